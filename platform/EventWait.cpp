@@ -1,0 +1,38 @@
+#include "platform/EventWait.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
+
+namespace platform {
+
+bool PumpEvents(int ms, const std::function<bool()>& wakeWhen) {
+    const auto raised = [&] { return wakeWhen && wakeWhen(); };
+    QElapsedTimer clock;
+    clock.start();
+
+    if (!QCoreApplication::instance()) {
+        // No event loop (a plain logic test): nothing can arrive but what another thread does.
+        while (!raised() && clock.elapsed() < ms) QThread::msleep(1);
+        return raised();
+    }
+
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // A single-shot timer bounds each blocking wait, so a quiet line still ends the wait on time.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    while (!raised()) {
+        const qint64 left = ms - clock.elapsed();
+        if (left <= 0) break;
+        deadline.start(int(left));
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return raised();
+}
+
+void SleepMs(int ms) {
+    if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+#pragma once
+#include <functional>
+
+// Waits on the one user-interface thread. Waits that let events run are where replies, stream
+// data, timers and clicks are handled; they sleep in the event dispatcher (no busy polling) and
+// wake at once when an event arrives.
+namespace platform {
+
+// Lets window events run for up to ms milliseconds. Returns early, as soon as wakeWhen (when
+// given) returns true after some events have run. Returns wakeWhen's last answer (false
+// without one). Events run at least once, even when ms is 0 or less.
+bool PumpEvents(int ms, const std::function<bool()>& wakeWhen = {});
+
+// Blocks the thread for ms milliseconds without letting any event run.
+void SleepMs(int ms);
+
+}  // namespace platform

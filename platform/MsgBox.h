@@ -1,0 +1,47 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+// Modal message and input boxes. Tests install a hook that reads what would be shown and gives
+// the answer, so no window opens.
+namespace platform {
+
+enum class MsgButtons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+enum class MsgIcon { None, Critical, Question, Exclamation, Information };
+enum class MsgResult { Ok, Cancel, Abort, Retry, Ignore, Yes, No };
+
+struct MsgBoxRequest {
+    QString text;
+    QString title;
+    MsgButtons buttons = MsgButtons::Ok;
+    MsgIcon icon = MsgIcon::None;
+    int defaultButton = 0;  // 0-based position among the buttons
+};
+
+using MsgBoxHook = std::function<MsgResult(const MsgBoxRequest&)>;
+void setMsgBoxHook(MsgBoxHook hook);  // empty: real message boxes
+
+// The title that message boxes take when the caller gives none.
+QString messageTitle();
+void setMessageTitle(const QString& title);
+
+MsgResult MsgBox(const QString& text, MsgButtons buttons = MsgButtons::Ok, const QString& title = QString(),
+                 MsgIcon icon = MsgIcon::None, int defaultButton = 0);
+
+struct InputBoxRequest {
+    QString prompt;
+    QString title;
+    QString defaultText;
+};
+struct InputBoxAnswer {
+    bool accepted = false;
+    QString text;
+};
+using InputBoxHook = std::function<InputBoxAnswer(const InputBoxRequest&)>;
+void setInputBoxHook(InputBoxHook hook);
+
+// The text typed; an empty text when the user cancels (cancelled, when given, tells the two apart).
+QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString(),
+                 bool* cancelled = nullptr);
+
+}  // namespace platform

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds ZRKESTRIX (with the IrDA stack module and the adaptor set-up utility) and starts it.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$root/scripts/install-deps.sh"
+
+build="$root/build/release"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZR_BUILD_TESTS=OFF -DZR_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)"
+exec "$build/bin/ZRKESTRIX" "$@"

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <QSettings>
+
+#include "platform/PortMap.h"
+#include "platform/SettingsStore.h"
+#include "tests/support/TempEnvironment.h"
+
+namespace {
+
+TEST(SettingsStore, ValuesLiveInSectionsAndReadBackAsText) {
+    TempEnvironment env;
+    EXPECT_EQ(platform::GetSetting("User Information", "Language", "1"), QStringLiteral("1"));
+    EXPECT_FALSE(platform::HasSetting("User Information", "Language"));
+
+    platform::SaveSetting("User Information", "Language", "3");
+    platform::SaveSetting("Config", "Config Control Setting RelPos(0)", "12");
+    platform::SaveSetting("Comms", "ModemHangup", ",+++,ATH0");
+
+    EXPECT_EQ(platform::GetSetting("User Information", "Language", "1"), QStringLiteral("3"));
+    EXPECT_EQ(platform::GetSetting("Config", "Config Control Setting RelPos(0)"), QStringLiteral("12"));
+    EXPECT_EQ(platform::GetSetting("Comms", "ModemHangup"), QStringLiteral(",+++,ATH0"));
+    // A section is a group of the INI file: another reader of the file sees the same.
+    QSettings raw(platform::settingsFilePath(), QSettings::IniFormat);
+    EXPECT_EQ(raw.value("User Information/Language").toString(), QStringLiteral("3"));
+    EXPECT_EQ(platform::SettingKeys("Comms"), QStringList{"ModemHangup"});
+}
+
+TEST(SettingsStore, DeletingASectionOrAValue) {
+    TempEnvironment env;
+    platform::SaveSetting("Comms", "Timeout", "300");
+    platform::SaveSetting("Comms", "Retries", "3");
+    platform::SaveSetting("Spool Settings", "Path", "/tmp");
+
+    platform::DeleteSetting("Comms", "Retries");
+    EXPECT_EQ(platform::SettingKeys("Comms"), QStringList{"Timeout"});
+    platform::DeleteSetting("Comms");
+    platform::DeleteSetting("No Such Section");
+    EXPECT_TRUE(platform::SettingKeys("Comms").isEmpty());
+    EXPECT_EQ(platform::GetSetting("Spool Settings", "Path"), QStringLiteral("/tmp"));
+}
+
+TEST(SettingsStore, EachProgramTitleHasItsOwnFile) {
+    platform::setSettingsApplication("ZR Kestrix");
+    const QString main = platform::settingsFilePath();
+    platform::setSettingsApplication("Other Tool");
+    EXPECT_NE(platform::settingsFilePath(), main);
+    EXPECT_TRUE(platform::settingsFilePath().endsWith("/Other Tool/Other Tool.ini"));
+    platform::setSettingsApplication("ZR Kestrix");
+    EXPECT_TRUE(main.endsWith("/ZR Kestrix/ZR Kestrix.ini"));
+}
+
+TEST(PortMap, PortsMapToTheUsualNamesUnlessSetOtherwise) {
+    TempEnvironment env;
+    EXPECT_EQ(platform::devicePathForPort(1), QStringLiteral("/dev/ttyS0"));
+    EXPECT_EQ(platform::devicePathForPort(30), QStringLiteral("/dev/ttyS29"));
+
+    platform::setDevicePathForPort(3, "/dev/ttyUSB0");
+    platform::setDevicePathForPort(255, " /dev/pts/7 ");
+    EXPECT_EQ(platform::devicePathForPort(3), QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(platform::devicePathForPort(255), QStringLiteral("/dev/pts/7"));
+    EXPECT_EQ(platform::devicePathForPort(4), QStringLiteral("/dev/ttyS3"));
+
+    platform::setDevicePathForPort(3, "");
+    EXPECT_EQ(platform::devicePathForPort(3), QStringLiteral("/dev/ttyS2"));
+}
+
+}  // namespace
