@@ -14,10 +14,11 @@ extern std::int16_t LanguageIndex;             // selected language, 1 to 5
 extern std::array<QString, 6> LanguageNames;    // entries 1 to 5: names of languages 1 to 5
 extern std::array<QString, kUserTypeCount> UserTypeNames;  // display names, in rank order
 
-// Index of the chosen connection: 0 off-line review, 1 serial IrDA, 2 modem, 3 USB IrDA.
-extern std::int16_t ConnectMode;
 // Main software generation: 0 unknown, 1 "V101", 2 "V102", 3 V103 to V105, 4 later.
 extern std::int16_t MainSoftwareType;
+extern QString ActuatorSoftwareVersion;  // four characters of the last answered version request
+extern QString MainSoftwareVersion;      // the same, kept only for generation 4
+extern QString ImageSoftwareVersion;     // version of a configuration stored in the setting tool
 
 // The actuator clock and the PC time read together.
 extern ClockSyncRecord ClockSync;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "app/comms/CommDef.h"
 #include "app/session/GlobalsAndDefs.h"
 #include "platform/EventWait.h"
 #include "platform/MsgBox.h"
@@ -21,7 +22,7 @@ void WaitMs(std::int32_t ms, bool noEvents) {
 }
 
 bool CheckOnline() {
-    if (GlobalsAndDefs::ConnectMode != 0) return true;
+    if (CommDef::ConnectMode != 0) return true;
     platform::MsgBox(QStringLiteral("Kestrix is in Offline Edit Mode - communication with an actuator is not possible."),
                      platform::MsgButtons::Ok, QStringLiteral("Not Connected...."), platform::MsgIcon::Critical);
     return false;

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "app/comms/CommDef.h"
 #include "app/session/GlobalsAndDefs.h"
 #include "app/session/UtilityFuncs.h"
 #include "tests/support/MsgBoxRecorder.h"
@@ -60,7 +61,7 @@ protected:
 };
 
 TEST_F(CheckOnlineTest, OfflineShowsTheStopMessageOncePerCall) {
-    GlobalsAndDefs::ConnectMode = 0;
+    CommDef::ConnectMode = 0;
     EXPECT_FALSE(CheckOnline());
     ASSERT_EQ(boxes.messages.size(), 1u);
     const auto& m = boxes.messages[0];
@@ -75,7 +76,7 @@ TEST_F(CheckOnlineTest, OfflineShowsTheStopMessageOncePerCall) {
 
 TEST_F(CheckOnlineTest, AnyChosenConnectionPassesSilently) {
     for (std::int16_t mode : {1, 2, 3}) {
-        GlobalsAndDefs::ConnectMode = mode;
+        CommDef::ConnectMode = mode;
         EXPECT_TRUE(CheckOnline()) << "ConnectMode " << mode;
     }
     EXPECT_TRUE(boxes.messages.empty());

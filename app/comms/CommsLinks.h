@@ -1,0 +1,36 @@
+#pragma once
+#include <functional>
+
+class CommsLog;
+class LinkTransport;
+
+// Where the exchange finds its links. The serial link window is created on demand (the
+// program's link windows install a factory; loading that window opens its port); the IrDA link
+// window registers itself while it is loaded. Tests install in-memory links.
+namespace CommsLinks {
+
+using SerialLinkFactory = std::function<LinkTransport*()>;
+
+void setSerialLinkFactory(SerialLinkFactory factory);
+// The serial link window's link, created and loaded when it is not yet; null when no factory.
+LinkTransport* serialLink();
+// The serial link that exists now, without creating one.
+LinkTransport* loadedSerialLink();
+// Forget the loaded serial link (its window unloads); the factory makes a new one when asked.
+void serialLinkUnloaded(LinkTransport* link);
+
+void setIrDALink(LinkTransport* link);  // null when the IrDA link window unloads
+LinkTransport* irdaLink();
+
+// The link the requests go to: the IrDA link when LinkMode is 1, else the serial link.
+LinkTransport* activeLink();
+
+// The serial link window's comms log, where code outside the link windows writes (clock read,
+// block fetches, event monitor). A log of its own stands in when no serial link can be made.
+CommsLog& serialLog();
+// The log of the active link window, for the frames the exchange sends.
+CommsLog& activeLog();
+
+void reset();
+
+}  // namespace CommsLinks

@@ -1,0 +1,180 @@
+#include "app/comms/MessageCutter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/comms/BlockDefsAndFuncs.h"
+#include "app/comms/CommDef.h"
+#include "app/comms/CommsLog.h"
+
+namespace {
+
+constexpr std::uint8_t kCR = 13;
+constexpr std::uint8_t kLF = 10;
+
+bool headerIs(const std::array<std::uint8_t, MessageCutter::kHeaderLength>& header, const char* text, int length) {
+    return std::memcmp(header.data(), text, std::size_t(length)) == 0;
+}
+
+}  // namespace
+
+MessageCutter::MessageCutter(CommsLog& log, LogLabels window) : log_(log), window_(window) {}
+
+void MessageCutter::receive(const QByteArray& bytes) {
+    if (rxLampHook_) rxLampHook_();
+    append(bytes);
+    cut();
+}
+
+void MessageCutter::ResetCommsBuffers() {
+    rxReadIndex_ = 0;
+    rxWriteIndex_ = 0;
+    rxCount_ = 0;
+    rxState_ = kNone;
+}
+
+void MessageCutter::append(const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    int n = int(bytes.size());
+    if (n <= 0) return;
+
+    if (rxCount_ + n > kRingSize) {
+        // Make room by dropping the oldest unread bytes; an arrival longer than the ring also
+        // loses its own first bytes.
+        const int dropped = rxCount_ + n - kRingSize;
+        const int fromUnread = std::min(dropped, rxCount_);
+        rxReadIndex_ = (rxReadIndex_ + fromUnread) % kRingSize;
+        rxCount_ -= fromUnread;
+        // The recognised header sat at the read position: its message is broken.
+        if (fromUnread > 0) rxState_ = kNone;
+        const int fromArrival = dropped - fromUnread;
+        data += fromArrival;
+        n -= fromArrival;
+        log_.AppendText(QStringLiteral("Receive buffer overflow: %1 bytes dropped").arg(dropped));
+    }
+
+    // At most two stretches: up to the ring's end, then from position 0.
+    const int first = std::min(n, kRingSize - rxWriteIndex_);
+    std::memcpy(rxRing_.data() + rxWriteIndex_, data, std::size_t(first));
+    std::memcpy(rxRing_.data(), data + first, std::size_t(n - first));
+    rxWriteIndex_ = (rxWriteIndex_ + n) % kRingSize;
+    rxCount_ += n;
+}
+
+std::int16_t MessageCutter::matchHeader(const std::array<std::uint8_t, kHeaderLength>& h) const {
+    const bool serial = window_ == LogLabels::SerialLink;
+    // In the order of the RxState table; the IrDA link window skips the setting tool's
+    // rows (its own routing order is the same for the rows it has).
+    if (headerIs(h, "ZR201", 5)) return kActuatorReply;
+    if (headerIs(h, "ST2PC", 5)) return kToolReply;
+    if (serial && headerIs(h, "P-OK ", 5)) return kChunkAck;
+    if (serial && headerIs(h, "P-END", 5)) return kProgramDone;
+    if (serial && headerIs(h, "P-ERR", 5)) return kProgramError;
+    if (headerIs(h, "SPOOL", 5)) return kSpool;
+    if (headerIs(h, "BLOCK", 5) || CommDef::BlockInProgress) return kBlock;
+    if (headerIs(h, "EPROM", 5) || CommDef::EEBlockInProgress) return kEEBlock;
+    if (serial && (headerIs(h, "FILE", 4) || CommDef::ToolFileInProgress)) return kToolFile;
+    if (serial && (headerIs(h, "LOGG", 4) || CommDef::ToolLogInProgress)) return kToolLog;
+    return kNone;
+}
+
+void MessageCutter::headerSideEffects(std::int16_t state) {
+    switch (state) {
+    case kChunkAck: CommDef::ToolChunkAck = true; break;
+    case kToolLog:
+        // Raised at once, before the chunk's body has arrived; not a reply's echo.
+        CommDef::datawaiting = true;
+        CommDef::ReplyEchoFunction = -1;
+        break;
+    case kSpool:
+        if (!CommDef::SpoolActive) {
+            log_.AppendText(window_ == LogLabels::SerialLink ? QStringLiteral("Unexpected 'Spool' message in COMMS!")
+                                                             : QStringLiteral("Unexpected 'Spool' message!"));
+        }
+        break;
+    default: break;
+    }
+}
+
+int MessageCutter::messageLength(std::int16_t state) const {
+    switch (state) {
+    case kActuatorReply:
+    case kToolReply: return kReplyLength;
+    case kChunkAck:
+    case kProgramDone:
+    case kProgramError: return kProgAckLength;
+    case kSpool: return kSpoolMsgLength;
+    case kBlock: return kBlockMsgLength;
+    case kEEBlock: return kEEBlockMsgLength;
+    case kToolFile: return kSTEEMsgLength;
+    case kToolLog:
+        // Read when the message is handed on. The explorer sets at most 528; a value out of
+        // range still cuts a message that holds the sequence number and fits RxMessage.
+        return std::clamp(int(CommDef::ToolExpectedLength) + kSTDLHeaderLength, kSTDLHeaderLength, kMaxMessageLength);
+    default: return kHeaderLength;
+    }
+}
+
+QByteArray MessageCutter::take(int length) {
+    QByteArray message(length, Qt::Uninitialized);
+    const int first = std::min(length, kRingSize - rxReadIndex_);
+    std::memcpy(message.data(), rxRing_.data() + rxReadIndex_, std::size_t(first));
+    std::memcpy(message.data() + first, rxRing_.data(), std::size_t(length - first));
+    rxReadIndex_ = (rxReadIndex_ + length) % kRingSize;
+    rxCount_ -= length;
+    return message;
+}
+
+void MessageCutter::cut() {
+    // Every pass either takes bytes out of the ring or returns, and every value is read from the
+    // members, so a nested receive() from inside a handler leaves this loop consistent.
+    for (;;) {
+        // Header scan.
+        while (rxState_ == kNone && rxCount_ >= kHeaderLength) {
+            std::array<std::uint8_t, kHeaderLength> header{};
+            for (int i = 0; i < kHeaderLength; ++i) header[std::size_t(i)] = rxRing_[std::size_t((rxReadIndex_ + i) % kRingSize)];
+
+            if (const std::int16_t state = matchHeader(header)) {
+                rxState_ = state;
+                headerSideEffects(state);
+            } else if (header[0] == kCR && header[1] == kLF) {
+                // A modem message: every unread byte, taken out before the hook runs.
+                const QByteArray modemMsg = take(rxCount_);
+                if (modemHook_) modemHook_(modemMsg);
+            } else {
+                const std::uint8_t stray = header[0];
+                rxReadIndex_ = (rxReadIndex_ + 1) % kRingSize;
+                --rxCount_;
+                log_.AppendText(QStringLiteral("%"));
+                log_.AppendText(QString::number(stray));
+            }
+        }
+
+        // Dispatch.
+        if (rxState_ == kNone) return;
+        const std::int16_t state = rxState_;
+        const int length = messageLength(state);
+        if (rxCount_ < length) return;  // the state and its bytes wait for the next arrival
+        const QByteArray message = take(length);
+        rxState_ = kNone;
+        if (log_.debug()) log_.DisplayDecode(message, length, QStringLiteral("Rx"));
+        dispatch(state, message);
+    }
+}
+
+void MessageCutter::dispatch(std::int16_t state, const QByteArray& message) {
+    const auto length = std::int16_t(message.size());
+    switch (state) {
+    case kActuatorReply: ProcessInMsg(message, length, kFromActuator, log_, window_); break;
+    case kToolReply: ProcessInMsg(message, length, kFromTool, log_, window_); break;
+    case kChunkAck: CommDef::ToolChunkAck = true; break;
+    case kProgramDone: CommDef::ToolProgramDone = true; break;
+    case kProgramError: CommDef::ToolProgramError = true; break;
+    case kSpool: spool_.ProcessSpoolMsg(message, length, log_); break;
+    case kBlock: ProcessBlockMsg(message, length, log_); break;
+    case kEEBlock: ProcessEEBlockMsg(message, length, log_); break;
+    case kToolFile: ProcessSTEEMsg(message, length, log_); break;
+    case kToolLog: ProcessSTDLMsg(message, length, log_); break;
+    default: break;
+    }
+}

@@ -1,0 +1,123 @@
+#pragma once
+#include <QByteArray>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "app/comms/ReplyDecoder.h"
+#include "app/comms/StreamProcessors.h"
+
+class CommsLog;
+
+// The receive path of a link window: a 10240-byte receive ring that
+// every arriving byte goes into, a header scan that recognises the message at the read
+// position, and the dispatch that hands each whole message to the reply decoder
+// (ProcessInMsg) or a stream processor. Both link windows use it, each with its own instance:
+// the serial link window feeds it what the port delivers, the IrDA link window the packets of
+// the IrDA stack, so arrivals may be cut anywhere, also inside a header.
+//
+// Where this differs from the original receive handler:
+// - Every complete message in the ring is dispatched in the receive call that completes it (the
+//   original handed on one per receive event and left the rest waiting).
+// - An arrival that would overrun unread bytes drops the oldest unread bytes (and, when it is
+//   longer than the ring, its own first bytes) and logs "Receive buffer overflow: N bytes
+//   dropped". When this drops the head of the message the header scan had recognised, that
+//   recognition is dropped too and the scan starts again at the new read position.
+// - ResetCommsBuffers() empties the ring and also forgets the recognised header (RxState); a new
+//   link window makes a new cutter, so a fresh load starts clean as well.
+// - The reply decoder gets exactly the 12 bytes of the reply.
+//
+// How it resynchronises after garbage: bytes at the read position that match no header (nor CR
+// LF, nor a stream that is in progress) are dropped one by one, each logged as "%" and its
+// decimal value. A recognised header is trusted: the next bytes complete its message whatever
+// they are, so after noise at most (the longest message - 1) bytes are held for a message plus
+// 4 bytes waiting to be examined; a reply that follows that many bytes of non-header noise, or a
+// ResetCommsBuffers(), is recognised.
+//
+// The cutter is re-entrant: a handler that lets events run (the modem hook redialling) may get
+// a nested receive() call, which cuts and dispatches on its own; every message is taken out of
+// the ring before its handler runs.
+class MessageCutter {
+public:
+    static constexpr int kRingSize = 10240;
+    static constexpr int kHeaderLength = 5;
+    static constexpr int kReplyLength = 12;
+    static constexpr int kProgAckLength = 5;
+    // RxMessage holds index 0 to 1024: the longest message handed on (a "LOGG" chunk whose
+    // ToolExpectedLength is out of range is cut at this length).
+    static constexpr int kMaxMessageLength = 1025;
+
+    // RxState: the kind of message whose header has been recognised and whose body is awaited.
+    enum RxStates : std::int16_t {
+        kNone = 0,
+        kActuatorReply = 1,  // "ZR201"
+        kToolReply = 2,      // "ST2PC"
+        kBlock = 3,          // "BLOCK", or BlockInProgress
+        kEEBlock = 4,        // "EPROM", or EEBlockInProgress
+        kSpool = 5,          // "SPOOL"
+        kChunkAck = 6,       // "P-OK "
+        kProgramDone = 7,    // "P-END"
+        kProgramError = 8,   // "P-ERR"
+        kToolFile = 9,       // "FILE", or ToolFileInProgress
+        kToolLog = 10,       // "LOGG", or ToolLogInProgress
+    };
+
+    using ModemHook = std::function<void(const QByteArray&)>;
+    using RxLampHook = std::function<void()>;
+
+    // `log` is the comms log of the window served; `window` says which link window that is.
+    // The IrDA link window receives replies and the "BLOCK", "EPROM" and "SPOOL" streams only:
+    // its cutter does not recognise the setting tool's "P-OK ", "P-END", "P-ERR", "FILE" and
+    // "LOGG" (and ignores their in-progress flags), and logs an unexpected "SPOOL" as
+    // "Unexpected 'Spool' message!" where the serial link window logs "Unexpected 'Spool'
+    // message in COMMS!". The reply decoder is told the window for its labels.
+    MessageCutter(CommsLog& log, LogLabels window);
+    MessageCutter(const MessageCutter&) = delete;
+    MessageCutter& operator=(const MessageCutter&) = delete;
+
+    // One receive event: lights the RXD lamp (hook), appends the bytes to the ring, then cuts
+    // and dispatches every complete message. While the log's debug option is on, each message
+    // is dumped with DisplayDecode(message, length, "Rx") before it is handed on.
+    void receive(const QByteArray& bytes);
+
+    // Drops everything received and not yet handed on, and the recognised header. (The serial
+    // link window drains its port before calling this, as those bytes are dropped as well.)
+    void ResetCommsBuffers();
+
+    // Modem messages (CR LF at the read position, no header): every unread byte is taken out of
+    // the ring and handed over. Without a hook they are dropped.
+    void setModemHook(ModemHook hook) { modemHook_ = std::move(hook); }
+    // Called at the start of every receive() (the serial link window lights its RXD lamp).
+    void setRxLampHook(RxLampHook hook) { rxLampHook_ = std::move(hook); }
+
+    // This window's "SPOOL" processor and its spool buffer.
+    SpoolProcessor& spool() { return spool_; }
+
+    // Receive state, for the windows' displays and for tests.
+    std::int16_t rxState() const { return rxState_; }
+    int unreadCount() const { return rxCount_; }
+    int readIndex() const { return rxReadIndex_; }
+    int writeIndex() const { return rxWriteIndex_; }
+    LogLabels window() const { return window_; }
+
+private:
+    void append(const QByteArray& bytes);
+    void cut();
+    std::int16_t matchHeader(const std::array<std::uint8_t, kHeaderLength>& header) const;
+    void headerSideEffects(std::int16_t state);
+    int messageLength(std::int16_t state) const;
+    QByteArray take(int length);
+    void dispatch(std::int16_t state, const QByteArray& message);
+
+    CommsLog& log_;
+    const LogLabels window_;
+    ModemHook modemHook_;
+    RxLampHook rxLampHook_;
+    SpoolProcessor spool_;
+
+    std::array<std::uint8_t, kRingSize> rxRing_{};
+    int rxWriteIndex_ = 0;
+    int rxReadIndex_ = 0;
+    int rxCount_ = 0;  // unread bytes, 0 to kRingSize (kept, as the indices alone cannot tell full from empty)
+    std::int16_t rxState_ = kNone;
+};

@@ -1,0 +1,71 @@
+#pragma once
+#include <QByteArray>
+#include <array>
+#include <cstdint>
+
+class CommsLog;
+
+// The stream processors: they turn the fixed-length messages of the "BLOCK",
+// "EPROM", "SPOOL", "FILE" and "LOGG" streams into shared data (BlockDefsAndFuncs,
+// EEPromDatDefs, SpoolDefs, CommDef) and raise the flags that the requesters poll.
+//
+// Each takes the received bytes (elements 0 to bytes - 1 of bbuffer; a `bytes` beyond the
+// buffer's own size counts as the size) and the comms log of the link window that received
+// them. Their receive path is MessageCutter, which hands each one whole message of the stream's
+// full length; the continuation logic (in-progress flags) is kept, so a call may also carry part
+// of a message, the rest of one, or several.
+//
+// Every buffer is bounded (the original left these open or faulted on them):
+// - staging ("EPROM" 256, "FILE" 541, "LOGG" 541 bytes): bytes that would land outside it, or a
+//   staging count that other code left outside it, are dropped, the drop is logged as
+//   "<stream> stream overflow: N bytes dropped" (N: the bytes staged and the rest of the call),
+//   and that stream's staging and in-progress flag are reset, so its next message is received
+//   cleanly. ("FILE" shares EEStageCount with "EPROM", as the streams have always done.)
+// - the setting tool's data log (ToolReceiveBuffer, 32541 bytes): a chunk is stored as far as
+//   it fits, "Setting tool data log full: N bytes dropped" is logged for the rest, and the chunk
+//   counts as taken (ToolDLReceived, ToolLogLastSeq), so the transfer goes on to its end.
+// - "BLOCK" keeps its own rule: past 1000 staged bytes it silently starts over.
+// - the spool buffer (201 bytes): what does not fit is dropped and logged as "SPOOL stream
+//   overflow: N bytes dropped"; the buffer is empty between calls, so the original's "Spool
+//   process buffer pointer problem." box can no longer come up and is gone.
+
+// Stream message lengths, headers included.
+inline constexpr int kBlockMsgLength = 136;    // "BLOCK" + DataBlock
+inline constexpr int kEEBlockMsgLength = 136;  // "EPROM" + DataBlock
+inline constexpr int kSpoolMsgLength = 23;     // "SPOOL" + 17 fields + checksum
+inline constexpr int kSTEEMsgLength = 534;     // "FILE" + 6 bytes + 4 DataBlocks
+inline constexpr int kSTDLHeaderLength = 6;    // "LOGG" + 1 byte + sequence number; data follows
+
+// "BLOCK": data-logger blocks into BlockDat.Block (row = block number), RxBlockList,
+// RxBlockCount; raises BlockReceived.
+void ProcessBlockMsg(const QByteArray& bbuffer, std::int16_t bytes, CommsLog& log);
+// "EPROM": one block into BlockBuffer; raises EEBlockReceived.
+void ProcessEEBlockMsg(const QByteArray& bbuffer, std::int16_t bytes, CommsLog& log);
+// "FILE": the setting tool's 512-byte configuration into EEPROMImage; raises ToolEEReceived.
+void ProcessSTEEMsg(const QByteArray& bbuffer, std::int16_t bytes, CommsLog& log);
+// "LOGG": one data-log chunk appended to ToolReceiveBuffer; raises ToolDLReceived. A chunk
+// repeating the last sequence number ends the transfer (and lowers datawaiting).
+void ProcessSTDLMsg(const QByteArray& bbuffer, std::int16_t bytes, CommsLog& log);
+
+// "SPOOL": the live status record. Each link window owns one spool buffer (through its
+// MessageCutter); the two windows never share it.
+class SpoolProcessor {
+public:
+    static constexpr int kSpoolBufferSize = 201;
+
+    // Decodes every whole, good 23-byte message of the call into SpoolDefs::SpoolDat and raises
+    // SpoolRecordWaiting (logging "Warning: Spool messages are too fast?" when it was still
+    // raised); a bad checksum logs "Checksum Error", a call shorter than 23 bytes logs "Short
+    // 'spool' message(n) in spool mode (discarded)". SpoolMessageSeen is set by every call.
+    void ProcessSpoolMsg(const QByteArray& bbuffer, std::int16_t bytes, CommsLog& log);
+
+    // Bytes in the buffer between calls: always 0, as a call keeps nothing for the next one.
+    std::int16_t SpoolBufferCount() const { return spoolBufferCount_; }
+    const std::array<std::uint8_t, kSpoolBufferSize>& SpoolBuffer() const { return spoolBuffer_; }
+
+private:
+    void decode(const std::uint8_t* message, CommsLog& log);
+
+    std::array<std::uint8_t, kSpoolBufferSize> spoolBuffer_{};
+    std::int16_t spoolBufferCount_ = 0;
+};

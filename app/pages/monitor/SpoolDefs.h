@@ -1,0 +1,47 @@
+#pragma once
+#include <QByteArray>
+#include <array>
+#include <cstdint>
+
+// The 20-byte live status record, as the "SPOOL" stream delivers it and spool files store it.
+// A decoded data-logger event record uses the same layout.
+struct SpoolRecord {
+    std::array<std::uint8_t, 3> PositionCount{};  // 24-bit encoder count, low byte first
+    std::uint8_t ClockCount0 = 0;
+    std::uint8_t ClockCount1 = 0;
+    std::uint8_t PositionPercent = 0;
+    std::uint8_t TorquePercent = 0;
+    std::uint8_t StatusA = 0;
+    std::uint8_t StatusB = 0;
+    std::uint8_t StatusC = 0;
+    std::uint8_t RelayStatus = 0;
+    std::uint8_t StatusE = 0;
+    std::uint8_t LcdDigit1 = 0;
+    std::uint8_t LcdDigit2 = 0;
+    std::uint8_t LcdDigit3 = 0;
+    std::uint8_t LcdDigit4 = 0;
+    std::uint8_t LcdAnnunciators = 0;
+    std::uint8_t LcdIcons = 0;
+    std::uint8_t LedFlags = 0;
+    std::uint8_t Temperature = 0;
+
+    static constexpr int kSize = 20;
+    // Byte i of the record in its file order.
+    std::uint8_t& byteAt(int i);
+    std::uint8_t byteAt(int i) const { return const_cast<SpoolRecord*>(this)->byteAt(i); }
+    QByteArray toBytes() const;
+    static SpoolRecord fromBytes(const QByteArray& bytes);  // the first 20 bytes
+
+    bool operator==(const SpoolRecord&) const = default;
+};
+
+namespace SpoolDefs {
+
+extern SpoolRecord SpoolDat;        // the current live status record
+extern bool SpoolRecordWaiting;     // a decoded record waits for the event monitor
+extern bool SpoolMessageArrived;    // a "SPOOL" message was decoded since spooling started
+extern bool SpoolMessageSeen;       // set by every call of the spool processor
+
+void reset();
+
+}  // namespace SpoolDefs

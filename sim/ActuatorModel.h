@@ -1,0 +1,78 @@
+#pragma once
+#include <QHash>
+#include <array>
+#include <cstdint>
+
+namespace sim {
+
+// What the actuator shows on its display and lamps and reports as status: the fields of a live
+// status ("SPOOL") message.
+struct LiveStatus {
+    std::uint8_t positionPercent = 0;
+    std::uint8_t torquePercent = 0;
+    std::array<std::uint8_t, 5> status{};     // StatusA, StatusB, StatusC, relay status, StatusE
+    std::array<std::uint8_t, 4> lcdDigits{};  // display digits 1-4, bit i = segment i
+    std::uint8_t lcdIcons = 0;
+    std::uint8_t lcdAnnunciators = 0;
+    std::uint8_t ledFlags = 0;
+    std::uint8_t temperature = 0;
+};
+
+// An option card in channel 3 or 5: 256 byte registers and an EEPROM of 256 16-bit words.
+struct OptionChannel {
+    std::array<std::uint8_t, 256> registers{};
+    std::array<std::uint16_t, 256> eepromWords{};
+};
+
+// The inside of a simulated actuator. Plain data that tests set and read directly; the protocol
+// lives in ActuatorSim. RAM and EEPROM are separate stores: nothing here copies one into the
+// other, so a test sees exactly what each request wrote.
+struct ActuatorModel {
+    static constexpr int kEepromSize = 512;
+    static constexpr int kRamSize = 4096;
+    static constexpr int kLogBlocks = 256;
+    static constexpr int kLogBlockData = 128;
+    static constexpr int kEventBlocks = 128;  // blocks 0x00-0x7F hold the event records
+    static constexpr int kRecordSize = 16;
+    static constexpr int kEventRecords = kEventBlocks * kLogBlockData / kRecordSize;  // 1024
+    static constexpr int kPointerBlock = 0xE0;
+
+    std::array<std::uint8_t, kEepromSize> eeprom{};
+    // Writes to the EEPROM are refused while protected; an actuator starts protected and the
+    // program unprotects (0x10) before it writes and protects (0x11) afterwards.
+    bool eepromProtected = true;
+    std::array<std::uint8_t, kRamSize> ram{};
+    std::array<std::uint16_t, 256> controlRegisters{};
+    OptionChannel channel3;
+    OptionChannel channel5;
+    // The option card's 16-bit parameters read with function 0x3C, by parameter number.
+    QHash<std::uint16_t, std::uint16_t> optionParameters;
+    std::array<std::array<std::uint8_t, kLogBlockData>, kLogBlocks> logBlocks{};
+    std::array<char, 4> version{'V', '2', '0', '5'};
+    LiveStatus live;
+    std::uint8_t modemMode = 0;  // last mode set with function 0xEA
+    // Part-turn drive monitor values (function 0x59) and status word (function 0x5A).
+    std::uint8_t zrtSpeed = 0;
+    std::uint8_t zrtCurrent = 0;
+    std::uint8_t zrtTemperature = 0;
+    std::uint16_t zrtStatus = 0;
+
+    // Channel 3 or 5 (any other number gives channel 3, as the request codes do).
+    OptionChannel& channel(int number) { return number == 5 ? channel5 : channel3; }
+
+    // Sets the version text; shorter texts are padded with blanks, longer ones cut to four.
+    void setVersion(const char* text);
+
+    // Fills the event area with `events` records (eventRecord(0), eventRecord(1), ...) written in
+    // a circle of 1024, and sets the pointer block: no events gives the all-zero pointer, 1024 or
+    // more give a wrapped log.
+    void fillEventLog(int events);
+    // The 16 bytes of the n-th event a log holds: a plausible record (position count, clock count
+    // one minute apart, status, position, torque, temperature) that tests can recompute.
+    static std::array<std::uint8_t, kRecordSize> eventRecord(int n);
+    // Pointer block 0xE0, data bytes 0-2: byte offset of the next event in the current block,
+    // the current block, and 1 once the log has wrapped.
+    void setLogPointer(std::uint8_t offset, std::uint8_t currentBlock, bool wrapped);
+};
+
+}  // namespace sim

@@ -1,0 +1,88 @@
+#pragma once
+#include <cstdint>
+
+#include "sim/ActuatorModel.h"
+#include "sim/PeerSim.h"
+
+namespace sim {
+
+// A simulated actuator: takes "HHC02" requests and answers with "ZR201" replies, and sends the
+// "BLOCK", "EPROM" and "SPOOL" streams. Reply byte 6 echoes the function and byte 7 the
+// request's byte 6, except in the four-byte replies (0x0B, 0x20) whose bytes 7-10 are data.
+//
+// Functions answered (anything else gets status '*'; a request with a wrong checksum gets '#'):
+//   0x01 control register peek: bytes 8, 9 = the word, low byte first.
+//   0x03, 0x05, 0x06 control register poke, OR-poke, AND-poke with the word in bytes 7, 8: the
+//        reply carries the operand (bytes 8-10 = low, high, 0), as the program checks it; the
+//        register's new value is read back with 0x01.
+//   0x0B version: bytes 7-10 = the four version characters.
+//   0x0C EEPROM block 0-3: the reply, then one "EPROM" message; other blocks get '?'.
+//   0x10, 0x11 unprotect and protect the EEPROM.
+//   0x20 clock: bytes 7-10 = the clock count, low byte first. The clock runs at four counts a
+//        second from the count last set.
+//   0x29 live status: sub-code (byte 6) 0x01 or 0x02 starts "SPOOL" messages, 0x00 stops them;
+//        other sub-codes get '*'. Spooling with time-out (0x02) never times out here.
+//   0x2A data-logger blocks: byte 6 the first block, byte 7 the number of further blocks; the
+//        reply, then one "BLOCK" message per block, back to back (block numbers wrap past 0xFF).
+//        Byte 8 (0 or 0xFF by the program's software generation) changes nothing here.
+//   0x31/0x51 option register peek (byte 8), 0x32/0x52 three registers (bytes 8-10, the
+//        register numbers wrap past 0xFF), 0x33/0x53 option register poke (byte 8 = the value).
+//   0x37/0x57 option EEPROM word peek, 0x38/0x58 poke: bytes 8, 9 = the word, low byte first.
+//        The option card's EEPROM has no protection of its own.
+//   0x3C option parameter read: bytes 6, 7 the parameter number (high byte first); reply bytes
+//        9, 10 = its value, low byte first. The value bytes of the request are not used.
+//   0x59 part-turn monitor: bytes 8-10 = speed, current, temperature. 0x5A part-turn status:
+//        bytes 8, 9 = status bits 0-7, 8-15.
+//   0x80-0x81 EEPROM two-byte poke at (address bit 8 in the code, byte 6), reply bytes 8, 9 =
+//        the two bytes read back. Refused with 'E' while protected, and for a pair that does not
+//        lie within the 512 bytes (codes 0x82-0x8F, or address 0x1FF).
+//   0xA0-0xAF three-byte RAM peek, 0xB0-0xBF three-byte RAM poke (bytes 8-10 read back),
+//        0xC0-0xCF one-byte RAM poke (byte 8 read back): address bits 8-11 in the code's low
+//        nibble, bits 0-7 in byte 6; three-byte accesses wrap past the end of RAM.
+//   0xEA modem mode 0-2 in byte 6; other modes get '*'.
+class ActuatorSim : public PeerSim {
+public:
+    static constexpr int kSpoolIntervalMs = 250;
+
+    ActuatorSim();
+
+    ActuatorModel& model() { return model_; }
+    const ActuatorModel& model() const { return model_; }
+
+    void setClockCount(std::uint32_t count);
+    std::uint32_t clockCount() const;
+
+    bool spooling() const { return spooling_; }
+    // Sends the next "SPOOL" message now (tests call it instead of waiting for the timer).
+    void spoolTick();
+
+    // While spooling, a runner calls timerFired every 250 ms.
+    std::optional<Clock::time_point> timerDue() const override;
+    void timerFired(Clock::time_point now) override;
+
+protected:
+    void handleFrame(const QByteArray& frame) override;
+
+private:
+    struct Request;
+    void answer(const Request& r, std::uint8_t status, std::uint8_t b7, std::uint8_t b8 = 0, std::uint8_t b9 = 0,
+                std::uint8_t b10 = 0);
+    void good(const Request& r, std::uint8_t b8 = 0, std::uint8_t b9 = 0, std::uint8_t b10 = 0);
+    void refuse(const Request& r, std::uint8_t status);
+    bool handleAddressed(const Request& r);
+    void handleOption(const Request& r, OptionChannel& channel);
+    void controlPoke(const Request& r);
+    void eepromPoke(const Request& r);
+    void eepromBlock(const Request& r);
+    void blockStream(const Request& r);
+    void spool(const Request& r);
+    QByteArray spoolMessage() const;
+
+    ActuatorModel model_;
+    std::uint32_t clockBase_ = 0;
+    Clock::time_point clockSetAt_;
+    bool spooling_ = false;
+    Clock::time_point nextSpool_;
+};
+
+}  // namespace sim

@@ -1,0 +1,111 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "sim/PeerFaults.h"
+
+namespace sim {
+
+// Status bytes of a reply (byte 5).
+namespace status {
+inline constexpr std::uint8_t kGood = 0x59;         // 'Y'
+inline constexpr std::uint8_t kChecksum = 0x23;     // '#': the request's checksum was wrong
+inline constexpr std::uint8_t kInvalid = 0x2A;      // '*': function not known
+inline constexpr std::uint8_t kRefused = 0x3F;  // '?': request refused (no such block, slot, ...)
+inline constexpr std::uint8_t kEeprom = 0x45;       // 'E': EEPROM write refused
+}  // namespace status
+
+// One kind of frame a peer listens for: the header it starts with and its whole length.
+struct FrameKind {
+    QByteArray header;
+    int length;
+};
+
+// The part every simulated peer shares: it takes whatever bytes the program wrote, in any split,
+// finds the frames in them by their headers (skipping anything in front of a header), logs each
+// frame and hands it to the peer; it sends the peer's answers through the output callback with
+// the armed faults applied. Single-threaded: whoever drives a peer calls it from one thread.
+class PeerSim {
+public:
+    using Output = std::function<void(const QByteArray&)>;
+    using Clock = std::chrono::steady_clock;
+    using TimeSource = std::function<Clock::time_point()>;
+
+    virtual ~PeerSim() = default;
+    PeerSim(const PeerSim&) = delete;
+    PeerSim& operator=(const PeerSim&) = delete;
+
+    // Where the peer's bytes go, in one or more calls per message.
+    void setOutput(Output output) { output_ = std::move(output); }
+    // The peer's clock (the steady clock unless a test gives its own).
+    void setTimeSource(TimeSource source) { timeSource_ = std::move(source); }
+
+    // Bytes as the program wrote them.
+    void receive(const QByteArray& bytes);
+
+    // Every frame received, whole, in order of arrival, also those with a bad checksum and those
+    // that a silence fault swallowed; raw data that a peer takes after a request (the setting
+    // tool's configuration record and program chunks) is logged as one entry per unit.
+    const QList<QByteArray>& requestLog() const { return requestLog_; }
+    void clearRequestLog() { requestLog_.clear(); }
+
+    PeerFaults& faults() { return faults_; }
+
+    // For a runner: when the peer next wants timerFired() called, if at all.
+    virtual std::optional<Clock::time_point> timerDue() const { return std::nullopt; }
+    virtual void timerFired(Clock::time_point /*now*/) {}
+
+protected:
+    explicit PeerSim(QList<FrameKind> kinds);
+
+    Clock::time_point now() const { return timeSource_(); }
+
+    // A whole frame of one of the peer's kinds.
+    virtual void handleFrame(const QByteArray& frame) = 0;
+    // A raw unit asked for with expectRaw().
+    virtual void handleRaw(const QByteArray& /*unit*/) {}
+    // The raw unit did not start with the prefix asked for; its bytes are read as frames again.
+    virtual void rawRefused() {}
+
+    // The next `length` bytes are data, not frames. With a prefix, bytes that do not start with
+    // it end the wait at once (a program that gave up instead of sending the data).
+    void expectRaw(int length, QByteArray prefix = {});
+
+    // True when byte 10 of an 11-byte request is the sum of bytes 0-9 modulo 256.
+    static bool requestChecksumGood(const QByteArray& frame);
+    // A 12-byte reply with the given header; the checksum is filled in by sendReply.
+    static QByteArray makeReply(const char* header, std::uint8_t status, std::uint8_t function, std::uint8_t b7,
+                                std::uint8_t b8 = 0, std::uint8_t b9 = 0, std::uint8_t b10 = 0);
+
+    // Sends a 12-byte reply with the reply faults applied. Returns false when the reply went
+    // out with a status other than 'Y' (the peer then sends no stream behind it).
+    bool sendReply(QByteArray reply);
+    // Sends any other message (stream message, program answer).
+    void sendMessage(const QByteArray& message);
+    // A data block of the given number and data, with its CRC spoiled when a fault says so.
+    QByteArray dataBlock(std::uint8_t number, QByteArrayView data);
+    // How many blocks of a requested "BLOCK" stream go out (a stall fault cuts it short).
+    int blockStreamLength(int requested);
+
+private:
+    void emitBytes(QByteArray bytes);
+    bool takeRaw();
+    bool takeFrame();
+
+    QList<FrameKind> kinds_;
+    int longestHeader_ = 0;
+    QByteArray buffer_;
+    int rawWanted_ = 0;
+    QByteArray rawPrefix_;
+    QList<QByteArray> requestLog_;
+    PeerFaults faults_;
+    QByteArray heldReply_;
+    Output output_;
+    TimeSource timeSource_ = [] { return Clock::now(); };
+};
+
+}  // namespace sim

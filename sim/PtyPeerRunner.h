@@ -1,0 +1,83 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "sim/PeerSim.h"
+#include "sim/PseudoTerminal.h"
+
+namespace sim {
+
+// Runs a simulated peer on the far end of a pseudo-terminal, on a thread of its own, so that the
+// program (or a test) opens devicePath() as its serial port and talks to the peer as to a device.
+//
+// The peer is touched only from the runner's thread while the runner lives: use call() to read
+// or change it from elsewhere. The peer must outlive the runner; the destructor stops the thread
+// and detaches the peer's output again.
+//
+// With a bit rate the peer's bytes are paced as on a serial line of that rate (10 bits a byte):
+// byte k of a burst is written when its last bit would have arrived, counted from the start of
+// the burst on the steady clock, so rounding never accumulates over a long stream. The program's
+// bytes are paced the same way on their way in: the peer sees each byte only when its last bit
+// would have arrived, so a request takes its wire time before the peer can answer it.
+class PtyPeerRunner {
+public:
+    explicit PtyPeerRunner(PeerSim& peer, int bitRate = 0);
+    ~PtyPeerRunner();
+    PtyPeerRunner(const PtyPeerRunner&) = delete;
+    PtyPeerRunner& operator=(const PtyPeerRunner&) = delete;
+
+    // False when no pseudo-terminal could be opened; the peer is then not run.
+    bool isRunning() const { return thread_.joinable(); }
+    QString devicePath() const { return pty_.devicePath(); }
+
+    // Runs `task` on the runner's thread and returns when it is done (at once, on the calling
+    // thread, when the runner is not running).
+    void call(const std::function<void()>& task);
+    // A copy of the peer's request log.
+    QList<QByteArray> requestLog();
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void run();
+    void runTasks();
+    void readInput();
+    void feedInput();
+    void writeOutput();
+    void queue(const QByteArray& bytes);
+    Clock::time_point byteDue(long long index) const;
+    int pollTimeoutMs() const;
+    void wake();
+
+    PseudoTerminal pty_;
+    PeerSim& peer_;
+    const int bitRate_;
+    int wakeRead_ = -1;
+    int wakeWrite_ = -1;
+    std::atomic<bool> stop_{false};
+
+    std::mutex taskMutex_;
+    std::deque<std::function<void()>> tasks_;
+
+    // Runner thread only: the program's bytes with the time each reaches the peer.
+    std::deque<std::pair<char, Clock::time_point>> inbound_;
+    Clock::time_point inboundLineFree_;
+
+    // Runner thread only: output not yet written, the offset into its front, pacing state.
+    std::deque<QByteArray> pending_;
+    qsizetype frontOffset_ = 0;
+    bool writeBlocked_ = false;
+    Clock::time_point burstStart_;
+    long long burstBytes_ = 0;
+
+    std::thread thread_;  // last: started when everything above is ready
+};
+
+}  // namespace sim

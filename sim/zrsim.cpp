@@ -1,0 +1,88 @@
+// zrsim: starts one simulated peer on a pseudo-terminal so that a person can try the program
+// without hardware. Prints the device path to open as the serial port and runs until SIGINT or
+// SIGTERM.
+//
+//   zrsim [actuator|tool] [--pace 9600]
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <pthread.h>
+
+#include "sim/ActuatorSim.h"
+#include "sim/PtyPeerRunner.h"
+#include "sim/SettingToolSim.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: zrsim [actuator|tool] [--pace BITS_PER_SECOND]\n");
+    return 2;
+}
+
+// Something to look at: a log of 300 events, a full-scale part of the live status, and a tool
+// with one configuration and one datalog.
+void fillDemo(sim::ActuatorSim& actuator) {
+    actuator.model().fillEventLog(300);
+    actuator.model().live.positionPercent = 42;
+    actuator.model().live.temperature = 25;
+    actuator.setClockCount(100000 + 240 * 300);
+}
+
+void fillDemo(sim::SettingToolSim& tool) {
+    sim::ToolConfiguration configuration;
+    configuration.version = {'V', '2', '0', '5'};
+    tool.store().configurations[0] = configuration;
+    tool.store().datalogs[0] = sim::ToolDatalog{configuration, sim::SettingToolStore::makeDatalogData(218, 400000)};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool tool = false;
+    int pace = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "actuator") == 0) {
+            tool = false;
+        } else if (std::strcmp(argv[i], "tool") == 0) {
+            tool = true;
+        } else if (std::strcmp(argv[i], "--pace") == 0 && i + 1 < argc) {
+            pace = std::atoi(argv[++i]);
+            if (pace <= 0) return usage();
+        } else {
+            return usage();
+        }
+    }
+
+    // Block the stop signals before the runner's thread starts, so that it inherits the mask
+    // and only sigwait below takes them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    std::unique_ptr<sim::PeerSim> peer;
+    if (tool) {
+        auto t = std::make_unique<sim::SettingToolSim>();
+        fillDemo(*t);
+        peer = std::move(t);
+    } else {
+        auto a = std::make_unique<sim::ActuatorSim>();
+        fillDemo(*a);
+        peer = std::move(a);
+    }
+
+    sim::PtyPeerRunner runner(*peer, pace);
+    if (!runner.isRunning()) {
+        std::fprintf(stderr, "zrsim: cannot open a pseudo-terminal\n");
+        return 1;
+    }
+    std::printf("%s\n", runner.devicePath().toLocal8Bit().constData());
+    std::fflush(stdout);
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    return 0;
+}

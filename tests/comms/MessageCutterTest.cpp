@@ -1,0 +1,428 @@
+// The receive ring and message cutter, as both link windows use it:
+// header scan, stray bytes, modem messages, dispatch of every complete message, the ring's wrap
+// and overflow, and the reset.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/support/CommsState.h"
+#include "app/comms/BlockDefsAndFuncs.h"
+#include "app/comms/CommDef.h"
+#include "app/comms/CommsLog.h"
+#include "app/comms/MessageCutter.h"
+#include "app/config/EEPromDatDefs.h"
+#include "app/pages/monitor/SpoolDefs.h"
+#include "tests/support/Messages.h"
+#include "tests/support/MsgBoxRecorder.h"
+
+namespace {
+
+using BlockDefsAndFuncs::BlockDat;
+using Cutter = MessageCutter;
+
+QByteArray bytesOf(const DataBlock& block) { return QByteArray(reinterpret_cast<const char*>(block.data()), kDataBlockSize); }
+std::array<std::uint8_t, 5> replyBytesOf(const QByteArray& reply) {
+    std::array<std::uint8_t, 5> r{};
+    for (int i = 0; i < 5; ++i) r[std::size_t(i)] = std::uint8_t(reply[6 + i]);
+    return r;
+}
+
+class MessageCutterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetReceiveState();
+        CommDef::SpoolActive = true;
+        log.setShowTime(false);
+        log.setScreenBufferSize(CommsLog::kMaxBufferSize);
+        cutter.setModemHook([this](const QByteArray& m) { modemMessages.push_back(m); });
+    }
+    void TearDown() override { EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join(" | ").toStdString(); }
+
+    QStringList lines() const { return log.text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts); }
+    // Moves both ring positions to `position` with a modem message that the hook swallows.
+    void moveRingTo(int position) {
+        ASSERT_GE(position, 5);
+        cutter.receive(QByteArray("\r\n") + QByteArray(position - 2, '\0'));
+        ASSERT_EQ(cutter.readIndex(), position);
+        ASSERT_EQ(cutter.writeIndex(), position);
+        modemMessages.clear();
+    }
+
+    MsgBoxRecorder boxes;
+    CommsLog log;
+    Cutter cutter{log, LogLabels::SerialLink};
+    std::vector<QByteArray> modemMessages;
+};
+
+// --- A reply cut at any point ---
+
+struct Split {
+    const char* name;
+    std::vector<int> pieces;  // lengths of the arrivals
+    int decodedAfter;         // index of the arrival that completes the reply
+    std::vector<int> stateAfter;
+};
+
+class ReplySplits : public MessageCutterTest, public ::testing::WithParamInterface<Split> {};
+
+TEST_P(ReplySplits, ReplyIsHandedOnWhenItsLastByteArrives) {
+    const QByteArray reply = testmsg::actuatorReply(0x0B, {1, 2, 3, 4});
+    const Split& split = GetParam();
+    int at = 0;
+    for (std::size_t i = 0; i < split.pieces.size(); ++i) {
+        cutter.receive(reply.mid(at, split.pieces[i]));
+        at += split.pieces[i];
+        EXPECT_EQ(CommDef::datawaiting, int(i) >= split.decodedAfter) << "after arrival " << i;
+        EXPECT_EQ(cutter.rxState(), split.stateAfter[i]) << "after arrival " << i;
+    }
+    EXPECT_EQ(at, 12);
+    EXPECT_EQ(CommDef::ReplyBytes, replyBytesOf(reply));
+    EXPECT_EQ(CommDef::ReplyEchoFunction, 0x0B);
+    EXPECT_EQ(cutter.unreadCount(), 0);
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("GET_SOFTWARE_VER 0B")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReplySplits,
+    ::testing::Values(Split{"Split3Then9", {3, 9}, 1, {0, 0}},  // 3 unread: nothing examined
+                      Split{"Split5Plus3Then4", {8, 4}, 1, {1, 0}},  // header recognised, 3 short
+                      Split{"Split5Then3Then4", {5, 3, 4}, 2, {1, 1, 0}},
+                      Split{"Whole", {12}, 0, {0}},
+                      Split{"Split4Then1Then7", {4, 1, 7}, 2, {0, 1, 0}},
+                      Split{"Split11Then1", {11, 1}, 1, {1, 0}},
+                      Split{"ByteByByte", {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 11, {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 0}}),
+    [](const ::testing::TestParamInfo<Split>& info) { return std::string(info.param.name); });
+
+// --- What the header scan does with each kind of arrival ---
+
+TEST_F(MessageCutterTest, TwoRepliesInOneReadAreBothHandedOn) {
+    cutter.receive(testmsg::actuatorReply(0x0B, {1, 2, 3, 4}) + testmsg::actuatorReply(0x20, {5, 6, 7, 8}));
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("GET_SOFTWARE_VER 0B"), QStringLiteral("RETURN_CURRENT_TIME 20")}));
+    EXPECT_EQ(CommDef::ReplyBytes, (std::array<std::uint8_t, 5>{0x20, 5, 6, 7, 8}));
+    EXPECT_EQ(cutter.unreadCount(), 0);
+    EXPECT_EQ(cutter.rxState(), 0);
+}
+
+TEST_F(MessageCutterTest, SettingToolReplyIsDecodedAsFromTheTool) {
+    cutter.receive(testmsg::toolReply(0x01, {0, 0x34, 0x12, 0}));
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("EXTRACT_SETTING_TOOL_EEPROM 01")});
+    EXPECT_EQ(CommDef::ReplyData, (std::array<std::uint8_t, 3>{0x34, 0x12, 0}));
+    EXPECT_TRUE(CommDef::datawaiting);
+}
+
+TEST_F(MessageCutterTest, StrayByteIsLoggedThenTheReplyIsRecognisedInTheSameRead) {
+    cutter.receive("A" + testmsg::actuatorReply(0x0B));
+    EXPECT_EQ(lines(), (QStringList{"%", "65", "GET_SOFTWARE_VER 0B"}));
+    EXPECT_TRUE(CommDef::datawaiting);
+    EXPECT_EQ(cutter.unreadCount(), 0);
+}
+
+TEST_F(MessageCutterTest, FewerThanFiveUnreadBytesAreNeverExamined) {
+    cutter.receive("ABCD");
+    EXPECT_TRUE(log.text().isEmpty());
+    EXPECT_EQ(cutter.unreadCount(), 4);
+    cutter.receive("E");
+    EXPECT_EQ(lines(), (QStringList{"%", "65"}));
+    EXPECT_EQ(cutter.unreadCount(), 4);
+}
+
+TEST_F(MessageCutterTest, SpoolWhileTheMonitorIsNotSpoolingIsLoggedAndDecoded) {
+    CommDef::SpoolActive = false;
+    cutter.receive(testmsg::spoolMsg(9));
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("Unexpected 'Spool' message in COMMS!")});
+    EXPECT_TRUE(SpoolDefs::SpoolRecordWaiting);
+    EXPECT_EQ(SpoolDefs::SpoolDat.ClockCount0, 9);
+
+    CommDef::SpoolActive = true;
+    SpoolDefs::SpoolRecordWaiting = false;
+    cutter.receive(testmsg::spoolMsg(10));
+    EXPECT_EQ(lines().size(), 1);
+    EXPECT_EQ(SpoolDefs::SpoolDat.ClockCount0, 10);
+}
+
+TEST_F(MessageCutterTest, IrDAWindowLogsTheShorterSpoolTextAndItsOwnLabels) {
+    CommsLog irdaLog;
+    Cutter irda(irdaLog, LogLabels::IrDALink);
+    CommDef::SpoolActive = false;
+    irda.receive(testmsg::spoolMsg(9) + testmsg::actuatorReply(0x3B));
+    EXPECT_EQ(irdaLog.text(), QStringLiteral("Unexpected 'Spool' message!\r\nOPT_REQ_3B\r\n"));
+    cutter.receive(testmsg::actuatorReply(0x3B));
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("OPT_REQ_3B 3B")});
+}
+
+TEST_F(MessageCutterTest, WithBlockInProgressEarlierHeadersStillWinAndAnythingElseStartsABlock) {
+    CommDef::BlockInProgress = true;
+    cutter.receive(testmsg::actuatorReply(0x0B));
+    EXPECT_TRUE(CommDef::datawaiting);
+    EXPECT_EQ(cutter.rxState(), 0);
+
+    cutter.receive(testmsg::spoolMsg(3));  // "SPOOL" is tested before "BLOCK"
+    EXPECT_EQ(SpoolDefs::SpoolDat.ClockCount0, 3);
+
+    // The continuation of a block: 136 bytes without a header. The processor stages them all
+    // (it is in progress), stores the first 131 and drops the 5 behind them.
+    const QByteArray body = testmsg::dataBlock(77, 5) + "xxxxx";
+    cutter.receive(body.left(60));
+    EXPECT_EQ(cutter.rxState(), Cutter::kBlock);
+    EXPECT_EQ(cutter.unreadCount(), 60);
+    cutter.receive(body.mid(60));
+    EXPECT_EQ(bytesOf(BlockDat.Block[77]), testmsg::dataBlock(77, 5));
+    EXPECT_FALSE(CommDef::BlockInProgress);
+    EXPECT_TRUE(BlockDefsAndFuncs::BlockReceived);
+    EXPECT_EQ(cutter.unreadCount(), 0);
+}
+
+TEST_F(MessageCutterTest, LoggHeaderRaisesDatawaitingBeforeItsBody) {
+    CommDef::ToolExpectedLength = 8;
+    CommDef::ReplyEchoFunction = 0x03;
+    const QByteArray chunk = testmsg::loggMsg(1, "abcdefgh");
+    cutter.receive(chunk.left(5));
+    EXPECT_TRUE(CommDef::datawaiting);
+    EXPECT_EQ(CommDef::ReplyEchoFunction, -1);
+    EXPECT_EQ(cutter.rxState(), Cutter::kToolLog);
+    EXPECT_EQ(CommDef::ToolReceiveTotal, 0);
+
+    cutter.receive(chunk.mid(5));
+    EXPECT_EQ(CommDef::ToolReceiveTotal, 8);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(CommDef::ToolReceiveBuffer.data()), 8), QByteArray("abcdefgh"));
+    EXPECT_TRUE(CommDef::ToolDLReceived);
+    EXPECT_EQ(cutter.rxState(), 0);
+}
+
+TEST_F(MessageCutterTest, LoggLengthOutOfRangeIsCutToTheMessageBuffer) {
+    CommDef::ToolExpectedLength = 2000;
+    cutter.receive(testmsg::loggMsg(2, QByteArray(1100, 'd')));
+    // 1025 bytes are one message (whose 1019 data bytes overflow the 541-byte stage); the other
+    // 81 are stray bytes.
+    EXPECT_EQ(lines().first(), QStringLiteral("LOGG stream overflow: 1019 bytes dropped"));
+    EXPECT_EQ(lines().count(QStringLiteral("%")), 77);
+    EXPECT_EQ(cutter.unreadCount(), 4);
+
+    CommDef::ToolExpectedLength = -20;  // at least the header and the sequence number
+    cutter.ResetCommsBuffers();
+    cutter.receive(testmsg::loggMsg(4, ""));
+    EXPECT_TRUE(CommDef::ToolDLReceived);
+    EXPECT_EQ(CommDef::ToolLogLastSeq, 4);
+    EXPECT_EQ(cutter.unreadCount(), 0);
+}
+
+TEST_F(MessageCutterTest, ProgramAcknowledgementsSetTheirFlags) {
+    cutter.receive("P-OK P-ENDP-ERR");
+    EXPECT_TRUE(CommDef::ToolChunkAck);
+    EXPECT_TRUE(CommDef::ToolProgramDone);
+    EXPECT_TRUE(CommDef::ToolProgramError);
+    EXPECT_EQ(cutter.unreadCount(), 0);
+    EXPECT_TRUE(log.text().isEmpty());
+}
+
+TEST_F(MessageCutterTest, FileMessageIsHandedOnWhole) {
+    QByteArray image;
+    for (int i = 0; i < 512; ++i) image.append(char(i));
+    const QByteArray msg = testmsg::fileMsg(image);
+    for (int at = 0; at < msg.size(); at += 100) cutter.receive(msg.mid(at, 100));
+    EXPECT_TRUE(EEPromDatDefs::ToolEEReceived);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(EEPromDatDefs::EEPROMImage.data()), 512), image);
+}
+
+TEST_F(MessageCutterTest, IrDAWindowDoesNotReceiveTheSettingToolStreams) {
+    CommsLog irdaLog;
+    Cutter irda(irdaLog, LogLabels::IrDALink);
+    CommDef::ToolExpectedLength = 8;
+    CommDef::ToolLogInProgress = true;  // ignored by the IrDA link window
+    irda.receive("LOGG" + QByteArray(1, '\x01') + "P-OK ");
+    EXPECT_FALSE(CommDef::datawaiting);
+    EXPECT_FALSE(CommDef::ToolChunkAck);
+    EXPECT_EQ(irdaLog.text().count(QStringLiteral("%")), 6);  // "LOGG", 1, "P" dropped; "-OK " waits
+    EXPECT_EQ(irda.unreadCount(), 4);
+}
+
+TEST_F(MessageCutterTest, ModemMessageGoesToTheHookAndEmptiesTheRing) {
+    cutter.receive("\r\nOK\r\n");
+    ASSERT_EQ(modemMessages.size(), 1u);
+    EXPECT_EQ(modemMessages[0], QByteArray("\r\nOK\r\n"));
+    EXPECT_EQ(cutter.unreadCount(), 0);
+    EXPECT_EQ(cutter.readIndex(), cutter.writeIndex());
+    EXPECT_TRUE(log.text().isEmpty());
+}
+
+TEST_F(MessageCutterTest, ModemMessageTakesEveryUnreadByteEvenAReply) {
+    cutter.receive("\r\nOK\r\n" + testmsg::actuatorReply(0x0B));
+    ASSERT_EQ(modemMessages.size(), 1u);
+    EXPECT_EQ(modemMessages[0].size(), 18);
+    EXPECT_FALSE(CommDef::datawaiting);
+}
+
+TEST_F(MessageCutterTest, WithoutAModemHookModemBytesAreDropped) {
+    Cutter bare(log, LogLabels::SerialLink);
+    bare.receive("\r\nRING\r\n");
+    EXPECT_EQ(bare.unreadCount(), 0);
+    EXPECT_TRUE(log.text().isEmpty());
+}
+
+TEST_F(MessageCutterTest, ModemHookMayReceiveAgainFromInside) {
+    // A redial inside the modem handling lets events run: a reply arriving meanwhile is cut and
+    // decoded by the nested receive.
+    cutter.setModemHook([this](const QByteArray& m) {
+        modemMessages.push_back(m);
+        cutter.receive(testmsg::actuatorReply(0x0B, {9, 9, 9, 9}));
+        EXPECT_TRUE(CommDef::datawaiting);
+    });
+    cutter.receive("\r\nCONNECT\r\n");
+    cutter.receive(testmsg::actuatorReply(0x20));
+    EXPECT_EQ(modemMessages.size(), 1u);
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("GET_SOFTWARE_VER 0B"), QStringLiteral("RETURN_CURRENT_TIME 20")}));
+    EXPECT_EQ(cutter.unreadCount(), 0);
+}
+
+TEST_F(MessageCutterTest, DebugDumpsEachMessageBeforeItIsHandedOn) {
+    log.setDebug(true);
+    cutter.receive(testmsg::actuatorReply(0x0B, {1, 2, 3, 4}) + "P-OK ");
+    const QByteArray reply = testmsg::actuatorReply(0x0B, {1, 2, 3, 4});
+    const QString sum = QString::asprintf("%02X ", unsigned(std::uint8_t(reply[11])));
+    EXPECT_EQ(lines(), (QStringList{QStringLiteral("Rx Buffer Length:12 : 5A 52 32 30 31 59 0B 01 02 03 04 ") + sum,
+                                    QStringLiteral("GET_SOFTWARE_VER 0B"),
+                                    QStringLiteral("Rx Buffer Length:5 : 50 2D 4F 4B 20 ")}));
+}
+
+TEST_F(MessageCutterTest, RxLampHookLightsOnEveryArrival) {
+    int lamps = 0;
+    cutter.setRxLampHook([&] { ++lamps; });
+    cutter.receive("ZR2");
+    cutter.receive("");
+    EXPECT_EQ(lamps, 2);
+}
+
+// --- Every complete message of one read ---
+
+TEST_F(MessageCutterTest, EveryCompleteMessageOfOneReadIsDispatched) {
+    const QByteArray read = testmsg::actuatorReply(0x2A) + testmsg::blockMsg(1, 10) + testmsg::blockMsg(2, 20) +
+                            testmsg::spoolMsg(4) + testmsg::epromMsg(0x30, 7) + "P-END" + testmsg::blockMsg(3).left(50);
+    cutter.receive(read);
+
+    EXPECT_TRUE(CommDef::datawaiting);
+    EXPECT_EQ(CommDef::ReplyBytes[0], 0x2A);
+    EXPECT_EQ(bytesOf(BlockDat.Block[1]), testmsg::dataBlock(1, 10));
+    EXPECT_EQ(bytesOf(BlockDat.Block[2]), testmsg::dataBlock(2, 20));
+    EXPECT_EQ(BlockDat.RxBlockCount, 2);
+    EXPECT_TRUE(SpoolDefs::SpoolRecordWaiting);
+    EXPECT_EQ(bytesOf(EEPromDatDefs::BlockBuffer), testmsg::dataBlock(0x30, 7));
+    EXPECT_TRUE(CommDef::ToolProgramDone);
+    // The third block waits for its rest.
+    EXPECT_EQ(cutter.rxState(), Cutter::kBlock);
+    EXPECT_EQ(cutter.unreadCount(), 50);
+    cutter.receive(testmsg::blockMsg(3).mid(50));
+    EXPECT_EQ(BlockDat.RxBlockCount, 3);
+    EXPECT_EQ(cutter.unreadCount(), 0);
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("START_DATALOG_BLOCK_MODE 2A")});
+}
+
+TEST_F(MessageCutterTest, IrDAPacketsOf60BytesCarryAStreamWhole) {
+    CommsLog irdaLog;
+    Cutter irda(irdaLog, LogLabels::IrDALink);
+    QByteArray stream = testmsg::actuatorReply(0x2A);
+    for (int n = 0; n < 5; ++n) stream += testmsg::blockMsg(std::uint8_t(n), std::uint8_t(n * 3));
+    stream += testmsg::actuatorReply(0x0B);
+    for (int at = 0; at < stream.size(); at += 60) irda.receive(stream.mid(at, 60));
+
+    EXPECT_EQ(BlockDat.RxBlockCount, 5);
+    for (int n = 0; n < 5; ++n) EXPECT_EQ(bytesOf(BlockDat.Block[std::size_t(n)]), testmsg::dataBlock(std::uint8_t(n), std::uint8_t(n * 3)));
+    EXPECT_EQ(CommDef::ReplyBytes[0], 0x0B);
+    EXPECT_EQ(irda.unreadCount(), 0);
+}
+
+// --- The ring ---
+
+struct Wrap {
+    int position;
+    const char* kind;
+};
+
+class RingWrap : public MessageCutterTest, public ::testing::WithParamInterface<Wrap> {};
+
+TEST_P(RingWrap, MessageStraddlingTheRingEndIsCopiedInOrder) {
+    moveRingTo(GetParam().position);
+    if (std::string(GetParam().kind) == "reply") {
+        const QByteArray reply = testmsg::actuatorReply(0x0B, {0x11, 0x22, 0x33, 0x44});
+        cutter.receive(reply);
+        EXPECT_TRUE(CommDef::datawaiting);
+        EXPECT_EQ(CommDef::ReplyBytes, replyBytesOf(reply));
+    } else {
+        cutter.receive(testmsg::blockMsg(200, 17));
+        EXPECT_EQ(bytesOf(BlockDat.Block[200]), testmsg::dataBlock(200, 17));
+    }
+    EXPECT_EQ(cutter.unreadCount(), 0);
+    EXPECT_LT(cutter.writeIndex(), GetParam().position);  // the write position wrapped
+    EXPECT_EQ(cutter.readIndex(), cutter.writeIndex());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RingWrap,
+                         ::testing::Values(Wrap{10235, "reply"}, Wrap{10236, "reply"}, Wrap{10238, "reply"},
+                                           Wrap{10239, "reply"}, Wrap{10200, "block"}, Wrap{10238, "block"}));
+
+TEST_F(MessageCutterTest, HeaderStraddlingTheRingEndIsRecognised) {
+    moveRingTo(10238);
+    cutter.receive("ZR2");
+    EXPECT_EQ(cutter.unreadCount(), 3);
+    cutter.receive("01");
+    EXPECT_EQ(cutter.rxState(), Cutter::kActuatorReply);
+}
+
+TEST_F(MessageCutterTest, OverflowDropsTheOldestUnreadBytesAndTheHeaderWaitingForThem) {
+    cutter.receive(QByteArray("ZR201") + "abc");  // a reply waits for 4 more bytes
+    ASSERT_EQ(cutter.rxState(), Cutter::kActuatorReply);
+
+    // 4 over the ring: "ZR20" goes, the recognition with it; "1abc" are then stray bytes.
+    cutter.receive(QByteArray("\r\n") + QByteArray(Cutter::kRingSize - 6, '\0'));
+    EXPECT_EQ(lines(), (QStringList{"Receive buffer overflow: 4 bytes dropped", "%", "49", "%", "97", "%", "98", "%", "99"}));
+    ASSERT_EQ(modemMessages.size(), 1u);
+    EXPECT_EQ(modemMessages[0].size(), Cutter::kRingSize - 4);
+    EXPECT_EQ(cutter.unreadCount(), 0);
+    EXPECT_EQ(cutter.rxState(), 0);
+
+    cutter.receive(testmsg::actuatorReply(0x0B));
+    EXPECT_TRUE(CommDef::datawaiting);
+}
+
+TEST_F(MessageCutterTest, ArrivalLongerThanTheRingKeepsItsLastBytes) {
+    cutter.receive("ZR2");  // three unread bytes
+    QByteArray arrival = QByteArray(60, 'j') + "\r\n" + QByteArray(Cutter::kRingSize - 2, '\0');
+    cutter.receive(arrival);
+    EXPECT_EQ(lines(), QStringList{"Receive buffer overflow: 63 bytes dropped"});
+    ASSERT_EQ(modemMessages.size(), 1u);
+    EXPECT_EQ(modemMessages[0], arrival.right(Cutter::kRingSize));
+    EXPECT_EQ(cutter.unreadCount(), 0);
+}
+
+TEST_F(MessageCutterTest, ArrivalThatJustFitsDropsNothing) {
+    cutter.receive("ZR2");
+    cutter.receive("\r\n" + QByteArray(Cutter::kRingSize - 5, '\0'));  // 10240 unread at once
+    EXPECT_EQ(lines(), (QStringList{"%", "90", "%", "82", "%", "50"}));
+    ASSERT_EQ(modemMessages.size(), 1u);
+    EXPECT_EQ(modemMessages[0].size(), Cutter::kRingSize - 3);
+}
+
+TEST_F(MessageCutterTest, ResetEmptiesTheRingAndForgetsTheRecognisedHeader) {
+    cutter.receive(QByteArray("BLOCK") + "some");
+    ASSERT_EQ(cutter.rxState(), Cutter::kBlock);
+    cutter.ResetCommsBuffers();
+    EXPECT_EQ(cutter.rxState(), 0);
+    EXPECT_EQ(cutter.unreadCount(), 0);
+    EXPECT_EQ(cutter.readIndex(), 0);
+    EXPECT_EQ(cutter.writeIndex(), 0);
+
+    // Not swallowed as the body of the stale block.
+    cutter.receive(testmsg::actuatorReply(0x0B));
+    EXPECT_TRUE(CommDef::datawaiting);
+    EXPECT_EQ(BlockDat.RxBlockCount, 0);
+}
+
+TEST_F(MessageCutterTest, ANewCutterStartsClean) {
+    cutter.receive(QByteArray("EPROM") + "x");
+    Cutter fresh(log, LogLabels::SerialLink);  // a new load of the window
+    EXPECT_EQ(fresh.rxState(), 0);
+    EXPECT_EQ(fresh.unreadCount(), 0);
+    fresh.receive(testmsg::actuatorReply(0x0B));
+    EXPECT_TRUE(CommDef::datawaiting);
+}
+
+}  // namespace
