@@ -1,13 +1,18 @@
 // Portwise_TL770MX: writes the USB IrDA adaptor's set-up bytes over its serial port.
 #include <QApplication>
-#include <QWidget>
+
+#include "adaptorsetup/Frm_Portwise.h"
+#include "platform/MsgBox.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Portwise_TL770MX"));
-    QWidget window;
-    window.setObjectName(QStringLiteral("Frm_Portwise"));
-    window.setWindowTitle(QStringLiteral("Communication Setting for QVX-TL770MX"));
+    QApplication::setApplicationVersion(QStringLiteral("1.00"));
+    // The utility's only message boxes are its port errors, titled "Error".
+    platform::setMessageTitle(QStringLiteral("Error"));
+    Frm_Portwise window;
+    // The window opens once it has looked for the adaptor on port 1.
+    window.Form_Load();
     window.show();
     return app.exec();
 }

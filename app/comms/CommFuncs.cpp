@@ -7,6 +7,7 @@
 #include "app/comms/CommDef.h"
 #include "app/comms/CoreExchange.h"
 #include "app/comms/Frames.h"
+#include "app/comms/SoftwareVersion.h"
 #include "app/session/GlobalsAndDefs.h"
 #include "app/session/UtilityFuncs.h"
 #include "platform/AnsiText.h"
@@ -34,18 +35,6 @@ Byte withAddressBits8to11(Byte function, Integer address) {
 }
 Byte withAddressBit8(Byte function, Integer address) {
     return static_cast<Byte>(function + ((bitsOf(address) >> 8) & 0x01u));
-}
-
-// The software generation that a version text names; 0 when it names none we know.
-std::int16_t softwareGeneration(const QString& version) {
-    if (version == QLatin1String("V101")) return 1;
-    if (version == QLatin1String("V102")) return 2;
-    if (version == QLatin1String("V103") || version == QLatin1String("V104") || version == QLatin1String("V105"))
-        return 3;
-    static const QStringList laterFamilies = {QStringLiteral("VU"), QStringLiteral("V2"), QStringLiteral("VM"),
-                                              QStringLiteral("V3"), QStringLiteral("V4"), QStringLiteral("V5")};
-    if (laterFamilies.contains(version.left(2))) return 4;
-    return 0;
 }
 
 }  // namespace
@@ -110,7 +99,7 @@ void GetSoftwareVersion() {
         return;
     }
     const QString version = detail::charsOf(CommDef::ReplyData4);
-    MainSoftwareType = softwareGeneration(version);
+    MainSoftwareType = SoftwareGeneration(version);
     if (MainSoftwareType == 4) MainSoftwareVersion = version;
     if (MainSoftwareType == 0) platform::MsgBox(QStringLiteral("Warning - Software Version") + version);
     ActuatorSoftwareVersion = version;

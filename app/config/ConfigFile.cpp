@@ -1,0 +1,150 @@
+#include "app/config/ConfigFile.h"
+
+#include <QSaveFile>
+#include <optional>
+
+#include "app/comms/CommDef.h"
+#include "app/comms/SoftwareVersion.h"
+#include "app/config/ConfigControlSettings.h"
+#include "app/config/ConfigFileText.h"
+#include "app/config/ImageHexLine.h"
+#include "app/config/OptionCardLines.h"
+#include "app/config/OptionDefs.h"
+#include "app/session/GlobalsAndDefs.h"
+#include "platform/AnsiText.h"
+#include "platform/DateText.h"
+#include "platform/MsgBox.h"
+
+namespace ConfigFile {
+namespace {
+
+const QLatin1String kDateKey("DATIM");
+const QLatin1String kOptionSoftwareKey("OPT_SW_3");
+const QLatin1String kMainSoftwareKey("MAIN_SW");
+constexpr int kMainSoftwareValueStart = 9;  // "MAIN_SW", TAB, value
+const QLatin1String kLineEnd("\r\n");
+
+std::function<void()>& optionProbe() {
+    static std::function<void()> probe;
+    return probe;
+}
+
+// "MAIN_SW" value by generation; generation 4 writes the version text of the image itself.
+QString mainSoftwareText() {
+    switch (GlobalsAndDefs::MainSoftwareType) {
+    case 1: return QStringLiteral("V101");
+    case 2: return QStringLiteral("V102");
+    case 3: return QStringLiteral("V103");
+    case 4: return GlobalsAndDefs::ImageSoftwareVersion;
+    default: return QStringLiteral("Unknown");
+    }
+}
+
+QString keyed(const QString& key, const QString& value) { return key + QLatin1Char('\t') + value; }
+
+// Everything a load changes, gathered first and put in place only when the whole file was read.
+struct StagedLoad {
+    EEPromDatDefs::Image image{};
+    OptionCardSettings options = OptionDefs::Settings;
+    std::int32_t slot3Types = OptionDefs::OptionSlot3Types;
+    std::int32_t slot5Types = OptionDefs::OptionSlot5Types;
+    bool isZRTActuator = OptionDefs::IsZRTActuator;
+    std::optional<QString> optionSoftwareVersion;
+    std::optional<QString> mainSoftwareVersion;  // the last "MAIN_SW" value
+    std::optional<std::int16_t> generation;      // the last generation a "MAIN_SW" value named
+
+    void readLine(const QString& line) {
+        if (line.startsWith(kDateKey)) return;
+        if (const EEPromDatDefs::ImageRegion* region = ConfigFileText::RegionOfLine(line)) {
+            ParseImageHexLine(line, region->start, image);
+            return;
+        }
+        if (line.startsWith(kOptionSoftwareKey)) {
+            optionSoftwareVersion = OptionCardLines::ParseOptionSoftwareLine(line);
+            return;
+        }
+        if (line.startsWith(kMainSoftwareKey)) {
+            // A value that names no generation ("Unknown") leaves the codes as they were.
+            const QString value = ConfigFileText::FromCharacter(line, kMainSoftwareValueStart);
+            mainSoftwareVersion = value;
+            if (const std::int16_t g = SoftwareGeneration(value); g != 0) generation = g;
+            return;
+        }
+        const OptionCardLines::OptionLineResult option = OptionCardLines::ParseOptionCardLine(line, options);
+        if (!option.isOptionLine()) return;  // any other text is skipped
+        if (option.slotBit != 0) (option.channel == 3 ? slot3Types : slot5Types) = option.slotBit;
+        if (option.card == OptionCardLines::OptionCard::ZRT) isZRTActuator = true;
+    }
+
+    void commit(bool toCompareImage) const {
+        (toCompareImage ? EEPromDatDefs::EEPROMCompareImage : EEPromDatDefs::EEPROMImage) = image;
+        OptionDefs::Settings = options;
+        OptionDefs::OptionSlot3Types = slot3Types;
+        OptionDefs::OptionSlot5Types = slot5Types;
+        OptionDefs::IsZRTActuator = isZRTActuator;
+        if (optionSoftwareVersion) OptionDefs::OptionSoftwareVersion = *optionSoftwareVersion;
+        if (mainSoftwareVersion) {
+            GlobalsAndDefs::ImageSoftwareVersion = *mainSoftwareVersion;
+            GlobalsAndDefs::ActuatorSoftwareVersion = *mainSoftwareVersion;
+        }
+        if (generation) {
+            GlobalsAndDefs::MainSoftwareType = *generation;
+            ConfigControlSettings::SettingsVersion = *generation;
+        }
+    }
+};
+
+}  // namespace
+
+void setOptionProbe(std::function<void()> probe) { optionProbe() = std::move(probe); }
+
+QStringList ConfigFileLines(const QDateTime& written) {
+    QStringList lines;
+    lines << keyed(kDateKey, platform::GeneralDateTimeText(written));
+    for (const EEPromDatDefs::ImageRegion& region : EEPromDatDefs::EEPROMRegions)
+        lines << keyed(QLatin1String(region.name), EEPromDatDefs::HexOfImageRange(region.start, region.length));
+    OptionCardLines::AppendOptionCardLines(lines, OptionDefs::OptionSlot3Types, OptionDefs::OptionSlot5Types,
+                                           OptionDefs::Settings);
+    if (!OptionDefs::OptionSoftwareVersion.isEmpty())
+        lines << OptionCardLines::FormatOptionSoftwareLine(OptionDefs::OptionSoftwareVersion);
+    lines << keyed(kMainSoftwareKey, mainSoftwareText());
+    return lines;
+}
+
+bool SaveConfigFile(const QString& path, const QDateTime& written) {
+    // Without a known option card the file would carry no option line: ask the actuator first.
+    if (OptionDefs::OptionSlot3Types == 0 && OptionDefs::OptionSlot5Types == 0 && CommDef::LinkMode != 0 &&
+        optionProbe())
+        optionProbe()();
+
+    QByteArray contents;
+    for (const QString& line : ConfigFileLines(written)) contents += platform::toAnsi(line + kLineEnd);
+
+    QSaveFile file(path);
+    const bool saved = file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.commit();
+    if (!saved) platform::MsgBox(QStringLiteral("Error attempting to save UCF data to file"));
+    return saved;
+}
+
+bool LoadConfigFile(bool toCompareImage, const QString& path) {
+    const ConfigFileText::ReadResult text = ConfigFileText::ReadLines(path);
+    if (!text.ok) {
+        platform::MsgBox(QStringLiteral("Failed to load Config File ") + path + QStringLiteral(" - Error: ") +
+                         QString::number(text.errorNumber));
+        return false;
+    }
+    StagedLoad staged;
+    for (const QString& line : text.lines) staged.readLine(line);
+    staged.commit(toCompareImage);
+    return true;
+}
+
+void ParseImageHexLine(const QString& line, int start, bool toCompareImage) {
+    ParseImageHexLine(line, start, toCompareImage ? EEPromDatDefs::EEPROMCompareImage : EEPromDatDefs::EEPROMImage);
+}
+
+void ParseImageHexLine(const QString& line, int start, EEPromDatDefs::Image& target) {
+    ImageHexLine::StoreHexLine(line, start, target, ImageHexLine::MissingValue::Report);
+}
+
+}  // namespace ConfigFile

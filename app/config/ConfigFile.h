@@ -1,0 +1,47 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "app/config/EEPromDatDefs.h"
+
+// The configuration file (.ucf): one actuator's whole configuration as Windows-1252 text with
+// CR LF line ends. A "DATIM" line, the 22 region lines of the image (key, TAB, hex), at most one
+// option line per option channel, "OPT_SW_3" and "MAIN_SW".
+namespace ConfigFile {
+
+// --- Writing ---
+
+// The file's lines, without line ends, from the current image, slot words, option settings and
+// versions. "DATIM" carries `written` as the user's date and time text. The image is written as
+// it stands: callers pack it and update its checksums first.
+QStringList ConfigFileLines(const QDateTime& written);
+
+// Writes the file at path (created or replaced). When both slot words are 0 and a link is in
+// use, the option probe runs first to fill them. The file is replaced only once it has been
+// written whole; on failure "Error attempting to save UCF data to file" is shown, an existing
+// file stays as it was and false is returned.
+bool SaveConfigFile(const QString& path, const QDateTime& written = QDateTime::currentDateTime());
+
+// The option probe that the writer runs (CheckOptions with its dialog). The probe's window
+// installs it; with none installed the writer probes nothing.
+void setOptionProbe(std::function<void()> probe);
+
+// --- Reading ---
+
+// Reads the file into EEPROMImage (EEPROMCompareImage when toCompareImage is set) and into the
+// option-card settings, slot words, IsZRTActuator, OptionSoftwareVersion and the version texts
+// and codes that the file names. The target image is replaced whole: region lines missing from
+// the file leave zeros. Settings the file does not name keep their values.
+// A file that cannot be read is shown as "Failed to load Config File <path> - Error: <number>"
+// and false is returned: then nothing at all has changed.
+bool LoadConfigFile(bool toCompareImage, const QString& path);
+inline bool LoadConfigFile(const QString& path) { return LoadConfigFile(false, path); }
+
+// Stores the hex pairs after the line's first TAB into EEPROMImage (or EEPROMCompareImage) from
+// index start; a bad line is shown ("Bad data line: ", "ReadData Error :") and ends only itself.
+void ParseImageHexLine(const QString& line, int start, bool toCompareImage);
+void ParseImageHexLine(const QString& line, int start, EEPromDatDefs::Image& target);
+
+}  // namespace ConfigFile

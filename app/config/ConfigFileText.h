@@ -1,0 +1,24 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include "app/config/EEPromDatDefs.h"
+
+// What the configuration file readers share: reading a whole file into lines before anything is
+// changed, and recognising the region lines by their keys.
+namespace ConfigFileText {
+
+struct ReadResult {
+    bool ok = false;
+    int errorNumber = 0;  // when not ok: 53 file not found, 70 permission denied, 75 not a file, 57 read error
+    QStringList lines;    // Windows-1252 text cut at CR LF (a lone CR or LF ends a line too)
+};
+ReadResult ReadLines(const QString& path);
+
+// The region whose key the line begins with (case-sensitive, first in table order), or null.
+const EEPromDatDefs::ImageRegion* RegionOfLine(const QString& line);
+
+// The text of a line from its 1-based character position on (empty when the line is shorter).
+inline QString FromCharacter(const QString& line, int position) { return line.mid(position - 1); }
+
+}  // namespace ConfigFileText

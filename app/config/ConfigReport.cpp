@@ -1,0 +1,106 @@
+#include "app/config/ConfigReport.h"
+
+#include <QIODevice>
+#include <algorithm>
+#include <optional>
+
+#include "app/config/ConfigFileText.h"
+#include "app/config/GetAndSaveSettings.h"
+#include "app/config/ImageHexLine.h"
+#include "app/config/OptionCardLines.h"
+#include "app/config/OptionDefs.h"
+#include "app/session/GlobalsAndDefs.h"
+#include "platform/AnsiText.h"
+
+namespace ConfigReport {
+namespace {
+
+using OptionCardLines::OptionCard;
+using ReportBytes = std::array<std::uint8_t, GetAndSaveSettings::kReportImageSize>;
+
+constexpr int kImageBytes = EEPromDatDefs::kImageSize;
+constexpr int kDateValueStart = 7;         // "DATIM", TAB, date text
+constexpr int kMainSoftwareValueStart = 9;  // "MAIN_SW", TAB, value
+constexpr std::int16_t kNoCard = -1;
+constexpr std::int16_t kZRTModuleAlone = 4;
+
+// The report's code for a card; the part-turn module and the cards without settings give none.
+std::int16_t cardCode(OptionCard card) {
+    switch (card) {
+    case OptionCard::DeviceNet: return 2;
+    case OptionCard::Trevolant: return 3;
+    case OptionCard::Modbus: return 5;
+    case OptionCard::Corvasc: return 6;
+    case OptionCard::Profibus: return 7;
+    case OptionCard::Vesk: return 10;
+    default: return kNoCard;
+    }
+}
+
+QString quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
+
+// What a report load changes, gathered first and put in place once the whole file was read.
+struct StagedReport {
+    ReportBytes image = GetAndSaveSettings::ReportImage;
+    OptionCardSettings options = OptionDefs::Settings;
+    std::int16_t card = kNoCard;
+    bool zrtModule = false;
+    std::optional<QString> actuatorSoftwareVersion;
+
+    explicit StagedReport() { std::fill_n(image.begin(), kImageBytes, std::uint8_t(0)); }
+
+    void readLine(const QString& line, QIODevice& reportFile) {
+        if (line.startsWith(QLatin1String("DATIM"))) {
+            const QString row = quoted(QString()) + QLatin1Char(',') + quoted(QStringLiteral("Date File Extracted")) +
+                                QLatin1Char(',') + quoted(ConfigFileText::FromCharacter(line, kDateValueStart));
+            reportFile.write(platform::toAnsi(row + QLatin1String("\r\n")));
+            return;
+        }
+        if (const EEPromDatDefs::ImageRegion* region = ConfigFileText::RegionOfLine(line)) {
+            ParseReportHexLine(line, region->start, image);
+            return;
+        }
+        if (line.startsWith(QLatin1String("MAIN_SW"))) {
+            actuatorSoftwareVersion = ConfigFileText::FromCharacter(line, kMainSoftwareValueStart);
+            return;
+        }
+        // "OPT_SW_3" and the cards without settings change nothing of the report.
+        if (line.startsWith(QLatin1String("OPT_SW_3"))) return;
+        const OptionCardLines::OptionLineResult option = OptionCardLines::ParseOptionCardLine(line, options);
+        if (option.card == OptionCard::ZRT) {
+            zrtModule = true;
+        } else if (const std::int16_t code = cardCode(option.card); code != kNoCard) {
+            card = code;
+        }
+    }
+
+    void commit() const {
+        GetAndSaveSettings::ReportImage = image;
+        GetAndSaveSettings::OptionCardType = card != kNoCard ? card : (zrtModule ? kZRTModuleAlone : kNoCard);
+        GetAndSaveSettings::ReportHasZRTModule = zrtModule;
+        OptionDefs::Settings = options;
+        if (zrtModule) OptionDefs::IsZRTActuator = true;
+        if (actuatorSoftwareVersion) GlobalsAndDefs::ActuatorSoftwareVersion = *actuatorSoftwareVersion;
+    }
+};
+
+}  // namespace
+
+bool LoadConfigForReport(const QString& path, QIODevice& reportFile) {
+    const ConfigFileText::ReadResult text = ConfigFileText::ReadLines(path);
+    if (!text.ok) return false;
+    StagedReport staged;
+    for (const QString& line : text.lines) staged.readLine(line, reportFile);
+    staged.commit();
+    return true;
+}
+
+void ParseReportHexLine(const QString& line, int start) {
+    ParseReportHexLine(line, start, GetAndSaveSettings::ReportImage);
+}
+
+void ParseReportHexLine(const QString& line, int start, std::span<std::uint8_t> target) {
+    ImageHexLine::StoreHexLine(line, start, target, ImageHexLine::MissingValue::Ignore);
+}
+
+}  // namespace ConfigReport

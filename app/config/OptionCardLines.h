@@ -1,0 +1,99 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+#include "app/config/OptionDefs.h"
+
+// The option lines of a configuration (.ucf) file: one line per option channel carrying the
+// settings of the card fitted there, as key, TAB and the bytes in hex. The channel-3 and channel-5
+// keys of a card have the same length, so both read and write the same character positions and
+// the same variables.
+//
+// Everything here works on an OptionCardSettings record that the caller passes: the file writer
+// passes OptionDefs::Settings, a loader passes a copy that it assigns back once the whole load
+// has succeeded.
+namespace OptionCardLines {
+
+// --- Values (no key, no TAB): two upper-case hex digits per byte, no separators ---
+
+QString FormatTrevolantLine(const OptionCardSettings& s);  // 12 digits
+QString FormatModbusLine(const OptionCardSettings& s);     // 20 digits for the first card version, else 40
+QString FormatBusCardLine(const OptionCardSettings& s);    // Vesk option card, 210 digits
+QString FormatProfibusLine(const OptionCardSettings& s);   // 20 digits
+QString FormatCorvascLine(const OptionCardSettings& s);    // two-wire network card, 30 digits
+QString FormatDeviceNetLine(const OptionCardSettings& s);  // 40 digits
+QString FormatZRTLine(const OptionCardSettings& s);        // part-turn module, 22 digits
+
+// --- Whole lines for the file writer ---
+
+// The option line of one channel (3 or 5) for its slot word, or a null QString when the word
+// gives none: only a word that is exactly one of the known single bits gives a line (0, 2, 128 and
+// words with several bits give none; 512 only on channel 5). The value-less cards (32, 64) give
+// the key and a TAB on channel 3 and the key alone on channel 5.
+QString OptionLineForChannel(int channel, std::int32_t slotTypes, const OptionCardSettings& s);
+
+// Appends the channel-3 line and then the channel-5 line, each only when its word gives one.
+void AppendOptionCardLines(QStringList& lines, std::int32_t slot3Types, std::int32_t slot5Types,
+                           const OptionCardSettings& s);
+
+// "OPT_SW_3", TAB and the option module's ident text. The writer adds it only when the text is not
+// empty.
+QString FormatOptionSoftwareLine(const QString& optionSoftwareVersion);
+
+// --- Parsers: each takes the whole line as read, key included ---
+// A byte is read from its fixed position as hex (either case); a pair that does not begin with a
+// hex digit, or lies past the end of the line, reads as 0, a lone last digit as its own value. So
+// a short line stores 0 into every missing byte.
+
+void ParseTrevolantLine(const QString& line, OptionCardSettings& s);
+// Exactly 29 characters: first card version (ModbusSettingsType := 1); longer: second version
+// (ModbusSettingsType := 2). Shorter: rejected, returns false and stores nothing.
+bool ParseModbusLine(const QString& line, OptionCardSettings& s);
+void ParseBusCardLine(const QString& line, OptionCardSettings& s);  // also ModbusSettingsType := 3
+void ParseProfibusLine(const QString& line, OptionCardSettings& s);
+void ParseCorvascLine(const QString& line, OptionCardSettings& s);
+void ParseDeviceNetLine(const QString& line, OptionCardSettings& s);
+// Characters 7 and 8 (the first value byte) must be "51", the module's letter "Q"; otherwise
+// rejected, returns false and stores nothing. Also sets ZRTBoardVersion from bytes 1 to 4.
+bool ParseZRTLine(const QString& line, OptionCardSettings& s);
+// The line from character 10 on (empty when the line ends with the TAB).
+QString ParseOptionSoftwareLine(const QString& line);
+
+// --- One entry point for the readers ---
+
+enum class OptionCard {
+    None,           // not an option-card line
+    Trevolant,
+    Modbus,         // first or second card version
+    Vesk,
+    Profibus,
+    Corvasc,        // two-wire network card, digital
+    CorvascAnalog,  // no settings
+    DeviceNet,
+    ZRT,            // the reading routine sets IsZRTActuator, even when the value is rejected
+    Unrecognised,   // "OPTION_3" / "OPTION_5": no settings
+};
+
+struct OptionLineResult {
+    OptionCard card = OptionCard::None;  // None: the line begins with no option-card key
+    int channel = 0;                     // 3 or 5
+    // The bit that the reading routine assigns (not ORs) to that channel's slot word, also when
+    // the value is rejected; 0 for the lines that set no word ("CORVASC_AN_x", "OPTION_x").
+    std::int32_t slotBit = 0;
+    // Not empty when the value was rejected and nothing was stored: the text of the box that was
+    // shown. Only that line is dropped; reading goes on.
+    QString rejection;
+
+    bool isOptionLine() const { return card != OptionCard::None; }
+};
+
+// Gives the line to the first option-card key it begins with (case-sensitive; "OPT_SW_3" is not
+// an option-card line) and parses its value into s. A rejected value is shown to the user here
+// (ShowOptionLineRejection) and also returned in the result.
+OptionLineResult ParseOptionCardLine(const QString& line, OptionCardSettings& s);
+
+// Shows a rejection: OK button, critical icon, title "File Data Error!".
+void ShowOptionLineRejection(const QString& text);
+
+}  // namespace OptionCardLines

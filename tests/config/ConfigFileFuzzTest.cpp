@@ -1,0 +1,91 @@
+// Seeded random files through the configuration file and report readers: no crash or undefined
+// behaviour (the sanitizers watch), only the readers' own messages, and a load that fails
+// changes nothing.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "app/config/ConfigFile.h"
+#include "app/config/ConfigReport.h"
+#include "app/config/EEPromDatDefs.h"
+#include "app/config/GetAndSaveSettings.h"
+#include "app/config/OptionDefs.h"
+#include "app/config/ConfigControlSettings.h"
+#include "app/session/GlobalsAndDefs.h"
+#include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/TempEnvironment.h"
+
+#include <QBuffer>
+
+namespace {
+
+const char* const kKeys[] = {"DATIM",     "CUR_SLEEP",   "ID_MAIN",       "NOTES",        "ID_CSUM",     "UNUSED1",
+                             "UNUSED2",   "CUST_CFIG",   "OPT_SW_3",      "MAIN_SW",      "MODBUS_3",    "MODBUS_5",
+                             "VSKBUS_3",  "PROFIBUS_5",  "DEVICENET_3",   "TREVOLANT_5",  "CORVASC_DIG_3", "CORVASC_AN_5",
+                             "OPTION_3",  "ZRT_5",       "",              "GARBAGE"};
+
+// One random line: mostly a known key, a TAB and hex-like text of any length, sometimes raw bytes.
+QByteArray randomLine(std::mt19937& rng) {
+    auto pick = [&rng](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
+    QByteArray line = kKeys[pick(int(std::size(kKeys)))];
+    if (pick(8) != 0) line += '\t';
+    const int length = pick(4) == 0 ? pick(1200) : pick(80);
+    static const char hex[] = "0123456789ABCDEFabcdefXZ ";
+    for (int i = 0; i < length; ++i)
+        line += pick(10) == 0 ? char(pick(256)) : hex[pick(int(sizeof hex) - 1)];
+    return line;
+}
+
+class ConfigFileFuzz : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EEPromDatDefs::reset();
+        GetAndSaveSettings::reset();
+        OptionDefs::reset();
+        GlobalsAndDefs::reset();
+        ConfigControlSettings::reset();
+    }
+    TempEnvironment env;
+    MsgBoxRecorder recorder;
+};
+
+bool isReaderMessage(const QString& text) {
+    return text.startsWith(QLatin1String("Bad data line: ")) || text.startsWith(QLatin1String("ReadData Error :")) ||
+           text.startsWith(QLatin1String("Incorrect number of bytes on Line: "));
+}
+
+TEST_F(ConfigFileFuzz, RandomFilesReadWithoutHarm) {
+    std::mt19937 rng(20260309);
+    QBuffer report;
+    QByteArray rows;
+    report.setBuffer(&rows);
+    report.open(QIODevice::WriteOnly);
+    for (int file = 0; file < 300; ++file) {
+        QByteArray bytes;
+        const int lines = int(std::uniform_int_distribution<int>(0, 30)(rng));
+        for (int i = 0; i < lines; ++i) bytes += randomLine(rng) + (i % 5 == 0 ? "\r" : "\r\n");
+        const QString path = env.writeFile(QStringLiteral("fuzz.ucf"), bytes);
+
+        recorder.messages.clear();
+        ASSERT_TRUE(ConfigFile::LoadConfigFile(path)) << file;
+        ASSERT_TRUE(ConfigReport::LoadConfigForReport(path, report)) << file;
+        for (const auto& m : recorder.messages) EXPECT_TRUE(isReaderMessage(m.text)) << m.text.toStdString();
+        EXPECT_GE(GlobalsAndDefs::MainSoftwareType, 0);
+        EXPECT_LE(GlobalsAndDefs::MainSoftwareType, 4);
+
+        // A failed load between them changes nothing of what the last one left.
+        const EEPromDatDefs::Image image = EEPromDatDefs::EEPROMImage;
+        const OptionCardSettings options = OptionDefs::Settings;
+        const auto slot3 = OptionDefs::OptionSlot3Types, slot5 = OptionDefs::OptionSlot5Types;
+        recorder.messages.clear();
+        ASSERT_FALSE(ConfigFile::LoadConfigFile(env.filePath(QStringLiteral("absent.ucf"))));
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        EXPECT_TRUE(recorder.messages[0].text.startsWith(QLatin1String("Failed to load Config File ")));
+        EXPECT_EQ(EEPromDatDefs::EEPROMImage, image);
+        EXPECT_TRUE(OptionDefs::Settings == options);
+        EXPECT_EQ(OptionDefs::OptionSlot3Types, slot3);
+        EXPECT_EQ(OptionDefs::OptionSlot5Types, slot5);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,343 @@
+// The configuration file (.ucf): the writer's exact bytes, the reader's handling of every kind of
+// line, the version line in both directions, and that a failed load or save changes nothing.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+
+#include "app/comms/CommDef.h"
+#include "app/config/ConfigControlSettings.h"
+#include "app/config/ConfigFile.h"
+#include "app/config/EEPromDatDefs.h"
+#include "app/config/GetAndSaveSettings.h"
+#include "app/config/OptionDefs.h"
+#include "app/session/GlobalsAndDefs.h"
+#include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/TempEnvironment.h"
+
+namespace {
+
+using EEPromDatDefs::EEPROMImage;
+using namespace ConfigControlSettings;
+namespace Saved = GetAndSaveSettings;
+
+const QDateTime kWritten(QDate(2026, 3, 9), QTime(14, 5, 7));
+
+class ConfigFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EEPromDatDefs::reset();
+        ConfigControlSettings::reset();
+        GetAndSaveSettings::reset();
+        OptionDefs::reset();
+        GlobalsAndDefs::reset();
+        CommDef::reset();
+        ConfigFile::setOptionProbe({});
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    }
+    void TearDown() override { ConfigFile::setOptionProbe({}); }
+
+    QString writeUcf(const QStringList& lines) const {
+        QByteArray bytes;
+        for (const QString& l : lines) bytes += l.toLatin1() + "\r\n";
+        return env.writeFile(QStringLiteral("in.ucf"), bytes);
+    }
+    static QByteArray readFile(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // The small configuration of tests/data/small-config.ucf, built through the settings
+    // variables as the configuration page saves it.
+    static void makeSmallConfiguration() {
+        const QByteArray id = "ZR-TEST-0001";
+        std::copy(id.begin(), id.end(), EEPROMImage.begin() + 12);
+        for (int i = 0; i < 5; ++i) EEPROMImage[std::size_t(i)] = std::uint8_t(i + 1);
+        EEPROMImage[188] = 0xFF;
+        ASSERT_TRUE(EEPromDatDefs::WriteImageString(QStringLiteral("Pump 7 inlet"), 140));
+        CLTor = 40;
+        OPTor = 101;
+        AFUNDat[0] = 0x05;
+        RelPos[0] = 50;
+        BoostInhib = 10;
+        Konfig = 0x03;
+        Konfig2 = 0x10;
+        Konfig3 = 0x01;
+        CtrlConfig = 0x8401;
+        Clcntrl2 = 0x40;
+        InPreScale = 4;
+        InOnTime = 2;
+        InOffTime = 8;
+        InOpenPos = 60;
+        InClosePos = 50;
+        Turns = 25;
+        Saved::ActuatorPassword = 0x5A;
+        Saved::ProfileOpenQuadratic = -2;
+        VeskConfig = 0x90;
+        DisplayLanguage = 1;
+        VelanErrorComp = 300;
+        SpecialConfig = 0x03;
+        PSTimeout = 0x8000 | 300;
+        PSEndPosition = 20;
+        OptionDefs::OptionSlot3Types = OptionTypeBits::CorvascAnalog;
+        OptionDefs::OptionSlot5Types = OptionTypeBits::Unrecognised;
+        OptionDefs::OptionSoftwareVersion = QStringLiteral("M201");
+        GlobalsAndDefs::MainSoftwareType = 4;
+        GlobalsAndDefs::ImageSoftwareVersion = QStringLiteral("VU12");
+    }
+    // The save sequence of every page.
+    static bool save(const QString& path) {
+        SettingsVersion = GlobalsAndDefs::MainSoftwareType;
+        if (!PackEEPROMImage()) return false;
+        EEPromDatDefs::UpdateImageChecksums();
+        return ConfigFile::SaveConfigFile(path, kWritten);
+    }
+    // The load sequence of every page.
+    static bool load(const QString& path) {
+        SettingsVersion = 0;
+        const bool ok = ConfigFile::LoadConfigFile(path);
+        UnpackEEPROMImage();
+        GlobalsAndDefs::MainSoftwareType = SettingsVersion;
+        return ok;
+    }
+
+    TempEnvironment env;
+    MsgBoxRecorder recorder;
+};
+
+TEST_F(ConfigFileTest, SavesTheSmallConfigurationByteForByte) {
+    makeSmallConfiguration();
+    const QString path = env.filePath(QStringLiteral("out.ucf"));
+    ASSERT_TRUE(save(path));
+    const QByteArray expected = readTestData(QStringLiteral("small-config.ucf"));
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(readFile(path), expected);
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
+TEST_F(ConfigFileTest, LoadsTheSmallConfigurationBack) {
+    OptionDefs::OptionSlot3Types = 16;  // the file's value-less option lines set no word
+    ASSERT_TRUE(load(QStringLiteral(ZR_TEST_DATA "/small-config.ucf")));
+    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_EQ(GlobalsAndDefs::MainSoftwareType, 4);  // "VU12" is a later generation
+    EXPECT_EQ(GlobalsAndDefs::ImageSoftwareVersion, QStringLiteral("VU12"));
+    EXPECT_EQ(GlobalsAndDefs::ActuatorSoftwareVersion, QStringLiteral("VU12"));
+    EXPECT_EQ(OptionDefs::OptionSoftwareVersion, QStringLiteral("M201"));
+    EXPECT_EQ(OptionDefs::OptionSlot3Types, 16);
+    EXPECT_EQ(CtrlConfig, 0x8401);
+    EXPECT_DOUBLE_EQ(Turns, 25);
+    EXPECT_EQ(PSTimeout, 0x8000 | 300);
+    EXPECT_EQ(VelanErrorComp, 300);
+    EXPECT_EQ(Saved::ProfileOpenQuadratic, -2);
+    EXPECT_EQ(EEPROMImage[5], 0x10);
+
+    // Saved again, the same configuration gives the same image lines.
+    const EEPromDatDefs::Image loaded = EEPROMImage;
+    ASSERT_TRUE(save(env.filePath(QStringLiteral("again.ucf"))));
+    EXPECT_EQ(EEPROMImage, loaded);
+}
+
+TEST_F(ConfigFileTest, MainSoftwareLineByGeneration) {
+    GlobalsAndDefs::ImageSoftwareVersion = QStringLiteral("V401");
+    const std::vector<std::pair<std::int16_t, QString>> cases = {
+        {0, "MAIN_SW\tUnknown"}, {1, "MAIN_SW\tV101"}, {2, "MAIN_SW\tV102"}, {3, "MAIN_SW\tV103"}, {4, "MAIN_SW\tV401"}};
+    for (const auto& [generation, line] : cases) {
+        GlobalsAndDefs::MainSoftwareType = generation;
+        EXPECT_EQ(ConfigFile::ConfigFileLines(kWritten).last(), line);
+    }
+}
+
+// The value names a generation as the actuator's version reply does; a value that names none
+// leaves the codes as they were, while both version texts always take it.
+TEST_F(ConfigFileTest, MainSoftwareLineIsDecodedAsTheVersionReply) {
+    const std::vector<std::pair<QString, std::int16_t>> cases = {
+        {"V101", 1}, {"V102", 2}, {"V103", 3}, {"V105", 3}, {"V201", 4}, {"V5xx", 4},
+        {"VU12", 4}, {"VM03", 4}, {"Unknown", 2}, {"V1", 2}, {"", 2}, {"v101", 2},
+    };
+    for (const auto& [value, generation] : cases) {
+        GlobalsAndDefs::MainSoftwareType = 2;
+        SettingsVersion = 2;
+        ASSERT_TRUE(ConfigFile::LoadConfigFile(writeUcf({"MAIN_SW\t" + value})));
+        EXPECT_EQ(GlobalsAndDefs::MainSoftwareType, generation) << value.toStdString();
+        EXPECT_EQ(SettingsVersion, generation) << value.toStdString();
+        EXPECT_EQ(GlobalsAndDefs::ImageSoftwareVersion, value);
+        EXPECT_EQ(GlobalsAndDefs::ActuatorSoftwareVersion, value);
+    }
+}
+
+// Each row: the lines of a file, the messages it must show, and bytes it must leave in the image.
+TEST_F(ConfigFileTest, MalformedLinesShowTheirMessageAndEndOnlyThemselves) {
+    struct Case {
+        const char* what;
+        QStringList lines;
+        QStringList messages;
+        std::vector<std::pair<int, std::uint8_t>> bytes;
+    };
+    const QString longUnused2 = "UNUSED2\t" + QString("AB").repeated(65);
+    const std::vector<Case> cases = {
+        {"odd digits", {"ID_MAIN\t41424", "ID_LOCAL\t43"},
+         {"Bad data line: ID_MAIN\t41424 (odd number of chars)"}, {{12, 0x41}, {13, 0x42}, {14, 0x00}, {28, 0x43}}},
+        {"no value", {"ID_MAIN\t", "ID_LOCAL\t43"}, {"Bad data line: ID_MAIN\t"}, {{12, 0x00}, {28, 0x43}}},
+        {"no TAB", {"ID_MAIN 4142"}, {"Bad data line: ID_MAIN 4142"}, {{12, 0x00}}},
+        {"runs past the image", {longUnused2, "CUR_SLEEP\t07"},
+         {"ReadData Error :" + longUnused2 + " , Addr: 448"}, {{448, 0xAB}, {511, 0xAB}, {0, 0x07}}},
+        {"long NOTES runs on", {"NOTES\t" + QString("11").repeated(67) + "2233"}, {}, {{254, 0x11}, {255, 0x22}, {256, 0x33}}},
+        {"later line overwrites", {"NOTES\t" + QString("11").repeated(68), "ID_CSUM\t99"}, {}, {{255, 0x99}}},
+        {"lower case", {"ID_MAIN\tabcdEf"}, {}, {{12, 0xAB}, {13, 0xCD}, {14, 0xEF}}},
+        {"not hex", {"ID_MAIN\t5XX5G1"}, {}, {{12, 0x05}, {13, 0x00}, {14, 0x00}}},
+        {"skipped lines", {"DATIM\tnot a date", "", "garbage\t0102", "id_main\t0102", "ID_MAIN\t0102"}, {},
+         {{12, 0x01}, {13, 0x02}}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        recorder.messages.clear();
+        ASSERT_TRUE(ConfigFile::LoadConfigFile(writeUcf(c.lines))) << c.what;
+        EXPECT_EQ(recorder.texts(), c.messages) << c.what;
+        for (const auto& m : recorder.messages) EXPECT_EQ(m.title, QStringLiteral("ZR-Kestrix"));
+        for (auto [index, byte] : c.bytes) EXPECT_EQ(EEPROMImage[std::size_t(index)], byte) << c.what << " at " << index;
+    }
+}
+
+TEST_F(ConfigFileTest, LoadReplacesTheWholeImage) {
+    EEPROMImage.fill(0x5A);
+    ASSERT_TRUE(ConfigFile::LoadConfigFile(writeUcf({"ID_MAIN\t41"})));
+    EXPECT_EQ(EEPROMImage[12], 0x41);
+    EXPECT_EQ(EEPROMImage[0], 0x00);
+    EXPECT_EQ(EEPROMImage[511], 0x00);
+}
+
+TEST_F(ConfigFileTest, CarriageReturnAloneEndsALine) {
+    const QString path = env.writeFile(QStringLiteral("cr.ucf"), "ID_MAIN\t41\rID_LOCAL\t42\r");
+    ASSERT_TRUE(ConfigFile::LoadConfigFile(path));
+    EXPECT_EQ(EEPROMImage[12], 0x41);
+    EXPECT_EQ(EEPROMImage[28], 0x42);
+}
+
+TEST_F(ConfigFileTest, CompareFlagFillsTheCompareImageOnly) {
+    EEPROMImage.fill(0x5A);
+    EEPromDatDefs::EEPROMCompareImage.fill(0x77);
+    ASSERT_TRUE(ConfigFile::LoadConfigFile(true, writeUcf({"ID_MAIN\t41"})));
+    EXPECT_EQ(EEPromDatDefs::EEPROMCompareImage[12], 0x41);
+    EXPECT_EQ(EEPromDatDefs::EEPROMCompareImage[0], 0x00);
+    EXPECT_EQ(EEPROMImage[12], 0x5A);
+}
+
+// Slot words are assigned the bit of the line read, not ORed; a channel without a line keeps its
+// word; a part-turn line marks the actuator even when its value is refused.
+TEST_F(ConfigFileTest, OptionLinesSetTheirChannelsSlotWord) {
+    struct Case {
+        QStringList lines;
+        std::int32_t slot3, slot5;
+        bool zrt;
+    };
+    const std::vector<Case> cases = {
+        {{"ID_MAIN\t00"}, 5, 3, false},
+        {{"PROFIBUS_3\t" + QString("00").repeated(10)}, 8, 3, false},
+        {{"DEVICENET_5\t" + QString("00").repeated(20)}, 5, 256, false},
+        {{"ZRT_5\t51" + QString("00").repeated(10)}, 5, 512, true},
+        {{"ZRT_5\t00"}, 5, 512, true},  // refused value
+        {{"CORVASC_AN_3\t", "OPTION_5"}, 5, 3, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        OptionDefs::OptionSlot3Types = 5;
+        OptionDefs::OptionSlot5Types = 3;
+        ASSERT_TRUE(ConfigFile::LoadConfigFile(writeUcf(c.lines)));
+        EXPECT_EQ(OptionDefs::OptionSlot3Types, c.slot3) << c.lines.join('|').toStdString();
+        EXPECT_EQ(OptionDefs::OptionSlot5Types, c.slot5) << c.lines.join('|').toStdString();
+        EXPECT_EQ(OptionDefs::IsZRTActuator, c.zrt) << c.lines.join('|').toStdString();
+    }
+}
+
+TEST_F(ConfigFileTest, OnlyASingleKnownBitGivesAnOptionLine) {
+    for (std::int32_t word : {0, 2, 128, 4 | 8, 1 | 16}) {
+        OptionDefs::OptionSlot3Types = word;
+        OptionDefs::OptionSlot5Types = word;
+        EXPECT_EQ(ConfigFile::ConfigFileLines(kWritten).size(), 1 + 22 + 1) << word;
+    }
+    OptionDefs::OptionSlot3Types = 8;
+    const QStringList lines = ConfigFile::ConfigFileLines(kWritten);
+    EXPECT_TRUE(lines[23].startsWith(QStringLiteral("PROFIBUS_3\t")));
+}
+
+TEST_F(ConfigFileTest, SaveProbesForOptionsOnlyOnALinkWithoutKnownCards) {
+    int probes = 0;
+    ConfigFile::setOptionProbe([&probes] {
+        ++probes;
+        OptionDefs::OptionSlot3Types = 8;
+    });
+    const QString path = env.filePath(QStringLiteral("p.ucf"));
+
+    CommDef::LinkMode = 0;
+    ASSERT_TRUE(ConfigFile::SaveConfigFile(path, kWritten));
+    EXPECT_EQ(probes, 0);
+    EXPECT_FALSE(readFile(path).contains("PROFIBUS_3"));
+
+    CommDef::LinkMode = 2;
+    ASSERT_TRUE(ConfigFile::SaveConfigFile(path, kWritten));
+    EXPECT_EQ(probes, 1);
+    EXPECT_TRUE(readFile(path).contains("\r\nPROFIBUS_3\t"));
+
+    ASSERT_TRUE(ConfigFile::SaveConfigFile(path, kWritten));  // the words are known now
+    EXPECT_EQ(probes, 1);
+}
+
+// A load that cannot read its file shows why and changes nothing: not the image, not the option
+// settings, slot words or versions.
+TEST_F(ConfigFileTest, FailedLoadChangesNothing) {
+    struct Case {
+        QString path;
+        int error;
+    };
+    const std::vector<Case> cases = {
+        {env.filePath(QStringLiteral("missing.ucf")), 53},
+        {env.path(), 75},  // a folder
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        recorder.messages.clear();
+        EEPROMImage.fill(0x5A);
+        EEPromDatDefs::EEPROMCompareImage.fill(0x6B);
+        OptionDefs::Settings.ModbusAddress = 17;
+        OptionDefs::OptionSlot3Types = 4;
+        OptionDefs::IsZRTActuator = true;
+        GlobalsAndDefs::MainSoftwareType = 3;
+        SettingsVersion = 3;
+        GlobalsAndDefs::ImageSoftwareVersion = QStringLiteral("V103");
+        const EEPromDatDefs::Image image = EEPROMImage;
+        const OptionCardSettings options = OptionDefs::Settings;
+
+        EXPECT_FALSE(ConfigFile::LoadConfigFile(c.path));
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        EXPECT_EQ(recorder.messages[0].text,
+                  "Failed to load Config File " + c.path + " - Error: " + QString::number(c.error));
+        EXPECT_EQ(recorder.messages[0].title, QStringLiteral("ZR-Kestrix"));
+        EXPECT_EQ(EEPROMImage, image);
+        EXPECT_EQ(EEPromDatDefs::EEPROMCompareImage[0], 0x6B);
+        EXPECT_TRUE(OptionDefs::Settings == options);
+        EXPECT_EQ(OptionDefs::OptionSlot3Types, 4);
+        EXPECT_TRUE(OptionDefs::IsZRTActuator);
+        EXPECT_EQ(GlobalsAndDefs::MainSoftwareType, 3);
+        EXPECT_EQ(SettingsVersion, 3);
+        EXPECT_EQ(GlobalsAndDefs::ImageSoftwareVersion, QStringLiteral("V103"));
+    }
+}
+
+TEST_F(ConfigFileTest, FailedSaveIsReportedAndLeavesNoFile) {
+    const QString path = env.filePath(QStringLiteral("no-such-folder/out.ucf"));
+    EXPECT_FALSE(ConfigFile::SaveConfigFile(path, kWritten));
+    EXPECT_EQ(recorder.texts(), QStringList{QStringLiteral("Error attempting to save UCF data to file")});
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(ConfigFileTest, SaveReplacesAnOlderFile) {
+    const QString path = env.writeFile(QStringLiteral("old.ucf"), QByteArray(5000, 'x'));
+    ASSERT_TRUE(ConfigFile::SaveConfigFile(path, kWritten));
+    const QByteArray saved = readFile(path);
+    EXPECT_TRUE(saved.startsWith("DATIM\t09/03/2026 14:05:07\r\nCUR_SLEEP\t"));
+    EXPECT_TRUE(saved.endsWith("MAIN_SW\tUnknown\r\n"));
+    EXPECT_FALSE(saved.contains('x'));
+}
+
+}  // namespace
