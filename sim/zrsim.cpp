@@ -2,22 +2,27 @@
 // without hardware. Prints the device path to open as the serial port and runs until SIGINT or
 // SIGTERM.
 //
-//   zrsim [actuator|tool] [--pace 9600]
+//   zrsim [actuator|tool|modem|adaptor] [--pace 9600]
+// "modem" is a Hayes-style modem with an actuator behind it; "adaptor" the USB IrDA adaptor's
+// set-up side.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <memory>
 #include <pthread.h>
 
 #include "sim/ActuatorSim.h"
+#include "sim/AdaptorSim.h"
+#include "sim/ModemSim.h"
 #include "sim/PtyPeerRunner.h"
 #include "sim/SettingToolSim.h"
 
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: zrsim [actuator|tool] [--pace BITS_PER_SECOND]\n");
+    std::fprintf(stderr, "usage: zrsim [actuator|tool|modem|adaptor] [--pace BITS_PER_SECOND]\n");
     return 2;
 }
 
@@ -40,13 +45,12 @@ void fillDemo(sim::SettingToolSim& tool) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool tool = false;
+    std::string kind = "actuator";
     int pace = 0;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "actuator") == 0) {
-            tool = false;
-        } else if (std::strcmp(argv[i], "tool") == 0) {
-            tool = true;
+        const std::string arg = argv[i];
+        if (arg == "actuator" || arg == "tool" || arg == "modem" || arg == "adaptor") {
+            kind = arg;
         } else if (std::strcmp(argv[i], "--pace") == 0 && i + 1 < argc) {
             pace = std::atoi(argv[++i]);
             if (pace <= 0) return usage();
@@ -63,11 +67,17 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    sim::ActuatorSim behindModem;  // the far end of a modem call; outlives the modem
     std::unique_ptr<sim::PeerSim> peer;
-    if (tool) {
+    if (kind == "tool") {
         auto t = std::make_unique<sim::SettingToolSim>();
         fillDemo(*t);
         peer = std::move(t);
+    } else if (kind == "modem") {
+        fillDemo(behindModem);
+        peer = std::make_unique<sim::ModemSim>(behindModem);
+    } else if (kind == "adaptor") {
+        peer = std::make_unique<sim::AdaptorSim>();
     } else {
         auto a = std::make_unique<sim::ActuatorSim>();
         fillDemo(*a);
