@@ -8,6 +8,7 @@
 #include "app/session/ActuatorClock.h"
 #include "app/session/GlobalsAndDefs.h"
 #include "sim/ActuatorSim.h"
+#include "tests/support/CommsState.h"
 #include "tests/support/MemoryLink.h"
 #include "tests/support/MsgBoxRecorder.h"
 
@@ -16,9 +17,7 @@ namespace {
 class ActuatorClock : public ::testing::Test {
 protected:
     void SetUp() override {
-        CommDef::reset();
-        CommsLinks::reset();
-        GlobalsAndDefs::reset();
+        resetSessionState();
         CommDef::LinkMode = 2;
         CommDef::CommsTimeout = 5;
         CommDef::CommsRetries = 1;

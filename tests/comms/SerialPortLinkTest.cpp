@@ -10,6 +10,7 @@
 #include "app/session/GlobalsAndDefs.h"
 #include "sim/ActuatorSim.h"
 #include "sim/PtyPeerRunner.h"
+#include "tests/support/CommsState.h"
 #include "tests/support/MsgBoxRecorder.h"
 
 namespace {
@@ -17,9 +18,7 @@ namespace {
 class SerialPort : public ::testing::Test {
 protected:
     void SetUp() override {
-        CommDef::reset();
-        CommsLinks::reset();
-        GlobalsAndDefs::reset();
+        resetSessionState();
         CommDef::LinkMode = 2;
         CommDef::CommsTimeout = 25;
         ASSERT_TRUE(runner.isRunning());

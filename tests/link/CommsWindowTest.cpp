@@ -43,11 +43,7 @@ QColor background(const QWidget* w) { return w->palette().color(QPalette::Window
 class CommsWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetReceiveState();
-        CommsLinks::reset();
-        GlobalsAndDefs::reset();
-        UserDefs::reset();
-        PageOpenFlags::reset();
+        resetSessionState();
         ModemDialling::reset();
         PageOpenFlags::MenuPageOpen = true;
         CommDef::LinkMode = 3;  // the serial port without modem handling

@@ -202,11 +202,7 @@ constexpr int kPort = 7;
 class ModemLink : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetReceiveState();
-        CommsLinks::reset();
-        GlobalsAndDefs::reset();
-        UserDefs::reset();
-        PageOpenFlags::reset();
+        resetSessionState();
         ModemDialling::reset();
         PageOpenFlags::MenuPageOpen = true;
         CommDef::LinkMode = 2;

@@ -8,6 +8,7 @@
 #include "app/comms/ModemModeTexts.h"
 #include "platform/SettingsStore.h"
 #include "sim/ActuatorSim.h"
+#include "tests/support/CommsState.h"
 #include "tests/support/MemoryLink.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/TempEnvironment.h"
@@ -106,8 +107,7 @@ TEST(ModemTexts, DescriptionsForTheThreeModesOnly) {
 class ModemRequest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CommDef::reset();
-        CommsLinks::reset();
+        resetSessionState();
         CommDef::LinkMode = 2;
         CommDef::CommsTimeout = 5;
         CommDef::CommsRetries = 3;

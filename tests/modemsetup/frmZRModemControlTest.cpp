@@ -10,6 +10,7 @@
 #include "app/comms/frmZRModemControl.h"
 #include "platform/SettingsStore.h"
 #include "sim/ActuatorSim.h"
+#include "tests/support/CommsState.h"
 #include "tests/support/FakeLink.h"
 #include "tests/support/MemoryLink.h"
 #include "tests/support/MsgBoxRecorder.h"
@@ -39,8 +40,7 @@ void clickOption(QRadioButton* option) {
 class ModemDialog : public ::testing::Test {
 protected:
     void SetUp() override {
-        CommDef::reset();
-        CommsLinks::reset();
+        resetSessionState();
         CommDef::LinkMode = 2;
         CommDef::CommsTimeout = 5;
         CommDef::CommsRetries = 2;
