@@ -1,11 +1,15 @@
-// ZRKESTRIX: shows the main menu and runs the event loop until it closes.
+// ZRKESTRIX: shows the main menu and runs the event loop until the program ends.
 #include <QApplication>
 
+#include "app/session/ProgramEnd.h"
 #include "app/session/ProgramStart.h"
+#include "app/session/SingleCopy.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZRKESTRIX"));
     StartProgram();
-    return app.exec();
+    const int result = ProgramEnd::Ended() ? 0 : app.exec();
+    SingleCopy::Release();
+    return result;
 }

@@ -7,4 +7,5 @@ bash "$root/scripts/install-deps.sh"
 build="$root/build/release"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZR_BUILD_TESTS=OFF -DZR_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
+"$build/bin/zrregister" "$build/bin/libZandrellIrDA.so"  # ZRKESTRIX finds the stack library by its ProgID
 exec "$build/bin/ZRKESTRIX" "$@"

@@ -7,6 +7,17 @@
 
 namespace sim {
 
+void OptionChannel::fit(const char* identText) {
+    if (*identText == '\0') return fit(std::uint8_t(' '), "");
+    fit(std::uint8_t(identText[0]), identText + 1);
+}
+
+void OptionChannel::fit(std::uint8_t letter, const char* version) {
+    std::array<std::uint8_t, 4> bytes{letter, ' ', ' ', ' '};
+    std::copy_n(version, std::min<std::size_t>(std::strlen(version), 3), bytes.begin() + 1);
+    ident = bytes;
+}
+
 void ActuatorModel::setVersion(const char* text) {
     version.fill(' ');
     const std::size_t n = std::min<std::size_t>(std::strlen(text), version.size());

@@ -2,6 +2,8 @@
 #include <QHash>
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <set>
 
 namespace sim {
 
@@ -20,8 +22,23 @@ struct LiveStatus {
 
 // An option card in channel 3 or 5: 256 byte registers and an EEPROM of 256 16-bit words.
 struct OptionChannel {
+    // What the module answers to the option probe (0x3B / 0x5B): its letter and three version
+    // characters ("M105", "Q101"). Empty: no module answers on this channel, the probe gets no
+    // reply at all.
+    std::optional<std::array<std::uint8_t, 4>> ident;
     std::array<std::uint8_t, 256> registers{};
     std::array<std::uint16_t, 256> eepromWords{};
+    // Registers and EEPROM words that the module does not answer: a peek that starts at one of
+    // them gets no reply (a module that stops answering part-way through a read).
+    std::set<std::uint8_t> silentRegisters;
+    std::set<std::uint8_t> silentWords;
+
+    // Fits a module with the given ident: the first four characters, padded with blanks.
+    void fit(const char* identText);
+    // The ident's letter as a raw byte (one the program does not know, a control code) and the
+    // three version characters.
+    void fit(std::uint8_t letter, const char* version);
+    void remove() { ident.reset(); }
 };
 
 // The inside of a simulated actuator. Plain data that tests set and read directly; the protocol

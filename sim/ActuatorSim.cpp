@@ -77,9 +77,9 @@ void ActuatorSim::handleFrame(const QByteArray& frame) {
         return spool(r);
     case 0x2A:
         return blockStream(r);
-    case 0x31: case 0x32: case 0x33: case 0x37: case 0x38:
+    case 0x31: case 0x32: case 0x33: case 0x37: case 0x38: case 0x3B:
         return handleOption(r, model_.channel3);
-    case 0x51: case 0x52: case 0x53: case 0x57: case 0x58:
+    case 0x51: case 0x52: case 0x53: case 0x57: case 0x58: case 0x5B:
         return handleOption(r, model_.channel5);
     case 0x3C: {
         const std::uint16_t value = model_.optionParameters.value(std::uint16_t((r.p6 << 8) | r.p7), 0);
@@ -128,15 +128,26 @@ bool ActuatorSim::handleAddressed(const Request& r) {
 void ActuatorSim::handleOption(const Request& r, OptionChannel& channel) {
     auto& regs = channel.registers;
     const auto reg = [&](int offset) -> std::uint8_t& { return regs[std::uint8_t(r.p6 + offset)]; };
+    // A module that does not answer: no reply at all, as on the line.
+    const bool silentRegister = channel.silentRegisters.count(r.p6) != 0;
     switch (r.function & 0x0F) {
     case 0x01:
+        if (silentRegister) return;
         return good(r, reg(0));
     case 0x02:
+        if (silentRegister) return;
         return good(r, reg(0), reg(1), reg(2));
     case 0x03:
         reg(0) = r.p7;
         return good(r, reg(0));
+    case 0x0B: {
+        // The probe: the ident's four bytes in reply bytes 7-10; no module, no reply.
+        if (!channel.ident) return;
+        const auto& id = *channel.ident;
+        return answer(r, status::kGood, id[0], id[1], id[2], id[3]);
+    }
     case 0x07: {
+        if (channel.silentWords.count(r.p6) != 0) return;
         const std::uint16_t word = channel.eepromWords[r.p6];
         return good(r, byteOf(word, 0), byteOf(word, 1));
     }

@@ -29,6 +29,9 @@ namespace sim {
 //        register numbers wrap past 0xFF), 0x33/0x53 option register poke (byte 8 = the value).
 //   0x37/0x57 option EEPROM word peek, 0x38/0x58 poke: bytes 8, 9 = the word, low byte first.
 //        The option card's EEPROM has no protection of its own.
+//        Peeks at a register or word that the model marks silent get no reply.
+//   0x3B/0x5B option probe: bytes 7-10 = the fitted module's ident (letter and three version
+//        characters); no reply at all when no module is fitted on that channel.
 //   0x3C option parameter read: bytes 6, 7 the parameter number (high byte first); reply bytes
 //        9, 10 = its value, low byte first. The value bytes of the request are not used.
 //   0x59 part-turn monitor: bytes 8-10 = speed, current, temperature. 0x5A part-turn status:

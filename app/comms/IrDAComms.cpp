@@ -104,13 +104,10 @@ void IrDAComms::alert(const QString& message, const QString& caption, int second
         alertHook()(message, caption, seconds);
         return;
     }
-    // A modeless box with a "Hide" button that closes itself after seconds + 1.
-    auto* box = new QMessageBox(QMessageBox::NoIcon, caption, message, QMessageBox::NoButton);
-    box->addButton(QStringLiteral("Hide"), QMessageBox::AcceptRole);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setModal(false);
-    if (seconds != 0) QTimer::singleShot(seconds * 1000 + 1000, box, &QWidget::close);
-    box->show();
+    // The session's alert (app/session/ShowMessageDialog.h): modeless, closes itself after
+    // seconds + 1, or stays until "Hide" with 0.
+    void ShowMessageDialog(const QString& message, const QString& caption, int seconds);
+    ShowMessageDialog(message, caption, seconds);
 }
 
 IrDAComms::IrDAComms(QWidget* parent)
@@ -384,11 +381,14 @@ void IrDAComms::stack_OnIrDAEvent() {
             Variant input;
             HRESULT hr = s->get_InBufferCount(&n);
             if (Succeeded(hr)) hr = s->put_InputLen(n);
-            if (Succeeded(hr)) hr = s->get_Input(&input);
             if (Failed(hr)) return fault(hr);
-            // The bytes Input returned are the packet, whatever the count said: a notification
-            // for bytes an earlier one already took finds an empty array and nothing is lost.
-            Comm_Rx(input.bytes);
+            // Reading Input sets the count to 0: a notification for bytes that an earlier one
+            // already took finds a count of 0, and there is nothing to read.
+            if (n <= 0) break;
+            if (hr = s->get_Input(&input); Failed(hr)) return fault(hr);
+            // The bytes Input returned are the packet, whatever the count said (more may have
+            // arrived since the count was read).
+            if (!input.bytes.isEmpty()) Comm_Rx(input.bytes);
             break;
         }
         case irdaEvDiscover: {

@@ -4,18 +4,23 @@
 
 #include "ZandrellIrDA/IIrDAStack.h"
 
-// How the IrDA link window gets its stack object. Creating it by ProgID (looking the library up
-// in the registration store and loading it) is not here yet: until then the program, and the
-// tests, install a creator. Without one, creation fails the way a missing registration does.
+// How the IrDA link window gets its stack object: by its ProgID, as the registration store
+// tells. The store names the library that serves the class; the library is loaded and asked for
+// a new object through its exported entry point. Tests may install a creator instead.
+//
+// The library path read from the store is loaded as code, so it is taken only when it is an
+// absolute path to a regular file that neither its group nor others may write, in a folder that
+// others may not write; any other path is refused as if the class were not registered.
 namespace IrDAStackFactory {
 
 // Returns a new object holding one reference for the caller, or null.
 using IrDAStackCreator = std::function<ZandrellIrDA::IIrDAStack*()>;
 
-// Result code and text of a creation that produced no object.
+// Result codes of a creation that produced no object.
 inline constexpr ZandrellIrDA::HRESULT REGDB_E_CLASSNOTREG = ZandrellIrDA::HRESULT(0x80040154u);
+inline constexpr ZandrellIrDA::HRESULT CO_E_DLLNOTFOUND = ZandrellIrDA::HRESULT(0x800401F8u);
 
-void setIrDAStackCreator(IrDAStackCreator creator);  // empty: no creator
+void setIrDAStackCreator(IrDAStackCreator creator);  // empty: create by ProgID
 
 struct Created {
     ZandrellIrDA::IIrDAStack* stack = nullptr;  // one reference, the caller's
@@ -25,6 +30,9 @@ struct Created {
 
 // Creates an object of ProgID "Zandrell.IrDAStack.1".
 Created CreateIrDAStack();
+
+// Why a registered library path may not be loaded; empty when it may.
+QString LibraryPathRefusal(const QString& path);
 
 void reset();
 

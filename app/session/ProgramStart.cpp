@@ -3,14 +3,19 @@
 #include <QApplication>
 
 #include "app/comms/Comms.h"
+#include "app/config/OptionProbe.h"
+#include "app/session/ProgramEnd.h"
 #include "app/session/frmMenuPage.h"
 
 frmMenuPage* StartProgram() {
-    QApplication::setQuitOnLastWindowClosed(true);
+    // The program ends by its own rule (closing the menu or the log-in window), not when some
+    // window happens to be the last one closed.
+    QApplication::setQuitOnLastWindowClosed(false);
     // Requests reach the serial link window, created the first time one is made.
     Comms::InstallAsSerialLink();
+    // Saving a configuration file probes the option modules when it does not know them yet.
+    InstallOptionProbe();
     auto* menu = new frmMenuPage;
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->show();
+    if (menu->showAtStart() && !ProgramEnd::Ended()) menu->show();
     return menu;
 }

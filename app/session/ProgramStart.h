@@ -2,6 +2,7 @@
 
 class frmMenuPage;
 
-// Creates and shows the main menu, which runs the program's start-up. The menu deletes itself
-// when closed; with the last window gone the event loop ends and so does the program.
+// Creates the main menu, which runs the program's start-up, and shows it unless its load step
+// decided otherwise (a second copy, or the log-in window in its place). The program ends by
+// ProgramEnd::EndProgram; a second copy has already ended when this returns (ProgramEnd::Ended).
 frmMenuPage* StartProgram();

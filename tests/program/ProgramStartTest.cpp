@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "app/session/Language.h"
+#include "app/session/PageOpenFlags.h"
 #include "app/session/ProgramStart.h"
 #include "app/session/frmMenuPage.h"
 #include "platform/ProgramFolder.h"
@@ -18,6 +19,7 @@ namespace {
 
 TEST(ProgramStart, MenuShowsTheTitleLineAndClosingItEndsTheEventLoop) {
     TempEnvironment env;
+    // The delivered user file holds no users and nothing is remembered: the menu shows.
     MsgBoxRecorder boxes;
     platform::setProgramFolder(QStringLiteral(ZR_PROGRAM_FOLDER));
 
@@ -35,7 +37,9 @@ TEST(ProgramStart, MenuShowsTheTitleLineAndClosingItEndsTheEventLoop) {
     QObject::connect(&watchdog, &QTimer::timeout, [] { QApplication::exit(99); });
     watchdog.start(10000);
     EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_TRUE(menu.isNull()) << "the menu deletes itself when closed";
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_FALSE(PageOpenFlags::MenuPageOpen);
 }
 
 TEST(ProgramStart, ExecutableStartsOffscreenAndRuns) {

@@ -6,6 +6,9 @@
 #include "app/pages/monitor/SpoolDefs.h"
 #include "app/session/GlobalsAndDefs.h"
 #include "app/session/PageOpenFlags.h"
+#include "app/session/Pages.h"
+#include "app/session/ProgramEnd.h"
+#include "app/session/SessionState.h"
 #include "app/session/UserDefs.h"
 
 // Every piece of shared state the receive path writes, back to its start values.
@@ -24,4 +27,7 @@ inline void resetSessionState() {
     GlobalsAndDefs::reset();
     UserDefs::reset();
     PageOpenFlags::reset();
+    SessionState::reset();
+    Pages::reset();
+    ProgramEnd::reset();
 }

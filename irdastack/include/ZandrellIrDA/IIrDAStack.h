@@ -18,6 +18,10 @@ inline constexpr HRESULT E_NOINTERFACE = HRESULT(0x80004002u);
 inline constexpr HRESULT E_FAIL = HRESULT(0x80004005u);
 // The module's own failure code (Initialise).
 inline constexpr HRESULT IRDA_E_FAILED = HRESULT(0x80040201u);
+// Unadvise with a cookie that names no sink.
+inline constexpr HRESULT CONNECT_E_NOCONNECTION = HRESULT(0x80040200u);
+// Creation of a class the module does not serve.
+inline constexpr HRESULT CLASS_E_CLASSNOTAVAILABLE = HRESULT(0x80040111u);
 inline constexpr bool Succeeded(HRESULT hr) { return hr >= 0; }
 inline constexpr bool Failed(HRESULT hr) { return hr < 0; }
 
@@ -32,6 +36,10 @@ inline constexpr char kProgID[] = "Zandrell.IrDAStack.1";
 inline constexpr char kVersionIndependentProgID[] = "Zandrell.IrDAStack";
 inline constexpr char kCLSID[] = "{F3F34AE2-7E7B-4986-B878-8CF02BA96688}";
 inline constexpr char kLIBID[] = "{DB2F619E-F665-455D-8068-08FB40FD3185}";
+inline constexpr char kClassDescription[] = "IrDAStack Class";
+inline constexpr char kThreadingModel[] = "Apartment";
+// The source every error information record of the object names.
+inline constexpr char kErrorSource[] = "C##base";
 
 // --- Enumerations ---
 enum OnIrDAConstants : std::int16_t {
@@ -81,6 +89,9 @@ public:
 };
 
 // --- The object's interface ---
+// Apartment-threaded: every member, and the last Release, is called on the thread that created
+// the object; events are delivered there too (inside its event loop, or inside any wait that
+// lets events run).
 class IIrDAStack {
 public:
     // Reference counting: the object lives until its last reference is released; releasing the
@@ -93,6 +104,7 @@ public:
     virtual HRESULT Unadvise(std::uint32_t cookie) = 0;
 
     // The error information of the last failing call on this thread (false when there is none).
+    // Reading it takes it: a second read finds none.
     virtual bool GetErrorInfo(ErrorInfo* info) = 0;
 
     // Sets the stack up on COM port nComPort (1 to 4) with the given dongle, starts the worker
@@ -100,7 +112,8 @@ public:
     virtual HRESULT Initialise(std::int16_t nComPort, DongleType eDongleType) = 0;
     // At most 60 bytes, as a one-dimensional byte array; replaces bytes not yet sent.
     virtual HRESULT put_Output(const Variant& value) = 0;
-    // Every byte received since the last read (a byte array, lower bound 0, maybe empty).
+    // Every byte received since the last read (a byte array, lower bound 0, maybe empty);
+    // empties the buffer and sets the count that InBufferCount reports to 0.
     virtual HRESULT get_Input(Variant* pvarInput) = 0;
     virtual HRESULT get_IrDAEvent(std::int16_t* pVal) = 0;
     virtual HRESULT put_InBufferCount(std::int16_t value) = 0;  // changes nothing

@@ -1,0 +1,132 @@
+#include "app/config/ConfigFetch.h"
+
+#include <algorithm>
+
+#include "app/comms/BlockDefsAndFuncs.h"
+#include "app/comms/CommDef.h"
+#include "app/comms/CommFuncs.h"
+#include "app/comms/CommsLinks.h"
+#include "app/comms/LinkTransport.h"
+#include "app/config/ConfigControlSettings.h"
+#include "app/config/EEPromDatDefs.h"
+#include "app/config/GetAndSaveSettings.h"
+#include "app/config/OptionCardReads.h"
+#include "app/config/OptionProbe.h"
+#include "app/session/GlobalsAndDefs.h"
+#include "app/session/SessionState.h"
+#include "app/session/UtilityFuncs.h"
+#include "platform/MsgBox.h"
+
+namespace GetAndSaveSettings {
+
+std::array<QString, 8> IdCodes;
+QString UserNotes;
+QString ManufacturingData;
+
+void resetFetchedTexts() {
+    IdCodes.fill(QString());
+    UserNotes.clear();
+    ManufacturingData.clear();
+}
+
+}  // namespace GetAndSaveSettings
+
+namespace {
+
+constexpr int kEEBlocks = 4;
+constexpr int kEEBlockData = 128;
+
+// Image regions of the texts.
+constexpr std::int16_t kIdCodesStart = 12;  // eight regions of 16 bytes
+constexpr std::uint8_t kIdCodeLength = 16;
+constexpr std::int16_t kUserNotesStart = 140;
+constexpr std::uint8_t kUserNotesLength = 48;
+constexpr std::int16_t kManufacturingStart = 188;
+constexpr std::uint8_t kManufacturingLength = 66;
+constexpr std::uint8_t kManufacturingEnd = 0xFF;  // an erased byte ends the nameplate text
+
+// Clears CommsBusy however the fetch returns.
+struct BusyForTheFetch {
+    BusyForTheFetch() { CommDef::CommsBusy = true; }
+    ~BusyForTheFetch() { CommDef::CommsBusy = false; }
+    BusyForTheFetch(const BusyForTheFetch&) = delete;
+    BusyForTheFetch& operator=(const BusyForTheFetch&) = delete;
+};
+
+// The four EEPROM blocks into EEPROMImage, in order. A failed block ends it: the blocks before it
+// stay in the image.
+bool fetchImageBlocks() {
+    for (int j = 0; j < kEEBlocks; ++j) {
+        if (!BlockDefsAndFuncs::FetchEEBlock(std::uint8_t(j))) return false;
+        const auto& block = EEPromDatDefs::BlockBuffer;
+        std::copy_n(block.begin() + 1, kEEBlockData, EEPromDatDefs::EEPROMImage.begin() + kEEBlockData * j);
+    }
+    return true;
+}
+
+// The identification texts and the user notes. Each text ends in the "." of the terminating NUL
+// that ReadImageString appends.
+void readIdAndNotes() {
+    using namespace GetAndSaveSettings;
+    for (int k = 0; k < int(IdCodes.size()); ++k) {
+        const auto start = std::int16_t(kIdCodesStart + kIdCodeLength * k);
+        IdCodes[std::size_t(k)] = UtilityFuncs::Printable(EEPromDatDefs::ReadImageString(start, kIdCodeLength, false, 0));
+    }
+    UserNotes = UtilityFuncs::Printable(EEPromDatDefs::ReadImageString(kUserNotesStart, kUserNotesLength, false, 0));
+}
+
+// The nameplate text, or `whenEmpty` when the image holds none (only the terminating NUL).
+void readManufacturingData(const QString& whenEmpty) {
+    const QString s =
+        EEPromDatDefs::ReadImageString(kManufacturingStart, kManufacturingLength, true, kManufacturingEnd);
+    GetAndSaveSettings::ManufacturingData = s.size() > 1 ? UtilityFuncs::Printable(s) : whenEmpty;
+}
+
+// Unread input is dropped before the first request, so nothing left on the line from before is
+// taken for an answer. Only the link in use is asked: on the IrDA link the serial link window is
+// not loaded (that would open its port) just to empty it.
+void dropUnreadInput() {
+    if (LinkTransport* link = CommsLinks::activeLink()) link->discardInput();
+}
+
+std::int16_t optionFailure() {
+    SessionState::SuppressChangeNotice = false;
+    return ConfigFetchResult::OptionNotAnswered;
+}
+
+std::int16_t blockFailure() {
+    // No run-time error is pending when a block fails, so the number shown is always 0.
+    platform::MsgBox(QStringLiteral("Failed fetching configuration from actuator - Error: 0"));
+    SessionState::SuppressChangeNotice = false;
+    return ConfigFetchResult::BlockFailed;
+}
+
+}  // namespace
+
+std::int16_t FetchActuatorConfig() {
+    const BusyForTheFetch busy;
+    dropUnreadInput();
+
+    // The version decides which fields the image has; an unanswered request leaves type 0.
+    CommFuncs::GetSoftwareVersion();
+    ConfigControlSettings::SettingsVersion = GlobalsAndDefs::MainSoftwareType;
+
+    CheckOptions();
+    if (!OptionCardReads::ReadOptionCards()) return optionFailure();
+
+    if (!fetchImageBlocks()) return blockFailure();
+
+    readIdAndNotes();
+    readManufacturingData(QStringLiteral("..."));
+    ConfigControlSettings::UnpackEEPROMImage();
+
+    GetAndSaveSettings::SettingsLoaded = true;
+    return ConfigFetchResult::Success;
+}
+
+std::int16_t FetchEEPROMStrings() {
+    if (!fetchImageBlocks()) return ConfigFetchResult::BlockFailed;
+    readIdAndNotes();
+    readManufacturingData(QStringLiteral("[NO DATA FOUND]"));
+    return ConfigFetchResult::Success;
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include <QString>
+#include <array>
+#include <cstdint>
+
+// Reading a connected actuator's configuration in one go.
+//
+// Both functions expect a connected actuator: callers pass the on-line gate (CheckOnline) and
+// mark their window busy before calling.
+
+// Result codes of the two fetches.
+namespace ConfigFetchResult {
+inline constexpr std::int16_t Success = 0;
+inline constexpr std::int16_t OptionNotAnswered = 1;  // an option-card request got no answer
+inline constexpr std::int16_t BlockFailed = 2;        // an EEPROM block did not arrive whole
+}  // namespace ConfigFetchResult
+
+// The whole configuration: the software version (MainSoftwareType, SettingsVersion), the option
+// probe (CheckOptions, with its dialog), the fitted option cards' registers into
+// OptionDefs::Settings, the four EEPROM blocks into EEPROMImage, the identification, note and
+// nameplate texts, and the settings variables unpacked from the image. On success
+// SettingsLoaded is set. CommsBusy is set for the length of the call and clear on every return.
+//
+// Results and who reports them:
+//   0  success.
+//   1  an option-card request got no answer. Nothing is shown here: the caller reports it.
+//      The option settings read before it are new, the EEPROM is not read.
+//   2  an EEPROM block failed. The fetch itself has shown the message box "Failed fetching
+//      configuration from actuator - Error: 0"; the caller must not show a second box for it
+//      (a status line such as the main menu's "Comms Error!" is fine). Blocks before the
+//      failing one are in the image; nothing is unpacked.
+// After 1 or 2 SettingsLoaded keeps its value and SuppressChangeNotice is cleared.
+std::int16_t FetchActuatorConfig();
+
+// The light variant of the virtual nameplate: the four EEPROM blocks into EEPROMImage, then the
+// identification, note and nameplate texts. 0 on success; 2 when a block failed, at once and
+// without any message (the caller reports it). Touches no option word, settings variable,
+// SettingsVersion, SettingsLoaded or CommsBusy.
+std::int16_t FetchEEPROMStrings();
+
+// The texts a fetch takes from the image. They belong with the other settings of
+// GetAndSaveSettings and carry its name.
+namespace GetAndSaveSettings {
+
+// Identification texts of the eight "ID_" regions (image 12 + 16 k), each its 16 bytes and ".".
+extern std::array<QString, 8> IdCodes;
+// User notes: image 140-187 and ".".
+extern QString UserNotes;
+// Manufacturing data (nameplate text): image 188 up to the first 0xFF, at most to 253, and ".";
+// "..." after FetchActuatorConfig and "[NO DATA FOUND]" after FetchEEPROMStrings when empty.
+extern QString ManufacturingData;
+
+void resetFetchedTexts();
+
+}  // namespace GetAndSaveSettings

@@ -1,0 +1,74 @@
+#include "app/config/EepromPageSend.h"
+
+#include "app/comms/CommFuncs.h"
+
+namespace EepromPageSend {
+namespace {
+
+constexpr CommFuncs::Byte kUnprotectEeprom = 0x10;
+constexpr CommFuncs::Byte kProtectEeprom = 0x11;
+
+// The configuration bytes 262-296 without the torque calibration bytes (271-275, 282, 287-288)
+// and the EEPROM type byte (292), which only go when "Calibration" is chosen.
+const std::vector<RangeWrite> kConfigurationWithoutCalibration = {
+    {262, 270, Writer::RamBy3}, {276, 281, Writer::RamBy3}, {283, 286, Writer::RamBy3},
+    {289, 291, Writer::RamBy3}, {293, 296, Writer::RamBy3},
+};
+
+// A checksum byte after its region. RAM takes a single byte; the EEPROM has only a two-byte write,
+// so the defaults checksum 367 goes as the pair 366-367, re-sending the region's last byte.
+constexpr RangeWrite kPositionChecksum{5, 5, Writer::RamBy3};
+constexpr RangeWrite kConfigurationChecksum{297, 297, Writer::RamBy3};
+constexpr RangeWrite kCustomerChecksum{340, 340, Writer::RamBy3};
+constexpr RangeWrite kDefaultsChecksum{366, 367, Writer::EepromBy2};
+
+bool write(const RangeWrite& w) {
+    const auto first = CommFuncs::Integer(w.first);
+    const auto last = CommFuncs::Integer(w.last);
+    return w.writer == Writer::RamBy3 ? CommFuncs::WriteImageRangeBy3(first, last)
+                                      : CommFuncs::WriteImageRangeBy2(first, last);
+}
+
+}  // namespace
+
+std::vector<RangeWrite> SendPlan(const SendChoice& choice) {
+    std::vector<RangeWrite> plan;
+    if (choice.idCodes) plan.push_back({12, 254, Writer::EepromBy2});
+    if (choice.position) {
+        plan.push_back({0, 4, Writer::RamBy3});
+        plan.push_back(kPositionChecksum);
+    }
+    if (choice.configuration) {
+        if (choice.calibration)
+            plan.push_back({262, 296, Writer::RamBy3});
+        else
+            plan.insert(plan.end(), kConfigurationWithoutCalibration.begin(), kConfigurationWithoutCalibration.end());
+        plan.push_back(kConfigurationChecksum);
+    }
+    if (choice.customer) {
+        plan.push_back({298, 339, Writer::RamBy3});
+        plan.push_back(kCustomerChecksum);
+    }
+    if (choice.defaults) {
+        plan.push_back({341, 366, Writer::EepromBy2});
+        plan.push_back(kDefaultsChecksum);
+    }
+    if (choice.battPosn) plan.push_back({6, 10, Writer::EepromBy2});
+    plan.push_back({368, 505, Writer::EepromBy2});
+    return plan;
+}
+
+bool SendImage(const SendChoice& choice) {
+    CommFuncs::SendSimpleCommand(kUnprotectEeprom);  // a refusal shows in the writes that follow
+    bool ok = true;
+    for (const RangeWrite& w : SendPlan(choice)) {
+        if (!write(w)) {
+            ok = false;
+            break;
+        }
+    }
+    CommFuncs::SendSimpleCommand(kProtectEeprom);  // also after a failure
+    return ok;
+}
+
+}  // namespace EepromPageSend

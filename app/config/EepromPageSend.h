@@ -1,0 +1,43 @@
+#pragma once
+#include <vector>
+
+// What the EEPROM page's "Send data" writes of the configuration image, and the sending itself.
+//
+// Each chosen region goes with the writer of its destination: bytes with an actuator RAM address
+// (the position record and the configuration bytes 262-339) three at a time into RAM, the rest two
+// at a time straight into the EEPROM. The writers never touch a byte outside the range they are
+// given, so each region's checksum byte (5, 297, 340, 367) is sent by a write of its own right
+// after its region; otherwise the actuator would keep a checksum that no longer fits the region.
+namespace EepromPageSend {
+
+// The page's send check boxes.
+struct SendChoice {
+    bool idCodes = true;        // "ID codes"
+    bool position = false;      // "Position"
+    bool configuration = true;  // "Configuration"
+    bool calibration = true;    // "Calibration": the torque calibration and EEPROM type bytes
+    bool customer = true;       // "Customer"
+    bool defaults = true;       // "Defaults"
+    bool battPosn = true;       // "Batt. Posn."
+};
+
+enum class Writer {
+    RamBy3,     // WriteImageRangeBy3: image byte i to RAM i, or i - 256 from 256 on
+    EepromBy2,  // WriteImageRangeBy2: image byte i to EEPROM address i
+};
+
+struct RangeWrite {
+    int first;  // inclusive image indexes
+    int last;
+    Writer writer;
+    bool operator==(const RangeWrite&) const = default;
+};
+
+// The writes of a send, in sending order. The unused area 368-505 is always written last.
+std::vector<RangeWrite> SendPlan(const SendChoice& choice);
+
+// Unprotects the EEPROM (0x10), runs the plan's writes until the first that fails, and protects
+// the EEPROM again (0x11) in every case. True when every write succeeded.
+bool SendImage(const SendChoice& choice);
+
+}  // namespace EepromPageSend

@@ -1,0 +1,159 @@
+#pragma once
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QWidget>
+#include <cstdint>
+
+#include "app/session/ClickLabel.h"
+#include "app/session/PageForm.h"
+#include "platform/FileDialogs.h"
+
+// The EEPROM page: works on the raw 512-byte configuration image region by region. It fetches
+// the actuator's four EEPROM blocks into the image, sends chosen regions back, saves the image to
+// and loads it from a file in the page's own form of the .ucf file, shows it, compares a file
+// with it and reads the actuator's version text. For the wizard user type it also carries the
+// engineering toolbox (protection byte, factory defaults, image fills, RAM, data-logger and
+// option EEPROM dumps, logger-file dump, clearing the settings store, engineering windows).
+//
+// What is shown and enabled depends on the user type at load. The page stays loaded when the
+// user goes back to the menu: images, file box and result box keep their contents. The byte
+// layouts live in EepromPageSend, EepromPageFile, EepromPageTools and EepromDumps.
+class frmSoftware : public PageForm {
+    Q_OBJECT
+public:
+    explicit frmSoftware(QWidget* parent = nullptr);
+
+    static inline const QString kNoFileSelected = QStringLiteral("No File Selected");
+
+    // +1 when a Load starts and +1 more when it succeeds, -1 when it fails, and -1 for every
+    // cancelled file dialog; after a Load, "Send data" is enabled only while it is at least 1.
+    std::int16_t LoadCount() const { return loadCount_; }
+
+    QLabel* lblZRSpecsHeader = nullptr;
+    QLabel* lblAlert = nullptr;  // written by the torque calibration window
+
+    QGroupBox* FrmCal = nullptr;
+    QPushButton* cmdNewCalTorque = nullptr;
+    QPushButton* cmdcalData = nullptr;
+    QGroupBox* FrmComp = nullptr;
+    QPushButton* cmdView = nullptr;
+    QPushButton* cmdComp = nullptr;
+    QGroupBox* FrmFiles = nullptr;
+    QPushButton* cmdLoad = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QGroupBox* FrmAct = nullptr;
+    QPushButton* CmdGet = nullptr;
+    QPushButton* cmdSend = nullptr;
+
+    QGroupBox* Frame1 = nullptr;  // "Send options"
+    QCheckBox* chkID = nullptr;
+    QCheckBox* chkConf = nullptr;
+    QCheckBox* chkCalibration = nullptr;
+    QCheckBox* chkCust = nullptr;
+    QCheckBox* chkDef = nullptr;
+    QCheckBox* chkBattPosn = nullptr;
+    QCheckBox* chkPosn = nullptr;
+
+    QLabel* lblRes = nullptr;
+    QPlainTextEdit* txtResult = nullptr;
+    QPlainTextEdit* txtFileName = nullptr;
+    QPushButton* cmdSelectFile = nullptr;
+
+    QGroupBox* fraSoftwareVer = nullptr;
+    QPushButton* cmdCheckSoftwareVersion = nullptr;
+    QLabel* lblSoftwareVer = nullptr;
+
+    QGroupBox* fraWizard = nullptr;  // "Wizard's Toolbox"
+    QPushButton* cmdCorchat = nullptr;
+    QPushButton* cmdHalfProt = nullptr;
+    QPushButton* cmdFullProt = nullptr;
+    QPushButton* cmdFD = nullptr;
+    QPushButton* cmdPurge = nullptr;
+    QPushButton* cmdOnes = nullptr;
+    QPushButton* cmdComms = nullptr;
+    QPushButton* cmdCalibrate = nullptr;
+    QPushButton* cmdClearReg = nullptr;
+    QPushButton* cmdViewOptionEE3 = nullptr;
+    QPushButton* cmdViewOptionEE5 = nullptr;
+    QPushButton* cmdShadowRAM = nullptr;
+    QPushButton* cmdRAMview = nullptr;
+    QPushButton* cmdViewDataloggerBottom = nullptr;
+    QPushButton* cmdViewDataloggerTop = nullptr;
+    QPushButton* cmdFill = nullptr;
+    QPushButton* cmdLogFile = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+
+    ClickLabel* imgMainMenu = nullptr;
+    ClickLabel* lblMain = nullptr;
+    QLabel* shpHotSquare = nullptr;
+    ClickLabel* imgHelp = nullptr;
+
+    // The page's busy switch: the hourglass and the 25 operation buttons (not the two buttons
+    // of the "Calibration" frame).
+    void EnableEepromControls(bool enabled);
+
+public slots:
+    void CmdGet_Click();
+    void cmdSend_Click();
+    void cmdLoad_Click();
+    void cmdSave_Click();
+    void cmdView_Click();
+    void cmdComp_Click();
+    void cmdSelectFile_Click();
+    void cmdCheckSoftwareVersion_Click();
+    void imgHelp_Click();
+
+    // The engineering tools and the calibration shortcuts.
+    void cmdCorchat_Click();
+    void cmdHalfProt_Click();
+    void cmdFullProt_Click();
+    void cmdFD_Click();
+    void cmdPurge_Click();
+    void cmdOnes_Click();
+    void cmdComms_Click();
+    void cmdCalibrate_Click();
+    void cmdClearReg_Click();
+    void cmdViewOptionEE3_Click();
+    void cmdViewOptionEE5_Click();
+    void cmdShadowRAM_Click();
+    void cmdRAMview_Click();
+    void cmdViewDataloggerBottom_Click();
+    void cmdViewDataloggerTop_Click();
+    void cmdFill_Click();
+    void cmdLogFile_Click();
+    void cmdNewCalTorque_Click();
+    void cmdcalData_Click();
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void buildHeader();
+    void buildPageFrames();
+    void buildSendOptions();
+    void buildResultAndFile();
+    void buildToolbox();
+    void buildChrome();
+    void Form_Load();
+    void ApplyUserAccess();
+
+    void setResult(const QString& text);
+    QString fileName() const;
+    bool fileChosen() const;
+    // Asks for the file that Load, Save, Compare and the logger-file dump use. A cancel leaves
+    // "No File Selected" and lowers LoadCount by 1. False when no file was chosen.
+    bool SelectFile(platform::FileDialogKind kind = platform::FileDialogKind::Open);
+    // Reads the chosen file's region lines into the compare image or the configuration image.
+    bool LoadUcfImage(bool toCompare);
+    void SetEepromType(std::uint8_t value);
+    void FillImage(std::uint8_t value);
+    void ViewDataloggerBlocks(int firstBlock, int lastBlock);
+    void ViewOptionEeprom(int channel);
+    void ShowHot(bool hot);
+
+    std::int16_t loadCount_ = 0;
+};

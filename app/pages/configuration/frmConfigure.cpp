@@ -1,0 +1,10 @@
+#include "app/pages/configuration/frmConfigure.h"
+
+#include "app/session/PageOpenFlags.h"
+
+frmConfigure::frmConfigure(QWidget* parent) : PageForm(PageOpenFlags::ConfigurePageOpen, QStringLiteral("Configuration"), parent) {
+    setObjectName(QStringLiteral("frmConfigure"));
+    addTitleLine(QStringLiteral("Configuration"));
+    addMainMenuLink();
+    HideMainMenu();
+}

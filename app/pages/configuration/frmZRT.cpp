@@ -1,0 +1,9 @@
+#include "app/pages/configuration/frmZRT.h"
+
+#include "app/session/PageOpenFlags.h"
+
+frmZRT::frmZRT(QWidget* parent) : PageForm(PageOpenFlags::ZRTPageOpen, QStringLiteral("ZRT Settings"), parent) {
+    setObjectName(QStringLiteral("frmZRT"));
+    addTitleLine(QStringLiteral("ZRT Settings"));
+    addMainMenuLink();
+}

@@ -1,0 +1,12 @@
+#include "app/pages/monitor/frmSpool.h"
+
+#include "app/session/JumpDat.h"
+#include "app/session/PageOpenFlags.h"
+
+frmSpool::frmSpool(QWidget* parent) : PageForm(PageOpenFlags::SpoolPageOpen, QStringLiteral("Monitor Actuator"), parent) {
+    setObjectName(QStringLiteral("frmSpool"));
+    addTitleLine(QStringLiteral("Monitor Actuator"));
+    addMainMenuLink();
+    HideMainMenu();
+    JumpDat::SetJumpConditionNames();
+}

@@ -1,0 +1,9 @@
+#include "app/pages/options/frmCorvasc.h"
+
+#include "app/session/PageOpenFlags.h"
+
+frmCorvasc::frmCorvasc(QWidget* parent) : PageForm(PageOpenFlags::CorvascPageOpen, QStringLiteral("Corvasc"), parent) {
+    setObjectName(QStringLiteral("frmCorvasc"));
+    addTitleLine(QStringLiteral("Corvasc"));
+    addMainMenuLink();
+}

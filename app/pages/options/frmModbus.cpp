@@ -1,0 +1,9 @@
+#include "app/pages/options/frmModbus.h"
+
+#include "app/session/PageOpenFlags.h"
+
+frmModbus::frmModbus(QWidget* parent) : PageForm(PageOpenFlags::ModbusPageOpen, QStringLiteral("Modbus"), parent) {
+    setObjectName(QStringLiteral("frmModbus"));
+    addTitleLine(QStringLiteral("Modbus"));
+    addMainMenuLink();
+}

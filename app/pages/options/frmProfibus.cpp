@@ -1,0 +1,9 @@
+#include "app/pages/options/frmProfibus.h"
+
+#include "app/session/PageOpenFlags.h"
+
+frmProfibus::frmProfibus(QWidget* parent) : PageForm(PageOpenFlags::ProfibusPageOpen, QStringLiteral("Profibus"), parent) {
+    setObjectName(QStringLiteral("frmProfibus"));
+    addTitleLine(QStringLiteral("Profibus"));
+    addMainMenuLink();
+}

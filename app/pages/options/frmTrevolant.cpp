@@ -1,0 +1,9 @@
+#include "app/pages/options/frmTrevolant.h"
+
+#include "app/session/PageOpenFlags.h"
+
+frmTrevolant::frmTrevolant(QWidget* parent) : PageForm(PageOpenFlags::TrevolantPageOpen, QStringLiteral("Trevolant"), parent) {
+    setObjectName(QStringLiteral("frmTrevolant"));
+    addTitleLine(QStringLiteral("Trevolant"));
+    addMainMenuLink();
+}

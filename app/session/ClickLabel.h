@@ -1,0 +1,26 @@
+#pragma once
+#include <QLabel>
+#include <QMouseEvent>
+
+// A label or picture that reacts to clicks and to the pointer moving over it, as the windows'
+// image links and hot images do.
+class ClickLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ClickLabel(QWidget* parent = nullptr) : QLabel(parent) { setMouseTracking(true); }
+    ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { setMouseTracking(true); }
+
+signals:
+    void clicked();
+    void mouseMoved(QPoint position);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) emit clicked();
+        QLabel::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        emit mouseMoved(event->position().toPoint());
+        QLabel::mouseMoveEvent(event);
+    }
+};

@@ -1,0 +1,72 @@
+#include "app/session/PageForm.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+
+#include "app/session/ClickLabel.h"
+#include "app/session/Pages.h"
+#include "app/session/ProgramEnd.h"
+#include "app/session/SessionState.h"
+#include "app/session/frmConnect.h"
+#include "app/session/frmMenuPage.h"
+#include "platform/Twips.h"
+
+PageForm::PageForm(bool& openFlag, const QString& title, QWidget* parent) : QWidget(parent), openFlag_(openFlag) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(title);
+    resize(platform::Twips(11670), platform::Twips(6135));
+    if (openFlag_)
+        secondInstance_ = true;
+    else
+        openFlag_ = true;
+}
+
+PageForm::~PageForm() {
+    if (!secondInstance_) openFlag_ = false;
+}
+
+void PageForm::ShowMainMenu() {
+    if (frmMenuPage* menu = frmMenuPage::instance()) menu->ShowMenu();
+    hide();
+}
+
+void PageForm::HideMainMenu() {
+    if (frmMenuPage* menu = frmMenuPage::instance()) menu->hide();
+}
+
+void PageForm::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (unloaded_) return;
+    unloaded_ = true;
+    Form_Unload();
+    if (!secondInstance_) openFlag_ = false;
+    FollowPageUnloadRule();
+}
+
+QLabel* PageForm::addTitleLine(const QString& caption) {
+    auto* title = new QLabel(caption, this);
+    title->setObjectName(QStringLiteral("lblTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(QStringLiteral("QLabel { color: white; background-color: #800000; font-weight: bold; }"));
+    title->setGeometry(0, 0, width(), platform::Twips(270));
+    return title;
+}
+
+QLabel* PageForm::addMainMenuLink() {
+    auto* link = new ClickLabel(QStringLiteral("Main Menu"), this);
+    link->setObjectName(QStringLiteral("lblMain"));
+    link->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
+    link->setCursor(Qt::PointingHandCursor);
+    link->setGeometry(platform::Twips(144), height() - platform::Twips(600), platform::Twips(1500), platform::Twips(300));
+    connect(link, &ClickLabel::clicked, this, &PageForm::ShowMainMenu);
+    return link;
+}
+
+void FollowPageUnloadRule() {
+    if (SessionState::UnloadingPages) return;
+    // The log-in window's unload saves the session settings and ends the program itself.
+    if (Pages::loaded<frmConnect>())
+        Pages::unload<frmConnect>();
+    else
+        ProgramEnd::EndProgram();
+}

@@ -1,0 +1,122 @@
+#include "app/session/PasswordHash.h"
+
+#include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
+#include <QStringList>
+#include <array>
+
+#include "app/session/UserFile.h"
+
+namespace PasswordHash {
+namespace {
+
+int& iterationOverride() {
+    static int iterations = 0;
+    return iterations;
+}
+
+QByteArray bigEndian32(quint32 value) {
+    QByteArray b(4, '\0');
+    b[0] = char((value >> 24) & 0xFF);
+    b[1] = char((value >> 16) & 0xFF);
+    b[2] = char((value >> 8) & 0xFF);
+    b[3] = char(value & 0xFF);
+    return b;
+}
+
+// Compares without stopping at the first difference, so the time taken says nothing about
+// how much of a guess was right.
+bool sameBytes(const QByteArray& a, const QByteArray& b) {
+    if (a.size() != b.size()) return false;
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
+
+bool isLowerHex(const QString& text) {
+    for (const QChar c : text)
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'))) return false;
+    return true;
+}
+
+struct Verifier {
+    int iterations = 0;
+    QByteArray salt;
+    QByteArray hash;
+};
+
+// Splits a stored line into its parts; false for anything not written by makeVerifier (an old
+// clear-text password line included).
+bool parseVerifier(const QString& line, Verifier& out) {
+    const QStringList parts = line.split(u'$');
+    if (parts.size() != 4 || parts[0] != QLatin1String(kScheme)) return false;
+    for (const QChar c : parts[1])
+        if (c < u'0' || c > u'9') return false;
+    bool ok = false;
+    const int iterations = parts[1].toInt(&ok);
+    if (!ok || iterations < 1 || iterations > kMaxIterations) return false;
+    if (parts[2].isEmpty() || parts[2].size() % 2 != 0 || !isLowerHex(parts[2])) return false;
+    if (parts[3].size() != 2 * kHashBytes || !isLowerHex(parts[3])) return false;
+    out.iterations = iterations;
+    out.salt = QByteArray::fromHex(parts[2].toLatin1());
+    out.hash = QByteArray::fromHex(parts[3].toLatin1());
+    return true;
+}
+
+QByteArray passwordBytes(const QString& password) { return password.toCaseFolded().toUtf8(); }
+
+}  // namespace
+
+QByteArray pbkdf2HmacSha256(const QByteArray& password, const QByteArray& salt, int iterations, int length) {
+    QByteArray derived;
+    if (iterations < 1 || length < 1) return derived;
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
+    for (quint32 block = 1; derived.size() < length; ++block) {
+        // U1 = HMAC(P, S || INT(block)); Uj = HMAC(P, Uj-1); T = U1 xor ... xor Uc
+        mac.reset();
+        mac.addData(salt);
+        mac.addData(bigEndian32(block));
+        QByteArray u = mac.result();
+        QByteArray t = u;
+        for (int j = 1; j < iterations; ++j) {
+            mac.reset();
+            mac.addData(u);
+            u = mac.result();
+            for (qsizetype k = 0; k < t.size(); ++k) t[k] = char(t[k] ^ u[k]);
+        }
+        derived += t;
+    }
+    derived.truncate(length);
+    return derived;
+}
+
+QString makeVerifier(const QString& password, const QByteArray& salt, int iterations) {
+    const QByteArray hash = pbkdf2HmacSha256(passwordBytes(password), salt, iterations, kHashBytes);
+    return QLatin1String(kScheme) + u'$' + QString::number(iterations) + u'$' + QString::fromLatin1(salt.toHex()) +
+           u'$' + QString::fromLatin1(hash.toHex());
+}
+
+int defaultIterations() { return iterationOverride() > 0 ? iterationOverride() : kDefaultIterations; }
+
+void setDefaultIterationsForTest(int iterations) { iterationOverride() = iterations; }
+
+}  // namespace PasswordHash
+
+namespace UserDefs {
+
+QString HashPassword(const QString& password) {
+    std::array<quint32, PasswordHash::kSaltBytes / 4> words{};
+    QRandomGenerator::system()->generate(words.begin(), words.end());
+    const QByteArray salt(reinterpret_cast<const char*>(words.data()), PasswordHash::kSaltBytes);
+    return PasswordHash::makeVerifier(password, salt, PasswordHash::defaultIterations());
+}
+
+bool PasswordMatches(const QString& storedHash, const QString& typed) {
+    PasswordHash::Verifier v;
+    if (!PasswordHash::parseVerifier(storedHash, v)) return false;
+    const QByteArray hash = PasswordHash::pbkdf2HmacSha256(PasswordHash::passwordBytes(typed), v.salt, v.iterations,
+                                                           PasswordHash::kHashBytes);
+    return PasswordHash::sameBytes(hash, v.hash);
+}
+
+}  // namespace UserDefs

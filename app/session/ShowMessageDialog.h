@@ -1,0 +1,41 @@
+#pragma once
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+#include <QTimer>
+
+// The alert: a small modeless box with a title, a message and a "Hide" button, for link status
+// messages that must not stop the program. At most one is on screen; it is created by
+// ShowMessageDialog and deletes itself when it closes.
+class dlgDialogMessage : public QDialog {
+    Q_OBJECT
+public:
+    explicit dlgDialogMessage(QWidget* parent = nullptr);
+
+    // The alert on screen, or null.
+    static dlgDialogMessage* loaded();
+
+    // The countdown's interval for a number of seconds: seconds + 1 whole seconds. Computed
+    // wide, so any 16-bit count gives its true interval; 0 or a negative count: no countdown.
+    static int intervalMs(int seconds);
+
+    QLabel* Image1 = nullptr;
+    QLabel* lblMessage = nullptr;
+    QPushButton* cmdHide = nullptr;
+    QTimer* Timer1 = nullptr;
+
+public slots:
+    void cmdHide_Click();
+    void Timer1_Timer();
+
+private:
+    void Form_Load();
+    void centreOnOwner();
+};
+
+// Shows the alert with the message and the caption, and returns at once. With seconds not 0 the
+// alert closes itself after seconds + 1 seconds; with 0 it stays until the user presses "Hide".
+// Called while the alert is open, it replaces the text and title and restarts (or, with 0,
+// cancels) the countdown.
+void ShowMessageDialog(const QString& message, const QString& caption, int seconds);

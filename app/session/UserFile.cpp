@@ -1,0 +1,363 @@
+#include "app/session/UserFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <cmath>
+#include <limits>
+
+#include "app/session/Language.h"
+#include "app/session/UserDefs.h"
+#include "platform/AnsiText.h"
+#include "platform/MsgBox.h"
+#include "platform/ProgramFolder.h"
+
+namespace UserDefs {
+
+std::array<UserRecord, kMaxUsers + 1> Users;
+std::int16_t UserCount = 0;
+
+namespace {
+
+constexpr char kFileName[] = "userdat.zrp";
+constexpr char kBackupName[] = "userdat.bak";
+constexpr char kCountPrefix[] = "#USERCOUNT ";  // 11 characters, the space included
+constexpr char kRecordMarker[] = "#USER RECORD";
+constexpr char kReadError[] = "Error 3021 - Problem reading User File";
+constexpr int kLogInPlaceholder = 39;  // text-table entry listed when the file holds no users
+constexpr int kEditorPlaceholder = 59;
+
+// ---- scrambling ----------------------------------------------------------------------------
+
+// The fixed shift of the rotation; files written with one shift are unreadable with another.
+constexpr int kScrambleShift = 29;
+constexpr int kFirstPrintable = 32;
+constexpr int kLastPrintable = 126;
+constexpr int kPrintables = kLastPrintable - kFirstPrintable + 1;  // 95
+
+// Rotates each printable character by its position (from 1) plus the shift, forwards or back;
+// anything else stays. Positions are reduced first so a long text cannot overflow.
+QString rotatePrintables(const QString& text, int direction) {
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const int c = out[i].unicode();
+        if (c < kFirstPrintable || c > kLastPrintable) continue;
+        const int step = int((i + 1) % kPrintables) + kScrambleShift;
+        int r = (c - kFirstPrintable + direction * step) % kPrintables;
+        if (r < 0) r += kPrintables;
+        out[i] = QChar(kFirstPrintable + r);
+    }
+    return out;
+}
+
+// ---- user types ----------------------------------------------------------------------------
+
+// 1 to 4 from lowest to highest; 0 for any other text ("Wizard", the empty text, other case).
+int rankOf(const QString& type) {
+    static const char* const kRanked[] = {kEndUser, "Commissioning", kServiceUser, "Tazmek"};
+    for (int i = 0; i < 4; ++i)
+        if (type == QLatin1String(kRanked[i])) return i + 1;
+    return 0;
+}
+
+// ---- locations -----------------------------------------------------------------------------
+
+QString& dataFolderOverride() {
+    static QString folder;
+    return folder;
+}
+
+QString dataFile(const char* name) { return QDir(userDataFolder()).filePath(QLatin1String(name)); }
+
+bool programFolderWritable() {
+    const QFileInfo folder(platform::programFolder());
+    return folder.isDir() && folder.isWritable();
+}
+
+// ---- reading -------------------------------------------------------------------------------
+
+// The two readers share the file checks and differ in letter case and in two messages.
+enum class Reader { LogIn, Editor };
+
+enum class ReadOutcome {
+    Complete,  // read to the end of the file
+    Stopped,   // a bad line was reported and the reading stopped there
+    NoUsers,   // the count is below 1
+    Failed     // the file could not be read; the list is to stay as it was
+};
+
+// The count after "#USERCOUNT ": the number at the start of the text, leading blanks skipped;
+// a text that starts with no number counts as 0, and a fraction is rounded (half to even). A
+// number too long for a double comes back infinite, so the caller refuses it as too large.
+double leadingNumber(const QString& text) {
+    const auto isDigitAt = [&text](qsizetype i) { return i < text.size() && text[i] >= u'0' && text[i] <= u'9'; };
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+    const qsizetype start = i;
+    const bool negative = i < text.size() && text[i] == u'-';
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
+    const qsizetype firstDigit = i;
+    while (isDigitAt(i)) ++i;
+    bool digits = i > firstDigit;
+    if (i < text.size() && text[i] == u'.') {
+        const qsizetype firstDecimal = ++i;
+        while (isDigitAt(i)) ++i;
+        digits = digits || i > firstDecimal;
+    }
+    if (!digits) return 0;
+    bool ok = false;
+    const double value = text.mid(start, i - start).toDouble(&ok);
+    if (!ok || !std::isfinite(value)) return negative ? -HUGE_VAL : HUGE_VAL;
+    return std::nearbyint(value);
+}
+
+bool isStoredType(const QString& text, Qt::CaseSensitivity cs) {
+    return text.compare(QLatin1String(kEndUser), cs) == 0 || text.compare(QLatin1String(kServiceUser), cs) == 0;
+}
+
+void report(const QString& text) { platform::MsgBox(text); }
+
+QString lineMessage(const QString& s, int n, const QString& path) {
+    return QStringLiteral("Invalid Entry:") + s + QStringLiteral(" at line ") + QString::number(n) +
+           QStringLiteral(" of file: ") + path;
+}
+
+// Reads the user file into the table: every line unscrambled and checked; a line that passes
+// goes into its field of its slot (line n >= 2 belongs to slot (n + 2) / 4, n % 4 names the
+// field). Slots the reading does not reach keep what they held.
+ReadOutcome readUserLines(Reader reader, const QString& path) {
+    const Qt::CaseSensitivity cs = reader == Reader::LogIn ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (int slot = 1; slot <= kMaxUsers; ++slot) {
+        Users[slot].InUse = false;
+        Users[slot].Editable = false;
+    }
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        report(QLatin1String(kReadError));
+        return ReadOutcome::Failed;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        report(QLatin1String(kReadError));
+        return ReadOutcome::Failed;
+    }
+    file.close();
+
+    const QStringList lines = platform::splitAnsiLines(bytes);
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        const int n = int(index + 1);
+        const QString s = UnscrambleText(lines[index]);
+
+        if (n == 1) {
+            if (s.left(11).compare(QLatin1String(kCountPrefix), cs) != 0) {
+                if (reader == Reader::LogIn)
+                    report(QStringLiteral("Connect Invalid Entry:") + s + QStringLiteral(" at line 1 file: ") + path);
+                else
+                    report(QStringLiteral("Edit User Invalid Entry:") + s + QStringLiteral(" at line 1 of file: ") +
+                           path + QStringLiteral(" Entry:") + s.left(11) + QStringLiteral("<> #USERCOUNT "));
+                return ReadOutcome::Stopped;
+            }
+            const double count = leadingNumber(s.mid(11));
+            if (count > std::numeric_limits<std::int16_t>::max() || count < std::numeric_limits<std::int16_t>::min()) {
+                report(QLatin1String(kReadError));
+                return ReadOutcome::Failed;
+            }
+            if (count > kMaxUsers) {
+                // The count is refused and UserCount keeps its former value (at most 100), so
+                // no list and no later write ever reaches past the table.
+                QString text = QStringLiteral("Too Many Entries:") + s + QStringLiteral(" at line 1 of file: ") + path;
+                if (reader == Reader::LogIn)
+                    text += QStringLiteral(" (Maximum Permitted = ") + QString::number(kMaxUsers) + u')';
+                report(text);
+                return ReadOutcome::Stopped;
+            }
+            if (count < 1) {
+                UserCount = 0;
+                return ReadOutcome::NoUsers;
+            }
+            UserCount = std::int16_t(count);
+            continue;
+        }
+
+        const int slot = (n + 2) / 4;
+        if (slot > kMaxUsers) {  // a record beyond the 100th: the table has no room for it
+            report(QLatin1String(kReadError));
+            return ReadOutcome::Failed;
+        }
+        UserRecord& user = Users[slot];
+        const int field = n % 4;
+        if (field == 2) {
+            if (s.compare(QLatin1String(kRecordMarker), cs) != 0) {
+                report(lineMessage(s, n, path));
+                return ReadOutcome::Stopped;
+            }
+            user.Marker = s;
+            continue;
+        }
+        if (s.size() < 2) {
+            report(lineMessage(s, n, path) + QStringLiteral(" (Insufficient characters)"));
+            return ReadOutcome::Stopped;
+        }
+        if (field == 1 && !isStoredType(s, cs)) {
+            report(lineMessage(s, n, path) + QStringLiteral(" (Invalid User Type)"));
+            return ReadOutcome::Stopped;
+        }
+        if (field == 3)
+            user.Name = s;
+        else if (field == 0)
+            user.Password = s;
+        else
+            user.UserType = s;
+    }
+    return ReadOutcome::Complete;
+}
+
+// ---- writing -------------------------------------------------------------------------------
+
+QByteArray fileContents() {
+    QStringList lines;
+    lines << QLatin1String(kCountPrefix) + QString::number(UserCount);
+    for (int slot = 1; slot <= kMaxUsers; ++slot) {
+        const UserRecord& user = Users[slot];
+        if (!user.InUse) continue;
+        lines << QLatin1String(kRecordMarker) << user.Name << user.Password << user.UserType;
+    }
+    QByteArray bytes;
+    for (const QString& line : lines) bytes += platform::toAnsi(ScrambleText(line)) + "\r\n";
+    return bytes;
+}
+
+}  // namespace
+
+bool UserTypeAllows(const QString& holderType, const QString& targetType) {
+    const int holder = rankOf(holderType);
+    const int target = rankOf(targetType);
+    return holder != 0 && target != 0 && target <= holder;
+}
+
+QString ScrambleText(const QString& text) { return rotatePrintables(text, +1); }
+QString UnscrambleText(const QString& text) { return rotatePrintables(text, -1); }
+
+QString userDataFolder() {
+    if (!dataFolderOverride().isEmpty()) return dataFolderOverride();
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+void setUserDataFolder(const QString& folder) { dataFolderOverride() = folder; }
+
+QString UserFilePath() {
+    const QString inData = dataFile(kFileName);
+    return QFile::exists(inData) ? inData : platform::programFile(QLatin1String(kFileName));
+}
+
+QString UserFileWritePath() {
+    const QString inData = dataFile(kFileName);
+    if (QFile::exists(inData) || !programFolderWritable()) return inData;
+    return platform::programFile(QLatin1String(kFileName));
+}
+
+QString UserBackupPath() { return QFileInfo(UserFileWritePath()).dir().filePath(QLatin1String(kBackupName)); }
+
+std::optional<LoginUserList> ReadUsersForLogin() {
+    const ReadOutcome outcome = readUserLines(Reader::LogIn, UserFilePath());
+    if (outcome == ReadOutcome::Failed) return std::nullopt;
+
+    LoginUserList list;
+    if (outcome != ReadOutcome::NoUsers)
+        for (int slot = 1; slot <= UserCount; ++slot) list.names << Users[slot].Name;
+    if (list.names.isEmpty()) {
+        list.names << language::LangText[kLogInPlaceholder];
+        list.hidePassword = true;
+    }
+    return list;
+}
+
+std::optional<QStringList> ReadUsersForEditing() {
+    const QString path = UserFilePath();
+    if (!QFile::exists(path)) {
+        for (int slot = 1; slot <= kMaxUsers; ++slot) {
+            Users[slot].InUse = false;
+            Users[slot].Editable = false;
+        }
+        report(QStringLiteral("File does not exist."));
+        return std::nullopt;
+    }
+    const ReadOutcome outcome = readUserLines(Reader::Editor, path);
+    if (outcome == ReadOutcome::Failed) return std::nullopt;
+
+    QStringList names;
+    if (outcome != ReadOutcome::NoUsers) {
+        for (int slot = 1; slot <= UserCount; ++slot) {
+            UserRecord& user = Users[slot];
+            user.InUse = true;
+            user.Editable = UserTypeAllows(CurrentUserType, user.UserType);
+            if (user.Editable) names << user.Name;
+        }
+    }
+    if (names.isEmpty()) names << language::LangText[kEditorPlaceholder];
+    return names;
+}
+
+int EditableSlotOf(int listIndex) {
+    if (listIndex < 0) return 0;
+    int counted = 0;
+    for (int slot = 1; slot <= kMaxUsers; ++slot) {
+        if (!Users[slot].InUse || !Users[slot].Editable) continue;
+        if (++counted == listIndex + 1) return slot;
+    }
+    return 0;
+}
+
+bool WriteUserFile(const InfoReporter& info) {
+    const auto tell = [&info](const char* text) {
+        if (info) info(QLatin1String(text));
+    };
+    const QString path = UserFileWritePath();
+    const QString backup = UserBackupPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+
+    if (QFile::exists(path)) {
+        tell("Backing up file");
+        // The old file stays in place until the new one replaces it, so the backup is a copy.
+        // A backup left by an earlier failed write is stale (that write never touched the
+        // file) and gives way to a fresh copy. A backup that cannot be made does not stop the
+        // write: the old file is safe without it.
+        QFile::remove(backup);
+        QFile::copy(path, backup);
+    } else {
+        tell("File not present, will create");
+    }
+
+    // Unbuffered, so that a short write (a full disk) shows in the count written: the buffered
+    // path drops the rest of a partly written buffer and still lets the file be committed.
+    QSaveFile out(path);
+    bool written = out.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (written) {
+        const QByteArray bytes = fileContents();
+        qint64 done = 0;
+        while (done < bytes.size()) {
+            const qint64 n = out.write(bytes.constData() + done, bytes.size() - done);
+            if (n <= 0) break;
+            done += n;
+        }
+        written = done == bytes.size() && out.commit();
+    }
+    if (!written) {
+        out.cancelWriting();
+        tell("Update FAILED!");
+        return false;
+    }
+    tell("File updated");
+    QFile::remove(backup);
+    return true;
+}
+
+void resetUserTable() {
+    Users.fill(UserRecord{});
+    UserCount = 0;
+}
+
+}  // namespace UserDefs

@@ -1,0 +1,88 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+// The user table and the user file "userdat.zrp": one scrambled line per field, four lines per
+// user after the count line. The password line holds a salted, slow hash of the case-folded
+// password, never the password itself.
+namespace UserDefs {
+
+struct UserRecord {
+    QString Marker;    // "#USER RECORD"
+    QString Name;
+    QString Password;  // the stored password line: a hash (see HashPassword)
+    QString UserType;  // "End User" or "Tazmek Service"
+    bool Editable = false;
+    bool InUse = false;
+};
+
+inline constexpr int kMaxUsers = 100;
+extern std::array<UserRecord, kMaxUsers + 1> Users;  // slot 0 is never used
+extern std::int16_t UserCount;
+
+// The two types a user file may hold.
+inline constexpr char kEndUser[] = "End User";
+inline constexpr char kServiceUser[] = "Tazmek Service";
+
+// True when both types are ranked and the holder's rank is at least the target's.
+bool UserTypeAllows(const QString& holderType, const QString& targetType);
+
+// Position-dependent rotation of the printable characters of one line.
+QString ScrambleText(const QString& text);
+QString UnscrambleText(const QString& text);
+
+// The salted, slow hash kept in a user's password line, and its check. Letter case does not
+// matter: the case-folded text is hashed. A line that is not such a hash (a password kept in
+// clear by an old file) never matches. Implemented in PasswordHash.cpp.
+QString HashPassword(const QString& password);
+bool PasswordMatches(const QString& storedHash, const QString& typed);
+
+// Where the user file lives. The delivered file sits in the program folder. The program writes
+// there while that folder is writable, otherwise into the per-user data folder; once a file
+// exists in the data folder, both reading and writing use that one, so the two never disagree.
+//   UserFilePath():      the file as read (and named in the readers' messages)
+//   UserFileWritePath(): the file that WriteUserFile replaces
+//   UserBackupPath():    "userdat.bak" beside the file as written
+QString UserFilePath();
+QString UserBackupPath();
+QString UserFileWritePath();
+// The per-user data folder (QStandardPaths::AppDataLocation unless a test chose another).
+QString userDataFolder();
+void setUserDataFolder(const QString& folder);  // empty: back to the standard location
+
+// The log-in window's reading of the user file: fills Users and UserCount (reporting a bad file
+// in a message box) and returns the names for the log-in list, with hidePassword set when the
+// file holds no users. Returns nothing when the file could not be read at all; the list is
+// then left as it was.
+struct LoginUserList {
+    QStringList names;
+    bool hidePassword = false;
+};
+std::optional<LoginUserList> ReadUsersForLogin();
+
+// The user editor's reading of the same file: compares the markers and types exactly, marks
+// every listed slot InUse, and Editable where CurrentUserType may edit that user's type.
+// Returns the names for the editor's list (the users it may edit, or the single placeholder
+// entry when there are none). Returns nothing when the file is missing or could not be read;
+// the list is then left as it was.
+std::optional<QStringList> ReadUsersForEditing();
+
+// The slot of entry listIndex (from 0) of the editor's list: the (listIndex + 1)-th slot that
+// is both InUse and Editable. 0 when there is none.
+int EditableSlotOf(int listIndex);
+
+// Writes Users and UserCount to the user file. Each progress text ("Backing up file", "File
+// not present, will create", then "File updated" or "Update FAILED!") is passed to info as it
+// happens. The new file is written whole beside the old one and takes its place in one step, so
+// a failed write leaves the old file as it was. Returns whether the file was written.
+using InfoReporter = std::function<void(const QString&)>;
+bool WriteUserFile(const InfoReporter& info = {});
+
+// Empties every slot and sets UserCount to 0.
+void resetUserTable();
+
+}  // namespace UserDefs

@@ -1,0 +1,836 @@
+#include "app/session/frmConnect.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QSignalBlocker>
+
+#include "app/comms/CommDef.h"
+#include "app/comms/CommFuncs.h"
+#include "app/comms/Comms.h"
+#include "app/comms/CommsLinks.h"
+#include "app/comms/CommsSettings.h"
+#include "app/comms/IrDAComms.h"
+#include "app/config/GetAndSaveSettings.h"
+#include "app/config/OptionDefs.h"
+#include "app/config/frmSoftware.h"
+#include "app/pages/configuration/frmConfigure.h"
+#include "app/pages/configuration/frmZRT.h"
+#include "app/pages/datalog/frmDatalog.h"
+#include "app/pages/datalog/frmTorqueProfile.h"
+#include "app/pages/monitor/frmDoctor.h"
+#include "app/pages/monitor/frmSpool.h"
+#include "app/pages/options/frmCorvasc.h"
+#include "app/pages/options/frmDevicenet.h"
+#include "app/pages/options/frmModbus.h"
+#include "app/pages/options/frmProfibus.h"
+#include "app/pages/options/frmTrevolant.h"
+#include "app/pages/settingtool/frmVeskOption.h"
+#include "app/pages/settingtool/frmVeskSettingTool.h"
+#include "app/session/GlobalsAndDefs.h"
+#include "app/session/HelpPages.h"
+#include "app/session/Language.h"
+#include "app/session/PageOpenFlags.h"
+#include "app/session/Pages.h"
+#include "app/session/ProgramEnd.h"
+#include "app/session/SessionState.h"
+#include "app/session/ShowMessageDialog.h"
+#include "app/session/UserDefs.h"
+#include "app/session/UserFile.h"
+#include "app/session/UtilityFuncs.h"
+#include "app/session/dlgAddUser.h"
+#include "app/session/frmMenuPage.h"
+#include "platform/MsgBox.h"
+#include "platform/Twips.h"
+
+using language::LangText;
+using platform::Twips;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Tazmek ZR-KESTRIX");
+const QString kMessageTitle = QStringLiteral("ZR-Kestrix");
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kEndUser = QStringLiteral("End User");
+const QString kServiceType = QStringLiteral("Tazmek Service");
+const QString kWizardType = QStringLiteral("Wizard");
+const QString kOffline = QStringLiteral("Connect Mode: OFFLINE");
+const QString kCommsError = QStringLiteral("IrDA Communications Error");
+const QString kToolUnreachable = QStringLiteral("Unable to connect to Tunewand. Please Log out and try again");
+constexpr int kPortCount = 30;
+constexpr int kWindowWidth = 9120;
+constexpr int kWindowHeight = 7200;
+
+// A caption as the status shows it: its access-key marks are not shown ("&&" stays one "&").
+QString withoutAccessKeys(const QString& caption) {
+    QString shown;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && ++i == caption.size()) break;
+        shown += caption[i];
+    }
+    return shown;
+}
+
+// The status line of a connection: the connect-mode text and the port.
+QString connectModeLines(const QString& modeText) {
+    return withoutAccessKeys(LangText[36] + QLatin1Char(' ') + modeText + kCrLf + LangText[26]) +
+           QStringLiteral(" COM") + QString::number(CommDef::ConnectChan);
+}
+
+void message(const QString& text, const QString& title = kMessageTitle) {
+    platform::MsgBox(text, platform::MsgButtons::Ok, title);
+}
+
+// --- The link windows ---
+
+Comms* loadedSerialWindow() { return dynamic_cast<Comms*>(CommsLinks::loadedSerialLink()); }
+// The serial link window, loaded (and its port opened) when it is not yet.
+Comms* serialWindow() { return dynamic_cast<Comms*>(CommsLinks::serialLink()); }
+void unloadSerialWindow() {
+    if (Comms* window = loadedSerialWindow()) window->Unload();
+}
+void closeSerialPortIfOpen() {
+    if (Comms* window = loadedSerialWindow(); window && window->portOpen()) window->MSComm1().close();
+}
+
+IrDAComms* loadedIrDAWindow() { return dynamic_cast<IrDAComms*>(CommsLinks::irdaLink()); }
+// Loads the IrDA link window without showing it; its load starts the IrDA stack on the port and
+// dongle type stored in the settings. Nothing else owns the window: it goes when it is unloaded.
+IrDAComms* loadIrDAWindow() {
+    auto* window = new IrDAComms;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    return window;
+}
+void unloadIrDAWindow() {
+    if (IrDAComms* window = loadedIrDAWindow()) window->Unload();
+}
+
+// --- Building the controls (positions in twips) ---
+
+template <class W>
+W* place(W* widget, QWidget* parent, const QString& name, int left, int top, int width, int height) {
+    widget->setParent(parent);
+    widget->setObjectName(name);
+    widget->setGeometry(Twips(left), Twips(top), Twips(width), Twips(height));
+    return widget;
+}
+
+void setBackground(QWidget* widget, const QColor& colour, bool filled) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(filled);
+}
+
+// The pages that log-out may unload, in the order in which it looks for the first loaded one.
+struct PageEntry {
+    const bool* open;
+    void (*unload)();
+};
+
+void unloadMenu() {
+    if (frmMenuPage* menu = frmMenuPage::instance()) menu->close();
+}
+
+}  // namespace
+
+frmConnect::frmConnect(QWidget* parent) : PageForm(PageOpenFlags::ConnectPageOpen, kCaption, parent) {
+    setObjectName(QStringLiteral("frmConnect"));
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(Twips(kWindowWidth), Twips(kWindowHeight));
+    setMouseTracking(true);
+    createControls();
+    connectHandlers();
+}
+
+frmConnect::~frmConnect() {
+    // Released without an unload: the flag and the settings, but the program goes on.
+    if (!SecondInstance()) PageOpenFlags::ConnectPageOpen = false;
+    if (loaded_ && !SessionState::ConnectSettingsSaved) SaveConnectSettings();
+}
+
+int frmConnect::IrDAAlertSeconds(int waitMs) { return std::max(1, waitMs / 1000 - 2); }
+
+QString frmConnect::RememberedPlaceholder() { return QString(8, QLatin1Char('*')); }
+
+void frmConnect::createControls() {
+    lblConnect = place(new QLabel(QStringLiteral("Configure PC-Actuator Connection and Log-In")), this,
+                       QStringLiteral("lblConnect"), 0, 0, kWindowWidth, 495);
+    lblConnect->setAlignment(Qt::AlignCenter);
+    lblConnect->setStyleSheet(QStringLiteral("QLabel { color: white; background-color: #800000; font-weight: bold; }"));
+
+    // Step 1: the user.
+    fraUser = place(new QGroupBox(QStringLiteral("Step 1: Select User")), this, QStringLiteral("fraUser"), 120, 600,
+                    4320, 1920);
+    lblOperatorName = place(new QLabel(QStringLiteral("&Name:")), fraUser, QStringLiteral("lblOperatorName"), 120,
+                            390, 1000, 255);
+    cboName = place(new DropDownList, fraUser, QStringLiteral("cboName"), 1200, 330, 2940, 315);
+    lblEnterPW = place(new QLabel(QStringLiteral("Pass&word:")), fraUser, QStringLiteral("lblEnterPW"), 120, 810,
+                       1000, 255);
+    txtPassword = place(new QLineEdit, fraUser, QStringLiteral("txtPassword"), 1200, 750, 2940, 315);
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setMaxLength(20);
+    cmdAddNewUser = place(new QPushButton(QStringLiteral("&Edit User Details")), fraUser,
+                          QStringLiteral("cmdAddNewUser"), 1200, 1260, 2160, 420);
+    lblOperatorName->setBuddy(cboName);
+    lblEnterPW->setBuddy(txtPassword);
+
+    // Step 3: logging in.
+    fraLogIn = place(new QGroupBox(QStringLiteral("Step 3: Log In")), this, QStringLiteral("fraLogIn"), 120, 2640,
+                     4320, 3600);
+    chkRemember = place(new QCheckBox(QStringLiteral("Remem&ber Name && Password (Auto-Login)")), fraLogIn,
+                        QStringLiteral("chkRemember"), 120, 330, 4080, 255);
+    lblWarning = place(new QLabel(QStringLiteral("Password Protection Disabled")), fraLogIn,
+                       QStringLiteral("lblWarning"), 120, 660, 4080, 285);
+    lblWarning->setAlignment(Qt::AlignCenter);
+    lblWarning->setStyleSheet(QStringLiteral("QLabel { color: yellow; background-color: #800000; font-weight: bold; }"));
+    lblWarning->hide();
+    cmdLogin = place(new QPushButton(QStringLiteral("&Log In")), fraLogIn, QStringLiteral("cmdLogin"), 120, 1080,
+                     1935, 420);
+    cmdLogout = place(new QPushButton(QStringLiteral("Log &Out")), fraLogIn, QStringLiteral("cmdLogout"), 2265, 1080,
+                      1935, 420);
+    lblStatus = place(new QLabel, fraLogIn, QStringLiteral("lblStatus"), 120, 1620, 4080, 1860);
+    lblStatus->setFrameStyle(QFrame::Box | QFrame::Plain);
+    lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblStatus->setWordWrap(true);
+    QFont bold = lblStatus->font();
+    bold.setBold(true);
+    lblStatus->setFont(bold);
+
+    // Step 2: the connection.
+    fraConnectMode = place(new QGroupBox(QStringLiteral("Step 2: Select Connect Mode")), this,
+                           QStringLiteral("fraConnectMode"), 4560, 600, 4320, 5640);
+    const char* const modeCaptions[] = {"Off Line - &Review File", "On Line - &Serial IrDA Connect", "&Modem",
+                                        "On Line - &USB IrDA Connect"};
+    modeGroup_ = new QButtonGroup(this);
+    for (int i = 0; i < 4; ++i) {
+        optMode[i] = place(new QRadioButton(QString::fromLatin1(modeCaptions[i])), fraConnectMode,
+                           QStringLiteral("optMode_%1").arg(i), 120, 330 + 330 * i, 4080, 285);
+        modeGroup_->addButton(optMode[i], i);
+    }
+    optMode[1]->setChecked(true);
+    lblPort = place(new QLabel(QStringLiteral("&Port:")), fraConnectMode, QStringLiteral("lblPort"), 120, 1770, 700,
+                    255);
+    cboPort = place(new QComboBox, fraConnectMode, QStringLiteral("cboPort"), 840, 1710, 1400, 315);
+    lblPort->setBuddy(cboPort);
+
+    fraDongleType = place(new QGroupBox(QStringLiteral("IrDA PC Adaptor Type")), fraConnectMode,
+                          QStringLiteral("fraDongleType"), 120, 2220, 4080, 1380);
+    dongleGroup_ = new QButtonGroup(this);
+    for (int i = 0; i < 3; ++i) {
+        optDongle[i] = place(new QRadioButton, fraDongleType, QStringLiteral("optDongle_%1").arg(i), 120,
+                             300 + 330 * i, 3800, 285);
+        dongleGroup_->addButton(optDongle[i], i);
+    }
+    optDongle[1]->setChecked(true);
+    fraDongleType->hide();
+
+    fraActorST = place(new QGroupBox(QStringLiteral("Connection")), fraConnectMode, QStringLiteral("fraActorST"), 120,
+                       3720, 4080, 1020);
+    targetGroup_ = new QButtonGroup(this);
+    const char* const targetCaptions[] = {"ZR or ZRT", "Setting Tool"};
+    for (int i = 0; i < 2; ++i) {
+        OptConMode[i] = place(new QRadioButton(QString::fromLatin1(targetCaptions[i])), fraActorST,
+                              QStringLiteral("OptConMode_%1").arg(i), 120, 300 + 330 * i, 3800, 285);
+        targetGroup_->addButton(OptConMode[i], i);
+    }
+    OptConMode[0]->setChecked(true);
+    ShowsSerialComms = place(new QCheckBox(QStringLiteral("Shows Serial Comms")), fraConnectMode,
+                             QStringLiteral("ShowsSerialComms"), 120, 4920, 4080, 285);
+
+    // The Main Menu link, lit while the pointer is over it, and the help image.
+    shpHotSquare = place(new QFrame, this, QStringLiteral("shpHotSquare"), 120, 6360, 660, 660);
+    setBackground(shpHotSquare, Qt::yellow, true);
+    shpHotSquare->hide();
+    imgMainMenu = place(new ClickLabel(QString(QChar(0x25C4)), this), this, QStringLiteral("imgMainMenu"), 180, 6420,
+                        540, 540);
+    imgMainMenu->setAlignment(Qt::AlignCenter);
+    imgMainMenu->setCursor(Qt::PointingHandCursor);
+    lblMain = place(new ClickLabel(QStringLiteral("Main Menu"), this), this, QStringLiteral("lblMain"), 840, 6570,
+                    1500, 285);
+    setBackground(lblMain, Qt::red, false);
+    lblMain->setCursor(Qt::PointingHandCursor);
+    imgHelp = place(new ClickLabel(QStringLiteral("?"), this), this, QStringLiteral("imgHelp"), 8280, 6360, 660, 660);
+    imgHelp->setAlignment(Qt::AlignCenter);
+    imgHelp->setToolTip(QStringLiteral("Launch Help for this page"));
+    imgHelp->setCursor(Qt::PointingHandCursor);
+    QFont large = imgHelp->font();
+    large.setPointSize(large.pointSize() * 2);
+    large.setBold(true);
+    imgHelp->setFont(large);
+    imgMainMenu->setFont(large);
+
+    // The wizard strip: an invisible strip at the right edge.
+    lblSecret = place(new ClickLabel(this), this, QStringLiteral("lblSecret"), kWindowWidth - 180, 600, 180, 5640);
+}
+
+void frmConnect::connectHandlers() {
+    cboName->onDropDown = [this] { cboName_Change(); };
+    connect(cboName, &QComboBox::activated, this, &frmConnect::cboName_Change);
+    connect(cboPort, &QComboBox::activated, this, &frmConnect::cboPort_Click);
+    connect(chkRemember, &QCheckBox::toggled, this, &frmConnect::chkRemember_Click);
+    // Only the user's edits: the window's own changes of the box keep the remembered log-in.
+    connect(txtPassword, &QLineEdit::textEdited, this, &frmConnect::txtPassword_Change);
+    connect(cmdAddNewUser, &QPushButton::clicked, this, &frmConnect::cmdAddNewUser_Click);
+    connect(modeGroup_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked) optMode_Click(id);
+    });
+    connect(dongleGroup_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked) optDongle_Click(id);
+    });
+    connect(targetGroup_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked) OptConMode_Click(id);
+    });
+    connect(cmdLogin, &QPushButton::clicked, this, &frmConnect::cmdLogin_Click);
+    connect(cmdLogout, &QPushButton::clicked, this, &frmConnect::cmdLogout_Click);
+    connect(imgMainMenu, &ClickLabel::clicked, this, &frmConnect::imgMainMenu_Click);
+    connect(lblMain, &ClickLabel::clicked, this, &frmConnect::imgMainMenu_Click);
+    connect(imgMainMenu, &ClickLabel::mouseMoved, this, [this] { lightMainMenuLink(true); });
+    connect(lblMain, &ClickLabel::mouseMoved, this, [this] { lightMainMenuLink(true); });
+    connect(imgHelp, &ClickLabel::clicked, this, &frmConnect::imgHelp_Click);
+    connect(lblSecret, &ClickLabel::clicked, this, &frmConnect::lblSecret_Click);
+}
+
+// --- Loading ---
+
+void frmConnect::setVisible(bool visible) {
+    if (visible && !loaded_) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+        Form_Load();
+    }
+    PageForm::setVisible(visible);
+}
+
+void frmConnect::Form_Load() {
+    if (loaded_) return;
+    loaded_ = true;
+
+    // 1. The ports.
+    {
+        const QSignalBlocker blocker(cboPort);
+        cboPort->clear();
+        for (int port = 1; port <= kPortCount; ++port) cboPort->addItem(QStringLiteral("COM") + QString::number(port));
+    }
+    // 2. The users.
+    LoadUserFile();
+    // 3. The remember box.
+    chkRemember->setChecked(ConnectSettings::StoredRemember());
+    chkRemember_Click();
+    // 4. The remembered log-in: no password is stored, only a verifier; while it matches the
+    // remembered entry's user, a masked placeholder stands in the password box.
+    remembered_.reset();
+    verifiedUser_.reset();
+    txtPassword->clear();
+    if (chkRemember->isChecked()) {
+        UserDefs::CurrentUserType = ConnectSettings::StoredUserType();
+        const int entry = ConnectSettings::StoredNameIndex(cboName->count());
+        if (cboName->count() > 0) {
+            const QSignalBlocker blocker(cboName);
+            cboName->setCurrentIndex(entry);
+        }
+        RememberedLogin::Identity user;
+        if (RememberedLogin::IdentityOfSlot(entry + 1, user) &&
+            RememberedLogin::VerifierMatches(ConnectSettings::StoredVerifier(), user)) {
+            remembered_ = Remembered{entry, user};
+            txtPassword->setText(RememberedPlaceholder());
+        }
+    } else {
+        UserDefs::CurrentUserType = kEndUser;
+    }
+    // 5.
+    SessionState::ConnectSettingsSaved = false;
+    // 6.
+    ApplyConnectLabels();
+    // 7. The stored connection choice; LinkMode holds it as it is (3 for USB IrDA) until Log In.
+    const int mode = ConnectSettings::StoredConnectMode();
+    CommDef::LinkMode = std::int16_t(mode);
+    selectMode(mode);
+    // 8. The target always starts as the actuator.
+    const int dongle = ConnectSettings::StoredDongleType();
+    selectTarget(0);
+    selectDongle(dongle);
+    // 9.
+    fraDongleType->setVisible(CommDef::LinkMode == 1);
+    // 10.
+    CommDef::ConnectChan = std::int16_t(ConnectSettings::StoredConnectChan());
+    {
+        const QSignalBlocker blocker(cboPort);
+        cboPort->setCurrentIndex(CommDef::ConnectChan - 1);
+    }
+    // 11. The connection controls for the selected option.
+    const int shown = selectedMode();
+    if (shown == 1 || shown == 3) {
+        layOutConnection(shown);
+    } else {
+        lblPort->show();
+        cboPort->show();
+        optDongle[0]->setText(QStringLiteral("Win7 at 115200"));
+        optDongle[1]->setText(QStringLiteral("Extended Systems"));
+        optDongle[2]->setText(QStringLiteral("Quenvax"));
+        optDongle[0]->hide();
+        fraDongleType->hide();
+    }
+    // 12.
+    lblStatus->setText(UserDefs::LoggedInUser.isEmpty()
+                           ? QStringLiteral("Status: No user logged in")
+                           : QStringLiteral("Status: User '") + UserDefs::LoggedInUser + QStringLiteral("' already logged in"));
+    // 13.
+    ShowsSerialComms->setChecked(false);
+}
+
+void frmConnect::ApplyConnectLabels() {
+    lblConnect->setText(LangText[16]);
+    fraUser->setTitle(LangText[17]);
+    fraConnectMode->setTitle(LangText[18]);
+    fraLogIn->setTitle(LangText[19]);
+    lblOperatorName->setText(LangText[20]);
+    lblEnterPW->setText(LangText[21]);
+    cmdAddNewUser->setText(LangText[22]);
+    optMode[0]->setText(LangText[23]);
+    optMode[1]->setText(LangText[24]);
+    optMode[2]->setText(LangText[25]);
+    lblPort->setText(LangText[26]);
+    chkRemember->setText(LangText[28]);
+    lblWarning->setText(LangText[29]);
+    lblStatus->setText(LangText[31]);
+    lblMain->setText(LangText[15]);
+}
+
+void frmConnect::LoadUserFile() {
+    const std::optional<UserDefs::LoginUserList> list = UserDefs::ReadUsersForLogin();
+    if (!list) return;  // the file could not be read: the list stays as it was
+    {
+        const QSignalBlocker blocker(cboName);
+        cboName->clear();
+        cboName->addItems(list->names);
+        cboName->setCurrentIndex(0);
+    }
+    txtPassword->setVisible(!list->hidePassword);
+    lblEnterPW->setVisible(!list->hidePassword);
+}
+
+// --- The user, the port and the remember box ---
+
+void frmConnect::cboName_Change() {
+    txtPassword->clear();
+    chkRemember->setChecked(false);
+    dropRememberedLogin();
+}
+
+void frmConnect::txtPassword_Change() { dropRememberedLogin(); }
+
+void frmConnect::dropRememberedLogin() { remembered_.reset(); }
+
+void frmConnect::cboPort_Click() {
+    CommDef::ConnectChan = std::int16_t(cboPort->currentIndex() + 1);
+    ConnectSettings::SaveConnectChan(CommDef::ConnectChan);
+}
+
+void frmConnect::chkRemember_Click() { lblWarning->setVisible(chkRemember->isChecked()); }
+
+void frmConnect::cmdAddNewUser_Click() {
+    if (UserDefs::LoggedInUser.isEmpty()) {
+        message(LangText[32]);
+        return;
+    }
+    {
+        dlgAddUser editor;
+        editor.exec();
+    }
+    LoadUserFile();
+}
+
+// --- The connection options ---
+
+void frmConnect::selectMode(int index) {
+    {
+        const QSignalBlocker blocker(modeGroup_);
+        optMode[std::size_t(index)]->setChecked(true);
+    }
+    optMode_Click(index);
+}
+
+void frmConnect::selectDongle(int index) {
+    {
+        const QSignalBlocker blocker(dongleGroup_);
+        optDongle[std::size_t(index)]->setChecked(true);
+    }
+    optDongle_Click(index);
+}
+
+void frmConnect::selectTarget(int index) {
+    {
+        const QSignalBlocker blocker(targetGroup_);
+        OptConMode[std::size_t(index)]->setChecked(true);
+    }
+    OptConMode_Click(index);
+}
+
+int frmConnect::selectedMode() const { return modeGroup_->checkedId(); }
+
+void frmConnect::layOutConnection(int index) {
+    const bool portShown = index >= 1 && index <= 3;
+    lblPort->setVisible(portShown);
+    cboPort->setVisible(portShown);
+    switch (index) {
+    case 1:  // serial IrDA: the dongle types
+        optDongle[1]->setText(QStringLiteral("Extended Systems"));
+        optDongle[2]->setText(QStringLiteral("Quenvax"));
+        optDongle[0]->hide();
+        fraDongleType->show();
+        fraActorST->hide();
+        break;
+    case 2:  // modem: the target keeps its visibility
+        fraDongleType->hide();
+        break;
+    case 3:  // USB IrDA: the adaptor's line settings
+        optDongle[0]->setText(QStringLiteral("Win7 at 115200"));
+        optDongle[1]->setText(QStringLiteral("Windows XP"));
+        optDongle[2]->setText(QStringLiteral("Win7 at 9600"));
+        optDongle[0]->show();
+        fraDongleType->show();
+        fraActorST->show();
+        break;
+    default:  // off-line
+        fraDongleType->hide();
+        fraActorST->hide();
+        break;
+    }
+}
+
+void frmConnect::optMode_Click(int Index) {
+    unloadSerialWindow();
+    layOutConnection(Index);
+    if (Index == 3 && OptConMode[1]->isChecked())
+        message(QStringLiteral("Please align IrDA dongle and Tunewand.  Click 'Log In' and then press the download "
+                               "button on the Setting Tool"));
+    CommDef::ConnectMode = std::int16_t(Index);
+    ConnectSettings::SaveConnectMode(Index);
+}
+
+void frmConnect::optDongle_Click(int /*Index*/) { ConnectSettings::SaveDongleType(optDongle[1]->isChecked()); }
+
+void frmConnect::OptConMode_Click(int Index) {
+    SessionState::SettingToolLink = Index == 1;
+    if (Index == 1)
+        message(QStringLiteral("Please align IrDA dongle and Tunewand. Press the download button on the Setting Tool  "
+                               "and then Click 'Log In'"));
+}
+
+ConnectSettings::WindowChoices frmConnect::currentChoices() const {
+    ConnectSettings::WindowChoices choices;
+    choices.selectedMode = selectedMode();
+    choices.remember = chkRemember->isChecked();
+    choices.dongle1Selected = optDongle[1]->isChecked();
+    choices.nameIndex = cboName->currentIndex();
+    if (verifiedUser_)
+        choices.verifiedUser = verifiedUser_;
+    else if (remembered_)
+        choices.verifiedUser = remembered_->user;
+    return choices;
+}
+
+void frmConnect::SaveConnectSettings() { ConnectSettings::SaveConnectSettings(currentChoices()); }
+
+// --- Log In ---
+
+void frmConnect::appendStatus(const QString& text) { lblStatus->setText(lblStatus->text() + kCrLf + text); }
+
+void frmConnect::enableControls(bool enabled) {
+    // The controls, not the window: a disabled window would disable the message boxes and the
+    // explorer that Log In opens over it.
+    for (QWidget* control : std::initializer_list<QWidget*>{fraUser, fraConnectMode, fraLogIn, imgMainMenu, lblMain,
+                                                            imgHelp, lblSecret})
+        control->setEnabled(enabled);
+}
+
+bool frmConnect::passwordAccepted(int entry, int slot) const {
+    const QString typed = txtPassword->text();
+    if (remembered_ && remembered_->entry == entry && typed == RememberedPlaceholder()) {
+        // The remembered user must still be the one in that slot, unchanged.
+        RememberedLogin::Identity now;
+        if (RememberedLogin::IdentityOfSlot(slot, now) && now.name == remembered_->user.name &&
+            now.type == remembered_->user.type && now.passwordHash == remembered_->user.passwordHash)
+            return true;
+    }
+    const QString& stored = UserDefs::Users[std::size_t(slot)].Password;
+    // An empty slot (slot 0, or a list without users) holds the empty password.
+    if (stored.isEmpty()) return typed.isEmpty();
+    return UserDefs::PasswordMatches(stored, typed);
+}
+
+void frmConnect::cmdLogin_Click() {
+    if (loggingIn_) return;
+    loggingIn_ = true;
+    enableControls(false);
+    QPointer<frmConnect> self(this);
+    const bool stillHere = logIn();
+    if (!stillHere || !self) return;
+    loggingIn_ = false;
+    enableControls(true);
+}
+
+bool frmConnect::logIn() {
+    OptionDefs::IsZRTActuator = false;
+    SessionState::ConfigFileReady = false;
+    SessionState::ScanDone = false;
+    GetAndSaveSettings::SettingsLoaded = false;
+
+    const int entry = cboName->currentIndex();
+    // Entry k is user slot k + 1; no entry selected gives slot 0, which never holds a user.
+    const int slot = entry >= 0 && entry < UserDefs::kMaxUsers ? entry + 1 : 0;
+    const bool wizard = UserDefs::LoggedInUser.compare(UserDefs::WizardUserName(), Qt::CaseInsensitive) == 0;
+    if (!wizard) {
+        if (!passwordAccepted(entry, slot)) {
+            message(LangText[33]);
+            lblStatus->setText(LangText[33]);
+            return true;
+        }
+        UserDefs::LoggedInUser = entry >= 0 ? cboName->itemText(entry) : QString();
+        RememberedLogin::Identity user;
+        if (RememberedLogin::IdentityOfSlot(slot, user))
+            verifiedUser_ = user;
+        else
+            verifiedUser_.reset();
+    }
+    const QString userType = UserDefs::Users[std::size_t(slot)].UserType;
+    UserDefs::CurrentUserType = userType;
+    CommDef::ConnectChan = std::int16_t(cboPort->currentIndex() + 1);
+
+    // Any open link is closed first.
+    QPointer<frmConnect> self(this);
+    unloadSerialWindow();
+    unloadIrDAWindow();
+    if (!self) return false;
+
+    lblStatus->setText(LangText[34] + QLatin1Char(' ') + UserDefs::LoggedInUser + kCrLf + LangText[35] + kCrLf +
+                       QStringLiteral("User Type: ") + userType);
+    switch (selectedMode()) {
+    case 1: return logInSerialIrDA();
+    case 2: return logInModem();
+    case 3: return logInUsbIrDA();
+    case 0:
+        CommDef::LinkMode = 0;
+        appendStatus(kOffline);
+        return true;
+    default:
+        CommDef::LinkMode = 1;
+        appendStatus(QStringLiteral("DEFAULT: direct IrDA connect"));
+        loadIrDAWindow();
+        return true;
+    }
+}
+
+bool frmConnect::logInSerialIrDA() {
+    appendStatus(connectModeLines(LangText[24]));
+    CommDef::LinkMode = 1;
+    loadIrDAWindow();
+    appendStatus(QStringLiteral("IrDA link Initiated - attempting to connect..."));
+    ShowMessageDialog(QStringLiteral("Attempting to connect..."), QStringLiteral("IrDA link Initiated"),
+                      IrDAAlertSeconds());
+    // The link window's discovery and connection events arrive during the wait.
+    QPointer<frmConnect> self(this);
+    UtilityFuncs::WaitMs(IrDAConnectWaitMs);
+    if (!self) return false;
+    appendStatus(CommDef::IrDAStatusText);
+    if (!SessionState::SettingToolLink) return true;
+
+    if (!showSettingToolExplorer(false)) return false;
+    closeSerialPortIfOpen();
+    selectMode(0);
+    return true;
+}
+
+bool frmConnect::logInModem() {
+    appendStatus(connectModeLines(LangText[37]));
+    CommDef::LinkMode = 2;
+    QPointer<frmConnect> self(this);
+    if (!SessionState::SettingToolLink) {
+        // The first request on the serial link loads its window, which initialises the modem.
+        if (!probeActuatorVersion()) return false;
+    } else {
+        const bool toolAnswered = CommFuncs::ReadToolFormat();
+        if (!self) return false;
+        if (toolAnswered) {
+            if (!showSettingToolExplorer(false)) return false;
+        } else {
+            message(kToolUnreachable);
+        }
+        appendStatus(kOffline);
+        selectMode(0);
+    }
+    // The dial command from the serial link window's box; when that window is not loaded, from
+    // the stored value its box shows (rather than loading the window again just for a text).
+    if (Comms* window = loadedSerialWindow()) {
+        CommDef::DialString = window->txtPhoneNumber->text();
+    } else {
+        CommsSettings::Values current;
+        current.phoneNumber = CommDef::DialString;
+        CommDef::DialString = CommsSettings::Load(current).phoneNumber;
+    }
+    return true;
+}
+
+bool frmConnect::logInUsbIrDA() {
+    CommDef::UsbIrdaMode = true;
+    CommDef::LinkMode = 2;
+    QPointer<frmConnect> self(this);
+    if (ShowsSerialComms->isChecked())
+        if (Comms* window = serialWindow()) window->show();
+    // "Windows XP" keeps the line settings the serial link window chose.
+    const QString lineSettings = optDongle[0]->isChecked()   ? QStringLiteral("115200,n,8,1")
+                                 : optDongle[2]->isChecked() ? QStringLiteral("9600,n,8,1")
+                                                             : QString();
+    if (!lineSettings.isEmpty())
+        if (Comms* window = serialWindow()) window->setLineSettings(lineSettings);
+    if (!self) return false;
+
+    if (!SessionState::SettingToolLink) return probeActuatorVersion();
+
+    const bool toolAnswered = CommFuncs::ReadToolFormat();
+    if (!self) return false;
+    if (toolAnswered) {
+        if (!showSettingToolExplorer(true)) return false;
+    } else {
+        message(kToolUnreachable);
+    }
+    appendStatus(kOffline);
+    selectMode(0);
+    closeSerialPortIfOpen();
+    return true;
+}
+
+bool frmConnect::probeActuatorVersion() {
+    QPointer<frmConnect> self(this);
+    CommFuncs::GetSoftwareVersion();
+    if (!self) return false;
+    if (GlobalsAndDefs::MainSoftwareType != 0)
+        appendStatus(connectModeLines(LangText[38]) + kCrLf + withoutAccessKeys(LangText[27]));
+    else
+        lblStatus->setText(kCommsError);
+    return true;
+}
+
+bool frmConnect::showSettingToolExplorer(bool refreshFirst) {
+    QPointer<frmConnect> self(this);
+    {
+        frmVeskSettingTool explorer(this);
+        if (refreshFirst) {
+            CommFuncs::ReadToolDataTable();
+            explorer.cmdRefresh_Click();
+            explorer.EnableStatus(true);
+        }
+        // Its unload unloads the link window that served the tool and sets LinkMode 0.
+        explorer.exec();
+    }
+    return !self.isNull();
+}
+
+// --- Log Out ---
+
+void frmConnect::cmdLogout_Click() {
+    UserDefs::LoggedInUser.clear();
+    unloadSerialWindow();
+    unloadIrDAWindow();
+    lblStatus->setText(QStringLiteral("Status: No user logged in."));
+    UserDefs::CurrentUserType.clear();
+    CommDef::DialString.clear();
+    selectMode(0);
+    chkRemember->setChecked(false);
+    chkRemember_Click();
+    txtPassword->clear();
+    dropRememberedLogin();
+    verifiedUser_.reset();
+    UnloadOpenPage();
+    SessionState::SuppressChangeNotice = true;
+    GetAndSaveSettings::SettingsLoaded = false;
+}
+
+void frmConnect::UnloadOpenPage() {
+    using namespace PageOpenFlags;
+    static const PageEntry kOrder[] = {
+        {&ConfigurePageOpen, &Pages::unload<frmConfigure>},
+        {&DatalogPageOpen, &Pages::unload<frmDatalog>},
+        {&MenuPageOpen, &unloadMenu},
+        {&SpoolPageOpen, &Pages::unload<frmSpool>},
+        {&SoftwarePageOpen, &Pages::unload<frmSoftware>},
+        {&TrevolantPageOpen, &Pages::unload<frmTrevolant>},
+        {&CorvascPageOpen, &Pages::unload<frmCorvasc>},
+        {&ModbusPageOpen, &Pages::unload<frmModbus>},
+        {&ProfibusPageOpen, &Pages::unload<frmProfibus>},
+        {&DeviceNetPageOpen, &Pages::unload<frmDevicenet>},
+        {&DoctorPageOpen, &Pages::unload<frmDoctor>},
+        {&ZRTPageOpen, &Pages::unload<frmZRT>},
+        {&TorqueProfilePageOpen, &Pages::unload<frmTorqueProfile>},
+        {&VeskOptionPageOpen, &Pages::unload<frmVeskOption>},
+    };
+    // The page's unload clears its flag and, seeing UnloadingPages, neither unloads this window
+    // nor ends the program.
+    SessionState::UnloadingPages = true;
+    for (const PageEntry& page : kOrder) {
+        if (!*page.open) continue;
+        page.unload();
+        break;
+    }
+    SessionState::UnloadingPages = false;
+}
+
+// --- Main Menu, help, the Main Menu link's light ---
+
+void frmConnect::imgMainMenu_Click() {
+    SaveConnectSettings();
+    ShowMainMenu();
+}
+
+void frmConnect::imgHelp_Click() { ShowHelpPage(QStringLiteral("LoginPage.htm")); }
+
+void frmConnect::lightMainMenuLink(bool lit) {
+    shpHotSquare->setVisible(lit);
+    lblMain->setAutoFillBackground(lit);
+}
+
+void frmConnect::mouseMoveEvent(QMouseEvent* event) {
+    lightMainMenuLink(false);
+    PageForm::mouseMoveEvent(event);
+}
+
+// --- Wizard mode ---
+
+void frmConnect::lblSecret_Click() {
+    if (UserDefs::CurrentUserType.compare(kServiceType, Qt::CaseInsensitive) != 0) return;
+    if (++secretClicks_ < 3) return;
+    secretClicks_ = 0;
+    const QString answer = platform::InputBox(QStringLiteral("Enter username"), QStringLiteral("Enter Username")).trimmed();
+    if (answer.compare(UserDefs::WizardUserName(), Qt::CaseInsensitive) != 0) return;
+
+    message(QStringLiteral("Welcome, O Master!"), QStringLiteral("Invoke Wizard mode!"));
+    UserDefs::CurrentUserType = kWizardType;
+    UserDefs::LoggedInUser = UserDefs::WizardUserName();
+    if (CommDef::LinkMode == 1) {
+        IrDAComms* window = loadedIrDAWindow();
+        if (!window) window = loadIrDAWindow();
+        window->show();
+    } else if (Comms* window = serialWindow()) {
+        window->show();
+        // Quick failures for debugging: one try, one second.
+        window->UpDown3->setValue(1);
+        window->UpDown4->setValue(50);
+    }
+}
+
+// --- Unloading ---
+
+void frmConnect::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (unloaded_) return;
+    unloaded_ = true;
+    if (!SecondInstance()) PageOpenFlags::ConnectPageOpen = false;
+    // A window that was never shown holds no choices to store.
+    if (loaded_ && !SessionState::ConnectSettingsSaved) SaveConnectSettings();
+    ProgramEnd::EndProgram();
+}

@@ -1,0 +1,32 @@
+#pragma once
+// IrLAP, the link layer: what the upper layers, the framer and the IrLAP timer call.
+#include <cstdint>
+
+#include "layers/FrameDescriptor.h"
+#include "layers/IrLapContext.h"
+
+namespace irda {
+
+// Stack start: framer, upper layers, device address, NDM with the medium held busy. Returns 1,
+// or 0 when the framer fails to start.
+int InitLap();
+void ShutdownLap();
+
+// The first poll of every worker pass: turns the framer's and the timer's signals into events.
+void PollLap();
+
+// Requests of the upper layers: kLapAccepted, kLapRefused or kLapNotConnected.
+int RequestDiscovery(std::uint8_t slotCode);
+int RequestConnect(std::uint32_t deviceAddress);
+// Appends the frame (header from header[2], see FrameDescriptor) to the transmit queue.
+int QueueLapFrame(FrameDescriptor* frame);
+int RequestDisconnect();
+
+// Called by the framer.
+void SetTxDone(FrameDescriptor* frame);
+void SetRxActivity();
+void AcceptRxFrame(FrameDescriptor* frame);
+// Called by the IrLAP timer.
+void SetLapTimerExpired();
+
+}  // namespace irda

@@ -1,0 +1,9 @@
+#include "layers/LapUpperHooks.h"
+
+namespace irda::LapUpper {
+
+LapUpperHooks hooks;
+
+void reset() { hooks = LapUpperHooks{}; }
+
+}  // namespace irda::LapUpper

@@ -1,0 +1,140 @@
+// The EEPROM page's own .ucf form: what its writer puts in the file (the option lines the way
+// the configuration file writer forms them, so any reader gets the card's settings back), what
+// its reader takes out, and the view text.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLocale>
+
+#include "app/config/ConfigFile.h"
+#include "app/config/EEPromDatDefs.h"
+#include "app/config/EepromPageFile.h"
+#include "app/config/OptionCardLines.h"
+#include "app/config/OptionDefs.h"
+#include "app/session/GlobalsAndDefs.h"
+#include "tests/config/OptionCardSamples.h"
+#include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/TempEnvironment.h"
+
+namespace {
+
+using EEPromDatDefs::EEPROMImage;
+
+const QDateTime kWritten(QDate(2026, 3, 9), QTime(14, 5, 7));
+
+class EepromPageFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EEPromDatDefs::reset();
+        OptionDefs::reset();
+        GlobalsAndDefs::reset();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        for (int i = 0; i < 512; ++i) EEPROMImage[std::size_t(i)] = std::uint8_t(i * 13 + 5);
+    }
+
+    static QStringList fileLines(const QString& path) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+        lines.removeLast();  // after the last line end
+        return lines;
+    }
+
+    TempEnvironment env;
+    MsgBoxRecorder boxes;
+};
+
+TEST_F(EepromPageFileTest, WriterSpacesRegionLinesAndEndsWithTheVersion) {
+    GlobalsAndDefs::MainSoftwareType = 4;
+    GlobalsAndDefs::MainSoftwareVersion = QStringLiteral("V205");
+    const QStringList lines = EepromPageFile::PageFileLines(kWritten);
+    ASSERT_EQ(lines.size(), 2 + 22 * 2 + 1);
+    EXPECT_EQ(lines[0], QStringLiteral("DATIM\t09/03/2026 14:05:07"));
+    EXPECT_EQ(lines[1], QString());
+    EXPECT_EQ(lines[2], QStringLiteral("CUR_SLEEP\t") + EEPromDatDefs::HexOfImageRange(0, 6));
+    EXPECT_EQ(lines[3], QString());
+    EXPECT_EQ(lines[44], QStringLiteral("UNUSED2\t") + EEPromDatDefs::HexOfImageRange(448, 64));
+    EXPECT_EQ(lines.last(), QStringLiteral("MAIN_SW\tV205"));
+
+    GlobalsAndDefs::MainSoftwareType = 7;  // no generation code: no version line
+    EXPECT_FALSE(EepromPageFile::PageFileLines(kWritten).last().startsWith(QStringLiteral("MAIN_SW")));
+}
+
+// Written as the configuration file writer writes option lines, the card's settings come back
+// through the configuration file reader; image bytes 0-4 would have been read as settings.
+TEST_F(EepromPageFileTest, OptionLinesCarryTheCardsSettingsThroughAnyReader) {
+    const struct {
+        const char* name;
+        std::int32_t slot3, slot5;
+        OptionCardSettings settings;
+        QStringList optionLines;
+    } cases[] = {
+        {"Modbus on 3", OptionTypeBits::ModbusType, 0, OptionCardSamples::modbusSecond(),
+         {OptionCardLines::OptionLineForChannel(3, OptionTypeBits::ModbusType, OptionCardSamples::modbusSecond()), QString()}},
+        {"Profibus on 5", 0, OptionTypeBits::Profibus, OptionCardSamples::profibus(),
+         {OptionCardLines::OptionLineForChannel(5, OptionTypeBits::Profibus, OptionCardSamples::profibus())}},
+        {"two bits on 3: no line", OptionTypeBits::Trevolant | OptionTypeBits::ModbusType, 0,
+         OptionCardSamples::trevolant(), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OptionDefs::reset();
+        OptionDefs::OptionSlot3Types = c.slot3;
+        OptionDefs::OptionSlot5Types = c.slot5;
+        OptionDefs::Settings = c.settings;
+        const EEPromDatDefs::Image saved = EEPROMImage;
+        const QString path = env.filePath(QStringLiteral("page.ucf"));
+        ASSERT_TRUE(EepromPageFile::SaveUcfImage(path, kWritten));
+
+        const QStringList lines = fileLines(path);
+        const QStringList options = lines.mid(2 + 22 * 2, lines.size() - (2 + 22 * 2) - 1);
+        EXPECT_EQ(options, c.optionLines);
+
+        // The configuration file reader gets the settings back, the page's reader only the image.
+        OptionDefs::reset();
+        EEPROMImage.fill(0);
+        ASSERT_TRUE(ConfigFile::LoadConfigFile(path));
+        EXPECT_EQ(EEPROMImage, saved);
+        if (!c.optionLines.isEmpty()) {
+            EXPECT_EQ(OptionDefs::Settings, c.settings);
+            EXPECT_EQ(OptionDefs::OptionSlot3Types, c.slot3);
+            EXPECT_EQ(OptionDefs::OptionSlot5Types, c.slot5);
+        }
+
+        OptionDefs::reset();
+        EEPromDatDefs::Image pageRead{};
+        pageRead.fill(0x77);
+        ASSERT_TRUE(EepromPageFile::LoadUcfImage(path, pageRead));
+        EXPECT_EQ(pageRead, saved);
+        EXPECT_EQ(OptionDefs::Settings, OptionCardSettings{}) << "the page's reader reads no option line";
+        EXPECT_EQ(OptionDefs::OptionSlot3Types, 0);
+    }
+    EXPECT_TRUE(boxes.messages.empty());
+}
+
+TEST_F(EepromPageFileTest, ReaderKeepsVersionsAndFailsWithoutTouchingTheImage) {
+    GlobalsAndDefs::MainSoftwareType = 3;
+    const QString path = env.writeFile(QStringLiteral("v.ucf"), "DATIM\tx\r\nMAIN_SW\tV102\r\nOPT_SW_3\tABC\r\n");
+    EEPromDatDefs::Image target{};
+    target.fill(0x11);
+    ASSERT_TRUE(EepromPageFile::LoadUcfImage(path, target));
+    EXPECT_EQ(target, EEPromDatDefs::Image{});
+    EXPECT_EQ(GlobalsAndDefs::MainSoftwareType, 3);
+    EXPECT_TRUE(OptionDefs::OptionSoftwareVersion.isEmpty());
+
+    target.fill(0x11);
+    EXPECT_FALSE(EepromPageFile::LoadUcfImage(env.filePath(QStringLiteral("missing.ucf")), target));
+    EXPECT_EQ(target[0], 0x11);
+}
+
+TEST_F(EepromPageFileTest, ViewListsTheChannel5KeysOnOneLine) {
+    OptionDefs::OptionSlot3Types = OptionTypeBits::CorvascAnalog;
+    OptionDefs::OptionSlot5Types = OptionTypeBits::ZRT | OptionTypeBits::Trevolant;
+    const QStringList lines = EepromPageFile::ViewText(kWritten).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 1 + 22 + 1 + 1 + 1);
+    EXPECT_EQ(lines[23], QStringLiteral("CORVASC_AN_3\t"));
+    EXPECT_EQ(lines[24], QStringLiteral("TREVOLANT_5\tZRT_5\t"));
+    EXPECT_EQ(lines[25], QString());
+}
+
+}  // namespace

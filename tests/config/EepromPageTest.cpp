@@ -1,0 +1,467 @@
+// The EEPROM page against a simulated actuator in memory: what each user type sees, Get data,
+// the exact bytes "Send data" reaches, the file buttons' bookkeeping, and the engineering tools
+// that talk to the actuator or the settings store.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLocale>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <set>
+
+#include "app/comms/CommDef.h"
+#include "app/comms/CommsLinks.h"
+#include "app/config/EEPromDatDefs.h"
+#include "app/config/OptionDefs.h"
+#include "app/config/frmSoftware.h"
+#include "app/session/Pages.h"
+#include "app/session/SessionState.h"
+#include "app/session/UserDefs.h"
+#include "app/session/ViewerReport.h"
+#include "platform/SettingsStore.h"
+#include "sim/ActuatorSim.h"
+#include "tests/support/CommsState.h"
+#include "tests/support/MemoryLink.h"
+#include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/TempEnvironment.h"
+
+namespace {
+
+using EEPromDatDefs::EEPROMImage;
+using platform::MsgResult;
+
+std::uint8_t at(const QByteArray& frame, int i) { return std::uint8_t(frame[i]); }
+
+// Bytes 5-9 of a request, as "C0 24 FF 00 00".
+QString body(const QByteArray& request) { return QString::fromLatin1(request.mid(5, 5).toHex(' ').toUpper()); }
+
+// A link to the simulated actuator that keeps every frame written, can make the actuator
+// ignore chosen requests as if they were lost, and answers the requests the simulated actuator
+// does not know (the factory defaults command) itself with a good reply, as an actuator does.
+class TestLink : public MemoryLink {
+public:
+    explicit TestLink(sim::ActuatorSim& actuator) : MemoryLink(actuator), actuator_(actuator) {}
+    QList<QByteArray> written;
+    std::function<bool(const QByteArray&)> lose;
+    std::function<bool(const QByteArray&)> answerHere;
+
+    void writeBytes(const QByteArray& frame) override {
+        written << frame;
+        if (lose && lose(frame)) actuator_.faults().silentRequests = 1;
+        if (answerHere && answerHere(frame) && !(lose && lose(frame))) {
+            QByteArray reply = QByteArray("ZR201") + char(0x59) + frame.mid(5, 2) + QByteArray(3, 0);
+            char sum = 0;
+            for (char b : reply) sum = char(sum + b);
+            reply += sum;
+            QTimer::singleShot(0, [this, reply] { cutter().receive(reply); });
+            return;
+        }
+        MemoryLink::writeBytes(frame);
+    }
+
+private:
+    sim::ActuatorSim& actuator_;
+};
+
+// The actuator addresses that the write requests of a log reach, RAM and EEPROM apart.
+struct Reached {
+    std::set<int> ram;
+    std::set<int> eeprom;
+};
+Reached reachedBy(const QList<QByteArray>& log) {
+    Reached r;
+    for (const QByteArray& request : log) {
+        const int function = at(request, 5);
+        const int address = ((function & 0x0F) << 8) | at(request, 6);
+        const auto add = [](std::set<int>& to, int first, int count) {
+            for (int a = first; a < first + count; ++a) to.insert(a);
+        };
+        if ((function & 0xF0) == 0xB0) add(r.ram, address, 3);
+        if ((function & 0xF0) == 0xC0) add(r.ram, at(request, 6), 1);
+        if (function == 0x80 || function == 0x81) add(r.eeprom, ((function & 1) << 8) | at(request, 6), 2);
+    }
+    return r;
+}
+
+std::set<int> ranges(std::initializer_list<std::pair<int, int>> list) {
+    std::set<int> out;
+    for (auto [first, last] : list)
+        for (int a = first; a <= last; ++a) out.insert(a);
+    return out;
+}
+
+// What the actuator's EEPROM holds before the test: a pattern with no two neighbours alike.
+std::uint8_t pattern(int i) { return std::uint8_t((i * 7 + 1) & 0xFF); }
+
+class EepromPage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetSessionState();
+        OptionDefs::reset();
+        SessionState::reset();
+        ViewerReport::reset();
+        Pages::reset();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        CommDef::LinkMode = 2;
+        CommDef::CommsTimeout = 5;
+        CommDef::CommsRetries = 1;
+        CommsLinks::setSerialLinkFactory([this] { return &link; });
+        for (int i = 0; i < sim::ActuatorModel::kEepromSize; ++i) sim.model().eeprom[std::size_t(i)] = pattern(i);
+    }
+    void TearDown() override { CommsLinks::reset(); }
+
+    std::unique_ptr<frmSoftware> openPage(const char* userType) {
+        UserDefs::CurrentUserType = QString::fromLatin1(userType);
+        UserDefs::LoggedInUser = QStringLiteral("Tester");
+        auto page = std::make_unique<frmSoftware>();
+        page->show();
+        return page;
+    }
+    static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    // Requests sent since the last call, as their bytes 5-9.
+    QStringList takeRequests() {
+        QStringList out;
+        for (const QByteArray& r : link.written) out << body(r);
+        link.written.clear();
+        return out;
+    }
+
+    TempEnvironment env;
+    sim::ActuatorSim sim;
+    TestLink link{sim};
+    MsgBoxRecorder boxes;
+};
+
+// --- Access by user type ---
+
+TEST_F(EepromPage, UserTypeDecidesWhatIsShownAndEnabled) {
+    const struct {
+        const char* type;
+        bool sendOptions, idEnabled, idChecked, calibrationEnabled, calibrationChecked;
+        bool service, calibrationFrame, toolbox;
+    } cases[] = {
+        {"Wizard", true, true, true, true, true, true, true, true},
+        {"End User", false, false, false, false, false, false, false, false},
+        {"Tazmek Service", true, true, false, true, false, true, true, false},
+        {"Commissioning", true, true, false, true, false, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        PageOpenFlags::reset();
+        const auto page = openPage(c.type);
+        EXPECT_EQ(!page->Frame1->isHidden(), c.sendOptions);
+        EXPECT_EQ(page->chkID->isEnabled(), c.idEnabled);
+        EXPECT_EQ(page->chkID->isChecked(), c.idChecked);
+        EXPECT_EQ(page->chkCalibration->isEnabled(), c.calibrationEnabled);
+        EXPECT_EQ(page->chkCalibration->isChecked(), c.calibrationChecked);
+        EXPECT_FALSE(page->chkPosn->isChecked());
+        EXPECT_EQ(!page->FrmComp->isHidden(), c.service);
+        EXPECT_EQ(!page->FrmCal->isHidden(), c.calibrationFrame);
+        EXPECT_EQ(!page->fraWizard->isHidden(), c.toolbox);
+        EXPECT_EQ(page->fraWizard->isEnabled(), c.toolbox);
+        // The same for everybody.
+        EXPECT_FALSE(page->FrmAct->isHidden());
+        EXPECT_FALSE(page->FrmFiles->isHidden());
+        EXPECT_FALSE(page->fraSoftwareVer->isHidden());
+        EXPECT_FALSE(page->cmdSend->isEnabled()) << "nothing to send before Get or Load";
+        EXPECT_EQ(page->txtFileName->toPlainText(), QStringLiteral("No File Selected"));
+        EXPECT_TRUE(PageOpenFlags::SoftwarePageOpen);
+    }
+}
+
+// --- Get data ---
+
+TEST_F(EepromPage, GetDataCopiesAllFourBlocksAndEnablesSend) {
+    const auto page = openPage("End User");
+    click(page->CmdGet);
+    EXPECT_TRUE(std::equal(EEPROMImage.begin(), EEPROMImage.end(), sim.model().eeprom.begin()));
+    EXPECT_EQ(page->txtResult->toPlainText(), QStringLiteral("All Blocks Fetched - No Errors"));
+    EXPECT_TRUE(page->cmdSend->isEnabled());
+}
+
+TEST_F(EepromPage, GetDataStopsAtTheFirstBadBlockKeepingTheBlocksBefore) {
+    const auto page = openPage("End User");
+    EEPROMImage.fill(0xAA);
+    sim.faults().badCrcBlock = 1;
+    click(page->CmdGet);
+    EXPECT_EQ(page->txtResult->toPlainText(), QStringLiteral("Error getting EEPROM block: 1"));
+    EXPECT_TRUE(std::equal(EEPROMImage.begin(), EEPROMImage.begin() + 128, sim.model().eeprom.begin()));
+    EXPECT_TRUE(std::all_of(EEPROMImage.begin() + 128, EEPROMImage.end(), [](std::uint8_t b) { return b == 0xAA; }));
+}
+
+// --- Send data ---
+
+// Get data, then every image byte changed, then Send: exactly the chosen regions and their
+// checksum bytes reach the actuator, between the unprotect and the protect command, and
+// nothing else of its RAM or EEPROM changes.
+TEST_F(EepromPage, SendWritesExactlyTheChosenRegionsAndTheirChecksums) {
+    const struct {
+        const char* type;
+        std::function<void(frmSoftware&)> choose;
+        std::set<int> ram;
+        std::set<int> eeprom;
+    } cases[] = {
+        // An end user's fixed choice: no calibration, ID codes or position bytes.
+        {"End User", [](frmSoftware&) {}, ranges({{6, 14}, {20, 25}, {27, 30}, {33, 35}, {37, 84}}),
+         ranges({{6, 10}, {341, 505}})},
+        {"Wizard", [](frmSoftware&) {}, ranges({{6, 84}}), ranges({{6, 10}, {12, 254}, {341, 505}})},
+        {"Tazmek Service",
+         [](frmSoftware& p) {
+             p.chkPosn->setChecked(true);
+             p.chkCust->setChecked(false);
+             p.chkDef->setChecked(false);
+             p.chkBattPosn->setChecked(false);
+         },
+         // The position record and its checksum, then the configuration without calibration.
+         ranges({{0, 5}, {6, 14}, {20, 25}, {27, 30}, {33, 35}, {37, 41}}),
+         ranges({{368, 505}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        PageOpenFlags::reset();
+        sim.model().ram.fill(0);
+        for (int i = 0; i < sim::ActuatorModel::kEepromSize; ++i) sim.model().eeprom[std::size_t(i)] = pattern(i);
+        const auto page = openPage(c.type);
+        click(page->CmdGet);
+        for (auto& b : EEPROMImage) b = std::uint8_t(~b);
+        c.choose(*page);
+        sim.clearRequestLog();
+
+        click(page->cmdSend);
+
+        EXPECT_EQ(page->txtResult->toPlainText(), QStringLiteral("ZR EEPROM updated"));
+        const QList<QByteArray>& log = sim.requestLog();
+        ASSERT_GE(log.size(), 2);
+        EXPECT_EQ(body(log.front()), QStringLiteral("10 00 00 00 00"));
+        EXPECT_EQ(body(log.back()), QStringLiteral("11 00 00 00 00"));
+        const Reached reached = reachedBy(log);
+        EXPECT_EQ(reached.ram, c.ram);
+        EXPECT_EQ(reached.eeprom, c.eeprom);
+        for (int a = 0; a < sim::ActuatorModel::kEepromSize; ++a) {
+            const int image = a < 6 ? a : a + 256;  // RAM 0-5 is the position record, 6-84 image 262-340
+            const std::uint8_t inRam = sim.model().ram[std::size_t(a)];
+            if (c.ram.count(a))
+                EXPECT_EQ(inRam, EEPROMImage[std::size_t(image)]) << "RAM " << a;
+            else
+                EXPECT_EQ(inRam, 0) << "RAM " << a;
+            const std::uint8_t inEeprom = sim.model().eeprom[std::size_t(a)];
+            EXPECT_EQ(inEeprom, c.eeprom.count(a) ? EEPROMImage[std::size_t(a)] : pattern(a)) << "EEPROM " << a;
+        }
+        EXPECT_TRUE(sim.model().eepromProtected);
+    }
+}
+
+TEST_F(EepromPage, IdCodesGoBeforeThePositionRecord) {
+    const auto page = openPage("Wizard");
+    click(page->CmdGet);
+    page->chkPosn->setChecked(true);
+    link.written.clear();
+    click(page->cmdSend);
+    const QStringList sent = takeRequests();
+    ASSERT_GE(sent.size(), 3);
+    EXPECT_TRUE(sent[1].startsWith(QStringLiteral("80 0C"))) << "ID codes first, from byte 12";
+    const auto firstStarting = [&sent](const char* start) {
+        for (qsizetype i = 0; i < sent.size(); ++i)
+            if (sent[i].startsWith(QLatin1String(start))) return i;
+        return qsizetype(-1);
+    };
+    const qsizetype position = firstStarting("B0 00");
+    const qsizetype lastId = firstStarting("80 FD");
+    ASSERT_GT(position, 0);
+    EXPECT_GT(position, lastId);
+    EXPECT_TRUE(sent[position + 2].startsWith(QStringLiteral("C0 05"))) << "the position checksum follows its record";
+}
+
+TEST_F(EepromPage, SendStopsAtTheFirstFailedWriteAndStillProtects) {
+    const auto page = openPage("End User");
+    click(page->CmdGet);
+    for (auto& b : EEPROMImage) b = std::uint8_t(~b);
+    link.written.clear();
+    // The first write of the customer region (RAM 42) is lost.
+    link.lose = [](const QByteArray& f) { return at(f, 5) == 0xB0 && at(f, 6) == 42; };
+
+    click(page->cmdSend);
+
+    EXPECT_EQ(page->txtResult->toPlainText(), QStringLiteral("EEPROM update failed!"));
+    const QStringList sent = takeRequests();
+    ASSERT_GE(sent.size(), 2);
+    EXPECT_TRUE(sent[sent.size() - 2].startsWith(QStringLiteral("B0 2A"))) << "nothing after the failed write";
+    EXPECT_EQ(sent.back(), QStringLiteral("11 00 00 00 00"));
+    for (int a = 341; a < 512; ++a) EXPECT_EQ(sim.model().eeprom[std::size_t(a)], pattern(a)) << "not sent: " << a;
+    EXPECT_TRUE(page->cmdSend->isEnabled()) << "usable again";
+}
+
+// --- File buttons ---
+
+TEST_F(EepromPage, LoadCountFollowsCancelledDialogsAndLoads) {
+    const auto page = openPage("Tazmek Service");
+    EEPROMImage.fill(0x33);
+    const QString good = env.writeFile(QStringLiteral("notes.ucf"), "DATIM\t1/1/2026\r\nNOTES\t0102\r\n");
+
+    click(page->cmdSave);  // cancelled
+    EXPECT_EQ(page->LoadCount(), -1);
+    EXPECT_EQ(page->txtFileName->toPlainText(), QStringLiteral("No File Selected"));
+
+    click(page->cmdLoad);  // cancelled: the image stays
+    EXPECT_EQ(page->LoadCount(), -2);
+    EXPECT_EQ(page->txtResult->toPlainText(), QStringLiteral("Error attempting to load EEPROM data from file!"));
+    EXPECT_EQ(EEPROMImage[0], 0x33);
+
+    boxes.fileAnswers.push_back(good);
+    click(page->cmdLoad);
+    EXPECT_EQ(page->LoadCount(), 0);
+    EXPECT_FALSE(page->cmdSend->isEnabled()) << "two cancels outweigh one load";
+    EXPECT_EQ(page->txtResult->toPlainText(), QStringLiteral("File ") + good + QStringLiteral(" Loaded"));
+    EXPECT_EQ(EEPROMImage[188], 0x01);
+    EXPECT_EQ(EEPROMImage[189], 0x02);
+    EXPECT_EQ(std::count(EEPROMImage.begin(), EEPROMImage.end(), 0), 510) << "regions not in the file are zero";
+
+    boxes.fileAnswers.push_back(good);
+    click(page->cmdLoad);
+    EXPECT_EQ(page->LoadCount(), 2);
+    EXPECT_TRUE(page->cmdSend->isEnabled());
+}
+
+// The viewer is modal: close it as soon as it shows.
+void closeViewerWhenShown() {
+    QTimer::singleShot(0, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+}
+
+TEST_F(EepromPage, SavedFileComparesIdenticalAndThenShowsChangedBytes) {
+    const auto page = openPage("Tazmek Service");
+    for (int i = 0; i < 512; ++i) EEPROMImage[std::size_t(i)] = pattern(i);
+    const QString path = env.filePath(QStringLiteral("image.ucf"));
+    boxes.fileAnswers.push_back(path);
+    click(page->cmdSave);
+    EXPECT_EQ(page->txtResult->toPlainText(), QStringLiteral("File ") + path + QStringLiteral(" Saved"));
+    ASSERT_EQ(boxes.fileDialogs.size(), 1u);
+    EXPECT_EQ(boxes.fileDialogs[0].title, QStringLiteral("Specify/select EEPROM File"));
+    EXPECT_EQ(boxes.fileDialogs[0].filter, QStringLiteral("EEPROM Data Files (*.ucf)|*.ucf"));
+
+    closeViewerWhenShown();
+    click(page->cmdComp);
+    EXPECT_TRUE(GlobalsAndDefs::ViewerText.endsWith(QStringLiteral("Data is Identical\r\n\r\n\r\n<REPORT END>")));
+
+    EEPROMImage[0x1A5] = 0x00;
+    closeViewerWhenShown();
+    click(page->cmdComp);
+    EXPECT_TRUE(GlobalsAndDefs::ViewerText.contains(
+        QStringLiteral("  Non-Match at Byte:01A5    File:") + QString::number(pattern(0x1A5), 16).toUpper() +
+        QStringLiteral("    ZO2:00\r\n")));
+    EXPECT_TRUE(GlobalsAndDefs::ViewerText.contains(QStringLiteral("  (1 bytes did not match)")));
+    EXPECT_EQ(GlobalsAndDefs::ViewerMode, 0);
+}
+
+// --- Engineering tools ---
+
+TEST_F(EepromPage, ProtectionButtonsWriteTheEepromTypeByteBetweenUnprotectAndProtect) {
+    const struct {
+        const char* name;
+        const char* write;
+        std::uint8_t value;
+    } cases[] = {{"cmdFullProt", "C0 24 FF 00 00", 0xFF}, {"cmdHalfProt", "C0 24 00 00 00", 0x00}};
+    const auto page = openPage("Wizard");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.model().ram[36] = 0x5A;
+        click(page->findChild<QPushButton*>(QString::fromLatin1(c.name)));
+        EXPECT_EQ(takeRequests(),
+                  (QStringList{QStringLiteral("10 00 00 00 00"), QString::fromLatin1(c.write), QStringLiteral("11 00 00 00 00")}));
+        EXPECT_EQ(sim.model().ram[36], c.value);
+        EXPECT_TRUE(boxes.messages.empty()) << "no confirmation";
+        EXPECT_TRUE(page->txtResult->toPlainText().isEmpty());
+    }
+
+    link.lose = [](const QByteArray& f) { return at(f, 5) == 0xC0; };
+    click(page->cmdFullProt);
+    EXPECT_EQ(page->txtResult->toPlainText(), QStringLiteral("Failed to change EEPROM type!"));
+    EXPECT_EQ(takeRequests().back(), QStringLiteral("11 00 00 00 00"));
+}
+
+TEST_F(EepromPage, FactoryDefaultsAskFirstAndReportAnUnansweredRequest) {
+    const struct {
+        const char* name;
+        MsgResult answer;
+        bool lost;
+        QStringList requests;
+        QString result;
+    } cases[] = {
+        {"yes", MsgResult::Yes, false, {QStringLiteral("0D FD 00 00 00")}, QString()},
+        {"no", MsgResult::No, false, {}, QString()},
+        {"yes, not answered", MsgResult::Yes, true, {QStringLiteral("0D FD 00 00 00")}, QStringLiteral("Factory defaults FAILED")},
+    };
+    const auto page = openPage("Wizard");
+    EEPROMImage.fill(0x42);
+    link.answerHere = [](const QByteArray& f) { return at(f, 5) == 0x0D; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.messages.clear();
+        page->txtResult->clear();
+        boxes.answers.push_back(c.answer);
+        link.lose = [lost = c.lost](const QByteArray&) { return lost; };
+        link.written.clear();
+        click(page->cmdFD);
+        ASSERT_EQ(boxes.messages.size(), 1u);
+        EXPECT_EQ(boxes.messages[0].text, QStringLiteral("Do you really want to restore Factory Defaults? (FD)"));
+        EXPECT_EQ(boxes.messages[0].title, QStringLiteral("Warning - About to destroy Actuator EEPROM data"));
+        EXPECT_EQ(boxes.messages[0].buttons, platform::MsgButtons::YesNo);
+        EXPECT_EQ(boxes.messages[0].icon, platform::MsgIcon::Critical);
+        EXPECT_EQ(boxes.messages[0].defaultButton, 1) << "No is the default";
+        EXPECT_EQ(takeRequests(), c.requests);
+        EXPECT_EQ(page->txtResult->toPlainText(), c.result);
+        EXPECT_EQ(EEPROMImage[300], 0x42) << "the page's image is not touched";
+        EXPECT_TRUE(page->CmdGet->isEnabled());
+    }
+}
+
+TEST_F(EepromPage, ClearRegistryDeletesItsFiveSectionsOnlyOnYes) {
+    const QStringList present = {QStringLiteral("Comms"), QStringLiteral("Config"), QStringLiteral("User Information"),
+                                 QStringLiteral("Spool Settings")};
+    const auto page = openPage("Wizard");
+    for (MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
+        SCOPED_TRACE(answer == MsgResult::Yes ? "yes" : "no");
+        for (const QString& section : present) platform::SaveSetting(section, QStringLiteral("Key"), QStringLiteral("1"));
+        boxes.messages.clear();
+        boxes.answers.push_back(answer);
+        click(page->cmdClearReg);
+        ASSERT_EQ(boxes.messages.size(), 1u) << "the question only: no message follows";
+        EXPECT_EQ(boxes.messages[0].text,
+                  QStringLiteral("Do you really want to clear all ZR-Kestrix windows registry settings?"));
+        EXPECT_EQ(boxes.messages[0].title, QStringLiteral("Warning - About to Initialise ZR-Kestrix Registry settings!"));
+        EXPECT_EQ(boxes.messages[0].defaultButton, 1);
+        const bool cleared = answer == MsgResult::Yes;
+        for (const QString& section : present.mid(0, 3))
+            EXPECT_EQ(platform::HasSetting(section, QStringLiteral("Key")), !cleared) << section.toStdString();
+        EXPECT_TRUE(platform::HasSetting(QStringLiteral("Spool Settings"), QStringLiteral("Key")));
+    }
+}
+
+TEST_F(EepromPage, ImageFillsSetEveryByteAndSendNothing) {
+    const auto page = openPage("Wizard");
+    click(page->cmdOnes);
+    EXPECT_TRUE(std::all_of(EEPROMImage.begin(), EEPROMImage.end(), [](std::uint8_t b) { return b == 0xFF; }));
+    EXPECT_EQ(page->txtResult->toPlainText(), QStringLiteral("EEPROM image data set to FF."));
+    click(page->cmdPurge);
+    EXPECT_TRUE(std::all_of(EEPROMImage.begin(), EEPROMImage.end(), [](std::uint8_t b) { return b == 0x00; }));
+    EXPECT_EQ(page->txtResult->toPlainText(), QStringLiteral("EEPROM image data set to 00."));
+    EXPECT_TRUE(sim.requestLog().isEmpty());
+}
+
+TEST_F(EepromPage, VersionButtonShowsTheReplyWithoutChangingTheGeneration) {
+    const auto page = openPage("End User");
+    sim.model().setVersion("VM12");
+    GlobalsAndDefs::MainSoftwareType = 2;
+    click(page->cmdCheckSoftwareVersion);
+    EXPECT_EQ(page->lblSoftwareVer->text(), QStringLiteral("VM12"));
+    EXPECT_EQ(GlobalsAndDefs::MainSoftwareType, 2);
+
+    sim.faults().silentAlways = true;
+    click(page->cmdCheckSoftwareVersion);
+    EXPECT_EQ(page->lblSoftwareVer->text(), QStringLiteral("FAILED"));
+}
+
+}  // namespace

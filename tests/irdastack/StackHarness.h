@@ -1,0 +1,90 @@
+#pragma once
+// A fixture that runs the stack's lower layers against the simulated IrDA peer in memory, as
+// the worker would: each pass runs the polls, hands the serial out buffer to the peer and feeds
+// the stack one byte of the peer's answer, then lets one millisecond of the tick pass. The
+// turnaround wait advances the tick itself, so nothing ever sleeps.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QList>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "layers/DiscoveryLog.h"
+#include "layers/FrameDescriptor.h"
+#include "layers/IrLap.h"
+#include "sim/IrDAPeerSim.h"
+#include "sim/IrDASirCodec.h"
+
+namespace irdatest {
+
+// An endpoint for IrLAP to hand back; never looked into.
+irda::LsapRecord* fakeAsker();
+
+// A frame on the line, as seen by the simulated medium.
+struct LineFrame {
+    bool fromStack;
+    QByteArray bytes;  // address, control and the rest, without FCS
+    std::uint32_t tick;
+};
+
+// A frame an upper layer hands to IrLAP: its header from header[2] on, and its data.
+struct QueuedFrame {
+    irda::FrameDescriptor descriptor;
+    QByteArray data;
+};
+
+// Every module of the lower layers reset, in the order a stack start would leave them.
+void resetLowerLayers();
+
+class StackHarness : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // InitProtocolStack, then the 590 ms start-up media-busy wait.
+    void startStack();
+    // One worker pass: polls, out buffer to the peer, one byte in, 1 ms.
+    void pass();
+    void runFor(std::uint32_t ms);
+    // Passes until `done`; false when `limitMs` ran out first.
+    bool runUntil(const std::function<bool()>& done, std::uint32_t limitMs);
+
+    // The stack as primary, connected to the peer (whose UA carries `threshold`).
+    void connectAsPrimary(std::uint8_t threshold = 0xFF);
+    // The peer as primary, connected to the stack with connection address 0x42.
+    void connectAsSecondary(std::uint8_t threshold = 0xFF);
+
+    // Queues a frame for IrLAP as IrLMP would; it stays owned by the fixture.
+    QueuedFrame& queueFrame(const QByteArray& upperHeader, const QByteArray& data);
+
+    // Frames on the line, from the stack and from the peer.
+    QList<LineFrame> stackFrames() const;
+    QList<LineFrame> peerFrames() const;
+
+    irda::IrLapContext& lap();
+
+    sim::IrDAPeerSim peer;
+    std::deque<std::uint8_t> toStack;  // the peer's bytes on their way to the stack
+    QList<LineFrame> line;             // every frame either way, in order
+
+    // What IrLAP told the upper layers.
+    std::vector<std::uint8_t> broadcasts;
+    std::vector<irda::DiscoveryLog> confirms;
+    std::vector<irda::LsapRecord*> confirmAskers;
+    QList<QByteArray> delivered;  // I-frames handed to IrLMP, whole
+    std::vector<irda::FrameDescriptor*> framesDone;
+    std::vector<std::uint32_t> linkDownTicks;
+    std::vector<std::uint32_t> beamInterruptTicks;
+    int upperStarts = 0;
+
+private:
+    std::deque<QueuedFrame> queued_;
+    sim::sir::Decoder stackOutput_;
+    sim::sir::Decoder peerOutput_;
+};
+
+}  // namespace irdatest

@@ -1,0 +1,184 @@
+// The stack's clock and cooperative loop: software timers, the IrLAP timer, the poll table,
+// the stack start and the random draws that follow it.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "layers/IrLapContext.h"
+#include "layers/LapTimer.h"
+#include "layers/PollTable.h"
+#include "layers/ProtocolStack.h"
+#include "layers/Random.h"
+#include "layers/StackTimers.h"
+#include "layers/Timebase.h"
+#include "tests/irdastack/StackHarness.h"
+
+using namespace irda;
+
+namespace {
+
+// Timers whose callbacks write their name into one log.
+struct NamedTimer : StackTimer {
+    std::string name;
+};
+
+std::vector<std::string> fired;
+
+void LogFiring(StackTimer* timer) { fired.push_back(static_cast<NamedTimer*>(timer)->name); }
+
+class TimersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        irdatest::resetLowerLayers();
+        fired.clear();
+    }
+    NamedTimer& timer(const std::string& name, std::uint32_t interval) {
+        NamedTimer& t = timers.emplace_back();
+        t.name = name;
+        t.interval = interval;
+        t.callback = LogFiring;
+        return t;
+    }
+    // Advances the tick one millisecond at a time, polling the timers after each.
+    void runFor(std::uint32_t ms) {
+        for (std::uint32_t i = 0; i < ms; ++i) {
+            OnTick();
+            PollTimers();
+        }
+    }
+    std::deque<NamedTimer> timers;
+};
+
+TEST_F(TimersTest, IntervalZeroIsDueAtTheNextPoll) {
+    StartTimer(&timer("now", 0));
+    PollTimers();
+    EXPECT_EQ(fired, std::vector<std::string>{"now"});
+    PollTimers();
+    EXPECT_EQ(fired.size(), 1u);
+}
+
+TEST_F(TimersTest, RestartMovesTheTimerAndItFiresOnce) {
+    NamedTimer& a = timer("a", 100);
+    StartTimer(&a);
+    StartTimer(&timer("b", 50));
+    runFor(10);
+    a.interval = 20;
+    StartTimer(&a);  // now due at 30, before b
+    runFor(100);
+    EXPECT_EQ(fired, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(TimersTest, EqualRemainingTimesFireInStartOrder) {
+    StartTimer(&timer("first", 100));
+    runFor(50);
+    StartTimer(&timer("second", 50));  // also 50 ms left
+    StartTimer(&timer("third", 50));
+    runFor(49);
+    EXPECT_TRUE(fired.empty());
+    runFor(1);
+    EXPECT_EQ(fired, (std::vector<std::string>{"first", "second", "third"}));
+}
+
+TEST_F(TimersTest, CancelStopsARunningTimerOnly) {
+    NamedTimer& a = timer("a", 10);
+    CancelTimer(&a);  // not running: nothing happens
+    StartTimer(&a);
+    CancelTimer(&a);
+    runFor(20);
+    EXPECT_TRUE(fired.empty());
+    EXPECT_TRUE(ListEmpty(StackTimers::timerList));
+}
+
+TEST_F(TimersTest, TickWrapDoesNotMoveTheExpiry) {
+    AdvanceTick(0xFFFFFFF0u);
+    StartTimer(&timer("soft", 32));
+    StartLapTimer(32);
+    runFor(31);  // across the wrap
+    PollLapTimer();
+    EXPECT_TRUE(fired.empty());
+    EXPECT_FALSE(IrLap::lap.timerExpired);
+    runFor(1);
+    PollLapTimer();
+    EXPECT_EQ(fired, std::vector<std::string>{"soft"});
+    EXPECT_TRUE(IrLap::lap.timerExpired);
+}
+
+// A callback may restart its own timer or stop another one that is also due.
+NamedTimer* other = nullptr;
+void RestartSelfAndCancelOther(StackTimer* timer) {
+    LogFiring(timer);
+    timer->interval = 0;
+    StartTimer(timer);
+    if (other) CancelTimer(other);
+}
+
+TEST_F(TimersTest, CallbacksThatRestartOrCancelTimersAreSafe) {
+    NamedTimer& self = timer("self", 0);
+    self.callback = RestartSelfAndCancelOther;
+    NamedTimer& victim = timer("victim", 0);
+    other = &victim;
+    StartTimer(&self);
+    StartTimer(&victim);
+    PollTimers();  // "self" fires once: it restarts itself and cancels "victim"
+    EXPECT_EQ(fired, std::vector<std::string>{"self"});
+    other = nullptr;
+    PollTimers();
+    EXPECT_EQ(fired, (std::vector<std::string>{"self", "self"}));
+}
+
+std::vector<int> polled;
+void PollOne() { polled.push_back(1); }
+void PollTwo() { polled.push_back(2); }
+
+TEST(PollTableTest, FullTableRefusesAndPollsRunInSlotOrder) {
+    irdatest::resetLowerLayers();
+    polled.clear();
+    EXPECT_EQ(RegisterPoll(PollTwo), 1);
+    for (int i = 1; i < PollTable::kSlots; ++i) EXPECT_EQ(RegisterPoll(PollOne), 1);
+    const PollTable before = StackPolls::table;
+    EXPECT_EQ(RegisterPoll(PollTwo), 0);
+    EXPECT_EQ(StackPolls::table.entries, before.entries);
+    RunPolls();
+    EXPECT_EQ(polled, (std::vector<int>{2, 1, 1, 1, 1}));
+}
+
+TEST(StackStartTest, StartRegistersTheLayersPollsAndASecondStartDoesNothing) {
+    irdatest::resetLowerLayers();
+    AdvanceTick(1234);
+    ASSERT_EQ(InitProtocolStack(), 1);
+    EXPECT_EQ(GetTickMs(), 0u);
+    EXPECT_EQ(StackPolls::table.entries[0], &PollLap);
+    EXPECT_EQ(StackPolls::table.entries[1], &PollLapTimer);
+    EXPECT_EQ(StackPolls::table.entries[2], &PollTimers);
+    EXPECT_EQ(StackPolls::table.entries[3], nullptr);
+    // Started in NDM with the medium held busy for the 590 ms wait.
+    EXPECT_EQ(IrLap::lap.state, LapState::Ndm);
+    EXPECT_TRUE(IrLap::lap.mediumBusy);
+    EXPECT_EQ(LapTimer::interval, kMediaBusyMs);
+
+    AdvanceTick(77);
+    const std::uint32_t address = IrLap::lap.deviceAddress;
+    EXPECT_EQ(InitProtocolStack(), 1);
+    EXPECT_EQ(GetTickMs(), 77u);
+    EXPECT_EQ(IrLap::lap.deviceAddress, address);
+    EXPECT_EQ(RegisterPoll(PollTimers), 1);  // slot 4
+    EXPECT_EQ(RegisterPoll(PollTimers), 1);  // slot 5
+    EXPECT_EQ(RegisterPoll(PollTimers), 0);
+}
+
+TEST(StackStartTest, EveryStartDrawsTheSameRandomSequenceAndDeviceAddress) {
+    irdatest::resetLowerLayers();
+    EXPECT_EQ(NextRandom(), 13849);
+    EXPECT_EQ(NextRandom(), 48742);  // (13849 x 25173 + 13849) mod 65536
+
+    for (int start = 0; start < 2; ++start) {
+        ASSERT_EQ(InitProtocolStack(), 1);
+        // Low half from the first draw, high half from the second.
+        EXPECT_EQ(IrLap::lap.deviceAddress, 0xBE663619u) << "start " << start;
+        ShutdownProtocolStack();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+#include <optional>
+
+#include "tests/users/UsersFixture.h"
+
+namespace {
+
+enum class Reader { LogIn, Editor };
+
+std::optional<QStringList> readNames(Reader reader) {
+    if (reader == Reader::Editor) return UserDefs::ReadUsersForEditing();
+    const auto list = UserDefs::ReadUsersForLogin();
+    if (!list) return std::nullopt;
+    return list->names;
+}
+
+QStringList oneRecord(const QString& name, const QString& type) {
+    return {QStringLiteral("#USER RECORD"), name, QStringLiteral("pbkdf2-sha256$1$00$00"), type};
+}
+
+// A file holding the given count and that many records named user1, user2, ...
+QStringList fileOf(int count, int records) {
+    QStringList lines{QStringLiteral("#USERCOUNT %1").arg(count)};
+    for (int i = 1; i <= records; ++i) lines << oneRecord(QStringLiteral("user%1").arg(i), QStringLiteral("End User"));
+    return lines;
+}
+
+}  // namespace
+
+// Every way the file can be refused, by each reader: the message, and what the list shows
+// afterwards (nothing: the list is left as it was).
+TEST_F(UsersTest, ReadersReportBadFiles) {
+    struct Case {
+        const char* what;
+        Reader reader;
+        std::optional<QStringList> lines;  // nothing: no file
+        QString message;                   // %1 stands for the file's path
+        std::optional<QStringList> names;
+    };
+    const QString placeholder = QStringLiteral("(log-in placeholder)");
+    const QString editorPlaceholder = QStringLiteral("No Users Available");
+    QStringList badType = fileOf(1, 0) + oneRecord(QStringLiteral("Anna"), QStringLiteral("Commissioning"));
+    QStringList shortName = fileOf(1, 0) + oneRecord(QStringLiteral("A"), QStringLiteral("End User"));
+    QStringList badMarker = fileOf(2, 1) + QStringList{QStringLiteral("#USER RECORDS")};
+    const Case cases[] = {
+        {"bad first line", Reader::LogIn, QStringList{QStringLiteral("#USERS 2")},
+         QStringLiteral("Connect Invalid Entry:#USERS 2 at line 1 file: %1"), QStringList{placeholder}},
+        {"bad first line", Reader::Editor, QStringList{QStringLiteral("#USERS 2")},
+         QStringLiteral("Edit User Invalid Entry:#USERS 2 at line 1 of file: %1 Entry:#USERS 2<> #USERCOUNT "),
+         QStringList{editorPlaceholder}},
+        {"too many", Reader::LogIn, fileOf(101, 1),
+         QStringLiteral("Too Many Entries:#USERCOUNT 101 at line 1 of file: %1 (Maximum Permitted = 100)"),
+         QStringList{placeholder}},
+        {"too many", Reader::Editor, fileOf(101, 1),
+         QStringLiteral("Too Many Entries:#USERCOUNT 101 at line 1 of file: %1"), QStringList{editorPlaceholder}},
+        {"bad marker", Reader::LogIn, badMarker, QStringLiteral("Invalid Entry:#USER RECORDS at line 6 of file: %1"),
+         QStringList{QStringLiteral("user1"), QString()}},
+        {"short line", Reader::LogIn, shortName,
+         QStringLiteral("Invalid Entry:A at line 3 of file: %1 (Insufficient characters)"), QStringList{QString()}},
+        {"short line", Reader::Editor, shortName,
+         QStringLiteral("Invalid Entry:A at line 3 of file: %1 (Insufficient characters)"),
+         QStringList{editorPlaceholder}},
+        {"bad type", Reader::LogIn, badType,
+         QStringLiteral("Invalid Entry:Commissioning at line 5 of file: %1 (Invalid User Type)"),
+         QStringList{QStringLiteral("Anna")}},
+        {"count beyond 16 bits", Reader::LogIn, QStringList{QStringLiteral("#USERCOUNT 40000")},
+         QStringLiteral("Error 3021 - Problem reading User File"), std::nullopt},
+        {"record beyond the 100th", Reader::LogIn, fileOf(100, 101),
+         QStringLiteral("Error 3021 - Problem reading User File"), std::nullopt},
+        {"record beyond the 100th", Reader::Editor, fileOf(100, 101),
+         QStringLiteral("Error 3021 - Problem reading User File"), std::nullopt},
+        {"missing file", Reader::LogIn, std::nullopt, QStringLiteral("Error 3021 - Problem reading User File"),
+         std::nullopt},
+        {"missing file", Reader::Editor, std::nullopt, QStringLiteral("File does not exist."), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + (c.reader == Reader::LogIn ? " (log-in)" : " (editor)"));
+        UserDefs::resetUserTable();
+        UserDefs::CurrentUserType = QStringLiteral("Tazmek Service");
+        QFile::remove(programUserFile());
+        if (c.lines) writeUserFile(*c.lines);
+        recorder.messages.clear();
+
+        const auto names = readNames(c.reader);
+
+        ASSERT_EQ(recorder.messages.size(), 1u);
+        EXPECT_EQ(recorder.messages[0].text, c.message.arg(UserDefs::UserFilePath()));
+        EXPECT_EQ(recorder.messages[0].title, QStringLiteral("ZR-Kestrix"));
+        EXPECT_EQ(names, c.names);
+        EXPECT_LE(UserDefs::UserCount, UserDefs::kMaxUsers);
+    }
+}
+
+// A refused count keeps the count an earlier reading left, so the list never outgrows the table.
+TEST_F(UsersTest, TooManyEntriesKeepsTheEarlierCount) {
+    writeUserFile(fileOf(2, 2));
+    ASSERT_TRUE(UserDefs::ReadUsersForLogin());
+    writeUserFile(fileOf(150, 0));
+    const auto list = UserDefs::ReadUsersForLogin();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(UserDefs::UserCount, 2);
+    EXPECT_EQ(list->names, (QStringList{QStringLiteral("user1"), QStringLiteral("user2")}));
+}
+
+TEST_F(UsersTest, CountBelowOneListsThePlaceholderAndHidesThePassword) {
+    for (const char* countLine : {"#USERCOUNT 0", "#USERCOUNT -3", "#USERCOUNT none"}) {
+        SCOPED_TRACE(countLine);
+        UserDefs::UserCount = 5;
+        writeUserFile({QString::fromLatin1(countLine)});
+        const auto list = UserDefs::ReadUsersForLogin();
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->names, QStringList{QStringLiteral("(log-in placeholder)")});
+        EXPECT_TRUE(list->hidePassword);
+        EXPECT_EQ(UserDefs::UserCount, 0);
+
+        UserDefs::CurrentUserType = QStringLiteral("Tazmek Service");
+        EXPECT_EQ(UserDefs::ReadUsersForEditing(), QStringList{QStringLiteral("No Users Available")});
+    }
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
+// The count decides how many slots are listed; a slot the file does not fill keeps what an
+// earlier reading left in it.
+TEST_F(UsersTest, CountAboveTheRecordsListsEarlierSlots) {
+    const auto first = UserDefs::ReadUsersForLogin();  // no file yet
+    ASSERT_FALSE(first);
+    recorder.messages.clear();
+
+    writeUserFile(fileOf(2, 1));
+    auto list = UserDefs::ReadUsersForLogin();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->names, (QStringList{QStringLiteral("user1"), QString()}));
+    EXPECT_FALSE(list->hidePassword);
+
+    writeUserFile(fileOf(2, 2));
+    ASSERT_TRUE(UserDefs::ReadUsersForLogin());
+    writeUserFile(QStringList{QStringLiteral("#USERCOUNT 2")} +
+                  oneRecord(QStringLiteral("Zoe"), QStringLiteral("End User")));
+    list = UserDefs::ReadUsersForLogin();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->names, (QStringList{QStringLiteral("Zoe"), QStringLiteral("user2")}));
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
+TEST_F(UsersTest, LogInReaderIgnoresLetterCaseAndTheEditorsDoesNot) {
+    writeUserFile({QStringLiteral("#usercount 2"), QStringLiteral("#user record"), QStringLiteral("anna"),
+                   QStringLiteral("pbkdf2-sha256$1$00$00"), QStringLiteral("end user"), QStringLiteral("#USER RECORD"),
+                   QStringLiteral("bob"), QStringLiteral("pbkdf2-sha256$1$00$00"), QStringLiteral("TAZMEK SERVICE")});
+    const auto list = UserDefs::ReadUsersForLogin();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->names, (QStringList{QStringLiteral("anna"), QStringLiteral("bob")}));
+    EXPECT_EQ(UserDefs::Users[1].UserType, QStringLiteral("end user"));
+    EXPECT_TRUE(recorder.messages.empty());
+
+    UserDefs::CurrentUserType = QStringLiteral("Tazmek Service");
+    EXPECT_EQ(UserDefs::ReadUsersForEditing(), QStringList{QStringLiteral("No Users Available")});
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_TRUE(recorder.messages[0].text.startsWith(QStringLiteral("Edit User Invalid Entry:#usercount 2 at line 1")));
+
+    writeUserFile({QStringLiteral("#USERCOUNT 1"), QStringLiteral("#user record"), QStringLiteral("anna"),
+                   QStringLiteral("pbkdf2-sha256$1$00$00"), QStringLiteral("End User")});
+    UserDefs::ReadUsersForEditing();
+    ASSERT_EQ(recorder.messages.size(), 2u);
+    EXPECT_TRUE(recorder.messages[1].text.startsWith(QStringLiteral("Invalid Entry:#user record at line 2 of file:")));
+}
+
+// The log-in reader leaves every flag clear; the editor's marks the listed slots in use and
+// editable where the logged-in type allows, and lists only those.
+TEST_F(UsersTest, EditorReaderMarksWhatTheSessionMayEdit) {
+    writeUsers({{QStringLiteral("Anna"), QStringLiteral("pw"), QStringLiteral("End User")},
+                {QStringLiteral("Sam"), QStringLiteral("pw"), QStringLiteral("Tazmek Service")},
+                {QStringLiteral("Bob"), QStringLiteral("pw"), QStringLiteral("End User")}});
+    UserDefs::CurrentUserType = QStringLiteral("End User");
+    EXPECT_EQ(UserDefs::ReadUsersForEditing(), (QStringList{QStringLiteral("Anna"), QStringLiteral("Bob")}));
+    for (int slot = 1; slot <= 3; ++slot) EXPECT_TRUE(UserDefs::Users[slot].InUse) << slot;
+    EXPECT_TRUE(UserDefs::Users[1].Editable);
+    EXPECT_FALSE(UserDefs::Users[2].Editable);
+    EXPECT_EQ(UserDefs::EditableSlotOf(0), 1);
+    EXPECT_EQ(UserDefs::EditableSlotOf(1), 3);
+    EXPECT_EQ(UserDefs::EditableSlotOf(2), 0);
+    EXPECT_EQ(UserDefs::EditableSlotOf(-1), 0);
+
+    ASSERT_TRUE(UserDefs::ReadUsersForLogin());
+    for (int slot = 1; slot <= UserDefs::kMaxUsers; ++slot)
+        EXPECT_FALSE(UserDefs::Users[slot].InUse || UserDefs::Users[slot].Editable) << slot;
+    EXPECT_TRUE(recorder.messages.empty());
+}

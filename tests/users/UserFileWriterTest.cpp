@@ -1,0 +1,135 @@
+#include <QDir>
+#include <csignal>
+#include <sys/resource.h>
+
+#include "platform/ProgramFolder.h"
+
+#include "tests/users/UsersFixture.h"
+
+namespace {
+
+void addToTable(const QString& name, const QString& password, const QString& type) {
+    const int slot = ++UserDefs::UserCount;
+    UserDefs::Users[slot] = {QStringLiteral("#USER RECORD"), name, UserDefs::HashPassword(password), type, true, true};
+}
+
+// Makes every file write of this process stop at the given size, as a full disk would, until
+// it goes out of scope.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+}  // namespace
+
+TEST_F(UsersTest, WrittenUsersReadBackWithTheirPasswords) {
+    addToTable(QStringLiteral("Anna"), QStringLiteral("Apple-1"), QStringLiteral("End User"));
+    addToTable(QStringLiteral("Sam Service"), QStringLiteral("pear"), QStringLiteral("Tazmek Service"));
+    addToTable(QStringLiteral("Bob"), QStringLiteral("x y"), QStringLiteral("End User"));
+    UserDefs::Users[2].InUse = false;  // removed: not written, and the count says so
+    UserDefs::UserCount = 2;
+
+    QStringList info;
+    EXPECT_TRUE(UserDefs::WriteUserFile([&info](const QString& t) { info << t; }));
+    EXPECT_EQ(info, (QStringList{QStringLiteral("File not present, will create"), QStringLiteral("File updated")}));
+
+    const QByteArray bytes = readFile(programUserFile());
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    EXPECT_EQ(bytes.count("\r\n"), 9);
+    EXPECT_FALSE(bytes.contains("#USER")) << "every line, the count line included, is scrambled";
+    const QStringList lines = plainLines(bytes);
+    ASSERT_EQ(lines.size(), 9);
+    EXPECT_EQ(lines[0], QStringLiteral("#USERCOUNT 2"));
+    EXPECT_EQ(lines.mid(1, 2), (QStringList{QStringLiteral("#USER RECORD"), QStringLiteral("Anna")}));
+    EXPECT_EQ(lines.mid(5, 2), (QStringList{QStringLiteral("#USER RECORD"), QStringLiteral("Bob")}));
+    EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("Apple")));
+
+    UserDefs::resetUserTable();
+    const auto list = UserDefs::ReadUsersForLogin();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->names, (QStringList{QStringLiteral("Anna"), QStringLiteral("Bob")}));
+    EXPECT_TRUE(UserDefs::PasswordMatches(UserDefs::Users[1].Password, QStringLiteral("apple-1")));
+    EXPECT_TRUE(UserDefs::PasswordMatches(UserDefs::Users[2].Password, QStringLiteral("X Y")));
+    EXPECT_FALSE(UserDefs::PasswordMatches(UserDefs::Users[2].Password, QStringLiteral("Apple-1")));
+    EXPECT_EQ(UserDefs::Users[2].UserType, QStringLiteral("End User"));
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
+// Rewriting backs the old file up and drops the backup once the new file is in place; a backup
+// left by an earlier failed write neither blocks the write nor survives it.
+TEST_F(UsersTest, RewriteDropsTheBackupAndAnyStaleOne) {
+    writeUsers({{QStringLiteral("Anna"), QStringLiteral("pw"), QStringLiteral("End User")}});
+    const QString backup = env.filePath(QStringLiteral("userdat.bak"));
+    ASSERT_EQ(UserDefs::UserBackupPath(), backup);
+    env.writeFile(QStringLiteral("userdat.bak"), "stale backup");
+
+    ASSERT_TRUE(UserDefs::ReadUsersForEditing());
+    addToTable(QStringLiteral("Bob"), QStringLiteral("pw"), QStringLiteral("End User"));
+    QStringList info;
+    EXPECT_TRUE(UserDefs::WriteUserFile([&info](const QString& t) { info << t; }));
+    EXPECT_EQ(info, (QStringList{QStringLiteral("Backing up file"), QStringLiteral("File updated")}));
+    EXPECT_FALSE(QFile::exists(backup));
+    EXPECT_EQ(fileLines().first(), QStringLiteral("#USERCOUNT 2"));
+}
+
+// A write that fails part-way (here: the disk is full) leaves the old file whole, and the
+// backup holds it too.
+TEST_F(UsersTest, FailedWriteLeavesTheOldFileIntact) {
+    writeUsers({{QStringLiteral("Anna"), QStringLiteral("pw"), QStringLiteral("End User")}});
+    const QByteArray before = readFile(programUserFile());
+    env.writeFile(QStringLiteral("userdat.bak"), "stale backup");
+    ASSERT_TRUE(UserDefs::ReadUsersForEditing());
+    addToTable(QStringLiteral("Bob"), QStringLiteral("pw"), QStringLiteral("End User"));
+
+    QStringList info;
+    bool written = true;
+    {
+        const FileSizeLimit full(rlim_t(before.size()) + 40);
+        written = UserDefs::WriteUserFile([&info](const QString& t) { info << t; });
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(info, (QStringList{QStringLiteral("Backing up file"), QStringLiteral("Update FAILED!")}));
+    EXPECT_EQ(readFile(programUserFile()), before);
+    EXPECT_EQ(readFile(env.filePath(QStringLiteral("userdat.bak"))), before);
+    EXPECT_EQ(QDir(env.path()).entryList({QStringLiteral("userdat.zrp*")}, QDir::Files),
+              QStringList{QStringLiteral("userdat.zrp")})
+        << "no half-written file is left beside it";
+}
+
+// The program folder may be read-only after installation: the file then goes to the data
+// folder, and from then on both reading and writing use that one.
+TEST_F(UsersTest, UnwritableProgramFolderMovesTheFileToTheDataFolder) {
+    const QString dataFile = QDir(UserDefs::userDataFolder()).filePath(QStringLiteral("userdat.zrp"));
+    EXPECT_EQ(UserDefs::UserFilePath(), programUserFile());
+    EXPECT_EQ(UserDefs::UserFileWritePath(), programUserFile());
+
+    platform::setProgramFolder(env.filePath(QStringLiteral("no-such-folder")));
+    EXPECT_EQ(UserDefs::UserFileWritePath(), dataFile);
+    addToTable(QStringLiteral("Anna"), QStringLiteral("pw"), QStringLiteral("End User"));
+    ASSERT_TRUE(UserDefs::WriteUserFile());
+    EXPECT_EQ(UserDefs::UserFilePath(), dataFile);
+
+    // Back in a writable program folder, the data folder's file still wins.
+    platform::setProgramFolder(env.path());
+    writeUserFile({QStringLiteral("#USERCOUNT 0")});
+    EXPECT_EQ(UserDefs::UserFilePath(), dataFile);
+    EXPECT_EQ(UserDefs::UserFileWritePath(), dataFile);
+    EXPECT_EQ(UserDefs::UserBackupPath(), QDir(UserDefs::userDataFolder()).filePath(QStringLiteral("userdat.bak")));
+    const auto list = UserDefs::ReadUsersForLogin();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->names, QStringList{QStringLiteral("Anna")});
+}
