@@ -4,6 +4,7 @@
 #include <QStyle>
 #include <QVersionNumber>
 
+#include "app/session/MakerWebSite.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
 
@@ -94,7 +95,7 @@ QString frmAbout::ProgramVersion() {
     return application.isEmpty() ? kBuiltInVersion : application;
 }
 
-QString frmAbout::MakerWebAddress() { return QStringLiteral("https://www.tazmek.example/"); }
+QString frmAbout::MakerWebAddress() { return MakerWebSite::Address(); }
 
 void frmAbout::cmdOK_Click() { accept(); }
 

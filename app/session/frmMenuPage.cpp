@@ -42,6 +42,7 @@
 #include "app/session/SingleCopy.h"
 #include "app/session/Startup.h"
 #include "app/session/UserDefs.h"
+#include "app/session/WebLink.h"
 #include "app/session/dlgLanguage.h"
 #include "app/session/frmAbout.h"
 #include "app/session/frmConnect.h"
@@ -50,7 +51,6 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
-#include "platform/Browser.h"
 
 using platform::Twips;
 
@@ -496,7 +496,7 @@ void frmMenuPage::mnAbout_Click() {
 
 void frmMenuPage::imgHelp_Click() { ShowHelpPage(QStringLiteral("MenuPage.htm")); }
 
-void frmMenuPage::lblTazmekURL_Click() { platform::OpenInBrowser(QUrl(MakerWebSite::Address())); }
+void frmMenuPage::lblTazmekURL_Click() { WebLink::OpenAddress(MakerWebSite::Address()); }
 
 // --- Hot images ---
 
