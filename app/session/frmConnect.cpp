@@ -61,7 +61,7 @@ const QString kOffline = QStringLiteral("Connect Mode: OFFLINE");
 const QString kCommsError = QStringLiteral("IrDA Communications Error");
 const QString kToolUnreachable = QStringLiteral("Unable to connect to Tunewand. Please Log out and try again");
 constexpr int kPortCount = 30;
-constexpr int kWindowWidth = 9120;
+constexpr int kWindowWidth = 9600;
 constexpr int kWindowHeight = 7200;
 
 // A caption as the status shows it: its access-key marks are not shown ("&&" stays one "&").
@@ -165,13 +165,13 @@ void frmConnect::createControls() {
 
     // Step 1: the user.
     fraUser = place(new QGroupBox(QStringLiteral("Step 1: Select User")), this, QStringLiteral("fraUser"), 120, 600,
-                    4320, 1920);
+                    4560, 1920);
     lblOperatorName = place(new QLabel(QStringLiteral("&Name:")), fraUser, QStringLiteral("lblOperatorName"), 120,
                             390, 1000, 255);
-    cboName = place(new DropDownList, fraUser, QStringLiteral("cboName"), 1200, 330, 2940, 315);
+    cboName = place(new DropDownList, fraUser, QStringLiteral("cboName"), 1200, 330, 3180, 315);
     lblEnterPW = place(new QLabel(QStringLiteral("Pass&word:")), fraUser, QStringLiteral("lblEnterPW"), 120, 810,
                        1000, 255);
-    txtPassword = place(new QLineEdit, fraUser, QStringLiteral("txtPassword"), 1200, 750, 2940, 315);
+    txtPassword = place(new QLineEdit, fraUser, QStringLiteral("txtPassword"), 1200, 750, 3180, 315);
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setMaxLength(20);
     cmdAddNewUser = place(new QPushButton(QStringLiteral("&Edit User Details")), fraUser,
@@ -181,19 +181,19 @@ void frmConnect::createControls() {
 
     // Step 3: logging in.
     fraLogIn = place(new QGroupBox(QStringLiteral("Step 3: Log In")), this, QStringLiteral("fraLogIn"), 120, 2640,
-                     4320, 3600);
+                     4560, 3600);
     chkRemember = place(new QCheckBox(QStringLiteral("Remem&ber Name && Password (Auto-Login)")), fraLogIn,
-                        QStringLiteral("chkRemember"), 120, 330, 4080, 255);
+                        QStringLiteral("chkRemember"), 120, 330, 4320, 255);
     lblWarning = place(new QLabel(QStringLiteral("Password Protection Disabled")), fraLogIn,
-                       QStringLiteral("lblWarning"), 120, 660, 4080, 285);
+                       QStringLiteral("lblWarning"), 120, 660, 4320, 285);
     lblWarning->setAlignment(Qt::AlignCenter);
     lblWarning->setStyleSheet(QStringLiteral("QLabel { color: yellow; background-color: #800000; font-weight: bold; }"));
     lblWarning->hide();
     cmdLogin = place(new QPushButton(QStringLiteral("&Log In")), fraLogIn, QStringLiteral("cmdLogin"), 120, 1080,
-                     1935, 420);
-    cmdLogout = place(new QPushButton(QStringLiteral("Log &Out")), fraLogIn, QStringLiteral("cmdLogout"), 2265, 1080,
-                      1935, 420);
-    lblStatus = place(new QLabel, fraLogIn, QStringLiteral("lblStatus"), 120, 1620, 4080, 1860);
+                     2055, 420);
+    cmdLogout = place(new QPushButton(QStringLiteral("Log &Out")), fraLogIn, QStringLiteral("cmdLogout"), 2385, 1080,
+                      2055, 420);
+    lblStatus = place(new QLabel, fraLogIn, QStringLiteral("lblStatus"), 120, 1620, 4320, 1860);
     lblStatus->setFrameStyle(QFrame::Box | QFrame::Plain);
     lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblStatus->setWordWrap(true);
@@ -203,7 +203,7 @@ void frmConnect::createControls() {
 
     // Step 2: the connection.
     fraConnectMode = place(new QGroupBox(QStringLiteral("Step 2: Select Connect Mode")), this,
-                           QStringLiteral("fraConnectMode"), 4560, 600, 4320, 5640);
+                           QStringLiteral("fraConnectMode"), 4800, 600, 4440, 5640);
     const char* const modeCaptions[] = {"Off Line - &Review File", "On Line - &Serial IrDA Connect", "&Modem",
                                         "On Line - &USB IrDA Connect"};
     modeGroup_ = new QButtonGroup(this);
@@ -254,7 +254,7 @@ void frmConnect::createControls() {
                     1500, 285);
     setBackground(lblMain, Qt::red, false);
     lblMain->setCursor(Qt::PointingHandCursor);
-    imgHelp = place(new ClickLabel(QStringLiteral("?"), this), this, QStringLiteral("imgHelp"), 8280, 6360, 660, 660);
+    imgHelp = place(new ClickLabel(QStringLiteral("?"), this), this, QStringLiteral("imgHelp"), 8580, 6360, 660, 660);
     imgHelp->setAlignment(Qt::AlignCenter);
     imgHelp->setToolTip(QStringLiteral("Launch Help for this page"));
     imgHelp->setCursor(Qt::PointingHandCursor);

@@ -1,0 +1,364 @@
+// Log In by connection choice and target: the state it leaves (LinkMode, UsbIrdaMode,
+// ConnectMode, the link window) and its status lines. Serial IrDA runs the IrDA link window on a
+// fake stack; USB IrDA and the modem log in through the real serial link window to a simulated
+// actuator or setting tool on a pseudo-terminal, the modem with a simulated modem in front.
+#include "tests/connect/ConnectFixture.h"
+
+#include <QSerialPort>
+
+#include "app/comms/ModemDialling.h"
+#include "app/pages/settingtool/frmVeskSettingTool.h"
+#include "app/session/GlobalsAndDefs.h"
+#include "platform/EventWait.h"
+#include "platform/PortMap.h"
+#include "sim/ActuatorSim.h"
+#include "sim/ModemSim.h"
+#include "sim/PtyPeerRunner.h"
+#include "sim/SettingToolSim.h"
+
+namespace {
+
+constexpr int kPort = 3;  // the IrDA stack takes COM1 to COM4
+
+QStringList lines(const QLabel* label) { return label->text().split(QStringLiteral("\r\n")); }
+
+Comms* serialWindow() { return dynamic_cast<Comms*>(CommsLinks::loadedSerialLink()); }
+
+class LogInLink : public ConnectTest {
+protected:
+    void SetUp() override {
+        ConnectTest::SetUp();
+        ModemDialling::reset();
+        ModemDialling::Timings& t = ModemDialling::timings();
+        t.loadPauseMs = 0;
+        t.answerWaitMs = 100;
+        writeStandardUsers();
+        setStored("ConnectChan", QString::number(kPort));
+        setStored("Dongle Type", "2");
+        PageOpenFlags::MenuPageOpen = true;  // the link windows stay while a page is open
+    }
+    void TearDown() override {
+        ConnectTest::TearDown();
+        runner.reset();
+        ModemDialling::reset();
+    }
+
+    // A simulated peer on a pseudo-terminal behind COM3, reached through the serial link window.
+    void runOnPort(sim::PeerSim& peer) {
+        runner = std::make_unique<sim::PtyPeerRunner>(peer);
+        ASSERT_TRUE(runner->isRunning());
+        platform::setDevicePathForPort(kPort, runner->devicePath());
+        Comms::InstallAsSerialLink();
+    }
+    // The window with the given connection option and target chosen, as the user does it.
+    frmConnect& openWith(int mode, bool settingTool) {
+        frmConnect& w = open();
+        w.optMode[3]->click();  // the target's frame shows with the USB IrDA option
+        w.OptConMode[settingTool ? 1 : 0]->click();
+        w.optMode[mode]->click();
+        boxes.messages.clear();
+        return w;
+    }
+    static QStringList userLines(const char* user, const QString& type) {
+        return {QStringLiteral("User: ") + QLatin1String(user), QStringLiteral("Log-in successful"),
+                QStringLiteral("User Type: ") + type};
+    }
+    static QStringList respondingLines() {
+        return {QStringLiteral("Connect Mode: On Line - Actuator Responding"), QStringLiteral("Port: COM3"),
+                QStringLiteral("Ready - actuator connected")};
+    }
+
+    sim::ActuatorSim actuator;
+    sim::SettingToolSim tool;
+    std::unique_ptr<sim::PtyPeerRunner> runner;  // ends before the peers
+};
+
+// --- Serial IrDA ---
+
+TEST_F(LogInLink, SerialIrDAStartsTheStackAndWaitsWithTheControlsDisabled) {
+    frmConnect& w = openWith(1, false);
+    bool disabledDuringWait = false;
+    QTimer::singleShot(20, [&] {
+        disabledDuringWait = !w.cmdLogin->isEnabled() && !w.cmdLogout->isEnabled() && !w.optMode[0]->isEnabled() &&
+                             !w.cboName->isEnabled() && !w.lblMain->isEnabled();
+        w.cmdLogin_Click();  // a second Log In during the wait does nothing
+        CommDef::IrDAStatusText = QStringLiteral("IrDA Link Established");
+    });
+    logIn(0, QStringLiteral("Secret1"));
+
+    EXPECT_TRUE(disabledDuringWait);
+    EXPECT_TRUE(w.cmdLogin->isEnabled() && w.optMode[0]->isEnabled());
+    ASSERT_EQ(stacks.size(), 1u) << "one link only";
+    ASSERT_EQ(stacks[0]->initialiseCalls.size(), 1u);
+    EXPECT_EQ(stacks[0]->initialiseCalls[0].first, kPort);
+    EXPECT_EQ(stacks[0]->initialiseCalls[0].second, ZandrellIrDA::DONGLE_TYPE_QUENVAX);
+    EXPECT_NE(CommsLinks::irdaLink(), nullptr);
+    EXPECT_EQ(CommDef::LinkMode, 1);
+    EXPECT_EQ(CommDef::ConnectMode, 1);
+    EXPECT_FALSE(CommDef::UsbIrdaMode);
+    QStringList expected = userLines("alice", kEndUser);
+    expected << "Connect Mode: On Line - Serial IrDA Connect" << "Port: COM3"
+             << "IrDA link Initiated - attempting to connect..." << "IrDA Link Established";
+    EXPECT_EQ(lines(w.lblStatus), expected);
+
+    dlgDialogMessage* alert = dlgDialogMessage::loaded();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->windowTitle(), QStringLiteral("IrDA link Initiated"));
+    EXPECT_EQ(alert->lblMessage->text(), QStringLiteral("Attempting to connect..."));
+    EXPECT_EQ(alert->Timer1->interval(), dlgDialogMessage::intervalMs(frmConnect::IrDAAlertSeconds()));
+}
+
+TEST(LogInWait, TheAlertClosesASecondBeforeTheWaitEnds) {
+    EXPECT_EQ(frmConnect::IrDAConnectWaitMs, 12000);
+    EXPECT_EQ(frmConnect::IrDAAlertSeconds(), 10);  // shown for 11 seconds
+    EXPECT_EQ(frmConnect::IrDAAlertSeconds(50), 1);
+}
+
+TEST_F(LogInLink, SerialIrDAToTheSettingToolGoesOffLineAfterTheExplorer) {
+    frmConnect& w = openWith(1, true);
+    bool linkUpWhileShown = false;
+    closeNextModal([&](QWidget* modal) {
+        linkUpWhileShown = qobject_cast<frmVeskSettingTool*>(modal) && CommsLinks::irdaLink() && CommDef::LinkMode == 1;
+    });
+    CommDef::IrDAStatusText = QStringLiteral("No IrDA device found");
+    logIn(1, QStringLiteral("hammer"));
+
+    EXPECT_TRUE(linkUpWhileShown);
+    EXPECT_EQ(boxes.texts(), QStringList{"Kestrix will resume in OFFLINE mode to allow downloaded files to be viewed"});
+    EXPECT_EQ(CommsLinks::irdaLink(), nullptr) << "the explorer's unload unloaded the link";
+    EXPECT_EQ(CommDef::LinkMode, 0);
+    EXPECT_EQ(CommDef::ConnectMode, 0);
+    EXPECT_TRUE(w.optMode[0]->isChecked());
+    EXPECT_EQ(lines(w.lblStatus).last(), QStringLiteral("No IrDA device found")) << "no off-line line on this path";
+}
+
+TEST_F(LogInLink, OffLineBringsUpNoLink) {
+    frmConnect& w = openWith(0, false);
+    CommDef::LinkMode = 3;
+    logIn(2, QStringLiteral("pw"));
+    EXPECT_EQ(CommDef::LinkMode, 0);
+    EXPECT_EQ(CommDef::ConnectMode, 0);
+    EXPECT_EQ(CommsLinks::irdaLink(), nullptr);
+    EXPECT_EQ(CommsLinks::loadedSerialLink(), nullptr);
+    QStringList expected = userLines("carol", kEndUser);
+    expected << "Connect Mode: OFFLINE";
+    EXPECT_EQ(lines(w.lblStatus), expected);
+}
+
+// --- USB IrDA ---
+
+struct UsbCase {
+    const char* name;
+    int dongle;
+    bool showSerialComms;
+    qint32 baudRate;
+};
+
+TEST_F(LogInLink, UsbIrDALogsInAgainstTheActuator) {
+    runOnPort(actuator);
+    const UsbCase cases[] = {
+        {"Win7 at 115200, serial comms shown", 0, true, 115200},
+        {"Windows XP keeps the window's line settings", 1, false, 9600},
+        {"Win7 at 9600", 2, false, 9600},
+    };
+    for (const UsbCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete window.data();
+        frmConnect& w = openWith(3, false);
+        w.optDongle[c.dongle]->click();
+        w.ShowsSerialComms->setChecked(c.showSerialComms);
+        CommDef::UsbIrdaMode = false;
+        logIn(0, QStringLiteral("Secret1"));
+
+        EXPECT_EQ(CommDef::LinkMode, 2);
+        EXPECT_TRUE(CommDef::UsbIrdaMode);
+        EXPECT_EQ(CommDef::ConnectMode, 3);
+        Comms* serial = serialWindow();
+        ASSERT_NE(serial, nullptr);
+        EXPECT_EQ(serial->isVisible(), c.showSerialComms);
+        EXPECT_EQ(serial->MSComm1().port().baudRate(), c.baudRate);
+        EXPECT_EQ(GlobalsAndDefs::ActuatorSoftwareVersion, QStringLiteral("V205"));
+        EXPECT_EQ(lines(w.lblStatus), userLines("alice", kEndUser) + respondingLines());
+        EXPECT_TRUE(boxes.messages.empty());
+    }
+}
+
+TEST_F(LogInLink, UsbIrDAWithoutAnAnswerReportsACommsError) {
+    actuator.faults().silentAlways = true;
+    runOnPort(actuator);
+    frmConnect& w = openWith(3, false);
+    logIn(0, QStringLiteral("Secret1"));
+    EXPECT_EQ(w.lblStatus->text(), QStringLiteral("IrDA Communications Error"));
+    EXPECT_EQ(CommDef::LinkMode, 2);
+    EXPECT_NE(serialWindow(), nullptr) << "the link window stays loaded";
+    EXPECT_TRUE(w.cmdLogin->isEnabled());
+}
+
+TEST_F(LogInLink, UsbIrDAToTheSettingToolReadsItAndShowsTheExplorer) {
+    runOnPort(tool);
+    frmConnect& w = openWith(3, true);
+    bool refreshedBeforeShown = false;
+    closeNextModal([&](QWidget* modal) {
+        auto* explorer = qobject_cast<frmVeskSettingTool*>(modal);
+        refreshedBeforeShown = explorer && explorer->cmdExit->isEnabled() && serialWindow() && CommDef::LinkMode == 2;
+    });
+    logIn(1, QStringLiteral("Hammer"));
+
+    EXPECT_TRUE(refreshedBeforeShown);
+    EXPECT_FALSE(OptionDefs::ToolVersion.isEmpty());
+    EXPECT_EQ(boxes.texts(), QStringList{"Kestrix will resume in OFFLINE mode to allow downloaded files to be viewed"});
+    EXPECT_EQ(serialWindow(), nullptr) << "the explorer's unload unloaded the serial link";
+    EXPECT_EQ(CommDef::LinkMode, 0);
+    EXPECT_EQ(CommDef::ConnectMode, 0);
+    EXPECT_TRUE(CommDef::UsbIrdaMode);
+    EXPECT_EQ(lines(w.lblStatus).last(), QStringLiteral("Connect Mode: OFFLINE"));
+}
+
+TEST_F(LogInLink, UsbIrDAToASilentSettingToolStaysOnTheSerialPortClosed) {
+    tool.faults().silentAlways = true;
+    runOnPort(tool);
+    frmConnect& w = openWith(3, true);
+    logIn(1, QStringLiteral("Hammer"));
+    EXPECT_EQ(boxes.texts(), QStringList{"Unable to connect to Tunewand. Please Log out and try again"});
+    EXPECT_EQ(modalsClosed, 0) << "no explorer";
+    EXPECT_EQ(CommDef::LinkMode, 2);
+    EXPECT_EQ(CommDef::ConnectMode, 0);
+    EXPECT_TRUE(w.optMode[0]->isChecked());
+    Comms* serial = serialWindow();
+    EXPECT_TRUE(serial == nullptr || !serial->portOpen());
+    EXPECT_EQ(lines(w.lblStatus).last(), QStringLiteral("Connect Mode: OFFLINE"));
+}
+
+// --- Modem ---
+
+class ModemLogIn : public LogInLink {
+protected:
+    void SetUp() override {
+        LogInLink::SetUp();
+        platform::SaveSetting(QStringLiteral("Comms"), QStringLiteral("PhoneNumber"), QStringLiteral("ATDT0123456"));
+        modem = std::make_unique<sim::ModemSim>(*behindModem);
+        runOnPort(*modem);
+        runner->call([this] { modem->setGuardTimeMs(60); });
+    }
+    // The user dials from the serial link window; the call outlives the window's reload.
+    void dial() {
+        CommDef::LinkMode = 2;
+        CommDef::ConnectChan = kPort;
+        Comms* dialler = dynamic_cast<Comms*>(CommsLinks::serialLink());
+        ASSERT_NE(dialler, nullptr);
+        dialler->cmdDial->click();
+        ASSERT_TRUE(platform::PumpEvents(3000, [&] { return dialler->lblStatus[1]->text() == QStringLiteral("CONNECTED"); }));
+    }
+    sim::PeerSim* behindModem = &actuator;  // the peer at the far end of the telephone line
+    std::unique_ptr<sim::ModemSim> modem;
+};
+
+class ModemToolLogIn : public ModemLogIn {
+protected:
+    void SetUp() override {
+        behindModem = &tool;
+        ModemLogIn::SetUp();
+    }
+};
+
+TEST_F(ModemLogIn, WithoutACallTheActuatorDoesNotAnswer) {
+    frmConnect& w = openWith(2, false);
+    logIn(0, QStringLiteral("Secret1"));
+    EXPECT_EQ(w.lblStatus->text(), QStringLiteral("IrDA Communications Error"));
+    EXPECT_EQ(CommDef::LinkMode, 2);
+    EXPECT_EQ(CommDef::ConnectMode, 2);
+    EXPECT_FALSE(CommDef::UsbIrdaMode);
+    ASSERT_NE(serialWindow(), nullptr);
+    EXPECT_EQ(CommDef::DialString, QStringLiteral("ATDT0123456"));
+    QStringList commands;
+    runner->call([&] { commands = modem->commands(); });
+    EXPECT_TRUE(commands.contains(QStringLiteral("ATE0V1X4M0S0=1"))) << "the link window initialised the modem";
+}
+
+TEST_F(ModemLogIn, OverACallTheActuatorAnswers) {
+    dial();
+    frmConnect& w = openWith(2, false);
+    EXPECT_EQ(serialWindow(), nullptr) << "the option handler unloaded the link window";
+    logIn(0, QStringLiteral("Secret1"));
+    QStringList expected = userLines("alice", kEndUser);
+    expected << "Connect Mode: On Line - Modem Connect" << "Port: COM3";
+    expected += respondingLines();
+    EXPECT_EQ(lines(w.lblStatus), expected);
+    EXPECT_EQ(CommDef::LinkMode, 2);
+    EXPECT_NE(serialWindow(), nullptr);
+}
+
+TEST_F(ModemLogIn, ToASilentSettingToolGoesOffLine) {
+    frmConnect& w = openWith(2, true);
+    logIn(1, QStringLiteral("Hammer"));
+    EXPECT_EQ(boxes.texts(), QStringList{"Unable to connect to Tunewand. Please Log out and try again"});
+    EXPECT_EQ(CommDef::LinkMode, 2) << "the explorer was never shown";
+    EXPECT_EQ(CommDef::ConnectMode, 0);
+    EXPECT_EQ(serialWindow(), nullptr) << "the off-line option unloaded the link window";
+    EXPECT_EQ(CommDef::DialString, QStringLiteral("ATDT0123456")) << "from the stored dial command";
+    QStringList expected = userLines("bob", kService);
+    expected << "Connect Mode: On Line - Modem Connect" << "Port: COM3" << "Connect Mode: OFFLINE";
+    EXPECT_EQ(lines(w.lblStatus), expected);
+}
+
+TEST_F(ModemToolLogIn, OverACallTheExplorerShowsAndTheWindowGoesOffLine) {
+    dial();
+    frmConnect& w = openWith(2, true);
+    bool shownOnTheLink = false;
+    closeNextModal([&](QWidget* modal) {
+        shownOnTheLink = qobject_cast<frmVeskSettingTool*>(modal) && serialWindow() && CommDef::LinkMode == 2;
+    });
+    logIn(1, QStringLiteral("Hammer"));
+    EXPECT_TRUE(shownOnTheLink);
+    EXPECT_EQ(boxes.texts(), QStringList{"Kestrix will resume in OFFLINE mode to allow downloaded files to be viewed"});
+    EXPECT_EQ(CommDef::LinkMode, 0) << "the explorer's unload";
+    EXPECT_EQ(CommDef::ConnectMode, 0);
+    EXPECT_EQ(serialWindow(), nullptr) << "the off-line option unloaded the link window";
+    EXPECT_EQ(lines(w.lblStatus).last(), QStringLiteral("Connect Mode: OFFLINE"));
+}
+
+// --- Across log-ins ---
+
+TEST_F(LogInLink, OnlyTheSettingsSaveClearsTheUsbFlag) {
+    runOnPort(actuator);
+    frmConnect& w = openWith(3, false);
+    logIn(0, QStringLiteral("Secret1"));
+    ASSERT_TRUE(CommDef::UsbIrdaMode);
+    w.cmdLogout->click();
+    w.optMode[2]->click();
+    logIn(0, QStringLiteral("Secret1"));
+    EXPECT_TRUE(CommDef::UsbIrdaMode);
+    EXPECT_EQ(CommDef::LinkMode, 2);
+    w.lblMain->clicked();  // the save
+    EXPECT_FALSE(CommDef::UsbIrdaMode);
+    EXPECT_EQ(stored("ConnectMode"), QStringLiteral("2"));
+}
+
+TEST_F(LogInLink, WizardModeShowsTheSerialLinkWindowWithQuickFailures) {
+    runOnPort(actuator);
+    frmConnect& w = openWith(3, false);
+    logIn(1, QStringLiteral("Hammer"));
+    boxes.inputAnswers.push_back({true, QStringLiteral("tolbrek")});
+    for (int i = 0; i < 3; ++i) w.lblSecret->clicked();
+    Comms* serial = serialWindow();
+    ASSERT_NE(serial, nullptr);
+    EXPECT_TRUE(serial->isVisible());
+    EXPECT_EQ(serial->UpDown3->value(), 1);
+    EXPECT_EQ(serial->UpDown4->value(), 50);
+    EXPECT_EQ(CommDef::CommsRetries, 1);
+    EXPECT_EQ(CommDef::CommsTimeout, 50);
+}
+
+TEST_F(LogInLink, WizardModeOnTheIrDALinkShowsItsWindow) {
+    frmConnect& w = openWith(1, false);
+    logIn(1, QStringLiteral("Hammer"));
+    auto* irda = dynamic_cast<IrDAComms*>(CommsLinks::irdaLink());
+    ASSERT_NE(irda, nullptr);
+    EXPECT_FALSE(irda->isVisible());
+    boxes.inputAnswers.push_back({true, QStringLiteral("tolbrek")});
+    for (int i = 0; i < 3; ++i) w.lblSecret->clicked();
+    EXPECT_TRUE(irda->isVisible());
+    EXPECT_EQ(stacks.size(), 1u);
+}
+
+}  // namespace
