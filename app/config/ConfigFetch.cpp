@@ -17,20 +17,6 @@
 #include "app/session/UtilityFuncs.h"
 #include "platform/MsgBox.h"
 
-namespace GetAndSaveSettings {
-
-std::array<QString, 8> IdCodes;
-QString UserNotes;
-QString ManufacturingData;
-
-void resetFetchedTexts() {
-    IdCodes.fill(QString());
-    UserNotes.clear();
-    ManufacturingData.clear();
-}
-
-}  // namespace GetAndSaveSettings
-
 namespace {
 
 constexpr int kEEBlocks = 4;

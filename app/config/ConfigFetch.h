@@ -37,19 +37,3 @@ std::int16_t FetchActuatorConfig();
 // without any message (the caller reports it). Touches no option word, settings variable,
 // SettingsVersion, SettingsLoaded or CommsBusy.
 std::int16_t FetchEEPROMStrings();
-
-// The texts a fetch takes from the image. They belong with the other settings of
-// GetAndSaveSettings and carry its name.
-namespace GetAndSaveSettings {
-
-// Identification texts of the eight "ID_" regions (image 12 + 16 k), each its 16 bytes and ".".
-extern std::array<QString, 8> IdCodes;
-// User notes: image 140-187 and ".".
-extern QString UserNotes;
-// Manufacturing data (nameplate text): image 188 up to the first 0xFF, at most to 253, and ".";
-// "..." after FetchActuatorConfig and "[NO DATA FOUND]" after FetchEEPROMStrings when empty.
-extern QString ManufacturingData;
-
-void resetFetchedTexts();
-
-}  // namespace GetAndSaveSettings

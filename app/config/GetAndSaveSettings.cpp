@@ -18,6 +18,15 @@ bool SettingsLoaded = false;
 std::array<std::uint8_t, kReportImageSize> ReportImage{};
 std::int16_t OptionCardType = -1;
 bool ReportHasZRTModule = false;
+std::array<QString, 8> IdCodes;
+QString UserNotes;
+QString ManufacturingData;
+
+void resetFetchedTexts() {
+    IdCodes.fill(QString());
+    UserNotes.clear();
+    ManufacturingData.clear();
+}
 
 void reset() {
     TurnsCount = 0;
@@ -30,6 +39,7 @@ void reset() {
     ReportImage = {};
     OptionCardType = -1;
     ReportHasZRTModule = false;
+    resetFetchedTexts();
 }
 
 }  // namespace GetAndSaveSettings

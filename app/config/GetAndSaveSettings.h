@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <array>
 #include <cstdint>
 
@@ -43,6 +44,17 @@ extern std::array<std::uint8_t, kReportImageSize> ReportImage;
 // ReportHasZRTModule, so every combination stays distinct.
 extern std::int16_t OptionCardType;
 extern bool ReportHasZRTModule;  // the report file has a "ZRT_5" line
+
+// The texts a configuration fetch takes from the image.
+// Identification texts of the eight "ID_" regions (image 12 + 16 k), each its 16 bytes and ".".
+extern std::array<QString, 8> IdCodes;
+// User notes: image 140-187 and ".".
+extern QString UserNotes;
+// Manufacturing data (nameplate text): image 188 up to the first 0xFF, at most to 253, and ".";
+// "..." after FetchActuatorConfig and "[NO DATA FOUND]" after FetchEEPROMStrings when empty.
+extern QString ManufacturingData;
+
+void resetFetchedTexts();
 
 void reset();
 
