@@ -17,6 +17,7 @@
 #include "app/comms/IrDAStackFactory.h"
 #include "app/config/EEPromDatDefs.h"
 #include "app/session/PageOpenFlags.h"
+#include "app/session/ShowMessageDialog.h"
 #include "app/session/UserDefs.h"
 #include "app/session/UtilityFuncs.h"
 #include "platform/MsgBox.h"
@@ -104,9 +105,7 @@ void IrDAComms::alert(const QString& message, const QString& caption, int second
         alertHook()(message, caption, seconds);
         return;
     }
-    // The session's alert (app/session/ShowMessageDialog.h): modeless, closes itself after
-    // seconds + 1, or stays until "Hide" with 0.
-    void ShowMessageDialog(const QString& message, const QString& caption, int seconds);
+    // The session's alert: modeless, closes itself after seconds + 1, or stays until "Hide" with 0.
     ShowMessageDialog(message, caption, seconds);
 }
 

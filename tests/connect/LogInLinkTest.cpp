@@ -78,7 +78,9 @@ protected:
 TEST_F(LogInLink, SerialIrDAStartsTheStackAndWaitsWithTheControlsDisabled) {
     frmConnect& w = openWith(1, false);
     bool disabledDuringWait = false;
-    QTimer::singleShot(20, [&] {
+    // Posted now, handled at the first event pump, which is the wait: a timer racing the short
+    // wait could lose on a loaded machine.
+    QTimer::singleShot(0, [&] {
         disabledDuringWait = !w.cmdLogin->isEnabled() && !w.cmdLogout->isEnabled() && !w.optMode[0]->isEnabled() &&
                              !w.cboName->isEnabled() && !w.lblMain->isEnabled();
         w.cmdLogin_Click();  // a second Log In during the wait does nothing
