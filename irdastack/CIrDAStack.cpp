@@ -11,6 +11,7 @@
 #include "layers/PollTable.h"
 #include "layers/ProtocolStack.h"
 #include "layers/SerialOut.h"
+#include "layers/UpperLayers.h"
 #include "platform/AnsiText.h"
 #include "platform/PortMap.h"
 
@@ -119,6 +120,8 @@ HRESULT CIrDAStack::Initialise(std::int16_t nComPort, DongleType eDongleType) {
         // The stack is module-level: only the object that starts it stops it at its release,
         // never one that found it already running for another object.
         if (!irda::StackPolls::table.stackInitialised) {
+            // IrLAP's start starts IAS through these hooks.
+            irda::InstallUpperLayers();
             if (!irda::InitProtocolStack()) {
                 initialised_ = false;
                 return Fail(IRDA_E_FAILED, QStringLiteral("Could not initialise the stack"));

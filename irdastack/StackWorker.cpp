@@ -9,6 +9,7 @@
 #include "ModuleCounts.h"
 #include "StackEvents.h"
 #include "StackLock.h"
+#include "layers/NextDue.h"
 #include "layers/PollTable.h"
 #include "layers/SerialOut.h"
 #include "layers/SirFramer.h"
@@ -67,9 +68,11 @@ void StackWorker::run(CIrDAStack* owner) {
     while (!stop_.load()) {
         ++passes_;
         int outCount = 0;
+        int readWaitMs = kReadWaitMs;
         {
             std::lock_guard lock(StackMutex());
             irda::RunPolls();
+            readWaitMs = int(irda::MsUntilStackDue(kReadWaitMs));
             if (irda::SerialOut::transmitPending) {
                 irda::SerialOut::transmitPending = false;
                 outCount = irda::SerialOut::count;
@@ -85,7 +88,7 @@ void StackWorker::run(CIrDAStack* owner) {
         std::this_thread::yield();
 
         std::uint8_t byte = 0;
-        const SerialPort::ReadResult read = port_.readByte(wakeFd_, kReadWaitMs, &byte);
+        const SerialPort::ReadResult read = port_.readByte(wakeFd_, readWaitMs, &byte);
         if (read == SerialPort::ReadResult::Lost) {
             portLost_ = true;
             break;

@@ -22,7 +22,7 @@ class CIrDAStack;
 
 class StackWorker {
 public:
-    // How long a pass waits for a byte.
+    // The longest a pass waits for a byte (less when a stack timer comes due sooner).
     static constexpr int kReadWaitMs = 500;
 
     StackWorker();

@@ -46,7 +46,7 @@ QByteArray IrDAPeerSim::negotiationList(std::optional<std::uint8_t> threshold) {
     return list;
 }
 
-void IrDAPeerSim::receive(QByteArrayView bytes) {
+void IrDAPeerSim::receive(const QByteArray& bytes) {
     decoder_.feed(bytes);
     for (const QByteArray& frame : decoder_.takeFrames()) {
         framesReceived_.append(frame);
@@ -113,6 +113,7 @@ void IrDAPeerSim::answerSnrm(const QByteArray& frame) {
     iFrameOut_ = false;
     vs_ = 0;
     vr_ = 0;
+    linkStarted();
     sendFrame(ua);
 }
 
@@ -128,6 +129,7 @@ void IrDAPeerSim::handleAsSecondary(const QByteArray& frame) {
         answerPoll();
     } else if (control == kDisc) {
         connected_ = false;
+        linkEnded();
         if (!behaviour.silent) sendControl(kUa);
     }
 }
@@ -181,11 +183,22 @@ void IrDAPeerSim::answerPoll() {
         sendControl(kDisc);
     } else if (behaviour.busy) {
         sendControl(std::uint8_t(kRnr | (vr_ << 5)));
-    } else if (!outgoing_.empty()) {
+    } else if (hasIFrameToSend()) {
         sendIFrame();
     } else {
         sendControl(std::uint8_t(kRr | (vr_ << 5)));
     }
+}
+
+bool IrDAPeerSim::hasIFrameToSend() {
+    if (outgoing_.empty())
+        if (std::optional<QByteArray> payload = nextIFramePayload()) outgoing_.push_back(std::move(*payload));
+    return !outgoing_.empty();
+}
+
+void IrDAPeerSim::dropQueuedIFrames() {
+    outgoing_.clear();
+    iFrameOut_ = false;
 }
 
 void IrDAPeerSim::sendIFrame() {
@@ -233,7 +246,7 @@ void IrDAPeerSim::sendSnrm(std::uint32_t to, std::uint8_t connectionAddress, std
 }
 
 void IrDAPeerSim::poll() {
-    if (!outgoing_.empty())
+    if (hasIFrameToSend())
         sendIFrame();
     else
         sendControl(std::uint8_t(kRr | (vr_ << 5)));

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "sim/IrDASirCodec.h"
+#include "sim/LinePeer.h"
 
 namespace sim {
 
@@ -20,13 +21,12 @@ namespace sim {
 //
 // The I-frame payload (everything after address and control) belongs to the layers above
 // IrLAP: handleIFramePayload takes each in-sequence payload, queueIFrame sends one. A subclass
-// grows those layers there.
+// grows those layers there; one that decides what a frame carries only when the frame can go
+// answers nextIFramePayload instead of queueing, and hears of the link's start and end.
 //
 // Single-threaded: whoever drives the peer calls it from one thread.
-class IrDAPeerSim {
+class IrDAPeerSim : public LinePeer {
 public:
-    using Output = std::function<void(const QByteArray&)>;
-
     // A station that answers the stack's discovery.
     struct Responder {
         std::uint32_t address = 0;
@@ -54,9 +54,9 @@ public:
     IrDAPeerSim(const IrDAPeerSim&) = delete;
     IrDAPeerSim& operator=(const IrDAPeerSim&) = delete;
 
-    void setOutput(Output output) { output_ = std::move(output); }
+    void setOutput(Output output) override { output_ = std::move(output); }
     // Bytes as the stack wrote them, in any split.
-    void receive(QByteArrayView bytes);
+    void receive(const QByteArray& bytes) override;
 
     // The station that takes an SNRM (its discovery answers come from `responders`).
     std::uint32_t deviceAddress = 0x4B1D0001;
@@ -97,6 +97,13 @@ public:
 protected:
     // An in-sequence I-frame's payload. The default keeps it in payloadsTaken().
     virtual void handleIFramePayload(const QByteArray& payload);
+    // Asked when the station may send an I-frame and has none queued; none: it sends RR.
+    virtual std::optional<QByteArray> nextIFramePayload() { return std::nullopt; }
+    // The station accepted an SNRM (a new link, also over an old one), or took a DISC.
+    virtual void linkStarted() {}
+    virtual void linkEnded() {}
+    // Forgets the queued I-frames, also one sent and not yet acknowledged.
+    void dropQueuedIFrames();
 
 private:
     void handleFrame(const QByteArray& frame);
@@ -107,6 +114,7 @@ private:
     void takeNr(std::uint8_t control);
     void takeIFrame(const QByteArray& frame);
     void answerPoll();
+    bool hasIFrameToSend();
     void sendIFrame();
     void sendControl(std::uint8_t control);
     std::uint8_t addressByte() const;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "sim/LinePeer.h"
 #include "sim/PeerFaults.h"
 
 namespace sim {
@@ -29,10 +30,8 @@ struct FrameKind {
 // finds the frames in them by their headers (skipping anything in front of a header), logs each
 // frame and hands it to the peer; it sends the peer's answers through the output callback with
 // the armed faults applied. Single-threaded: whoever drives a peer calls it from one thread.
-class PeerSim {
+class PeerSim : public LinePeer {
 public:
-    using Output = std::function<void(const QByteArray&)>;
-    using Clock = std::chrono::steady_clock;
     using TimeSource = std::function<Clock::time_point()>;
 
     virtual ~PeerSim() = default;
@@ -40,12 +39,12 @@ public:
     PeerSim& operator=(const PeerSim&) = delete;
 
     // Where the peer's bytes go, in one or more calls per message.
-    void setOutput(Output output) { output_ = std::move(output); }
+    void setOutput(Output output) override { output_ = std::move(output); }
     // The peer's clock (the steady clock unless a test gives its own).
     void setTimeSource(TimeSource source) { timeSource_ = std::move(source); }
 
     // Bytes as the program wrote them.
-    void receive(const QByteArray& bytes);
+    void receive(const QByteArray& bytes) override;
 
     // Every frame received, whole, in order of arrival, also those with a bad checksum and those
     // that a silence fault swallowed; raw data that a peer takes after a request (the setting
@@ -56,8 +55,8 @@ public:
     PeerFaults& faults() { return faults_; }
 
     // For a runner: when the peer next wants timerFired() called, if at all.
-    virtual std::optional<Clock::time_point> timerDue() const { return std::nullopt; }
-    virtual void timerFired(Clock::time_point /*now*/) {}
+    std::optional<Clock::time_point> timerDue() const override { return std::nullopt; }
+    void timerFired(Clock::time_point /*now*/) override {}
 
 protected:
     explicit PeerSim(QList<FrameKind> kinds);

@@ -9,6 +9,8 @@
 #include <future>
 #include <memory>
 
+#include "sim/PeerSim.h"
+
 namespace sim {
 
 namespace {
@@ -16,7 +18,7 @@ constexpr long long kBitsPerByte = 10;  // start bit, 8 data bits, stop bit
 constexpr long long kNanosPerSecond = 1'000'000'000;
 }  // namespace
 
-PtyPeerRunner::PtyPeerRunner(PeerSim& peer, int bitRate) : peer_(peer), bitRate_(bitRate > 0 ? bitRate : 0) {
+PtyPeerRunner::PtyPeerRunner(LinePeer& peer, int bitRate) : peer_(peer), bitRate_(bitRate > 0 ? bitRate : 0) {
     int fds[2];
     if (!pty_.isOpen() || pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return;
     wakeRead_ = fds[0];
@@ -59,7 +61,9 @@ void PtyPeerRunner::call(const std::function<void()>& task) {
 
 QList<QByteArray> PtyPeerRunner::requestLog() {
     QList<QByteArray> copy;
-    call([&] { copy = peer_.requestLog(); });
+    call([&] {
+        if (const auto* logged = dynamic_cast<const PeerSim*>(&peer_)) copy = logged->requestLog();
+    });
     return copy;
 }
 

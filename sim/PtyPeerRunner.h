@@ -9,13 +9,14 @@
 #include <mutex>
 #include <thread>
 
-#include "sim/PeerSim.h"
+#include "sim/LinePeer.h"
 #include "sim/PseudoTerminal.h"
 
 namespace sim {
 
-// Runs a simulated peer on the far end of a pseudo-terminal, on a thread of its own, so that the
-// program (or a test) opens devicePath() as its serial port and talks to the peer as to a device.
+// Runs a simulated peer (any LinePeer: a frame-based PeerSim, or an IrDA station) on the far end
+// of a pseudo-terminal, on a thread of its own, so that the program (or a test) opens
+// devicePath() as its serial port and talks to the peer as to a device.
 //
 // The peer is touched only from the runner's thread while the runner lives: use call() to read
 // or change it from elsewhere. The peer must outlive the runner; the destructor stops the thread
@@ -28,7 +29,7 @@ namespace sim {
 // would have arrived, so a request takes its wire time before the peer can answer it.
 class PtyPeerRunner {
 public:
-    explicit PtyPeerRunner(PeerSim& peer, int bitRate = 0);
+    explicit PtyPeerRunner(LinePeer& peer, int bitRate = 0);
     ~PtyPeerRunner();
     PtyPeerRunner(const PtyPeerRunner&) = delete;
     PtyPeerRunner& operator=(const PtyPeerRunner&) = delete;
@@ -40,7 +41,7 @@ public:
     // Runs `task` on the runner's thread and returns when it is done (at once, on the calling
     // thread, when the runner is not running).
     void call(const std::function<void()>& task);
-    // A copy of the peer's request log.
+    // A copy of the request log of a PeerSim (empty for a peer that keeps none).
     QList<QByteArray> requestLog();
 
 private:
@@ -57,7 +58,7 @@ private:
     void wake();
 
     PseudoTerminal pty_;
-    PeerSim& peer_;
+    LinePeer& peer_;
     const int bitRate_;
     int wakeRead_ = -1;
     int wakeWrite_ = -1;

@@ -2,9 +2,11 @@
 // without hardware. Prints the device path to open as the serial port and runs until SIGINT or
 // SIGTERM.
 //
-//   zrsim [actuator|tool|modem|adaptor] [--pace 9600]
+//   zrsim [actuator|tool|modem|adaptor|irda] [--pace 9600]
 // "modem" is a Hayes-style modem with an actuator behind it; "adaptor" the USB IrDA adaptor's
-// set-up side.
+// set-up side; "irda" an actuator's infrared port (the IrDA station "ZR " with an actuator behind
+// its IrCOMM port) as the stack meets it through a SIR dongle, paced at 9600 bit/s unless
+// --pace says otherwise.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -15,14 +17,17 @@
 
 #include "sim/ActuatorSim.h"
 #include "sim/AdaptorSim.h"
+#include "sim/IrDAActuatorPeer.h"
 #include "sim/ModemSim.h"
 #include "sim/PtyPeerRunner.h"
 #include "sim/SettingToolSim.h"
 
 namespace {
 
+constexpr int kSirBitRate = 9600;  // the stack's serial port
+
 int usage() {
-    std::fprintf(stderr, "usage: zrsim [actuator|tool|modem|adaptor] [--pace BITS_PER_SECOND]\n");
+    std::fprintf(stderr, "usage: zrsim [actuator|tool|modem|adaptor|irda] [--pace BITS_PER_SECOND]\n");
     return 2;
 }
 
@@ -46,10 +51,10 @@ void fillDemo(sim::SettingToolSim& tool) {
 
 int main(int argc, char** argv) {
     std::string kind = "actuator";
-    int pace = 0;
+    int pace = -1;  // not given
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "actuator" || arg == "tool" || arg == "modem" || arg == "adaptor") {
+        if (arg == "actuator" || arg == "tool" || arg == "modem" || arg == "adaptor" || arg == "irda") {
             kind = arg;
         } else if (std::strcmp(argv[i], "--pace") == 0 && i + 1 < argc) {
             pace = std::atoi(argv[++i]);
@@ -58,6 +63,7 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
+    if (pace < 0) pace = kind == "irda" ? kSirBitRate : 0;
 
     // Block the stop signals before the runner's thread starts, so that it inherits the mask
     // and only sigwait below takes them.
@@ -68,8 +74,12 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     sim::ActuatorSim behindModem;  // the far end of a modem call; outlives the modem
-    std::unique_ptr<sim::PeerSim> peer;
-    if (kind == "tool") {
+    sim::ActuatorSim behindPort;   // the actuator behind the infrared port; outlives the port
+    std::unique_ptr<sim::LinePeer> peer;
+    if (kind == "irda") {
+        fillDemo(behindPort);
+        peer = std::make_unique<sim::IrDAActuatorPeer>(behindPort);
+    } else if (kind == "tool") {
         auto t = std::make_unique<sim::SettingToolSim>();
         fillDemo(*t);
         peer = std::move(t);

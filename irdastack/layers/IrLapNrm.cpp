@@ -57,6 +57,13 @@ int QueueLapFrame(FrameDescriptor* frame) {
     return kLapAccepted;
 }
 
+void EndIdlePause() {
+    IrLapContext& lap = L();
+    // The pause ends as a wait that ran out (the poll then takes the data), never from inside
+    // a send already under way.
+    if (lap.state == LapState::NrmPrimary && lap.idlePause) StartLapTimer(1);
+}
+
 void SendNextIFrameOrRr() {
     IrLapContext& lap = L();
     if (lap.disconnectRequested) {

@@ -1,6 +1,10 @@
 #include "tests/irdastack/StackHarness.h"
 
+#include "layers/AppChannel.h"
+#include "layers/Ias.h"
+#include "layers/IrComm.h"
 #include "layers/IrLapContext.h"
+#include "layers/IrLmp.h"
 #include "layers/LapTimer.h"
 #include "layers/LapUpperHooks.h"
 #include "layers/PollTable.h"
@@ -11,6 +15,7 @@
 #include "layers/StackTimers.h"
 #include "layers/Timebase.h"
 #include "layers/Turnaround.h"
+#include "layers/UpperLayers.h"
 
 using namespace irda;
 
@@ -144,5 +149,84 @@ QList<LineFrame> StackHarness::peerFrames() const {
 }
 
 irda::IrLapContext& StackHarness::lap() { return IrLap::lap; }
+
+void UpperLayersHarness::SetUp() {
+    StackHarness::SetUp();
+    IrLmp::reset();
+    Ias::reset();
+    InstallUpperLayers();
+    LapUpper::hooks.postClientEvent = [this](std::int16_t event, const DiscoveryEntry&) {
+        clientEvents.push_back(event);
+        if (event == kClientEvBeamInterrupt) beamInterruptTicks.push_back(GetTickMs());
+    };
+}
+
+void ActuatorPortHarness::SetUp() {
+    resetLowerLayers();
+    IrLmp::reset();
+    Ias::reset();
+    IrComm::reset();
+    App::reset();
+    Turnaround::idleHook = [] { AdvanceTick(1); };
+    InstallUpperLayers();
+    LapUpper::hooks.postClientEvent = [this](std::int16_t code, const DiscoveryEntry& device) {
+        // The nickname follows the two hint bytes and the character set.
+        QByteArray nickname;
+        for (int i = 3; i < device.infoLength && device.info[std::size_t(i)] != 0; ++i)
+            nickname.append(char(device.info[std::size_t(i)]));
+        clientEvents.push_back({code, nickname});
+    };
+    peer.setOutput([this](const QByteArray& bytes) {
+        for (const char c : bytes) toStack.push_back(std::uint8_t(c));
+    });
+}
+
+void ActuatorPortHarness::TearDown() {
+    // The hooks hold this fixture.
+    LapUpper::reset();
+    Turnaround::reset();
+    App::reset();
+}
+
+void ActuatorPortHarness::startStack() {
+    ASSERT_EQ(InitProtocolStack(), 1);
+    ASSERT_TRUE(runUntil([] { return !IrLap::lap.mediumBusy; }, kMediaBusyMs + 5));
+}
+
+void ActuatorPortHarness::pass() {
+    RunPolls();
+    if (SerialOut::transmitPending) {
+        const QByteArray bytes(reinterpret_cast<const char*>(SerialOut::buffer.data()), SerialOut::count);
+        SerialOut::transmitPending = false;
+        SerialOut::writePosition = 0;
+        SerialOut::count = 0;
+        peer.receive(bytes);
+    }
+    if (!toStack.empty()) {
+        PumpFramer(PumpMode::Receive, toStack.front());
+        toStack.pop_front();
+    }
+    AdvanceTick(1);
+}
+
+void ActuatorPortHarness::runFor(std::uint32_t ms) {
+    const std::uint32_t start = GetTickMs();
+    while (GetTickMs() - start < ms) pass();
+}
+
+bool ActuatorPortHarness::runUntil(const std::function<bool()>& done, std::uint32_t limitMs) {
+    const std::uint32_t start = GetTickMs();
+    while (!done()) {
+        if (GetTickMs() - start >= limitMs) return false;
+        pass();
+    }
+    return true;
+}
+
+std::vector<std::int16_t> ActuatorPortHarness::clientEventCodes() const {
+    std::vector<std::int16_t> codes;
+    for (const ClientEvent& e : clientEvents) codes.push_back(e.code);
+    return codes;
+}
 
 }  // namespace irdatest

@@ -16,6 +16,8 @@
 #include "layers/DiscoveryLog.h"
 #include "layers/FrameDescriptor.h"
 #include "layers/IrLap.h"
+#include "sim/ActuatorSim.h"
+#include "sim/IrDAActuatorPeer.h"
 #include "sim/IrDAPeerSim.h"
 #include "sim/IrDASirCodec.h"
 
@@ -85,6 +87,46 @@ private:
     std::deque<QueuedFrame> queued_;
     sim::sir::Decoder stackOutput_;
     sim::sir::Decoder peerOutput_;
+};
+
+// The harness with the real IrLMP and IAS above IrLAP (InstallUpperLayers): startStack then
+// starts IAS, and the endpoints hear the link's events. Events posted to the client program
+// are kept in clientEvents (beam interrupts still also in beamInterruptTicks).
+class UpperLayersHarness : public StackHarness {
+protected:
+    void SetUp() override;
+
+    std::vector<std::int16_t> clientEvents;
+};
+
+// Every layer of the stack, the IrCOMM client and the application channel included, against a
+// simulated actuator's infrared port (IrLAP, IrLMP, IAS, TinyTP and an IrCOMM server, with an
+// ActuatorSim behind it), run in memory as StackHarness runs the lower layers: each pass runs
+// the polls, hands the out buffer to the peer, feeds the stack one byte and lets 1 ms pass.
+// The peer still sends crafted IrLMP PDUs queued with queueIFrame before its own frames.
+class ActuatorPortHarness : public ::testing::Test {
+protected:
+    // An event posted to the client program, with the nickname of the device it names.
+    struct ClientEvent {
+        std::int16_t code;
+        QByteArray nickname;
+    };
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // The upper layers installed, InitProtocolStack, then the start-up media-busy wait.
+    void startStack();
+    void pass();
+    void runFor(std::uint32_t ms);
+    // Passes until `done`; false when `limitMs` ran out first.
+    bool runUntil(const std::function<bool()>& done, std::uint32_t limitMs);
+    std::vector<std::int16_t> clientEventCodes() const;
+
+    sim::ActuatorSim actuator;
+    sim::IrDAActuatorPeer peer{actuator};
+    std::deque<std::uint8_t> toStack;  // the peer's bytes on their way to the stack
+    std::vector<ClientEvent> clientEvents;
 };
 
 }  // namespace irdatest

@@ -1,0 +1,114 @@
+// The whole infrared path as a user meets it: the IrDA link window creates the stack object by
+// its ProgID from a registration store, the library's worker opens a serial port that is the
+// near end of a pseudo-terminal, and on the far end a simulated actuator port answers at
+// 9600 bit/s (IrLAP, IrLMP, IAS, TinyTP and IrCOMM, with an actuator behind them).
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+#include <memory>
+
+#include "ZandrellIrDA/IIrDAStack.h"
+#include "app/comms/CommDef.h"
+#include "app/comms/CommsLinks.h"
+#include "app/comms/IrDAComms.h"
+#include "app/comms/IrDAStackFactory.h"
+#include "app/session/GlobalsAndDefs.h"
+#include "app/session/PageOpenFlags.h"
+#include "app/session/UserDefs.h"
+#include "platform/ComRegistry.h"
+#include "platform/EventWait.h"
+#include "platform/PortMap.h"
+#include "platform/SettingsStore.h"
+#include "sim/ActuatorSim.h"
+#include "sim/IrDAActuatorPeer.h"
+#include "sim/PtyPeerRunner.h"
+#include "tests/support/CommsState.h"
+#include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/TempEnvironment.h"
+
+using namespace ZandrellIrDA;
+
+namespace {
+
+const QString kLibrary = QStringLiteral(ZR_PROGRAM_FOLDER "/libZandrellIrDA.so");
+constexpr int kPort = 3;
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The library carries its own copies of the registration store and port map code: both
+        // copies find their files through the environment.
+        qputenv(platform::kComRegistryVariable, env.filePath(QStringLiteral("registry.ini")).toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", env.filePath(QStringLiteral("config")).toLocal8Bit());
+        platform::setPortMapFile(env.filePath(QStringLiteral("config/ZR Kestrix/ports.ini")));
+        ASSERT_TRUE(platform::RegisterComClass({kProgID, kVersionIndependentProgID, kCLSID, kClassDescription,
+                                                QFileInfo(kLibrary).canonicalFilePath(), kThreadingModel, kLIBID}));
+
+        ASSERT_TRUE(runner.isRunning());
+        platform::setDevicePathForPort(kPort, runner.devicePath());
+        platform::SaveSetting(QStringLiteral("User Information"), QStringLiteral("ConnectChan"), QString::number(kPort));
+
+        resetReceiveState();
+        CommsLinks::reset();
+        PageOpenFlags::reset();
+        UserDefs::reset();
+        IrDAStackFactory::reset();  // no test creator: by ProgID, as the program does
+        CommDef::LinkMode = 1;
+        PageOpenFlags::MenuPageOpen = true;
+        IrDAComms::waits = {0, 0, 0, 0};
+        IrDAComms::setAlertHook([](const QString&, const QString&, int) {});
+        CommsLinks::setSerialLinkFactory([]() -> LinkTransport* { return nullptr; });
+    }
+    void TearDown() override {
+        window.reset();
+        IrDAComms::setAlertHook({});
+        CommsLinks::reset();
+        qunsetenv(platform::kComRegistryVariable);
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+
+    QStringList logLines() {
+        return window->commsLog().text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+    bool waitForLine(const QString& line, int ms) {
+        return platform::PumpEvents(ms, [&] { return logLines().contains(line); });
+    }
+
+    TempEnvironment env;
+    MsgBoxRecorder boxes;
+    sim::ActuatorSim actuator;
+    sim::IrDAActuatorPeer peer{actuator};
+    sim::PtyPeerRunner runner{peer, 9600};
+    std::unique_ptr<IrDAComms> window;
+};
+
+TEST_F(EndToEnd, TheLinkWindowFindsTheActuatorReadsItsVersionAndSeesTheBeamGo) {
+    runner.call([&] {
+        actuator.model().setVersion("V217");
+        // The actuator keeps a silent link for 3 s (the stack offers up to 40 s).
+        peer.behaviour.uaThreshold = 0x01;
+    });
+    window = std::make_unique<IrDAComms>();
+    ASSERT_NE(window->stack(), nullptr) << boxes.texts().join(" | ").toStdString();
+
+    // Discovery names the actuator's port; the window asks for the version, which goes out once
+    // the IrCOMM connection stands.
+    ASSERT_TRUE(waitForLine(QStringLiteral("Device 'ZR ' Discovered"), 20000)) << logLines().join('\n').toStdString();
+    ASSERT_TRUE(platform::PumpEvents(20000, [] { return GlobalsAndDefs::ActuatorSoftwareVersion == "V217"; }))
+        << logLines().join('\n').toStdString();
+    EXPECT_EQ(CommDef::IrDAStatusText, QStringLiteral("Tazmek ZR/ZRT Actuator Connected"));
+    EXPECT_TRUE(waitForLine(QStringLiteral("IrDA Link Established"), 5000));
+    bool connected = false;
+    runner.call([&] { connected = peer.irCommConnected(); });
+    EXPECT_TRUE(connected);
+
+    // The actuator moves out of the beam: the stack reports the interruption, then the link's end.
+    runner.call([&] { peer.behaviour.silent = true; });
+    EXPECT_TRUE(waitForLine(QStringLiteral("IrDA Beam Interrupted..."), 5000)) << logLines().join('\n').toStdString();
+    EXPECT_TRUE(waitForLine(QStringLiteral("Infrared Link Disconnected"), 8000)) << logLines().join('\n').toStdString();
+    EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join(" | ").toStdString();
+}
+
+}  // namespace
