@@ -140,7 +140,7 @@ TEST_F(AppChannelTest, AnOutputNotSentYetIsReplacedByTheNextOne) {
     EXPECT_EQ(peer.irCommData(), QList<QByteArray>{"second"});
 }
 
-TEST_F(AppChannelTest, RepliesAreDeliveredInPiecesOfAtMostSixtyBytes) {
+TEST_F(AppChannelTest, RepliesAreDeliveredInChunksOfAtMostSixtyBytes) {
     initialiseAndConnect();
     // A data-logger block: the 12-byte reply, then a "BLOCK" message, more than one frame's worth.
     const QByteArray request = ActuatorRequest(0x2A, 0, 0);

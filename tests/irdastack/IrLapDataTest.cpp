@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "layers/IrLapFrames.h"
+#include "layers/LapTimer.h"
 #include "layers/LapUpperHooks.h"
 #include "layers/Timebase.h"
 #include "tests/irdastack/StackHarness.h"
@@ -189,6 +190,24 @@ TEST_F(PrimaryTest, WithNothingToSendThePrimaryPausesBeforeEveryPollAfterTheElev
     const qsizetype after = stackFrames().size();
     runFor(300);
     EXPECT_GE(stackFrames().size() - after, 5);
+}
+
+TEST_F(PrimaryTest, DataQueuedByAnEndpointEndsTheIdlePauseAtOnce) {
+    connectAsPrimary();
+    ASSERT_TRUE(runUntil([this] { return lap().idlePause; }, 5000));
+    runFor(10);  // well inside the 460 ms pause
+    const std::uint32_t queuedAt = GetTickMs();
+    queueFrame({}, "request");
+    EndIdlePause();  // what IrLMP does when it queues an endpoint's data
+    ASSERT_TRUE(runUntil([this] { return !IFrames(stackFrames()).isEmpty(); }, 1000));
+    EXPECT_LT(IFrames(stackFrames()).first().tick - queuedAt, 20u);
+    EXPECT_TRUE(beamInterruptTicks.empty()) << "the pause ended as a pause, not as a silent peer";
+
+    // Outside a pause it changes nothing: the link keeps its own timing.
+    const std::uint32_t timerStart = LapTimer::start;
+    ASSERT_FALSE(lap().idlePause);
+    EndIdlePause();
+    EXPECT_EQ(LapTimer::start, timerStart);
 }
 
 TEST_F(PrimaryTest, RequestDisconnectClosesWithDiscAndUa) {

@@ -96,18 +96,24 @@ void StackHarness::pass() {
     AdvanceTick(1);
 }
 
-void StackHarness::runFor(std::uint32_t ms) {
+void RunPassesFor(const std::function<void()>& pass, std::uint32_t ms) {
     const std::uint32_t start = GetTickMs();
     while (GetTickMs() - start < ms) pass();
 }
 
-bool StackHarness::runUntil(const std::function<bool()>& done, std::uint32_t limitMs) {
+bool RunPassesUntil(const std::function<void()>& pass, const std::function<bool()>& done, std::uint32_t limitMs) {
     const std::uint32_t start = GetTickMs();
     while (!done()) {
         if (GetTickMs() - start >= limitMs) return false;
         pass();
     }
     return true;
+}
+
+void StackHarness::runFor(std::uint32_t ms) { RunPassesFor([this] { pass(); }, ms); }
+
+bool StackHarness::runUntil(const std::function<bool()>& done, std::uint32_t limitMs) {
+    return RunPassesUntil([this] { pass(); }, done, limitMs);
 }
 
 void StackHarness::connectAsPrimary(std::uint8_t threshold) {
@@ -209,18 +215,10 @@ void ActuatorPortHarness::pass() {
     AdvanceTick(1);
 }
 
-void ActuatorPortHarness::runFor(std::uint32_t ms) {
-    const std::uint32_t start = GetTickMs();
-    while (GetTickMs() - start < ms) pass();
-}
+void ActuatorPortHarness::runFor(std::uint32_t ms) { RunPassesFor([this] { pass(); }, ms); }
 
 bool ActuatorPortHarness::runUntil(const std::function<bool()>& done, std::uint32_t limitMs) {
-    const std::uint32_t start = GetTickMs();
-    while (!done()) {
-        if (GetTickMs() - start >= limitMs) return false;
-        pass();
-    }
-    return true;
+    return RunPassesUntil([this] { pass(); }, done, limitMs);
 }
 
 std::vector<std::int16_t> ActuatorPortHarness::clientEventCodes() const {

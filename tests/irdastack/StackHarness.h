@@ -42,6 +42,11 @@ struct QueuedFrame {
 // Every module of the lower layers reset, in the order a stack start would leave them.
 void resetLowerLayers();
 
+// Runs `pass` (one millisecond of stack time each) for `ms`, or until `done`: false when
+// `limitMs` ran out first.
+void RunPassesFor(const std::function<void()>& pass, std::uint32_t ms);
+bool RunPassesUntil(const std::function<void()>& pass, const std::function<bool()>& done, std::uint32_t limitMs);
+
 class StackHarness : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -8,6 +8,7 @@
 
 #include "layers/IrLapContext.h"
 #include "layers/LapTimer.h"
+#include "layers/NextDue.h"
 #include "layers/PollTable.h"
 #include "layers/ProtocolStack.h"
 #include "layers/Random.h"
@@ -179,6 +180,36 @@ TEST(StackStartTest, EveryStartDrawsTheSameRandomSequenceAndDeviceAddress) {
         EXPECT_EQ(IrLap::lap.deviceAddress, 0xBE663619u) << "start " << start;
         ShutdownProtocolStack();
     }
+}
+
+// How long the worker may wait for a byte: until the first timer comes due, at once when IrLAP
+// has an expiry to handle, never longer than the limit.
+TEST(StackDueTest, WaitEndsWhenTheFirstTimerComesDue) {
+    ResetTick();
+    StackTimers::reset();
+    LapTimer::reset();
+    IrLap::lap.timerExpired = false;
+    EXPECT_EQ(MsUntilStackDue(500), 500u) << "nothing running";
+
+    StackTimer tick{};
+    tick.interval = 165;
+    StartTimer(&tick);
+    EXPECT_EQ(MsUntilStackDue(500), 165u);
+    AdvanceTick(100);
+    EXPECT_EQ(MsUntilStackDue(500), 65u);
+    EXPECT_EQ(MsUntilStackDue(20), 20u);
+
+    ArmLapTimer(30);
+    EXPECT_EQ(MsUntilStackDue(500), 30u);
+    AdvanceTick(40);
+    EXPECT_EQ(MsUntilStackDue(500), 0u) << "overdue";
+    DisarmLapTimer();
+    CancelTimer(&tick);
+    EXPECT_EQ(MsUntilStackDue(500), 500u);
+
+    IrLap::lap.timerExpired = true;
+    EXPECT_EQ(MsUntilStackDue(500), 0u) << "an expiry IrLAP has not handled yet";
+    IrLap::lap.timerExpired = false;
 }
 
 }  // namespace
