@@ -40,6 +40,10 @@ constexpr int kBitRate = 9600;
 constexpr int kPort = 3;
 constexpr double kUpCeiling = 60.0 / 0.165;  // bytes a second from the PC
 constexpr double kDownCeiling = 580.0;        // bytes a second from the actuator
+// The same cycle counted on the wire: the actuator's frame of 60 user bytes (10 extra BOFs, BOF,
+// 2 IrLAP + 2 IrLMP bytes, the credit byte, the parameter length, the data, 2 FCS bytes, EOF),
+// the stack's 10 ms turnaround, and its credit frame back (19 bytes).
+constexpr double kDownWireCeiling = 60.0 / ((79 + 19) * 10.0 / 9600 + 0.010);
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
@@ -196,6 +200,7 @@ void IrDABlockStream(benchmark::State& state) {
     state.counters["B_per_s"] = bytes / seconds;
     state.counters["ceiling_B_per_s"] = kDownCeiling;
     state.counters["of_ceiling"] = bytes / seconds / kDownCeiling;
+    state.counters["of_wire_ceiling"] = bytes / seconds / kDownWireCeiling;
 }
 BENCHMARK(IrDABlockStream)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
