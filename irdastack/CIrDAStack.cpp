@@ -136,7 +136,11 @@ HRESULT CIrDAStack::Initialise(std::int16_t nComPort, DongleType eDongleType) {
         AppChannelLink::installDelivery();
         StackEvents::installEventPoster();
     }
-    worker_.start(this);
+    if (!worker_.start(this)) {
+        // Without a worker nothing would ever be sent or received: a failure, not a success.
+        initialised_ = false;
+        return Fail(IRDA_E_FAILED, QStringLiteral("Could not start the worker thread"));
+    }
     if (!worker_.openPort(platform::devicePathForPort(nComPort), eDongleType)) {
         // A worker without a port has nothing to do: it is stopped rather than left waiting.
         worker_.stop();

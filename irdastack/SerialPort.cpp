@@ -58,7 +58,6 @@ bool SerialPort::open(const QString& devicePath, DongleType dongle) {
     }
     setDtr(fd, dongle);
     tcflush(fd, TCIOFLUSH);
-    readPosition_ = readLength_ = 0;
     fd_.store(fd);
     return true;
 }
@@ -71,11 +70,17 @@ void SerialPort::close() {
 }
 
 SerialPort::ReadResult SerialPort::readByte(int wakeFd, int timeoutMs, std::uint8_t* byte) {
+    const int fd = fd_.load();
+    // Bytes read ahead belong to the descriptor they came from. Only the reading thread touches
+    // the read-ahead, so opening the port from another thread never races it.
+    if (fd != readFd_) {
+        readFd_ = fd;
+        readPosition_ = readLength_ = 0;
+    }
     if (readPosition_ < readLength_) {
         *byte = readAhead_[readPosition_++];
         return ReadResult::Byte;
     }
-    const int fd = fd_.load();
     pollfd fds[2] = {{wakeFd, POLLIN, 0}, {fd, POLLIN, 0}};  // a negative fd is skipped
     const int ready = ::poll(fds, 2, timeoutMs);
     if (ready < 0) return ReadResult::Nothing;  // a signal: the next pass waits again

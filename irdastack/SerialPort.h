@@ -38,6 +38,8 @@ public:
 private:
     // Set by the client's thread when it opens the port while the worker already runs.
     std::atomic<int> fd_{-1};
+    // The reading thread's own.
+    int readFd_ = -1;
     std::uint8_t readAhead_[64] = {};
     int readPosition_ = 0;
     int readLength_ = 0;

@@ -102,4 +102,19 @@ TEST_F(StackChannelTest, ASecondObjectAfterTheFirstIsReleasedConnectsAgain) {
     EXPECT_EQ(received().left(5), "ZR201");
 }
 
+TEST_F(StackChannelTest, ASecondObjectIsRefusedAndItsReleaseLeavesTheLiveLinkAlone) {
+    initialiseAndConnect();
+
+    IIrDAStack* second = CIrDAStack::Create();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->Initialise(2, DONGLE_TYPE_ESI), IRDA_E_FAILED);
+    EXPECT_EQ(takeError(second).section('|', 0, 0), QStringLiteral("Could not initialise the app??"));
+    second->Release();
+
+    // The stack the first object started still runs its link.
+    ASSERT_EQ(stack->put_Output(Variant::fromBytes(ActuatorRequest(0x0B))), S_OK);
+    ASSERT_TRUE(settle([this] { return received().size() >= 12; }, kReplyMs));
+    EXPECT_EQ(received().left(5), "ZR201");
+}
+
 }  // namespace
