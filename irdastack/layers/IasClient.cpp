@@ -17,6 +17,7 @@ constexpr std::uint8_t kNextFrame = kIasAck | kIasGetValueByClass;             /
 
 bool SendClientFrame(std::uint8_t length) {
     Ias::State& ias = S();
+    if (FrameInUse(&ias.requestFrame)) return false;
     ias.requestFrame.data = ias.requestBuffer.data();
     ias.requestFrame.dataLength = length;
     return LmpDataRequest(&ias.client, &ias.requestFrame) == kLsapQueued;
@@ -85,6 +86,8 @@ bool SendIasQuery() {
     Ias::State& ias = S();
     IasQuery* query = ias.query;
     if (!query || query->requestLength >= ias.requestBuffer.size()) return false;
+    // A request frame still on its way keeps its bytes.
+    if (FrameInUse(&ias.requestFrame)) return false;
     ias.requestBuffer[0] = kGetValueByClassLast;
     std::copy_n(query->request, query->requestLength, ias.requestBuffer.begin() + 1);
     query->replyLength = 0;

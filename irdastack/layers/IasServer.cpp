@@ -66,6 +66,12 @@ void OnServerData(const std::uint8_t* data, std::uint8_t length) {
     }
     // Without the Last bit the peer has more to say: acknowledge and wait for it.
     const std::uint8_t reply = std::uint8_t(ias.opcode | ((control & kIasLast) ? kIasLast : kIasAck));
+    // The previous reply is still on its way (a peer asking again before it was acknowledged):
+    // it keeps its bytes, and this request goes unanswered.
+    if (FrameInUse(&ias.replyFrame)) {
+        ias.parseState = kIasParseNone;
+        return;
+    }
     ias.replyFrame.data = ias.replyBuffer.data();
     ias.replyFrame.dataLength = BuildReply(reply);
     LmpDataRequest(&ias.server, &ias.replyFrame);

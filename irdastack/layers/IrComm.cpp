@@ -36,9 +36,11 @@ int InitIrComm() {
     c.endpoint.tinyTp = true;
     InstallIrCommIasClass(c.endpoint.ownSelector);
 
-    // Frames of an earlier link were forgotten with the stack's reset: start them unlinked.
-    c.dataFrame = FrameDescriptor{};
-    c.controlFrame = FrameDescriptor{};
+    // Frames of an earlier link were forgotten with the stack's reset: start them unlinked. A
+    // frame IrLAP still holds (our answer to a peer's connect, when the client is reopened at
+    // once) stays as it is until IrLAP gives it back.
+    if (!FrameInUse(&c.dataFrame)) c.dataFrame = FrameDescriptor{};
+    if (!FrameInUse(&c.controlFrame)) c.controlFrame = FrameDescriptor{};
     c.state = IrCommState::kIdle;
     c.noDelta = true;
     c.controlInFlight = false;
@@ -148,12 +150,17 @@ void UpdateCredit() {
 
 void SendLineSettings() {
     IrCommClient& c = C();
+    // The control frame still on its way keeps its bytes; a pending poll waits for it.
+    if (FrameInUse(&c.controlFrame)) return;
     const int length = BuildControlParams(c.controlBuffer);
     c.controlFrame.data = c.controlBuffer.data();
     c.controlFrame.dataLength = std::uint8_t(length);
-    if (LmpDataRequest(&c.endpoint, &c.controlFrame) == kLsapQueued) c.controlInFlight = true;
-    // Answered, or moot when the connection is gone.
-    c.pollPending = false;
+    // A poll is answered once IrLMP takes the frame; until then (the peer's connect still being
+    // answered) it stays pending. A link loss clears it.
+    if (LmpDataRequest(&c.endpoint, &c.controlFrame) == kLsapQueued) {
+        c.controlInFlight = true;
+        c.pollPending = false;
+    }
 }
 
 }  // namespace irda

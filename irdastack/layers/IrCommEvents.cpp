@@ -159,6 +159,15 @@ void LinkDown() {
         return;
     }
     c.state = IrCommState::kIdle;
+    // Nothing of the lost connection carries over to the next one: bytes it left in the ring
+    // would pass for the answer to the next request, and the next connect has to carry the
+    // full parameter list again, as the first one did.
+    c.ring.clear();
+    c.creditOutstanding = 0;
+    c.endpoint.creditToGrant = 0;
+    c.pollPending = false;
+    c.noDelta = true;
+    ResetLineSettings();
     if (c.dataInFlight) {
         c.dataInFlight = false;
         Notify(IrCommAppEvent::kDropped);

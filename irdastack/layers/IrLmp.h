@@ -115,4 +115,9 @@ void OnFrameSent(FrameDescriptor* frame);
 void OnLinkDown();
 void LmpDiscoveryConfirm(LsapRecord* asker, const DiscoveryLog& log);
 
+// True while the frame waits in a queue or is IrLAP's frame in flight: queueing it again would
+// tie the queues into knots, and its bytes may still go out (again, on a retransmission), so
+// its owner must not rewrite them.
+bool FrameInUse(const FrameDescriptor* frame);
+
 }  // namespace irda

@@ -9,8 +9,5 @@ namespace irda {
 // Fills the event record and calls the endpoint's callback.
 void RaiseLsapEvent(LsapRecord* lsap, std::uint8_t type, const std::uint8_t* data, std::uint8_t length,
                     FrameDescriptor* frame);
-// True while the frame waits in a queue or is IrLAP's frame in flight: queueing it again would
-// tie the queues into knots.
-bool FrameInUse(const FrameDescriptor* frame);
 
 }  // namespace irda

@@ -172,22 +172,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, IrCommServiceTest,
                                            ServiceCase{"Centronics", 0x08, false}),
                          [](const auto& info) { return info.param.name; });
 
-TEST_F(IrCommTest, APeersConnectIsAnsweredAndConnectsWithoutAnEventToTheClient) {
+struct PeerConnectCase {
+    const char* what;
+    const char* connectPdu;  // the peer's IrLMP connect to our IrCOMM: one credit, its parameters
+};
+
+class PeerConnectTest : public IrCommTest, public ::testing::WithParamInterface<PeerConnectCase> {};
+
+TEST_P(PeerConnectTest, IsAnsweredWithOurLinesAndConnectsWithoutAnEventToTheClient) {
     open();
-    // A link that IrCOMM did not ask for, then the peer's IrLMP connect to our IrCOMM with one
-    // credit and its service type.
+    // A link that IrCOMM did not ask for, then the peer's connect.
     ASSERT_EQ(RequestConnect(peer.deviceAddress), kLapAccepted);
     ASSERT_TRUE(runUntil([] { return IrLap::lap.state == LapState::NrmPrimary; }, 1000));
-    peer.queueIFrame(Hex("82 05 01 00 01 03 00 01 04"));
+    peer.queueIFrame(Hex(GetParam().connectPdu));
     ASSERT_TRUE(runUntil([this] { return client().state == IrCommState::kConnected; }, 2000));
 
     ASSERT_FALSE(irCommPdus().isEmpty());
-    // The peer's service type counts as agreed: only our lines go back.
+    // The peer's service type counts as agreed: only our lines go back (a poll in the peer's
+    // list is answered by them too, not by an empty list).
     EXPECT_EQ(Spaced(irCommPdus()[0]), "85 02 81 00 01 03 20 01 0c");
     EXPECT_EQ(client().endpoint.sendCredit, 1);
     EXPECT_EQ(AppEvents(), std::vector<std::uint8_t>{IrCommAppEvent::kSent});
     EXPECT_TRUE(clientEvents.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(PeerConnects, PeerConnectTest,
+                         ::testing::Values(PeerConnectCase{"service type", "82 05 01 00 01 03 00 01 04"},
+                                           PeerConnectCase{"service type and a poll", "82 05 01 00 01 05 00 01 04 22 00"}));
 
 TEST_F(IrCommTest, ALineSettingsPollIsAnsweredWithTheLinesAndNoChangeBits) {
     connect();
@@ -282,6 +293,35 @@ TEST_F(IrCommTest, APeersIrLmpDisconnectEndsTheLink) {
     ASSERT_TRUE(runUntil([this] { return linkDown(); }, 5000));
     EXPECT_EQ(client().state, IrCommState::kIdle);
     EXPECT_EQ(clientEvents.back().code, kClientEvDisconnect);
+}
+
+TEST_F(IrCommTest, ALostConnectionLeavesNothingToTheNextOne) {
+    connect();
+    // Bytes the application has not read when the link goes.
+    LsapEvent data;
+    const QByteArray stale = Hex("00") + "old";
+    data.type = LsapEventType::kData;
+    data.data = Bytes(stale);
+    data.length = std::uint8_t(stale.size());
+    OnIrCommEvent(&client().endpoint, data);
+    ASSERT_EQ(client().ring.count, 3);
+
+    peer.disconnectIrComm();
+    ASSERT_TRUE(runUntil([this] { return linkDown(); }, 5000));
+    EXPECT_EQ(client().ring.count, 0) << "the lost connection's bytes would pass for the next answer";
+
+    // The next send connects again with the whole parameter list, as the first connect did.
+    // (Sent again while idle, as the application's tick does: the medium is busy for a while
+    // after a link ends, and a refused discovery leaves the client idle.)
+    const qsizetype pdusBefore = irCommPdus().size();
+    ASSERT_TRUE(runUntil(
+        [this] {
+            if (client().state == IrCommState::kIdle) SendIrComm(nullptr, 0);
+            return client().state == IrCommState::kConnected;
+        },
+        5000));
+    ASSERT_GT(irCommPdus().size(), pdusBefore);
+    EXPECT_EQ(Spaced(irCommPdus()[pdusBefore]), "85 02 01 00 01 06 00 01 04 20 01 0c");
 }
 
 // --- Received frames: the ring, and malformed control parameters ---
