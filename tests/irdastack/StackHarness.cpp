@@ -77,13 +77,18 @@ void StackHarness::startStack() {
     ASSERT_TRUE(runUntil([this] { return !lap().mediumBusy; }, kMediaBusyMs + 5));
 }
 
+QByteArray TakeSerialOut() {
+    if (!SerialOut::transmitPending) return {};
+    const QByteArray bytes(reinterpret_cast<const char*>(SerialOut::buffer.data()), SerialOut::count);
+    SerialOut::transmitPending = false;
+    SerialOut::writePosition = 0;
+    SerialOut::count = 0;
+    return bytes;
+}
+
 void StackHarness::pass() {
     RunPolls();
-    if (SerialOut::transmitPending) {
-        const QByteArray bytes(reinterpret_cast<const char*>(SerialOut::buffer.data()), SerialOut::count);
-        SerialOut::transmitPending = false;
-        SerialOut::writePosition = 0;
-        SerialOut::count = 0;
+    if (const QByteArray bytes = TakeSerialOut(); !bytes.isEmpty()) {
         // Logged before the peer sees them: it answers within receive().
         stackOutput_.feed(bytes);
         for (const QByteArray& frame : stackOutput_.takeFrames()) line.append({true, frame, GetTickMs()});
@@ -201,13 +206,7 @@ void ActuatorPortHarness::startStack() {
 
 void ActuatorPortHarness::pass() {
     RunPolls();
-    if (SerialOut::transmitPending) {
-        const QByteArray bytes(reinterpret_cast<const char*>(SerialOut::buffer.data()), SerialOut::count);
-        SerialOut::transmitPending = false;
-        SerialOut::writePosition = 0;
-        SerialOut::count = 0;
-        peer.receive(bytes);
-    }
+    if (const QByteArray bytes = TakeSerialOut(); !bytes.isEmpty()) peer.receive(bytes);
     if (!toStack.empty()) {
         PumpFramer(PumpMode::Receive, toStack.front());
         toStack.pop_front();

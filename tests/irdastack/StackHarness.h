@@ -42,6 +42,10 @@ struct QueuedFrame {
 // Every module of the lower layers reset, in the order a stack start would leave them.
 void resetLowerLayers();
 
+// What the framer has put out since it was last taken, taken as the worker takes it (the out
+// buffer emptied); empty when nothing is pending.
+QByteArray TakeSerialOut();
+
 // Runs `pass` (one millisecond of stack time each) for `ms`, or until `done`: false when
 // `limitMs` ran out first.
 void RunPassesFor(const std::function<void()>& pass, std::uint32_t ms);
