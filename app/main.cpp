@@ -1,6 +1,7 @@
 // ZRKESTRIX: shows the main menu and runs the event loop until the program ends.
 #include <QApplication>
 
+#include "app/pages/PageRegistry.h"
 #include "app/session/ProgramEnd.h"
 #include "app/session/ProgramStart.h"
 #include "app/session/SingleCopy.h"
@@ -8,6 +9,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZRKESTRIX"));
+    RegisterPages();
     StartProgram();
     const int result = ProgramEnd::Ended() ? 0 : app.exec();
     SingleCopy::Release();

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <vector>
 
-#include "app/comms/CommDef.h"
+#include "app/common/CommDef.h"
 #include "app/comms/CommsLinks.h"
 #include "app/comms/CoreExchange.h"
 #include "app/comms/DatalogDownload.h"

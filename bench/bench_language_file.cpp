@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "app/session/Language.h"
+#include "app/common/Language.h"
 #include "platform/ProgramFolder.h"
 
 namespace {

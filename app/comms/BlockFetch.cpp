@@ -1,13 +1,13 @@
 // Single-block fetches: a data-logger block ("BLOCK") or an EEPROM block ("EPROM").
 #include <cmath>
 
-#include "app/comms/BlockDefsAndFuncs.h"
-#include "app/comms/CommDef.h"
+#include "app/comms/BlockFuncs.h"
+#include "app/common/CommDef.h"
 #include "app/comms/CommsLinks.h"
 #include "app/comms/CommsLog.h"
 #include "app/comms/CoreExchange.h"
-#include "app/config/EEPromDatDefs.h"
-#include "app/session/UtilityFuncs.h"
+#include "app/common/EEPromDatDefs.h"
+#include "app/common/UtilityFuncs.h"
 #include "platform/MsgBox.h"
 
 namespace BlockDefsAndFuncs {

@@ -4,12 +4,12 @@
 #include <QByteArray>
 #include <QStringList>
 
-#include "app/comms/CommDef.h"
+#include "app/common/CommDef.h"
 #include "app/comms/CoreExchange.h"
 #include "app/comms/Frames.h"
-#include "app/comms/SoftwareVersion.h"
-#include "app/session/GlobalsAndDefs.h"
-#include "app/session/UtilityFuncs.h"
+#include "app/common/SoftwareVersion.h"
+#include "app/common/GlobalsAndDefs.h"
+#include "app/common/UtilityFuncs.h"
 #include "platform/AnsiText.h"
 #include "platform/MsgBox.h"
 

@@ -1,6 +1,6 @@
 #include "app/comms/CommsLinks.h"
 
-#include "app/comms/CommDef.h"
+#include "app/common/CommDef.h"
 #include "app/comms/CommsLog.h"
 #include "app/comms/LinkTransport.h"
 

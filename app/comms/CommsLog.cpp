@@ -3,7 +3,7 @@
 #include <QTime>
 #include <algorithm>
 
-#include "app/session/UtilityFuncs.h"
+#include "app/common/UtilityFuncs.h"
 #include "platform/Ticks.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "app/comms/CommDef.h"
+#include "app/common/CommDef.h"
 #include "platform/SettingsStore.h"
 
 namespace CommsSettings {

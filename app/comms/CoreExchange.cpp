@@ -2,11 +2,11 @@
 
 #include <QCoreApplication>
 
-#include "app/comms/CommDef.h"
+#include "app/common/CommDef.h"
 #include "app/comms/CommsLinks.h"
 #include "app/comms/CommsLog.h"
 #include "app/comms/LinkTransport.h"
-#include "app/session/UtilityFuncs.h"
+#include "app/common/UtilityFuncs.h"
 #include "platform/EventWait.h"
 #include "platform/MsgBox.h"
 

@@ -1,6 +1,6 @@
 #include <array>
 
-#include "app/comms/BlockDefsAndFuncs.h"
+#include "app/comms/BlockFuncs.h"
 
 namespace BlockDefsAndFuncs {
 namespace {

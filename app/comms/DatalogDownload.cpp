@@ -1,13 +1,13 @@
 #include "app/comms/DatalogDownload.h"
 
-#include "app/comms/BlockDefsAndFuncs.h"
-#include "app/comms/CommDef.h"
+#include "app/comms/BlockFuncs.h"
+#include "app/common/CommDef.h"
 #include "app/comms/CommFuncs.h"
 #include "app/comms/CoreExchange.h"
-#include "app/config/ConfigControlSettings.h"
-#include "app/pages/datalog/TorqueDefs.h"
-#include "app/session/GlobalsAndDefs.h"
-#include "app/session/UtilityFuncs.h"
+#include "app/common/ConfigControlSettings.h"
+#include "app/common/TorqueDefs.h"
+#include "app/common/GlobalsAndDefs.h"
+#include "app/common/UtilityFuncs.h"
 #include "platform/MsgBox.h"
 
 using namespace BlockDefsAndFuncs;

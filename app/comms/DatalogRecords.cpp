@@ -1,6 +1,6 @@
 // The event records inside the stored data-logger blocks, and the pointer block.
-#include "app/comms/BlockDefsAndFuncs.h"
-#include "app/pages/monitor/SpoolDefs.h"
+#include "app/comms/BlockFuncs.h"
+#include "app/common/SpoolDefs.h"
 
 namespace BlockDefsAndFuncs {
 namespace {

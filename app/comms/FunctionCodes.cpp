@@ -1,6 +1,6 @@
 #include "app/comms/FunctionCodes.h"
 
-#include "app/session/UtilityFuncs.h"
+#include "app/common/UtilityFuncs.h"
 
 namespace FunctionCodes {
 

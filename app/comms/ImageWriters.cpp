@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/comms/CommFuncs.h"
-#include "app/config/EEPromDatDefs.h"
+#include "app/common/EEPromDatDefs.h"
 #include "platform/AnsiText.h"
 #include "platform/MsgBox.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/comms/BlockDefsAndFuncs.h"
-#include "app/comms/CommDef.h"
+#include "app/common/BlockDefsAndFuncs.h"
+#include "app/common/CommDef.h"
 #include "app/comms/CommsLog.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // Requests to the option cards (channels 3 and 5) and the part-turn drive.
 #include <optional>
 
-#include "app/comms/CommDef.h"
+#include "app/common/CommDef.h"
 #include "app/comms/CommFuncs.h"
 #include "app/comms/CoreExchange.h"
 #include "app/comms/Frames.h"
-#include "app/config/OptionDefs.h"
-#include "app/session/UtilityFuncs.h"
+#include "app/common/OptionDefs.h"
+#include "app/common/UtilityFuncs.h"
 
 namespace CommFuncs {
 

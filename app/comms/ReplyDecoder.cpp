@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "app/comms/CommDef.h"
+#include "app/common/CommDef.h"
 #include "app/comms/CommsLog.h"
 #include "app/comms/FunctionCodes.h"
 #include "app/comms/Frames.h"
-#include "app/session/UtilityFuncs.h"
+#include "app/common/UtilityFuncs.h"
 #include "platform/MsgBox.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QSerialPort>
+#include <functional>
 #include <memory>
 
 #include "app/comms/CommsLog.h"
@@ -27,6 +28,13 @@ public:
     void discardInput() override;
     void writeBytes(const QByteArray& frame) override;
     CommsLog& log() override { return log_; }
+    void setTxRxLamps(bool tx, bool rx) override {
+        if (lampHook_) lampHook_(tx, rx);
+    }
+
+    // Where the transmit and receive lamps are shown (the serial link window's).
+    using LampHook = std::function<void(bool tx, bool rx)>;
+    void setLampHook(LampHook hook) { lampHook_ = std::move(hook); }
 
     MessageCutter& cutter() { return *cutter_; }
     QSerialPort& port() { return port_; }
@@ -40,4 +48,5 @@ private:
     CommsLog log_;
     QSerialPort port_;
     std::unique_ptr<MessageCutter> cutter_;
+    LampHook lampHook_;
 };

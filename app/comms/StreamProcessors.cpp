@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/comms/BlockDefsAndFuncs.h"
-#include "app/comms/CommDef.h"
+#include "app/common/BlockDefsAndFuncs.h"
+#include "app/common/CommDef.h"
 #include "app/comms/CommsLog.h"
 #include "app/comms/Frames.h"
-#include "app/config/EEPromDatDefs.h"
-#include "app/pages/monitor/SpoolDefs.h"
+#include "app/common/EEPromDatDefs.h"
+#include "app/common/SpoolDefs.h"
 
 namespace {
 

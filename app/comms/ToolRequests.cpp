@@ -2,13 +2,13 @@
 #include <algorithm>
 #include <span>
 
-#include "app/comms/CommDef.h"
+#include "app/common/CommDef.h"
 #include "app/comms/CommFuncs.h"
 #include "app/comms/CoreExchange.h"
 #include "app/comms/Frames.h"
-#include "app/config/EEPromDatDefs.h"
-#include "app/config/OptionDefs.h"
-#include "app/session/GlobalsAndDefs.h"
+#include "app/common/EEPromDatDefs.h"
+#include "app/common/OptionDefs.h"
+#include "app/common/GlobalsAndDefs.h"
 
 namespace CommFuncs {
 

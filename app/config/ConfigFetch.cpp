@@ -2,19 +2,19 @@
 
 #include <algorithm>
 
-#include "app/comms/BlockDefsAndFuncs.h"
-#include "app/comms/CommDef.h"
+#include "app/comms/BlockFuncs.h"
+#include "app/common/CommDef.h"
 #include "app/comms/CommFuncs.h"
 #include "app/comms/CommsLinks.h"
 #include "app/comms/LinkTransport.h"
-#include "app/config/ConfigControlSettings.h"
-#include "app/config/EEPromDatDefs.h"
-#include "app/config/GetAndSaveSettings.h"
+#include "app/config/SettingsPacking.h"
+#include "app/common/EEPromDatDefs.h"
+#include "app/common/GetAndSaveSettings.h"
 #include "app/config/OptionCardReads.h"
 #include "app/config/OptionProbe.h"
-#include "app/session/GlobalsAndDefs.h"
-#include "app/session/SessionState.h"
-#include "app/session/UtilityFuncs.h"
+#include "app/common/GlobalsAndDefs.h"
+#include "app/common/SessionState.h"
+#include "app/common/UtilityFuncs.h"
 #include "platform/MsgBox.h"
 
 namespace {

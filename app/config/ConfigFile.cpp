@@ -3,14 +3,14 @@
 #include <QSaveFile>
 #include <optional>
 
-#include "app/comms/CommDef.h"
-#include "app/comms/SoftwareVersion.h"
-#include "app/config/ConfigControlSettings.h"
+#include "app/common/CommDef.h"
+#include "app/common/SoftwareVersion.h"
+#include "app/common/ConfigControlSettings.h"
 #include "app/config/ConfigFileText.h"
 #include "app/config/ImageHexLine.h"
 #include "app/config/OptionCardLines.h"
-#include "app/config/OptionDefs.h"
-#include "app/session/GlobalsAndDefs.h"
+#include "app/common/OptionDefs.h"
+#include "app/common/GlobalsAndDefs.h"
 #include "platform/AnsiText.h"
 #include "platform/DateText.h"
 #include "platform/MsgBox.h"

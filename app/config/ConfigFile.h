@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "app/config/EEPromDatDefs.h"
+#include "app/common/EEPromDatDefs.h"
 
 // The configuration file (.ucf): one actuator's whole configuration as Windows-1252 text with
 // CR LF line ends. A "DATIM" line, the 22 region lines of the image (key, TAB, hex), at most one

@@ -2,7 +2,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/config/EEPromDatDefs.h"
+#include "app/common/EEPromDatDefs.h"
 
 // What the configuration file readers share: reading a whole file into lines before anything is
 // changed, and recognising the region lines by their keys.

@@ -5,11 +5,11 @@
 #include <optional>
 
 #include "app/config/ConfigFileText.h"
-#include "app/config/GetAndSaveSettings.h"
+#include "app/common/GetAndSaveSettings.h"
 #include "app/config/ImageHexLine.h"
 #include "app/config/OptionCardLines.h"
-#include "app/config/OptionDefs.h"
-#include "app/session/GlobalsAndDefs.h"
+#include "app/common/OptionDefs.h"
+#include "app/common/GlobalsAndDefs.h"
 #include "platform/AnsiText.h"
 
 namespace ConfigReport {

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "app/session/UtilityFuncs.h"
+#include "app/common/UtilityFuncs.h"
 #include "platform/DateText.h"
 
 namespace EepromDumps {

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "app/pages/monitor/SpoolDefs.h"
+#include "app/common/SpoolDefs.h"
 
 // The texts of the EEPROM page's engineering dumps, for the report viewer.
 //

@@ -5,9 +5,9 @@
 #include "app/config/ConfigFile.h"
 #include "app/config/ConfigFileText.h"
 #include "app/config/OptionCardLines.h"
-#include "app/config/OptionDefs.h"
-#include "app/session/GlobalsAndDefs.h"
-#include "app/session/UtilityFuncs.h"
+#include "app/common/OptionDefs.h"
+#include "app/common/GlobalsAndDefs.h"
+#include "app/common/UtilityFuncs.h"
 #include "platform/AnsiText.h"
 #include "platform/DateText.h"
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/config/EEPromDatDefs.h"
+#include "app/common/EEPromDatDefs.h"
 
 // The EEPROM page's own form of the configuration file (.ucf), and the texts the page builds
 // from the image: the view and the comparison report.

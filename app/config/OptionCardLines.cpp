@@ -8,7 +8,7 @@
 
 #include "app/config/OptionRegisterMap.h"
 #include "app/config/OptionSettingByte.h"
-#include "app/session/UtilityFuncs.h"
+#include "app/common/UtilityFuncs.h"
 #include "platform/AnsiText.h"
 #include "platform/MsgBox.h"
 

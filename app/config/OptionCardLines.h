@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <cstdint>
 
-#include "app/config/OptionDefs.h"
+#include "app/common/OptionDefs.h"
 
 // The option lines of a configuration (.ucf) file: one line per option channel carrying the
 // settings of the card fitted there, as key, TAB and the bytes in hex. The channel-3 and channel-5

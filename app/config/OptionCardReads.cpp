@@ -1,7 +1,7 @@
 #include "app/config/OptionCardReads.h"
 
 #include "app/comms/CommFuncs.h"
-#include "app/config/OptionDefs.h"
+#include "app/common/OptionDefs.h"
 #include "app/config/OptionRegisterMap.h"
 
 namespace OptionCardReads {

@@ -1,15 +1,12 @@
 #include "app/config/OptionProbe.h"
 
-#include <QApplication>
-
-#include "app/comms/CommDef.h"
+#include "app/common/CommDef.h"
 #include "app/comms/CommFuncs.h"
 #include "app/comms/CoreExchange.h"
 #include "app/comms/Frames.h"
 #include "app/config/ConfigFile.h"
-#include "app/config/OptionDefs.h"
-#include "app/config/dlgDialog.h"
-#include "app/session/UtilityFuncs.h"
+#include "app/common/OptionDefs.h"
+#include "app/common/UtilityFuncs.h"
 #include "platform/MsgBox.h"
 
 namespace OptionProbe {
@@ -179,9 +176,34 @@ void reset() { currentTiming() = Timing{}; }
 
 }  // namespace OptionProbe
 
+namespace OptionProbe {
+namespace {
+ProbeDialog& probeDialog() {
+    static ProbeDialog dialog;
+    return dialog;
+}
+
+// The probe's progress when no dialog shows it.
+class UnseenView : public ProbeView {
+public:
+    void setProgress(int) override {}
+    void setMessage(const QString&) override {}
+};
+}  // namespace
+
+void setProbeDialog(ProbeDialog dialog) { probeDialog() = std::move(dialog); }
+}  // namespace OptionProbe
+
 void CheckOptions() {
-    dlgDialog dialog(QApplication::activeWindow());
-    dialog.exec();
+    if (OptionProbe::probeDialog()) {
+        OptionProbe::probeDialog()();
+        return;
+    }
+    const OptionProbe::SavedCommsSettings saved = OptionProbe::EnterProbeCommsSettings();
+    OptionProbe::UnseenView view;
+    UtilityFuncs::WaitMs(OptionProbe::timing().startDelayMs);
+    OptionProbe::RunProbe(view);
+    OptionProbe::RestoreCommsSettings(saved);
 }
 
 void InstallOptionProbe() { ConfigFile::setOptionProbe(CheckOptions); }

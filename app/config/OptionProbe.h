@@ -2,6 +2,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 // The option-module probe: asks the actuator which module sits on option channel 3 and which on
 // channel 5, and records the answers in OptionDefs (OptionSlot3Types, OptionSlot5Types, the Modbus
@@ -62,8 +63,15 @@ void reset();
 }  // namespace OptionProbe
 
 // Runs the probe in its modal dialog and returns when the dialog has closed; the results are in
-// OptionDefs. The comms settings are as before afterwards.
+// OptionDefs. The comms settings are as before afterwards. The dialog is a window of the session
+// (dlgDialog), which installs it with OptionProbe::setProbeDialog; until then the probe runs
+// here without showing its progress.
 void CheckOptions();
+
+namespace OptionProbe {
+using ProbeDialog = std::function<void()>;
+void setProbeDialog(ProbeDialog dialog);
+}  // namespace OptionProbe
 
 // Makes the configuration-file writer run CheckOptions when it needs the slot words. Called once
 // at program start.

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/config/OptionDefs.h"
+#include "app/common/OptionDefs.h"
 
 // One byte of an option-card setting in an OptionCardSettings record: a byte variable, the low or
 // high byte of a 16-bit variable, or an element of an array. The register map and the option lines

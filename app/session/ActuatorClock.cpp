@@ -2,11 +2,11 @@
 
 #include <QDateTime>
 
-#include "app/comms/CommDef.h"
+#include "app/common/CommDef.h"
 #include "app/comms/CommsLinks.h"
 #include "app/comms/CommsLog.h"
 #include "app/comms/CoreExchange.h"
-#include "app/session/GlobalsAndDefs.h"
+#include "app/common/GlobalsAndDefs.h"
 #include "platform/DateText.h"
 
 namespace UtilityFuncs {

@@ -2,9 +2,9 @@
 
 #include <QtGlobal>
 
-#include "app/comms/CommDef.h"
-#include "app/session/SessionState.h"
-#include "app/session/UserDefs.h"
+#include "app/common/CommDef.h"
+#include "app/common/SessionState.h"
+#include "app/common/UserDefs.h"
 #include "platform/SettingsStore.h"
 
 namespace ConnectSettings {

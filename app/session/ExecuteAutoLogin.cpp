@@ -1,11 +1,11 @@
 #include "app/session/ExecuteAutoLogin.h"
 
-#include "app/comms/CommDef.h"
-#include "app/comms/Comms.h"
+#include "app/common/CommDef.h"
+#include "app/links/Comms.h"
 #include "app/comms/CommsLinks.h"
 #include "app/session/ConnectSettings.h"
 #include "app/session/RememberedLogin.h"
-#include "app/session/UserDefs.h"
+#include "app/common/UserDefs.h"
 #include "platform/SettingsStore.h"
 
 bool AutoLogin() {
@@ -27,7 +27,7 @@ bool AutoLogin() {
     CommDef::ConnectChan = std::int16_t(ClampConnectChan(*chan));
     // The modem's serial link window initialises the modem as it loads.
     if (CommDef::LinkMode == 2)
-        if (auto* window = dynamic_cast<Comms*>(CommsLinks::serialLink())) window->show();
+        if (auto* window = Comms::window()) window->show();
     CommDef::ConnectMode = CommDef::LinkMode;
     return true;
 }

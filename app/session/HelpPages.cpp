@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QUrl>
 
-#include "app/session/SessionState.h"
+#include "app/common/SessionState.h"
 #include "platform/Browser.h"
 #include "platform/ProgramFolder.h"
 

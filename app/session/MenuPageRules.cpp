@@ -1,6 +1,6 @@
 #include "app/session/MenuPageRules.h"
 
-#include "app/config/OptionDefs.h"
+#include "app/common/OptionDefs.h"
 
 namespace MenuPageRules {
 namespace {

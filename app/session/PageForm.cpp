@@ -6,7 +6,7 @@
 #include "app/session/ClickLabel.h"
 #include "app/session/Pages.h"
 #include "app/session/ProgramEnd.h"
-#include "app/session/SessionState.h"
+#include "app/common/SessionState.h"
 #include "app/session/frmConnect.h"
 #include "app/session/frmMenuPage.h"
 #include "platform/Twips.h"

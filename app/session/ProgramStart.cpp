@@ -2,9 +2,10 @@
 
 #include <QApplication>
 
-#include "app/comms/Comms.h"
+#include "app/links/Comms.h"
 #include "app/config/OptionProbe.h"
 #include "app/session/ProgramEnd.h"
+#include "app/session/dlgDialog.h"
 #include "app/session/frmMenuPage.h"
 
 frmMenuPage* StartProgram() {
@@ -15,6 +16,7 @@ frmMenuPage* StartProgram() {
     Comms::InstallAsSerialLink();
     // Saving a configuration file probes the option modules when it does not know them yet.
     InstallOptionProbe();
+    InstallProbeDialog();
     auto* menu = new frmMenuPage;
     if (menu->showAtStart() && !ProgramEnd::Ended()) menu->show();
     return menu;

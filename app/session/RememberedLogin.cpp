@@ -3,14 +3,13 @@
 #include <QCryptographicHash>
 #include <QFile>
 
-#include "app/session/UserDefs.h"
+#include "app/common/UserDefs.h"
 #include "app/session/UserFile.h"
 
 namespace RememberedLogin {
 namespace {
 // Changing the label invalidates every remembered log-in stored with the old one.
 constexpr char kLabel[] = "ZR-Kestrix remembered log-in 1";
-constexpr char kWizardType[] = "Wizard";
 }  // namespace
 
 QString Verifier(const Identity& user) {
@@ -43,7 +42,7 @@ bool IdentityOfSlot(int slot, Identity& user) {
 }
 
 bool IsWizardSession(const QString& loggedInUser, const QString& userType) {
-    return userType.compare(QLatin1String(kWizardType), Qt::CaseInsensitive) == 0 ||
+    return userType.compare(QLatin1String(UserDefs::kWizardType), Qt::CaseInsensitive) == 0 ||
            loggedInUser.compare(UserDefs::WizardUserName(), Qt::CaseInsensitive) == 0;
 }
 

@@ -1,8 +1,8 @@
 #include "app/session/Startup.h"
 
-#include "app/session/AlarmDefs.h"
-#include "app/session/GlobalsAndDefs.h"
-#include "app/session/Language.h"
+#include "app/common/AlarmDefs.h"
+#include "app/common/GlobalsAndDefs.h"
+#include "app/common/Language.h"
 #include "platform/SettingsStore.h"
 
 namespace Startup {

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <limits>
 
-#include "app/session/Language.h"
-#include "app/session/UserDefs.h"
+#include "app/common/Language.h"
+#include "app/common/UserDefs.h"
 #include "platform/AnsiText.h"
 #include "platform/MsgBox.h"
 #include "platform/ProgramFolder.h"
@@ -50,16 +50,6 @@ QString rotatePrintables(const QString& text, int direction) {
         out[i] = QChar(kFirstPrintable + r);
     }
     return out;
-}
-
-// ---- user types ----------------------------------------------------------------------------
-
-// 1 to 4 from lowest to highest; 0 for any other text ("Wizard", the empty text, other case).
-int rankOf(const QString& type) {
-    static const char* const kRanked[] = {kEndUser, "Commissioning", kServiceUser, "Tazmek"};
-    for (int i = 0; i < 4; ++i)
-        if (type == QLatin1String(kRanked[i])) return i + 1;
-    return 0;
 }
 
 // ---- locations -----------------------------------------------------------------------------
@@ -231,12 +221,6 @@ QByteArray fileContents() {
 }
 
 }  // namespace
-
-bool UserTypeAllows(const QString& holderType, const QString& targetType) {
-    const int holder = rankOf(holderType);
-    const int target = rankOf(targetType);
-    return holder != 0 && target != 0 && target <= holder;
-}
 
 QString ScrambleText(const QString& text) { return rotatePrintables(text, +1); }
 QString UnscrambleText(const QString& text) { return rotatePrintables(text, -1); }

@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+#include "app/common/UserDefs.h"
+
 // The user table and the user file "userdat.zrp": one scrambled line per field, four lines per
 // user after the count line. The password line holds a salted, slow hash of the case-folded
 // password, never the password itself.
@@ -23,13 +25,6 @@ struct UserRecord {
 inline constexpr int kMaxUsers = 100;
 extern std::array<UserRecord, kMaxUsers + 1> Users;  // slot 0 is never used
 extern std::int16_t UserCount;
-
-// The two types a user file may hold.
-inline constexpr char kEndUser[] = "End User";
-inline constexpr char kServiceUser[] = "Tazmek Service";
-
-// True when both types are ranked and the holder's rank is at least the target's.
-bool UserTypeAllows(const QString& holderType, const QString& targetType);
 
 // Position-dependent rotation of the printable characters of one line.
 QString ScrambleText(const QString& text);

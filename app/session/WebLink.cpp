@@ -3,7 +3,8 @@
 #include <QMouseEvent>
 #include <QUrl>
 
-#include "app/session/UtilityFuncs.h"
+#include "app/common/UtilityFuncs.h"
+#include "platform/FormBusy.h"
 #include "platform/Browser.h"
 #include "platform/Twips.h"
 
@@ -105,10 +106,10 @@ void WebLink::lblURL_MouseDown(Qt::MouseButtons buttons) {
         bool cancel = false;
         emit GoToURL(address, cancel);
         if (cancel) return;
-        UtilityFuncs::SetFormBusy(true, nullptr);
+        platform::SetFormBusy(true, nullptr);
         OpenAddress(address);  // like the desktop's own "open", a failure is not reported
     }
-    UtilityFuncs::SetFormBusy(false, nullptr);
+    platform::SetFormBusy(false, nullptr);
 }
 
 bool WebLink::eventFilter(QObject* watched, QEvent* event) {

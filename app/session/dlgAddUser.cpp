@@ -2,8 +2,8 @@
 
 #include <QSignalBlocker>
 
-#include "app/session/Language.h"
-#include "app/session/UserDefs.h"
+#include "app/common/Language.h"
+#include "app/common/UserDefs.h"
 #include "app/session/UserFile.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"

@@ -6,9 +6,10 @@
 #include <QPrinter>
 #include <QScreen>
 
-#include "app/session/UserDefs.h"
-#include "app/session/UtilityFuncs.h"
+#include "app/common/UserDefs.h"
+#include "app/common/UtilityFuncs.h"
 #include "app/session/ViewerReport.h"
+#include "platform/FormBusy.h"
 #include "platform/MsgBox.h"
 #include "platform/Printing.h"
 #include "platform/Twips.h"
@@ -69,7 +70,7 @@ void dlgFileViewer::Form_Load() {
     txtReport->setPlainText(GlobalsAndDefs::ViewerText);
     setWindowTitle(ViewerReport::ViewerCaption(GlobalsAndDefs::ViewerMode));
     // The caller may have shown the hourglass while it built the report.
-    UtilityFuncs::SetFormBusy(false, nullptr);
+    platform::SetFormBusy(false, nullptr);
 }
 
 void dlgFileViewer::Form_Resize() {

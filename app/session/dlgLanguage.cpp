@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QScreen>
 
-#include "app/session/GlobalsAndDefs.h"
-#include "app/session/Language.h"
+#include "app/common/GlobalsAndDefs.h"
+#include "app/common/Language.h"
 #include "platform/MsgBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"

@@ -1,5 +1,7 @@
 #include "app/session/frmConnect.h"
 
+#include <optional>
+
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -8,39 +10,25 @@
 #include <QScreen>
 #include <QSignalBlocker>
 
-#include "app/comms/CommDef.h"
+#include "app/common/CommDef.h"
 #include "app/comms/CommFuncs.h"
-#include "app/comms/Comms.h"
+#include "app/links/Comms.h"
 #include "app/comms/CommsLinks.h"
 #include "app/comms/CommsSettings.h"
-#include "app/comms/IrDAComms.h"
-#include "app/config/GetAndSaveSettings.h"
-#include "app/config/OptionDefs.h"
-#include "app/config/frmSoftware.h"
-#include "app/pages/configuration/frmConfigure.h"
-#include "app/pages/configuration/frmZRT.h"
-#include "app/pages/datalog/frmDatalog.h"
-#include "app/pages/datalog/frmTorqueProfile.h"
-#include "app/pages/monitor/frmDoctor.h"
-#include "app/pages/monitor/frmSpool.h"
-#include "app/pages/options/frmCorvasc.h"
-#include "app/pages/options/frmDevicenet.h"
-#include "app/pages/options/frmModbus.h"
-#include "app/pages/options/frmProfibus.h"
-#include "app/pages/options/frmTrevolant.h"
-#include "app/pages/settingtool/frmVeskOption.h"
-#include "app/pages/settingtool/frmVeskSettingTool.h"
-#include "app/session/GlobalsAndDefs.h"
+#include "app/links/IrDAComms.h"
+#include "app/common/GetAndSaveSettings.h"
+#include "app/common/OptionDefs.h"
+#include "app/common/GlobalsAndDefs.h"
 #include "app/session/HelpPages.h"
-#include "app/session/Language.h"
-#include "app/session/PageOpenFlags.h"
+#include "app/common/Language.h"
+#include "app/common/PageOpenFlags.h"
 #include "app/session/Pages.h"
 #include "app/session/ProgramEnd.h"
-#include "app/session/SessionState.h"
-#include "app/session/ShowMessageDialog.h"
-#include "app/session/UserDefs.h"
+#include "app/common/SessionState.h"
+#include "app/links/ShowMessageDialog.h"
+#include "app/common/UserDefs.h"
 #include "app/session/UserFile.h"
-#include "app/session/UtilityFuncs.h"
+#include "app/common/UtilityFuncs.h"
 #include "app/session/dlgAddUser.h"
 #include "app/session/frmMenuPage.h"
 #include "platform/MsgBox.h"
@@ -54,9 +42,9 @@ namespace {
 const QString kCaption = QStringLiteral("Tazmek ZR-KESTRIX");
 const QString kMessageTitle = QStringLiteral("ZR-Kestrix");
 const QString kCrLf = QStringLiteral("\r\n");
-const QString kEndUser = QStringLiteral("End User");
-const QString kServiceType = QStringLiteral("Tazmek Service");
-const QString kWizardType = QStringLiteral("Wizard");
+const QString kEndUser = QLatin1String(UserDefs::kEndUser);
+const QString kServiceType = QLatin1String(UserDefs::kServiceUser);
+const QString kWizardType = QLatin1String(UserDefs::kWizardType);
 const QString kOffline = QStringLiteral("Connect Mode: OFFLINE");
 const QString kCommsError = QStringLiteral("IrDA Communications Error");
 const QString kToolUnreachable = QStringLiteral("Unable to connect to Tunewand. Please Log out and try again");
@@ -86,9 +74,9 @@ void message(const QString& text, const QString& title = kMessageTitle) {
 
 // --- The link windows ---
 
-Comms* loadedSerialWindow() { return dynamic_cast<Comms*>(CommsLinks::loadedSerialLink()); }
+Comms* loadedSerialWindow() { return Comms::loadedWindow(); }
 // The serial link window, loaded (and its port opened) when it is not yet.
-Comms* serialWindow() { return dynamic_cast<Comms*>(CommsLinks::serialLink()); }
+Comms* serialWindow() { return Comms::window(); }
 void unloadSerialWindow() {
     if (Comms* window = loadedSerialWindow()) window->Unload();
 }
@@ -96,7 +84,7 @@ void closeSerialPortIfOpen() {
     if (Comms* window = loadedSerialWindow(); window && window->portOpen()) window->MSComm1().close();
 }
 
-IrDAComms* loadedIrDAWindow() { return dynamic_cast<IrDAComms*>(CommsLinks::irdaLink()); }
+IrDAComms* loadedIrDAWindow() { return IrDAComms::loadedWindow(); }
 // Loads the IrDA link window without showing it; its load starts the IrDA stack on the port and
 // dongle type stored in the settings. Nothing else owns the window: it goes when it is unloaded.
 IrDAComms* loadIrDAWindow() {
@@ -126,9 +114,10 @@ void setBackground(QWidget* widget, const QColor& colour, bool filled) {
 }
 
 // The pages that log-out may unload, in the order in which it looks for the first loaded one.
-struct PageEntry {
+// The main menu is not in the page table: it is the session's own window.
+struct UnloadEntry {
     const bool* open;
-    void (*unload)();
+    std::optional<Pages::Page> page;  // none: the main menu
 };
 
 void unloadMenu() {
@@ -718,16 +707,8 @@ bool frmConnect::probeActuatorVersion() {
 
 bool frmConnect::showSettingToolExplorer(bool refreshFirst) {
     QPointer<frmConnect> self(this);
-    {
-        frmVeskSettingTool explorer(this);
-        if (refreshFirst) {
-            CommFuncs::ReadToolDataTable();
-            explorer.cmdRefresh_Click();
-            explorer.EnableStatus(true);
-        }
-        // Its unload unloads the link window that served the tool and sets LinkMode 0.
-        explorer.exec();
-    }
+    // Its unload unloads the link window that served the tool and sets LinkMode 0.
+    Pages::showSettingToolExplorer(this, refreshFirst);
     return !self.isNull();
 }
 
@@ -753,28 +734,31 @@ void frmConnect::cmdLogout_Click() {
 
 void frmConnect::UnloadOpenPage() {
     using namespace PageOpenFlags;
-    static const PageEntry kOrder[] = {
-        {&ConfigurePageOpen, &Pages::unload<frmConfigure>},
-        {&DatalogPageOpen, &Pages::unload<frmDatalog>},
-        {&MenuPageOpen, &unloadMenu},
-        {&SpoolPageOpen, &Pages::unload<frmSpool>},
-        {&SoftwarePageOpen, &Pages::unload<frmSoftware>},
-        {&TrevolantPageOpen, &Pages::unload<frmTrevolant>},
-        {&CorvascPageOpen, &Pages::unload<frmCorvasc>},
-        {&ModbusPageOpen, &Pages::unload<frmModbus>},
-        {&ProfibusPageOpen, &Pages::unload<frmProfibus>},
-        {&DeviceNetPageOpen, &Pages::unload<frmDevicenet>},
-        {&DoctorPageOpen, &Pages::unload<frmDoctor>},
-        {&ZRTPageOpen, &Pages::unload<frmZRT>},
-        {&TorqueProfilePageOpen, &Pages::unload<frmTorqueProfile>},
-        {&VeskOptionPageOpen, &Pages::unload<frmVeskOption>},
+    static const UnloadEntry kOrder[] = {
+        {&ConfigurePageOpen, Pages::Page::Configure},
+        {&DatalogPageOpen, Pages::Page::Datalog},
+        {&MenuPageOpen, std::nullopt},
+        {&SpoolPageOpen, Pages::Page::Spool},
+        {&SoftwarePageOpen, Pages::Page::Software},
+        {&TrevolantPageOpen, Pages::Page::Trevolant},
+        {&CorvascPageOpen, Pages::Page::Corvasc},
+        {&ModbusPageOpen, Pages::Page::Modbus},
+        {&ProfibusPageOpen, Pages::Page::Profibus},
+        {&DeviceNetPageOpen, Pages::Page::Devicenet},
+        {&DoctorPageOpen, Pages::Page::Doctor},
+        {&ZRTPageOpen, Pages::Page::ZRT},
+        {&TorqueProfilePageOpen, Pages::Page::TorqueProfile},
+        {&VeskOptionPageOpen, Pages::Page::VeskOption},
     };
     // The page's unload clears its flag and, seeing UnloadingPages, neither unloads this window
     // nor ends the program.
     SessionState::UnloadingPages = true;
-    for (const PageEntry& page : kOrder) {
-        if (!*page.open) continue;
-        page.unload();
+    for (const UnloadEntry& entry : kOrder) {
+        if (!*entry.open) continue;
+        if (entry.page)
+            Pages::unload(*entry.page);
+        else
+            unloadMenu();
         break;
     }
     SessionState::UnloadingPages = false;

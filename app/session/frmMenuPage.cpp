@@ -6,42 +6,25 @@
 #include <QPainter>
 #include <QScreen>
 
-#include "app/comms/CommDef.h"
-#include "app/comms/Comms.h"
+#include "app/common/CommDef.h"
+#include "app/links/Comms.h"
 #include "app/comms/CommsLinks.h"
 #include "app/config/ConfigFetch.h"
 #include "app/config/ConfigFile.h"
-#include "app/config/GetAndSaveSettings.h"
-#include "app/config/OptionDefs.h"
+#include "app/common/GetAndSaveSettings.h"
+#include "app/common/OptionDefs.h"
 #include "app/config/OptionProbe.h"
-#include "app/config/frmSoftware.h"
-#include "app/pages/configuration/frmConfigure.h"
-#include "app/pages/configuration/frmVirtualNameplate.h"
-#include "app/pages/configuration/frmZRT.h"
-#include "app/pages/datalog/frmDatalog.h"
-#include "app/pages/datalog/frmTorqueProfile.h"
-#include "app/pages/monitor/frmCorchat.h"
-#include "app/pages/monitor/frmDoctor.h"
-#include "app/pages/monitor/frmSpool.h"
-#include "app/pages/monitor/frmTest.h"
-#include "app/pages/options/frmCorvasc.h"
-#include "app/pages/options/frmDevicenet.h"
-#include "app/pages/options/frmModbus.h"
-#include "app/pages/options/frmProfibus.h"
-#include "app/pages/options/frmTrevolant.h"
-#include "app/pages/settingtool/frmSettingTool.h"
-#include "app/pages/settingtool/frmVeskOption.h"
 #include "app/session/ExecuteAutoLogin.h"
 #include "app/session/HelpPages.h"
-#include "app/session/Language.h"
+#include "app/common/Language.h"
 #include "app/session/MakerWebSite.h"
 #include "app/session/PageForm.h"
-#include "app/session/PageOpenFlags.h"
+#include "app/common/PageOpenFlags.h"
 #include "app/session/Pages.h"
-#include "app/session/SessionState.h"
+#include "app/common/SessionState.h"
 #include "app/session/SingleCopy.h"
 #include "app/session/Startup.h"
-#include "app/session/UserDefs.h"
+#include "app/common/UserDefs.h"
 #include "app/session/WebLink.h"
 #include "app/session/dlgLanguage.h"
 #include "app/session/frmAbout.h"
@@ -416,25 +399,21 @@ bool frmMenuPage::LogInGate() {
     return false;
 }
 
-template <class Form>
-void frmMenuPage::openPage(bool gated) {
+void frmMenuPage::openPage(Pages::Page page, bool gated) {
     menuBusy_ = true;
     if (gated && !LogInGate()) return;
-    Pages::load<Form>()->show();
+    if (QWidget* window = Pages::load(page)) window->show();
 }
 
-template <class Form>
-void frmMenuPage::openOptionPage() {
+void frmMenuPage::openOptionPage(Pages::Page page) {
     menuBusy_ = true;
-    Pages::load<Form>()->show();
+    if (QWidget* window = Pages::load(page)) window->show();
     hide();
 }
 
-template <class Form>
-void frmMenuPage::showModal(bool gated) {
+void frmMenuPage::showModal(Pages::Page page, bool gated) {
     if (gated && !LogInGate()) return;
-    Form window(this);
-    window.exec();
+    Pages::showModal(page, this);
 }
 
 void frmMenuPage::cmdUserLogin_Click() {
@@ -443,15 +422,15 @@ void frmMenuPage::cmdUserLogin_Click() {
     hide();
 }
 
-void frmMenuPage::cmdConfiguration_Click() { openPage<frmConfigure>(true); }
-void frmMenuPage::cmdDatalogger_Click() { openPage<frmDatalog>(true); }
-void frmMenuPage::cmdMonitor_Click() { openPage<frmSpool>(true); }
-void frmMenuPage::cmdTorque_Click() { openPage<frmTorqueProfile>(true); }
-void frmMenuPage::cmdSoftware_Click() { openPage<frmSoftware>(true); }
-void frmMenuPage::cmdDiagnostic_Click() { openPage<frmDoctor>(true); }
-void frmMenuPage::cmdLCSU_Click() { showModal<frmSettingTool>(true); }
-void frmMenuPage::cmdVirtualNamePlate_Click() { showModal<frmVirtualNameplate>(true); }
-void frmMenuPage::cmdTest_Click() { showModal<frmTest>(true); }
+void frmMenuPage::cmdConfiguration_Click() { openPage(Pages::Page::Configure, true); }
+void frmMenuPage::cmdDatalogger_Click() { openPage(Pages::Page::Datalog, true); }
+void frmMenuPage::cmdMonitor_Click() { openPage(Pages::Page::Spool, true); }
+void frmMenuPage::cmdTorque_Click() { openPage(Pages::Page::TorqueProfile, true); }
+void frmMenuPage::cmdSoftware_Click() { openPage(Pages::Page::Software, true); }
+void frmMenuPage::cmdDiagnostic_Click() { openPage(Pages::Page::Doctor, true); }
+void frmMenuPage::cmdLCSU_Click() { showModal(Pages::Page::SettingTool, true); }
+void frmMenuPage::cmdVirtualNamePlate_Click() { showModal(Pages::Page::VirtualNameplate, true); }
+void frmMenuPage::cmdTest_Click() { showModal(Pages::Page::Test, true); }
 
 void frmMenuPage::cmdLanguage_Click() {
     dlgLanguage dialog(this);
@@ -460,18 +439,18 @@ void frmMenuPage::cmdLanguage_Click() {
     ShowUserInTitle();
 }
 
-void frmMenuPage::mnTrevolant_Click() { openOptionPage<frmTrevolant>(); }
-void frmMenuPage::mnCorvasc_Click() { openOptionPage<frmCorvasc>(); }
-void frmMenuPage::mnVeskOption_Click() { openOptionPage<frmVeskOption>(); }
-void frmMenuPage::mnModbus_Click() { openOptionPage<frmModbus>(); }
-void frmMenuPage::mnProfibus_Click() { openOptionPage<frmProfibus>(); }
-void frmMenuPage::mnDevicenet_Click() { openOptionPage<frmDevicenet>(); }
+void frmMenuPage::mnTrevolant_Click() { openOptionPage(Pages::Page::Trevolant); }
+void frmMenuPage::mnCorvasc_Click() { openOptionPage(Pages::Page::Corvasc); }
+void frmMenuPage::mnVeskOption_Click() { openOptionPage(Pages::Page::VeskOption); }
+void frmMenuPage::mnModbus_Click() { openOptionPage(Pages::Page::Modbus); }
+void frmMenuPage::mnProfibus_Click() { openOptionPage(Pages::Page::Profibus); }
+void frmMenuPage::mnDevicenet_Click() { openOptionPage(Pages::Page::Devicenet); }
 
 void frmMenuPage::mnZRT_Click() {
-    if (UserDefs::CurrentUserType == QStringLiteral("End User"))
-        openOptionPage<frmConfigure>();
+    if (UserDefs::CurrentUserType == QLatin1String(UserDefs::kEndUser))
+        openOptionPage(Pages::Page::Configure);
     else
-        openOptionPage<frmZRT>();
+        openOptionPage(Pages::Page::ZRT);
 }
 
 void frmMenuPage::mnScanNow_Click() {
@@ -479,7 +458,7 @@ void frmMenuPage::mnScanNow_Click() {
 }
 
 void frmMenuPage::mnComms_Click() {
-    if (auto* comms = dynamic_cast<Comms*>(CommsLinks::serialLink())) comms->show();
+    if (auto* comms = Comms::window()) comms->show();
 }
 
 void frmMenuPage::mnuHelp_Click() {
@@ -487,7 +466,7 @@ void frmMenuPage::mnuHelp_Click() {
     help.exec();
 }
 
-void frmMenuPage::mnCorchat_Click() { showModal<frmCorchat>(false); }
+void frmMenuPage::mnCorchat_Click() { showModal(Pages::Page::Corchat, false); }
 
 void frmMenuPage::mnAbout_Click() {
     frmAbout about(this);

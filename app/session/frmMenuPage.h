@@ -8,6 +8,7 @@
 
 #include "app/session/ClickLabel.h"
 #include "app/session/MenuPageRules.h"
+#include "app/session/Pages.h"
 
 // The main menu: the first window, the hub from which every page is opened. Creating it runs
 // the program's start-up; its load step refuses a second running copy and tries the automatic
@@ -114,12 +115,9 @@ private:
     void ShowOptionCaptions(bool force);
     void applyOptionCaptions(const MenuPageRules::OptionCaptions& captions);
     void showOptionsPopup();
-    template <class Form>
-    void openPage(bool gated);
-    template <class Form>
-    void openOptionPage();
-    template <class Form>
-    void showModal(bool gated);
+    void openPage(Pages::Page page, bool gated);
+    void openOptionPage(Pages::Page page);
+    void showModal(Pages::Page page, bool gated);
 
     bool secondInstance_ = false;
     bool menuBusy_ = false;

@@ -3,10 +3,10 @@
 
 #include <QDateTime>
 
-#include "app/comms/CommDef.h"
+#include "app/common/CommDef.h"
 #include "app/comms/CommsLinks.h"
 #include "app/session/ActuatorClock.h"
-#include "app/session/GlobalsAndDefs.h"
+#include "app/common/GlobalsAndDefs.h"
 #include "sim/ActuatorSim.h"
 #include "tests/support/CommsState.h"
 #include "tests/support/MemoryLink.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/comms/BlockDefsAndFuncs.h"
-#include "app/pages/monitor/SpoolDefs.h"
+#include "app/comms/BlockFuncs.h"
+#include "app/common/SpoolDefs.h"
 
 using namespace BlockDefsAndFuncs;
 

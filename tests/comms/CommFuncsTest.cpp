@@ -8,14 +8,14 @@
 #include <optional>
 #include <set>
 
-#include "app/comms/CommDef.h"
+#include "app/common/CommDef.h"
 #include "app/comms/CommFuncs.h"
 #include "app/comms/CommsLinks.h"
 #include "app/comms/Frames.h"
 #include "app/comms/ReplyDecoder.h"
-#include "app/config/EEPromDatDefs.h"
-#include "app/config/OptionDefs.h"
-#include "app/session/GlobalsAndDefs.h"
+#include "app/common/EEPromDatDefs.h"
+#include "app/common/OptionDefs.h"
+#include "app/common/GlobalsAndDefs.h"
 #include "tests/support/FakeLink.h"
 #include "tests/support/MsgBoxRecorder.h"
 

@@ -3,7 +3,7 @@
 
 #include <QElapsedTimer>
 
-#include "app/comms/CommDef.h"
+#include "app/common/CommDef.h"
 #include "app/comms/CommsLinks.h"
 #include "app/comms/CoreExchange.h"
 #include "tests/support/FakeLink.h"

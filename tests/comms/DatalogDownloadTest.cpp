@@ -2,14 +2,14 @@
 // actuator through the receive ring, the cutter and the stream processors.
 #include <gtest/gtest.h>
 
-#include "app/comms/BlockDefsAndFuncs.h"
-#include "app/comms/CommDef.h"
+#include "app/comms/BlockFuncs.h"
+#include "app/common/CommDef.h"
 #include "app/comms/CommsLinks.h"
 #include "app/comms/DatalogDownload.h"
-#include "app/config/ConfigControlSettings.h"
-#include "app/config/EEPromDatDefs.h"
-#include "app/pages/datalog/TorqueDefs.h"
-#include "app/session/GlobalsAndDefs.h"
+#include "app/common/ConfigControlSettings.h"
+#include "app/common/EEPromDatDefs.h"
+#include "app/common/TorqueDefs.h"
+#include "app/common/GlobalsAndDefs.h"
 #include "sim/ActuatorSim.h"
 #include "tests/support/MemoryLink.h"
 #include "tests/support/MsgBoxRecorder.h"

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "tests/support/CommsState.h"
-#include "app/comms/BlockDefsAndFuncs.h"
-#include "app/comms/CommDef.h"
+#include "app/common/BlockDefsAndFuncs.h"
+#include "app/common/CommDef.h"
 #include "app/comms/CommsLog.h"
 #include "app/comms/MessageCutter.h"
-#include "app/config/EEPromDatDefs.h"
-#include "app/pages/monitor/SpoolDefs.h"
+#include "app/common/EEPromDatDefs.h"
+#include "app/common/SpoolDefs.h"
 #include "tests/support/Messages.h"
 #include "tests/support/MsgBoxRecorder.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <set>
 
-#include "app/comms/CommDef.h"
+#include "app/common/CommDef.h"
 #include "app/comms/CommsLog.h"
 #include "app/comms/FunctionCodes.h"
 #include "app/comms/ReplyDecoder.h"

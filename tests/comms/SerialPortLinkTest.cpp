@@ -2,12 +2,12 @@
 // far end.
 #include <gtest/gtest.h>
 
-#include "app/comms/CommDef.h"
+#include "app/common/CommDef.h"
 #include "app/comms/CommFuncs.h"
 #include "app/comms/CommsLinks.h"
 #include "app/comms/CoreExchange.h"
 #include "app/comms/SerialPortLink.h"
-#include "app/session/GlobalsAndDefs.h"
+#include "app/common/GlobalsAndDefs.h"
 #include "sim/ActuatorSim.h"
 #include "sim/PtyPeerRunner.h"
 #include "tests/support/CommsState.h"

@@ -6,13 +6,13 @@
 #include <QFile>
 #include <QLocale>
 
-#include "app/comms/CommDef.h"
-#include "app/config/ConfigControlSettings.h"
+#include "app/common/CommDef.h"
+#include "app/config/SettingsPacking.h"
 #include "app/config/ConfigFile.h"
-#include "app/config/EEPromDatDefs.h"
-#include "app/config/GetAndSaveSettings.h"
-#include "app/config/OptionDefs.h"
-#include "app/session/GlobalsAndDefs.h"
+#include "app/common/EEPromDatDefs.h"
+#include "app/common/GetAndSaveSettings.h"
+#include "app/common/OptionDefs.h"
+#include "app/common/GlobalsAndDefs.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/TempEnvironment.h"
 

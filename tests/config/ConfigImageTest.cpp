@@ -4,7 +4,7 @@
 
 #include <numeric>
 
-#include "app/config/EEPromDatDefs.h"
+#include "app/common/EEPromDatDefs.h"
 #include "tests/support/MsgBoxRecorder.h"
 
 namespace {

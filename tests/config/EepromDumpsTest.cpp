@@ -4,7 +4,7 @@
 
 #include <QLocale>
 
-#include "app/comms/CommDef.h"
+#include "app/common/CommDef.h"
 #include "app/comms/CommsLinks.h"
 #include "app/config/EepromDumps.h"
 #include "app/config/EepromPageTools.h"

@@ -7,11 +7,11 @@
 #include <QLocale>
 
 #include "app/config/ConfigFile.h"
-#include "app/config/EEPromDatDefs.h"
+#include "app/common/EEPromDatDefs.h"
 #include "app/config/EepromPageFile.h"
 #include "app/config/OptionCardLines.h"
-#include "app/config/OptionDefs.h"
-#include "app/session/GlobalsAndDefs.h"
+#include "app/common/OptionDefs.h"
+#include "app/common/GlobalsAndDefs.h"
 #include "tests/config/OptionCardSamples.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/TempEnvironment.h"

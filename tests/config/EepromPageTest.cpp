@@ -10,14 +10,14 @@
 #include <functional>
 #include <set>
 
-#include "app/comms/CommDef.h"
+#include "app/common/CommDef.h"
 #include "app/comms/CommsLinks.h"
-#include "app/config/EEPromDatDefs.h"
-#include "app/config/OptionDefs.h"
-#include "app/config/frmSoftware.h"
+#include "app/common/EEPromDatDefs.h"
+#include "app/common/OptionDefs.h"
+#include "app/pages/eeprom/frmSoftware.h"
 #include "app/session/Pages.h"
-#include "app/session/SessionState.h"
-#include "app/session/UserDefs.h"
+#include "app/common/SessionState.h"
+#include "app/common/UserDefs.h"
 #include "app/session/ViewerReport.h"
 #include "platform/SettingsStore.h"
 #include "sim/ActuatorSim.h"

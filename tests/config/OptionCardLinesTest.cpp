@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "app/config/OptionCardLines.h"
-#include "app/config/OptionDefs.h"
+#include "app/common/OptionDefs.h"
 #include "tests/config/OptionCardSamples.h"
 #include "tests/support/MsgBoxRecorder.h"
 

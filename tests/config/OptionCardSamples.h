@@ -1,5 +1,5 @@
 #pragma once
-#include "app/config/OptionDefs.h"
+#include "app/common/OptionDefs.h"
 
 // Hand-made option-card settings shared by the option-line and register-map tests. Each setting
 // of a register card holds its own register number (register 0x31 holds 0x31), so a line or a

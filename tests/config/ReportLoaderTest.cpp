@@ -5,11 +5,11 @@
 #include <QBuffer>
 
 #include "app/config/ConfigReport.h"
-#include "app/config/EEPromDatDefs.h"
-#include "app/config/GetAndSaveSettings.h"
-#include "app/config/OptionDefs.h"
-#include "app/config/ConfigControlSettings.h"
-#include "app/session/GlobalsAndDefs.h"
+#include "app/common/EEPromDatDefs.h"
+#include "app/common/GetAndSaveSettings.h"
+#include "app/common/OptionDefs.h"
+#include "app/common/ConfigControlSettings.h"
+#include "app/common/GlobalsAndDefs.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/TempEnvironment.h"
 

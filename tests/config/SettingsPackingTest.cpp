@@ -2,9 +2,9 @@
 // field goes, the turns count, the 16-bit fields, the second-generation gate and the range checks.
 #include <gtest/gtest.h>
 
-#include "app/config/ConfigControlSettings.h"
-#include "app/config/EEPromDatDefs.h"
-#include "app/config/GetAndSaveSettings.h"
+#include "app/config/SettingsPacking.h"
+#include "app/common/EEPromDatDefs.h"
+#include "app/common/GetAndSaveSettings.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // type and an unchanged password line, logs in by itself.
 #include "tests/connect/ConnectFixture.h"
 
+#include "app/session/UserFile.h"
 #include "app/session/ExecuteAutoLogin.h"
 #include "app/session/RememberedLogin.h"
 
@@ -161,6 +162,7 @@ TEST_F(AutoLoginTest, ALogInRememberedByTheWindowLogsInNextTime) {
     EXPECT_NE(stored("OperatorPassword"), UserDefs::ScrambleText(QStringLiteral("PW")));
 
     UserDefs::reset();
+    UserDefs::resetUserTable();
     EXPECT_TRUE(AutoLogin());
     EXPECT_EQ(UserDefs::LoggedInUser, QStringLiteral("carol"));
     EXPECT_EQ(UserDefs::CurrentUserType, kEndUser);
@@ -181,6 +183,7 @@ TEST_F(AutoLoginTest, AWizardSessionIsNotRemembered) {
     EXPECT_EQ(stored("OperatorPassword"), QString());
 
     UserDefs::reset();
+    UserDefs::resetUserTable();
     EXPECT_FALSE(AutoLogin());
     EXPECT_TRUE(UserDefs::LoggedInUser.isEmpty());
 }

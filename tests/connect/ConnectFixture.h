@@ -13,22 +13,22 @@
 #include <memory>
 #include <vector>
 
-#include "app/comms/CommDef.h"
-#include "app/comms/Comms.h"
+#include "app/common/CommDef.h"
+#include "app/links/Comms.h"
 #include "app/comms/CommsLinks.h"
-#include "app/comms/IrDAComms.h"
+#include "app/links/IrDAComms.h"
 #include "app/comms/IrDAStackFactory.h"
-#include "app/config/GetAndSaveSettings.h"
-#include "app/config/OptionDefs.h"
+#include "app/common/GetAndSaveSettings.h"
+#include "app/common/OptionDefs.h"
 #include "app/session/ConnectSettings.h"
-#include "app/session/Language.h"
-#include "app/session/PageOpenFlags.h"
+#include "app/common/Language.h"
+#include "app/common/PageOpenFlags.h"
 #include "app/session/Pages.h"
 #include "app/session/PasswordHash.h"
 #include "app/session/ProgramEnd.h"
-#include "app/session/SessionState.h"
-#include "app/session/ShowMessageDialog.h"
-#include "app/session/UserDefs.h"
+#include "app/common/SessionState.h"
+#include "app/links/ShowMessageDialog.h"
+#include "app/common/UserDefs.h"
 #include "app/session/UserFile.h"
 #include "app/session/frmConnect.h"
 #include "platform/SettingsStore.h"
@@ -80,8 +80,8 @@ protected:
 
     void TearDown() override {
         delete window.data();
-        if (auto* serial = dynamic_cast<Comms*>(CommsLinks::loadedSerialLink())) serial->Unload();
-        if (auto* irda = dynamic_cast<IrDAComms*>(CommsLinks::irdaLink())) irda->Unload();
+        if (auto* serial = Comms::loadedWindow()) serial->Unload();
+        if (auto* irda = IrDAComms::loadedWindow()) irda->Unload();
         if (dlgDialogMessage* alert = dlgDialogMessage::loaded()) alert->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         CommsLinks::reset();

@@ -5,11 +5,11 @@
 #include <map>
 #include <optional>
 
-#include "app/comms/CommDef.h"
+#include "app/common/CommDef.h"
 #include "app/session/ConnectSettings.h"
 #include "app/session/RememberedLogin.h"
-#include "app/session/SessionState.h"
-#include "app/session/UserDefs.h"
+#include "app/common/SessionState.h"
+#include "app/common/UserDefs.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/CommsState.h"
 #include "tests/support/TempEnvironment.h"

@@ -8,7 +8,7 @@
 
 #include "app/comms/ModemDialling.h"
 #include "app/pages/settingtool/frmVeskSettingTool.h"
-#include "app/session/GlobalsAndDefs.h"
+#include "app/common/GlobalsAndDefs.h"
 #include "platform/EventWait.h"
 #include "platform/PortMap.h"
 #include "sim/ActuatorSim.h"
@@ -22,7 +22,7 @@ constexpr int kPort = 3;  // the IrDA stack takes COM1 to COM4
 
 QStringList lines(const QLabel* label) { return label->text().split(QStringLiteral("\r\n")); }
 
-Comms* serialWindow() { return dynamic_cast<Comms*>(CommsLinks::loadedSerialLink()); }
+Comms* serialWindow() { return Comms::loadedWindow(); }
 
 class LogInLink : public ConnectTest {
 protected:
@@ -246,7 +246,7 @@ protected:
     void dial() {
         CommDef::LinkMode = 2;
         CommDef::ConnectChan = kPort;
-        Comms* dialler = dynamic_cast<Comms*>(CommsLinks::serialLink());
+        Comms* dialler = Comms::window();
         ASSERT_NE(dialler, nullptr);
         dialler->cmdDial->click();
         ASSERT_TRUE(platform::PumpEvents(3000, [&] { return dialler->lblStatus[1]->text() == QStringLiteral("CONNECTED"); }));
@@ -354,7 +354,7 @@ TEST_F(LogInLink, WizardModeShowsTheSerialLinkWindowWithQuickFailures) {
 TEST_F(LogInLink, WizardModeOnTheIrDALinkShowsItsWindow) {
     frmConnect& w = openWith(1, false);
     logIn(1, QStringLiteral("Hammer"));
-    auto* irda = dynamic_cast<IrDAComms*>(CommsLinks::irdaLink());
+    auto* irda = IrDAComms::loadedWindow();
     ASSERT_NE(irda, nullptr);
     EXPECT_FALSE(irda->isVisible());
     boxes.inputAnswers.push_back({true, QStringLiteral("tolbrek")});

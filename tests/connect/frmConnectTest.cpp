@@ -9,7 +9,7 @@
 #include <QUrl>
 #include <map>
 
-#include "app/config/frmSoftware.h"
+#include "app/pages/eeprom/frmSoftware.h"
 #include "app/pages/configuration/frmConfigure.h"
 #include "app/pages/configuration/frmZRT.h"
 #include "app/pages/datalog/frmDatalog.h"

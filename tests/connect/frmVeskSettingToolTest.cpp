@@ -3,7 +3,7 @@
 // program off-line.
 #include "tests/connect/ConnectFixture.h"
 
-#include "app/config/OptionDefs.h"
+#include "app/common/OptionDefs.h"
 #include "app/pages/settingtool/frmVeskSettingTool.h"
 #include "platform/PortMap.h"
 #include "sim/SettingToolSim.h"
@@ -76,12 +76,12 @@ TEST_F(ExplorerTest, ClosingItGoesOffLineAndUnloadsTheLinkThatServedTheTool) {
         SCOPED_TRACE(c.name);
         boxes.messages.clear();
         CommDef::LinkMode = 2;
-        auto* serial = dynamic_cast<Comms*>(CommsLinks::serialLink());  // loaded, its port not open
+        auto* serial = Comms::window();  // loaded, its port not open
         ASSERT_NE(serial, nullptr);
         CommDef::LinkMode = 1;
         auto* irda = new IrDAComms;
         irda->setAttribute(Qt::WA_DeleteOnClose);
-        ASSERT_EQ(CommsLinks::irdaLink(), irda);
+        ASSERT_EQ(CommsLinks::irdaLink(), &irda->link());
 
         CommDef::LinkMode = std::int16_t(c.linkMode);
         CommDef::UsbIrdaMode = c.usb;
@@ -96,8 +96,8 @@ TEST_F(ExplorerTest, ClosingItGoesOffLineAndUnloadsTheLinkThatServedTheTool) {
         EXPECT_EQ(CommDef::LinkMode, 0);
         EXPECT_EQ(CommsLinks::irdaLink() == nullptr, c.irdaUnloaded);
         EXPECT_EQ(CommsLinks::loadedSerialLink() == nullptr, c.serialUnloaded);
-        if (auto* left = dynamic_cast<Comms*>(CommsLinks::loadedSerialLink())) left->Unload();
-        if (auto* left = dynamic_cast<IrDAComms*>(CommsLinks::irdaLink())) left->Unload();
+        if (auto* left = Comms::loadedWindow()) left->Unload();
+        if (auto* left = IrDAComms::loadedWindow()) left->Unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

@@ -8,12 +8,13 @@
 #include <memory>
 #include <vector>
 
-#include "app/comms/CommDef.h"
+#include "app/session/UserFile.h"
+#include "app/common/CommDef.h"
 #include "app/comms/CommsLinks.h"
-#include "app/comms/IrDAComms.h"
+#include "app/links/IrDAComms.h"
 #include "app/comms/IrDAStackFactory.h"
-#include "app/session/PageOpenFlags.h"
-#include "app/session/UserDefs.h"
+#include "app/common/PageOpenFlags.h"
+#include "app/common/UserDefs.h"
 #include "platform/EventWait.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/CommsState.h"
@@ -38,6 +39,7 @@ protected:
         CommsLinks::reset();
         PageOpenFlags::reset();
         UserDefs::reset();
+        UserDefs::resetUserTable();
         CommDef::LinkMode = 1;
         PageOpenFlags::MenuPageOpen = true;
         IrDAComms::waits = {0, 0, 0, 0};

@@ -4,7 +4,7 @@
 
 #include "app/comms/CoreExchange.h"
 #include "app/comms/Frames.h"
-#include "app/pages/monitor/SpoolDefs.h"
+#include "app/common/SpoolDefs.h"
 #include "tests/irda/IrDACommsFixture.h"
 #include "tests/support/Messages.h"
 
@@ -44,7 +44,7 @@ TEST_F(IrDACommsTest, InitialisesOnTheStoredPortAndDongle) {
         EXPECT_EQ(w.lblPort->text(), QStringLiteral("IrDA COM Port: ") + QString::number(c.port));
         EXPECT_TRUE(logLines().contains(QStringLiteral("IrDA Stack Initialised")));
         EXPECT_EQ(stack().sinks(), 1);
-        EXPECT_EQ(CommsLinks::irdaLink(), &w);
+        EXPECT_EQ(CommsLinks::irdaLink(), &w.link());
         EXPECT_TRUE(alerts.empty());
     }
     EXPECT_EQ(CommDef::ConnectChan, connectChan) << "the stored port is read, the shared one left alone";
@@ -274,7 +274,7 @@ TEST_F(IrDACommsTest, RefusedFrameOnlyLogs) {
     w.SendData(QByteArray(61, 'x'));
     EXPECT_EQ(logLines().last(), QStringLiteral("Stack Output Send Error: Max. 60 bytes! -2147024809"));
     EXPECT_TRUE(stack().outputs.empty());
-    w.writeBytes(QByteArray(60, 'y'));
+    w.link().writeBytes(QByteArray(60, 'y'));
     ASSERT_EQ(stack().outputs.size(), 1u);
     EXPECT_EQ(stack().outputs[0], QByteArray(60, 'y'));
     EXPECT_TRUE(boxes.messages.empty());
@@ -307,7 +307,7 @@ TEST_F(IrDACommsTest, RestartReleasesAndMakesANewStack) {
     EXPECT_EQ(stack().initialiseCalls.size(), 1u);
     EXPECT_TRUE(w.commsLog().text().contains(QStringLiteral("\r\nNow waiting 60 secs for old stack to clear...\r\n")));
     EXPECT_EQ(logLines().last(), QStringLiteral("IrDA Stack Initialised"));
-    EXPECT_EQ(CommsLinks::irdaLink(), &w);
+    EXPECT_EQ(CommsLinks::irdaLink(), &w.link());
     w.Unload();
     EXPECT_EQ(stack().refs(), 0);
 }

@@ -226,7 +226,7 @@ TEST_F(IrDACommsTest, HideSavesAndKeepsTheLinkLoaded) {
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(comms("Retries"), QStringLiteral("9"));
     EXPECT_TRUE(w.loaded());
-    EXPECT_EQ(CommsLinks::irdaLink(), &w);
+    EXPECT_EQ(CommsLinks::irdaLink(), &w.link());
     EXPECT_EQ(stack().refs(), 1);
 }
 
@@ -263,7 +263,7 @@ TEST_F(IrDACommsTest, KillCommsAndTheCloseBoxAskFirst) {
         EXPECT_EQ(w.loaded(), !c.unloads);
         EXPECT_EQ(w.isVisible(), !c.unloads);
         EXPECT_EQ(stack().refs(), c.unloads ? 0 : 1);
-        EXPECT_EQ(CommsLinks::irdaLink(), c.unloads ? nullptr : &w);
+        EXPECT_EQ(CommsLinks::irdaLink(), c.unloads ? nullptr : &w.link());
         EXPECT_TRUE(CommDef::CommsPanelActive) << "only the page check clears it";
     }
 }

@@ -10,13 +10,14 @@
 #include <memory>
 
 #include "ZandrellIrDA/IIrDAStack.h"
-#include "app/comms/CommDef.h"
+#include "app/session/UserFile.h"
+#include "app/common/CommDef.h"
 #include "app/comms/CommsLinks.h"
-#include "app/comms/IrDAComms.h"
+#include "app/links/IrDAComms.h"
 #include "app/comms/IrDAStackFactory.h"
-#include "app/session/GlobalsAndDefs.h"
-#include "app/session/PageOpenFlags.h"
-#include "app/session/UserDefs.h"
+#include "app/common/GlobalsAndDefs.h"
+#include "app/common/PageOpenFlags.h"
+#include "app/common/UserDefs.h"
 #include "platform/ComRegistry.h"
 #include "platform/EventWait.h"
 #include "platform/PortMap.h"
@@ -54,6 +55,7 @@ protected:
         CommsLinks::reset();
         PageOpenFlags::reset();
         UserDefs::reset();
+        UserDefs::resetUserTable();
         IrDAStackFactory::reset();  // no test creator: by ProgID, as the program does
         CommDef::LinkMode = 1;
         PageOpenFlags::MenuPageOpen = true;

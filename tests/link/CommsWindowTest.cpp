@@ -11,17 +11,17 @@
 #include <map>
 #include <memory>
 
-#include "app/comms/BlockDefsAndFuncs.h"
-#include "app/comms/CommDef.h"
+#include "app/comms/BlockFuncs.h"
+#include "app/common/CommDef.h"
 #include "app/comms/CommFuncs.h"
-#include "app/comms/Comms.h"
+#include "app/links/Comms.h"
 #include "app/comms/CommsLineEvents.h"
 #include "app/comms/CommsLinks.h"
 #include "app/comms/CoreExchange.h"
 #include "app/comms/ModemDialling.h"
-#include "app/session/GlobalsAndDefs.h"
-#include "app/session/PageOpenFlags.h"
-#include "app/session/UserDefs.h"
+#include "app/common/GlobalsAndDefs.h"
+#include "app/common/PageOpenFlags.h"
+#include "app/common/UserDefs.h"
 #include "platform/EventWait.h"
 #include "platform/PortMap.h"
 #include "platform/SettingsStore.h"
@@ -53,13 +53,13 @@ protected:
         Comms::InstallAsSerialLink();
     }
     void TearDown() override {
-        delete dynamic_cast<Comms*>(CommsLinks::loadedSerialLink());
+        delete Comms::loadedWindow();
         deleteUnloaded();
         CommsLinks::reset();
     }
 
     // The window as the exchange brings it up: created and loaded through the link factory.
-    Comms* window() { return dynamic_cast<Comms*>(CommsLinks::serialLink()); }
+    Comms* window() { return Comms::window(); }
 
     TempEnvironment env;
     MsgBoxRecorder boxes;
@@ -140,7 +140,7 @@ TEST_F(CommsWindow, LoadOnASerialLinkOpensThePortAndHidesTheModemControls) {
     EXPECT_TRUE(w->chkDebug->isVisibleTo(w));
     EXPECT_FALSE(w->isVisible()) << "loaded unseen until shown";
     EXPECT_EQ(w->height(), platform::Twips(2600));
-    EXPECT_EQ(CommsLinks::serialLink(), w) << "one window at a time";
+    EXPECT_EQ(CommsLinks::serialLink(), &w->MSComm1()) << "one window at a time";
 }
 
 TEST_F(CommsWindow, UsbIrdaLoadKeepsTheDesignedModemControlsAndStatus) {
@@ -539,7 +539,7 @@ TEST_F(CommsWindow, RequestsThroughTheWindowReachTheActuator) {
     CommDef::CommsTimeout = 25;
     CommFuncs::GetSoftwareVersion();
     EXPECT_EQ(GlobalsAndDefs::ActuatorSoftwareVersion, QStringLiteral("V205"));
-    Comms* w = dynamic_cast<Comms*>(CommsLinks::loadedSerialLink());
+    Comms* w = Comms::loadedWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->log().text().contains(QStringLiteral("GET_SOFTWARE_VER 0B")));
     EXPECT_EQ(CommDef::PacketsSent, 1);

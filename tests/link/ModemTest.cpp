@@ -6,14 +6,14 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "app/comms/CommDef.h"
+#include "app/common/CommDef.h"
 #include "app/comms/CommFuncs.h"
-#include "app/comms/Comms.h"
+#include "app/links/Comms.h"
 #include "app/comms/CommsLinks.h"
 #include "app/comms/ModemDialling.h"
-#include "app/session/GlobalsAndDefs.h"
-#include "app/session/PageOpenFlags.h"
-#include "app/session/UserDefs.h"
+#include "app/common/GlobalsAndDefs.h"
+#include "app/common/PageOpenFlags.h"
+#include "app/common/UserDefs.h"
 #include "platform/EventWait.h"
 #include "platform/PortMap.h"
 #include "platform/SettingsStore.h"
@@ -220,11 +220,11 @@ protected:
         Comms::InstallAsSerialLink();
     }
     void TearDown() override {
-        delete dynamic_cast<Comms*>(CommsLinks::loadedSerialLink());
+        delete Comms::loadedWindow();
         CommsLinks::reset();
     }
 
-    Comms* window() { return dynamic_cast<Comms*>(CommsLinks::serialLink()); }
+    Comms* window() { return Comms::window(); }
     QString status() { return window()->lblStatus[1]->text(); }
     QColor statusColour() { return window()->lblStatus[1]->palette().color(QPalette::Window); }
     bool waitForStatus(const QString& s) {

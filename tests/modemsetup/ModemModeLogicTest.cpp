@@ -1,7 +1,7 @@
 // The modem set-up's stored values, its texts and the 0xEA request, without the window.
 #include <gtest/gtest.h>
 
-#include "app/comms/CommDef.h"
+#include "app/common/CommDef.h"
 #include "app/comms/CommsLinks.h"
 #include "app/comms/ModemModeRequest.h"
 #include "app/comms/ModemModeSettings.h"

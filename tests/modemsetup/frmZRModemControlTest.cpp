@@ -4,10 +4,10 @@
 #include <QApplication>
 #include <QTest>
 
-#include "app/comms/CommDef.h"
+#include "app/common/CommDef.h"
 #include "app/comms/CommsLinks.h"
 #include "app/comms/ModemModeSettings.h"
-#include "app/comms/frmZRModemControl.h"
+#include "app/links/frmZRModemControl.h"
 #include "platform/SettingsStore.h"
 #include "sim/ActuatorSim.h"
 #include "tests/support/CommsState.h"

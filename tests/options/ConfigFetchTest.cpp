@@ -2,8 +2,8 @@
 // and how each failure ends it (result, message, busy flag, what is left unpacked).
 #include <algorithm>
 
-#include "app/config/EEPromDatDefs.h"
-#include "app/session/GlobalsAndDefs.h"
+#include "app/common/EEPromDatDefs.h"
+#include "app/common/GlobalsAndDefs.h"
 #include "tests/options/OptionsBench.h"
 
 namespace {

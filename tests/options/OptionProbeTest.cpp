@@ -3,7 +3,7 @@
 #include <QTest>
 #include <optional>
 
-#include "app/config/dlgDialog.h"
+#include "app/session/dlgDialog.h"
 #include "tests/options/OptionsBench.h"
 
 namespace {

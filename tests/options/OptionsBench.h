@@ -4,14 +4,15 @@
 #include <QStringList>
 #include <ostream>
 
-#include "app/comms/CommDef.h"
+#include "app/common/CommDef.h"
 #include "app/comms/CommsLinks.h"
-#include "app/config/ConfigControlSettings.h"
+#include "app/common/ConfigControlSettings.h"
 #include "app/config/ConfigFetch.h"
-#include "app/config/GetAndSaveSettings.h"
-#include "app/config/OptionDefs.h"
+#include "app/common/GetAndSaveSettings.h"
+#include "app/common/OptionDefs.h"
 #include "app/config/OptionProbe.h"
-#include "app/session/SessionState.h"
+#include "app/session/dlgDialog.h"
+#include "app/common/SessionState.h"
 #include "sim/ActuatorSim.h"
 #include "tests/support/CommsState.h"
 #include "tests/support/MemoryLink.h"
@@ -43,6 +44,7 @@ protected:
         resetSessionState();
         OptionDefs::reset();
         OptionProbe::reset();
+        InstallProbeDialog();  // the probe runs in its dialog, as in the program
         ConfigControlSettings::reset();
         GetAndSaveSettings::reset();
         GetAndSaveSettings::resetFetchedTexts();
@@ -62,6 +64,7 @@ protected:
     void TearDown() override {
         CommsLinks::reset();
         OptionProbe::reset();
+        OptionProbe::setProbeDialog({});
     }
 
     // Every request the actuator received, as its function code and byte 6 ("32:49", register

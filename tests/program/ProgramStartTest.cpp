@@ -7,8 +7,8 @@
 #include <QProcess>
 #include <QTimer>
 
-#include "app/session/Language.h"
-#include "app/session/PageOpenFlags.h"
+#include "app/common/Language.h"
+#include "app/common/PageOpenFlags.h"
 #include "app/session/ProgramStart.h"
 #include "app/session/frmMenuPage.h"
 #include "platform/ProgramFolder.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/session/ClockSyncRecord.h"
+#include "app/common/ClockSyncRecord.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <QFile>
 
-#include "app/session/Language.h"
-#include "app/session/Relays.h"
+#include "app/common/Language.h"
+#include "app/common/Relays.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/TempEnvironment.h"
 

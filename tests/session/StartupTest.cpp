@@ -4,11 +4,11 @@
 
 #include <QFile>
 
-#include "app/session/AlarmDefs.h"
-#include "app/session/GlobalsAndDefs.h"
-#include "app/session/JumpDat.h"
-#include "app/session/Language.h"
-#include "app/session/Relays.h"
+#include "app/common/AlarmDefs.h"
+#include "app/common/GlobalsAndDefs.h"
+#include "app/common/JumpDat.h"
+#include "app/common/Language.h"
+#include "app/common/Relays.h"
 #include "app/session/Startup.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/MsgBoxRecorder.h"

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <limits>
 
-#include "app/session/TimeTexts.h"
+#include "app/common/TimeTexts.h"
 #include "platform/DateText.h"
 #include "tests/support/MsgBoxRecorder.h"
 

@@ -7,9 +7,10 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "app/comms/CommDef.h"
-#include "app/session/GlobalsAndDefs.h"
-#include "app/session/UtilityFuncs.h"
+#include "app/common/CommDef.h"
+#include "app/common/GlobalsAndDefs.h"
+#include "app/common/UtilityFuncs.h"
+#include "platform/FormBusy.h"
 #include "tests/support/MsgBoxRecorder.h"
 
 using namespace UtilityFuncs;
@@ -86,8 +87,8 @@ TEST_F(CheckOnlineTest, AnyChosenConnectionPassesSilently) {
 
 TEST(SetFormBusy, DisablesTheWindowAndShowsOneHourglass) {
     QWidget form;
-    SetFormBusy(true, &form);
-    SetFormBusy(true, &form);  // a busy handler calling another busy handler
+    platform::SetFormBusy(true, &form);
+    platform::SetFormBusy(true, &form);  // a busy handler calling another busy handler
     EXPECT_FALSE(form.isEnabled());
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
@@ -99,8 +100,8 @@ TEST(SetFormBusy, NotBusyRestoresTheNormalPointerWhateverWasStacked) {
     QWidget form;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    SetFormBusy(true, &form);
-    SetFormBusy(false, &form);
+    platform::SetFormBusy(true, &form);
+    platform::SetFormBusy(false, &form);
     EXPECT_TRUE(form.isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

@@ -3,8 +3,8 @@
 
 #include <QTest>
 
-#include "app/session/GlobalsAndDefs.h"
-#include "app/session/Language.h"
+#include "app/common/GlobalsAndDefs.h"
+#include "app/common/Language.h"
 #include "app/session/dlgLanguage.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/MsgBoxRecorder.h"

@@ -1,15 +1,16 @@
 #pragma once
-#include "app/comms/BlockDefsAndFuncs.h"
-#include "app/comms/CommDef.h"
+#include "app/session/UserFile.h"
+#include "app/common/BlockDefsAndFuncs.h"
+#include "app/common/CommDef.h"
 #include "app/comms/CommsLinks.h"
-#include "app/config/EEPromDatDefs.h"
-#include "app/pages/monitor/SpoolDefs.h"
-#include "app/session/GlobalsAndDefs.h"
-#include "app/session/PageOpenFlags.h"
+#include "app/common/EEPromDatDefs.h"
+#include "app/common/SpoolDefs.h"
+#include "app/common/GlobalsAndDefs.h"
+#include "app/common/PageOpenFlags.h"
 #include "app/session/Pages.h"
 #include "app/session/ProgramEnd.h"
-#include "app/session/SessionState.h"
-#include "app/session/UserDefs.h"
+#include "app/common/SessionState.h"
+#include "app/common/UserDefs.h"
 
 // Every piece of shared state the receive path writes, back to its start values.
 inline void resetReceiveState() {
@@ -26,6 +27,7 @@ inline void resetSessionState() {
     CommsLinks::reset();
     GlobalsAndDefs::reset();
     UserDefs::reset();
+    UserDefs::resetUserTable();
     PageOpenFlags::reset();
     SessionState::reset();
     Pages::reset();

@@ -5,9 +5,9 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
-#include "app/session/Language.h"
+#include "app/common/Language.h"
 #include "app/session/PasswordHash.h"
-#include "app/session/UserDefs.h"
+#include "app/common/UserDefs.h"
 #include "app/session/UserFile.h"
 #include "platform/AnsiText.h"
 #include "tests/support/MsgBoxRecorder.h"
@@ -19,6 +19,7 @@ class UsersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         UserDefs::reset();
+        UserDefs::resetUserTable();
         language::reset();
         language::LangText[39] = QStringLiteral("(log-in placeholder)");
         language::LangText[59] = QStringLiteral("No Users Available");
@@ -29,6 +30,7 @@ protected:
         UserDefs::setUserDataFolder(QString());
         PasswordHash::setDefaultIterationsForTest(0);
         UserDefs::reset();
+        UserDefs::resetUserTable();
         language::reset();
     }
 

@@ -27,6 +27,7 @@ TEST_F(UsersTest, ResetLogsOutAndEmptiesTheTable) {
     UserDefs::Users[3].Name = QStringLiteral("Bob");
     UserDefs::Users[3].InUse = true;
     UserDefs::reset();
+    UserDefs::resetUserTable();
     EXPECT_TRUE(UserDefs::LoggedInUser.isEmpty());
     EXPECT_TRUE(UserDefs::CurrentUserType.isEmpty());
     EXPECT_EQ(UserDefs::UserCount, 0);

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "app/session/HelpPages.h"
-#include "app/session/SessionState.h"
+#include "app/common/SessionState.h"
 #include "app/session/frmAbout.h"
 #include "app/session/frmHelp.h"
 #include "platform/Browser.h"

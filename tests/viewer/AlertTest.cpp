@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QTest>
 
-#include "app/session/ShowMessageDialog.h"
+#include "app/links/ShowMessageDialog.h"
 #include "tests/irda/IrDACommsFixture.h"
 
 namespace {

@@ -7,7 +7,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
-#include "app/session/UserDefs.h"
+#include "app/session/UserFile.h"
+#include "app/common/UserDefs.h"
 #include "app/session/ViewerReport.h"
 #include "app/session/dlgFileViewer.h"
 #include "platform/DateText.h"
@@ -46,6 +47,7 @@ protected:
     void SetUp() override {
         ViewerReport::reset();
         UserDefs::reset();
+        UserDefs::resetUserTable();
         GlobalsAndDefs::ViewerText = kReport;
         platform::setPrintHook([this](const platform::PrintRequest&) {
             ++printDialogs;

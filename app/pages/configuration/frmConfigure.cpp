@@ -1,6 +1,6 @@
 #include "app/pages/configuration/frmConfigure.h"
 
-#include "app/session/PageOpenFlags.h"
+#include "app/common/PageOpenFlags.h"
 
 frmConfigure::frmConfigure(QWidget* parent) : PageForm(PageOpenFlags::ConfigurePageOpen, QStringLiteral("Configuration"), parent) {
     setObjectName(QStringLiteral("frmConfigure"));

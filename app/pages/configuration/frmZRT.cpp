@@ -1,6 +1,6 @@
 #include "app/pages/configuration/frmZRT.h"
 
-#include "app/session/PageOpenFlags.h"
+#include "app/common/PageOpenFlags.h"
 
 frmZRT::frmZRT(QWidget* parent) : PageForm(PageOpenFlags::ZRTPageOpen, QStringLiteral("ZRT Settings"), parent) {
     setObjectName(QStringLiteral("frmZRT"));

@@ -1,6 +1,6 @@
 #include "app/pages/datalog/frmDatalog.h"
 
-#include "app/session/PageOpenFlags.h"
+#include "app/common/PageOpenFlags.h"
 
 frmDatalog::frmDatalog(QWidget* parent) : PageForm(PageOpenFlags::DatalogPageOpen, QStringLiteral("Datalogger"), parent) {
     setObjectName(QStringLiteral("frmDatalog"));

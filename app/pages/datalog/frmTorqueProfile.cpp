@@ -1,6 +1,6 @@
 #include "app/pages/datalog/frmTorqueProfile.h"
 
-#include "app/session/PageOpenFlags.h"
+#include "app/common/PageOpenFlags.h"
 
 frmTorqueProfile::frmTorqueProfile(QWidget* parent) : PageForm(PageOpenFlags::TorqueProfilePageOpen, QStringLiteral("Profile Torque Switch"), parent) {
     setObjectName(QStringLiteral("frmTorqueProfile"));

@@ -1,6 +1,6 @@
 #include "app/pages/monitor/frmDoctor.h"
 
-#include "app/session/PageOpenFlags.h"
+#include "app/common/PageOpenFlags.h"
 
 frmDoctor::frmDoctor(QWidget* parent) : PageForm(PageOpenFlags::DoctorPageOpen, QStringLiteral("Diagnostic"), parent) {
     setObjectName(QStringLiteral("frmDoctor"));

@@ -1,7 +1,7 @@
 #include "app/pages/monitor/frmSpool.h"
 
-#include "app/session/JumpDat.h"
-#include "app/session/PageOpenFlags.h"
+#include "app/common/JumpDat.h"
+#include "app/common/PageOpenFlags.h"
 
 frmSpool::frmSpool(QWidget* parent) : PageForm(PageOpenFlags::SpoolPageOpen, QStringLiteral("Monitor Actuator"), parent) {
     setObjectName(QStringLiteral("frmSpool"));

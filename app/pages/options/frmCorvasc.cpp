@@ -1,6 +1,6 @@
 #include "app/pages/options/frmCorvasc.h"
 
-#include "app/session/PageOpenFlags.h"
+#include "app/common/PageOpenFlags.h"
 
 frmCorvasc::frmCorvasc(QWidget* parent) : PageForm(PageOpenFlags::CorvascPageOpen, QStringLiteral("Corvasc"), parent) {
     setObjectName(QStringLiteral("frmCorvasc"));

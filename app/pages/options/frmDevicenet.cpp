@@ -1,6 +1,6 @@
 #include "app/pages/options/frmDevicenet.h"
 
-#include "app/session/PageOpenFlags.h"
+#include "app/common/PageOpenFlags.h"
 
 frmDevicenet::frmDevicenet(QWidget* parent) : PageForm(PageOpenFlags::DeviceNetPageOpen, QStringLiteral("DeviceNet"), parent) {
     setObjectName(QStringLiteral("frmDevicenet"));

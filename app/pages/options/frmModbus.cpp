@@ -1,6 +1,6 @@
 #include "app/pages/options/frmModbus.h"
 
-#include "app/session/PageOpenFlags.h"
+#include "app/common/PageOpenFlags.h"
 
 frmModbus::frmModbus(QWidget* parent) : PageForm(PageOpenFlags::ModbusPageOpen, QStringLiteral("Modbus"), parent) {
     setObjectName(QStringLiteral("frmModbus"));

@@ -1,6 +1,6 @@
 #include "app/pages/options/frmProfibus.h"
 
-#include "app/session/PageOpenFlags.h"
+#include "app/common/PageOpenFlags.h"
 
 frmProfibus::frmProfibus(QWidget* parent) : PageForm(PageOpenFlags::ProfibusPageOpen, QStringLiteral("Profibus"), parent) {
     setObjectName(QStringLiteral("frmProfibus"));

@@ -1,6 +1,6 @@
 #include "app/pages/options/frmTrevolant.h"
 
-#include "app/session/PageOpenFlags.h"
+#include "app/common/PageOpenFlags.h"
 
 frmTrevolant::frmTrevolant(QWidget* parent) : PageForm(PageOpenFlags::TrevolantPageOpen, QStringLiteral("Trevolant"), parent) {
     setObjectName(QStringLiteral("frmTrevolant"));

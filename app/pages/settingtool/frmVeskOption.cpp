@@ -1,6 +1,6 @@
 #include "app/pages/settingtool/frmVeskOption.h"
 
-#include "app/session/PageOpenFlags.h"
+#include "app/common/PageOpenFlags.h"
 
 frmVeskOption::frmVeskOption(QWidget* parent) : PageForm(PageOpenFlags::VeskOptionPageOpen, QStringLiteral("Vesk Option"), parent) {
     setObjectName(QStringLiteral("frmVeskOption"));

@@ -2,11 +2,11 @@
 
 #include <QApplication>
 
-#include "app/comms/CommDef.h"
+#include "app/common/CommDef.h"
 #include "app/comms/CommFuncs.h"
-#include "app/comms/Comms.h"
+#include "app/links/Comms.h"
 #include "app/comms/CommsLinks.h"
-#include "app/comms/IrDAComms.h"
+#include "app/links/IrDAComms.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
 
@@ -82,9 +82,9 @@ void frmVeskSettingTool::Form_Unload() {
     platform::MsgBox(QStringLiteral("Kestrix will resume in OFFLINE mode to allow downloaded files to be viewed"),
                      platform::MsgButtons::Ok, QStringLiteral("ZR-Kestrix"));
     if (CommDef::LinkMode == 1) {
-        if (auto* irda = dynamic_cast<IrDAComms*>(CommsLinks::irdaLink())) irda->Unload();
+        if (auto* irda = IrDAComms::loadedWindow()) irda->Unload();
     } else if (CommDef::LinkMode == 2 && CommDef::UsbIrdaMode) {
-        if (auto* serial = dynamic_cast<Comms*>(CommsLinks::loadedSerialLink())) serial->Unload();
+        if (auto* serial = Comms::loadedWindow()) serial->Unload();
     }
     CommDef::LinkMode = 0;
 }

@@ -1,0 +1,50 @@
+#include "app/common/SpoolDefs.h"
+
+std::uint8_t& SpoolRecord::byteAt(int i) {
+    switch (i) {
+    case 0: case 1: case 2: return PositionCount[std::size_t(i)];
+    case 3: return ClockCount0;
+    case 4: return ClockCount1;
+    case 5: return PositionPercent;
+    case 6: return TorquePercent;
+    case 7: return StatusA;
+    case 8: return StatusB;
+    case 9: return StatusC;
+    case 10: return RelayStatus;
+    case 11: return StatusE;
+    case 12: return LcdDigit1;
+    case 13: return LcdDigit2;
+    case 14: return LcdDigit3;
+    case 15: return LcdDigit4;
+    case 16: return LcdAnnunciators;
+    case 17: return LcdIcons;
+    case 18: return LedFlags;
+    default: return Temperature;
+    }
+}
+
+QByteArray SpoolRecord::toBytes() const {
+    QByteArray out(kSize, '\0');
+    for (int i = 0; i < kSize; ++i) out[i] = char(byteAt(i));
+    return out;
+}
+
+SpoolRecord SpoolRecord::fromBytes(const QByteArray& bytes) {
+    SpoolRecord r;
+    for (int i = 0; i < kSize && i < bytes.size(); ++i) r.byteAt(i) = std::uint8_t(bytes[i]);
+    return r;
+}
+
+namespace SpoolDefs {
+
+SpoolRecord SpoolDat;
+bool SpoolRecordWaiting = false;
+bool SpoolMessageArrived = false;
+bool SpoolMessageSeen = false;
+
+void reset() {
+    SpoolDat = SpoolRecord{};
+    SpoolRecordWaiting = SpoolMessageArrived = SpoolMessageSeen = false;
+}
+
+}  // namespace SpoolDefs

@@ -1,0 +1,53 @@
+#include "app/common/UserDefs.h"
+
+#include "platform/SettingsStore.h"
+
+namespace UserDefs {
+
+QString LoggedInUser;
+QString CurrentUserType;
+
+namespace {
+constexpr char kWizardSection[] = "Options";
+constexpr char kWizardKey[] = "Wizard User Name";
+constexpr char kWizardDefault[] = "tolbrek";
+}  // namespace
+
+// Surrounding blanks are dropped. A stored name that is empty falls back to the default too: the wizard
+// prompt trims its answer and a cancelled prompt answers empty, so an empty name would let
+// anyone in.
+QString WizardUserName() {
+    const QString stored =
+        platform::GetSetting(QLatin1String(kWizardSection), QLatin1String(kWizardKey), QLatin1String(kWizardDefault));
+    const QString name = stored.trimmed();
+    return name.isEmpty() ? QString(QLatin1String(kWizardDefault)) : name;
+}
+
+namespace {
+// 1 to 4 from lowest to highest; 0 for any other text ("Wizard", the empty text, other case).
+int rankOf(const QString& type) {
+    static const char* const kRanked[] = {kEndUser, kCommissioning, kServiceUser, kMakerUser};
+    for (int i = 0; i < 4; ++i)
+        if (type == QLatin1String(kRanked[i])) return i + 1;
+    return 0;
+}
+}  // namespace
+
+bool UserTypeAllows(const QString& holderType, const QString& targetType) {
+    const int holder = rankOf(holderType);
+    const int target = rankOf(targetType);
+    return holder != 0 && target != 0 && target <= holder;
+}
+
+bool HasServiceAccess(const QString& type) {
+    return UserTypeAllows(type, QLatin1String(kServiceUser)) || type == QLatin1String(kWizardType);
+}
+
+bool IsWizardUser(const QString& type) { return LoggedInUser == WizardUserName() && CurrentUserType == type; }
+
+void reset() {
+    LoggedInUser.clear();
+    CurrentUserType.clear();
+}
+
+}  // namespace UserDefs

@@ -1,0 +1,35 @@
+#pragma once
+#include <QString>
+
+// The session's user: who is logged in and as what type.
+namespace UserDefs {
+
+extern QString LoggedInUser;     // empty when nobody is logged in
+extern QString CurrentUserType;  // "End User", "Commissioning", "Tazmek Service", "Tazmek" or "Wizard"
+
+// The user name of the maker's hidden wizard mode: the settings value "Wizard User Name" of
+// the section "Options", "tolbrek" when it is missing or blank.
+QString WizardUserName();
+// Logged in as the wizard user name with the given type.
+bool IsWizardUser(const QString& type);
+
+// The user types. A user file holds only the end user and the service type; the other two
+// ranked types and the wizard type are given by the log-in window alone.
+inline constexpr char kEndUser[] = "End User";
+inline constexpr char kCommissioning[] = "Commissioning";
+inline constexpr char kServiceUser[] = "Tazmek Service";
+inline constexpr char kMakerUser[] = "Tazmek";
+inline constexpr char kWizardType[] = "Wizard";
+
+// True when both types are ranked and the holder's rank is at least the target's. The ranks,
+// lowest first: end user, commissioning, service, maker; any other text (the wizard type, an
+// empty type) has no rank.
+bool UserTypeAllows(const QString& holderType, const QString& targetType);
+// The service tools (the link windows' debug log, the engineering commands) are for the service
+// and maker types and the wizard.
+bool HasServiceAccess(const QString& type);
+
+// Logs nobody in. The user table is the user file's (UserFile.h, resetUserTable()).
+void reset();
+
+}  // namespace UserDefs

@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+
+#include "app/common/ConfigControlSettings.h"
+
+// Packing the settings variables into the configuration image and unpacking them from it.
+namespace ConfigControlSettings {
+
+// Image to variables. The second-generation fields only when SettingsVersion >= 4; otherwise
+// they keep what they held. StallTime, StallDistance, BatSleep and SettingsVersion are not image
+// settings and are not touched.
+void UnpackEEPROMImage();
+
+// The outcome of packing: on failure `field` names the variable whose value does not fit.
+struct PackResult {
+    bool ok = true;
+    QString field;
+    explicit operator bool() const { return ok; }
+};
+
+// Variables to image, and TurnsCount from Turns. The second-generation bytes only when
+// SettingsVersion >= 4; otherwise image bytes 368-511 stay as they are. Every value is
+// range-checked: one that does not fit its bytes fails the whole pack, and then neither the
+// image nor TurnsCount changes. The checksums are not updated: callers call
+// UpdateImageChecksums next.
+PackResult PackEEPROMImage();
+
+}  // namespace ConfigControlSettings

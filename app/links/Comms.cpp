@@ -1,0 +1,720 @@
+#include "app/links/Comms.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScrollBar>
+#include <sys/ioctl.h>
+
+#include "app/common/CommDef.h"
+#include "app/comms/CommsLineEvents.h"
+#include "app/comms/CommsLinks.h"
+#include "app/comms/CoreExchange.h"
+#include "app/comms/ModemDialling.h"
+#include "app/common/EEPromDatDefs.h"
+#include "app/common/PageOpenFlags.h"
+#include "app/common/UserDefs.h"
+#include "app/common/UtilityFuncs.h"
+#include "platform/AnsiText.h"
+#include "platform/EventWait.h"
+#include "platform/MsgBox.h"
+#include "platform/PortMap.h"
+#include "platform/SettingsStore.h"
+#include "platform/Twips.h"
+
+using namespace CommDef;
+using platform::Twips;
+
+namespace {
+
+constexpr int kWidth = 9000;          // twips
+constexpr int kShortHeight = 2600;    // status and modem controls only
+constexpr int kTallHeight = 8370;     // with the comms log and the settings
+const QColor kLampOn(0xFF, 0xFF, 0x00);
+const QColor kLampOff(0x80, 0x80, 0x80);        // the transmit and receive lamps between ticks
+const QColor kLampIdle(0xAB, 0xAB, 0xAB);       // a line that is not held (the workspace grey)
+
+void colour(QWidget* w, const QColor& c) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, c);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+template <typename W>
+W* make(QWidget* parent, const char* name, int left, int top, int width, int height) {
+    auto* w = new W(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(Twips(left), Twips(top), Twips(width), Twips(height));
+    return w;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
+              int height = 285) {
+    auto* l = make<QLabel>(parent, name, left, top, width, height);
+    l->setText(caption);
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
+                    int height = 360) {
+    auto* b = make<QPushButton>(parent, name, left, top, width, height);
+    b->setText(caption);
+    return b;
+}
+
+QCheckBox* check(QWidget* parent, const char* name, const QString& caption, bool ticked, int left, int top,
+                 int width) {
+    auto* c = make<QCheckBox>(parent, name, left, top, width, 285);
+    c->setText(caption);
+    c->setChecked(ticked);
+    return c;
+}
+
+QLineEdit* text(QWidget* parent, const char* name, const QString& value, int left, int top, int width) {
+    auto* t = make<QLineEdit>(parent, name, left, top, width, 315);
+    t->setText(value);
+    return t;
+}
+
+QSpinBox* upDown(QWidget* parent, const char* name, int value, int max, int step, int left, int top) {
+    auto* u = make<QSpinBox>(parent, name, left, top, 255, 315);
+    u->setRange(0, max);
+    u->setSingleStep(step);
+    u->setValue(value);
+    return u;
+}
+
+}  // namespace
+
+class Comms::BusyScope {
+public:
+    explicit BusyScope(Comms& w) : w_(w) { ++w_.busyDepth_; }
+    ~BusyScope() {
+        if (--w_.busyDepth_ == 0 && w_.deletePending_) w_.deleteLater();
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    Comms& w_;
+};
+
+Comms::Comms(QWidget* parent) : QWidget(parent), comm_(std::make_unique<SerialPortLink>()) {
+    setObjectName(QStringLiteral("Comms"));
+    setWindowTitle(QStringLiteral("Communications Status & Control"));
+    createControls();
+    connectHandlers();
+
+    // The receive path lights the receive lamp and hands modem messages to the dialling.
+    comm_->cutter().setRxLampHook([this] { setTxRxLamps(false, true); });
+    comm_->setLampHook([this](bool tx, bool rx) { setTxRxLamps(tx, rx); });
+    comm_->cutter().setModemHook([this](const QByteArray& message) { ProcessModemMsg(message); });
+    connect(&comm_->port(), &QSerialPort::errorOccurred, this, &Comms::portError);
+    connect(&comm_->log(), &CommsLog::changed, this, &Comms::showLog);
+    comm_->log().setShowTime(chkShowTime->isChecked());
+    comm_->log().setDebug(chkDebug->isChecked());
+
+    const std::pair<QTimer*, const char*> timers[] = {{&tmrRxLed, "tmrRxLed"},
+                                                      {&tmrCommsRetry, "tmrCommsRetry"},
+                                                      {&tmrDisplayInfo, "tmrDisplayInfo"},
+                                                      {&tmrsecs, "tmrsecs"}};
+    for (const auto& [timer, name] : timers) timer->setObjectName(QString::fromLatin1(name));
+    tmrRxLed.setInterval(500);
+    tmrCommsRetry.setInterval(2500);
+    tmrDisplayInfo.setInterval(1000);
+    tmrsecs.setInterval(5000);
+    connect(&tmrRxLed, &QTimer::timeout, this, &Comms::tmrRxLed_Timer);
+    connect(&tmrCommsRetry, &QTimer::timeout, this, &Comms::tmrCommsRetry_Timer);
+    connect(&tmrDisplayInfo, &QTimer::timeout, this, &Comms::tmrDisplayInfo_Timer);
+    connect(&tmrsecs, &QTimer::timeout, this, &Comms::tmrsecs_Timer);
+    for (const auto& [timer, name] : timers) timer->start();
+
+    resize(Twips(kWidth), Twips(kShortHeight));
+}
+
+namespace {
+Comms*& loadedSerialWindow() {
+    static Comms* window = nullptr;
+    return window;
+}
+}  // namespace
+
+Comms::~Comms() {
+    CommsLinks::serialLinkUnloaded(comm_.get());
+    if (loadedSerialWindow() == this) loadedSerialWindow() = nullptr;
+}
+
+void Comms::InstallAsSerialLink() {
+    CommsLinks::setSerialLinkFactory([]() -> LinkTransport* {
+        // The load step of a modem link waits with events running; code that asks for the
+        // serial link meanwhile gets the window being loaded rather than a second one.
+        static Comms* loading = nullptr;
+        if (loading) return &loading->MSComm1();
+        auto* window = new Comms;
+        loading = window;
+        loadedSerialWindow() = window;
+        window->Form_Load();
+        loading = nullptr;
+        // Unloaded while it loaded (its waits let events run): there is no link to give.
+        return window->unloading_ ? nullptr : &window->MSComm1();
+    });
+}
+
+Comms* Comms::loadedWindow() { return loadedSerialWindow(); }
+
+Comms* Comms::window() {
+    return CommsLinks::serialLink() ? loadedSerialWindow() : nullptr;
+}
+
+void Comms::createControls() {
+    lblStatus[0] = label(this, "lblStatus_0", QStringLiteral("Status:"), 120, 120, 700);
+    lblStatus[1] = label(this, "lblStatus_1", QStringLiteral("Not Connected"), 840, 120, 2400);
+    colour(lblStatus[1], Qt::white);
+    lblPort = label(this, "lblPort", QStringLiteral("Port:"), 3360, 120, 1400);
+    lblPacketsSent = label(this, "lblPacketsSent", QStringLiteral("Packets Sent: 0"), 4800, 120, 1900);
+    lblStatMsg = label(this, "lblStatMsg", QString(), 120, 480, 6600);
+    colour(lblStatMsg, kLampOn);
+    lblStatMsg->setVisible(false);
+
+    frmModemMimic = make<QGroupBox>(this, "frmModemMimic", 6840, 60, 2040, 1140);
+    const std::pair<QLabel**, const char*> lamps[] = {{&lblTXD, "TXD"}, {&lblRXD, "RXD"}, {&lblRTS, "RTS"},
+                                                      {&lblCTS, "CTS"}, {&lblDCD, "DCD"}, {&lblDTR, "DTR"},
+                                                      {&lblDSR, "DSR"}};
+    int i = 0;
+    for (const auto& [lamp, caption] : lamps) {
+        const QByteArray name = QByteArray("lbl") + caption;
+        *lamp = label(frmModemMimic, name.constData(), QString::fromLatin1(caption), 60 + (i % 4) * 480,
+                      240 + (i / 4) * 420, 420, 300);
+        (*lamp)->setAlignment(Qt::AlignCenter);
+        colour(*lamp, kLampIdle);
+        ++i;
+    }
+
+    // Modem controls
+    lblPhoneNumber = label(this, "lblPhoneNumber", QStringLiteral("Dial string:"), 120, 870, 1300);
+    txtPhoneNumber = text(this, "txtPhoneNumber", QStringLiteral("ATDT"), 1440, 840, 1800);
+    lblInitialise = label(this, "lblInitialise", QStringLiteral("Initialise string:"), 3360, 870, 1400);
+    txtModemInitString = text(this, "txtModemInitString", QStringLiteral("ATX1E0V1"), 4800, 840, 1900);
+    lblHangUp = label(this, "lblHangUp", QStringLiteral("Hang-up string:"), 120, 1230, 1300);
+    txtModemHangupString = text(this, "txtModemHangupString", QStringLiteral(",+++,ATH"), 1440, 1200, 1800);
+    chkModemInit = check(this, "chkModemInit", QStringLiteral("&Initialise Modem before dialing"), true, 3360, 1230,
+                         3400);
+    chkRedial = check(this, "chkRedial", QStringLiteral("&Redial on Lost/Failed Connection"), false, 3360, 1560,
+                      3400);
+    cmdDial = button(this, "cmdDial", QStringLiteral("&Dial"), 120, 1560, 1000);
+    cmdHangUp = button(this, "cmdHangUp", QStringLiteral("Dis&connect"), 1160, 1560, 1000);
+    cmdInitModem = button(this, "cmdInitModem", QStringLiteral("Initialise &Modem"), 2200, 1560, 1100);
+    chkDebug = check(this, "chkDebug", QStringLiteral("Deb&ug"), false, 6840, 1260, 1000);
+    cmdExit = button(this, "cmdExit", QStringLiteral("&Kill Comms"), 7800, 1560, 1080);
+    {
+        QPalette p = cmdExit->palette();
+        p.setColor(QPalette::Button, Qt::red);
+        cmdExit->setPalette(p);
+    }
+
+    // The comms log and its options
+    txtDecode = make<QPlainTextEdit>(this, "txtDecode", 120, 2040, 8760, 4200);
+    txtDecode->setReadOnly(true);
+    txtDecode->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    {
+        QPalette p = txtDecode->palette();
+        p.setColor(QPalette::Base, Qt::black);
+        p.setColor(QPalette::Text, Qt::green);
+        txtDecode->setPalette(p);
+        QFont f(QStringLiteral("Terminal"));
+        f.setStyleHint(QFont::TypeWriter);
+        txtDecode->setFont(f);
+    }
+    lblScreenBuffer = label(this, "lblScreenBuffer", QStringLiteral("Screen Buffer Size:"), 120, 6300, 1600);
+    hsbChars = make<QScrollBar>(this, "hsbChars", 120, 6600, 2400, 255);
+    hsbChars->setOrientation(Qt::Horizontal);
+    hsbChars->setRange(CommsLog::kMinBufferSize, CommsLog::kMaxBufferSize);
+    hsbChars->setSingleStep(10);
+    hsbChars->setPageStep(100);
+    hsbChars->setValue(CommsLog::kDefaultBufferSize);
+    lblCharBuffSize = label(this, "lblCharBuffSize", QStringLiteral("5000"), 1800, 6300, 700);
+    chkShowTime = check(this, "chkShowTime", QStringLiteral("Display Log &Time"), true, 2640, 6300, 2000);
+    chkLongMessages =
+        check(this, "chkLongMessages", QStringLiteral("Display &Long Messages (slower)"), true, 2640, 6600, 3000);
+    cmdClear = button(this, "cmdClear", QStringLiteral("Cl&ear Display"), 5760, 6300, 1500);
+    cmdClipCopy = button(this, "cmdClipCopy", QStringLiteral("Copy To Clip&board"), 7320, 6300, 1560);
+    cmdFlush = button(this, "cmdFlush", QStringLiteral("&Flush Input Buffer"), 5760, 6720, 1500);
+
+    // The comms settings: text boxes with their up-downs
+    lblByteGap = label(this, "lblByteGap", QStringLiteral("Normal gap (ms) "), 120, 7080, 1300);
+    txtByteGap = text(this, "txtByteGap", QStringLiteral("50"), 1440, 7050, 600);
+    UpDown1 = upDown(this, "UpDown1", 50, 1000, 25, 2040, 7050);
+    lblLogByteGap = label(this, "lblLogByteGap", QStringLiteral("Block gap (ms) "), 2400, 7080, 1200);
+    txtLogByteGap = text(this, "txtLogByteGap", QStringLiteral("400"), 3600, 7050, 600);
+    UpDown2 = upDown(this, "UpDown2", 400, 1000, 25, 4200, 7050);
+    lblRetry = label(this, "lblRetry", QStringLiteral("Retries "), 4560, 7080, 700);
+    txtRetry = text(this, "txtRetry", QStringLiteral("3"), 5280, 7050, 400);
+    UpDown3 = upDown(this, "UpDown3", 3, 10, 1, 5680, 7050);
+    lblComtime = label(this, "lblComtime", QStringLiteral("Comms timeout (s)"), 6000, 7080, 1500);
+    txtComtime = text(this, "txtComtime", QStringLiteral("6.00"), 7500, 7050, 600);
+    UpDown4 = upDown(this, "UpDown4", 300, 1000, 5, 8100, 7050);
+    for (QLineEdit* t : {txtByteGap, txtLogByteGap, txtRetry, txtComtime}) t->setReadOnly(true);
+
+    cmdSendHex = button(this, "cmdSendHex", QStringLiteral("&Send Hex String"), 120, 7500, 1600);
+    txtHexString = text(this, "txtHexString", QStringLiteral("0F0000010110"), 1800, 7520, 3000);
+    cmdSendHex->setVisible(false);
+    txtHexString->setVisible(false);
+}
+
+void Comms::connectHandlers() {
+    // toggled and textChanged fire on changes from code as well as from the user, as the
+    // handlers must.
+    connect(chkDebug, &QCheckBox::toggled, this, &Comms::chkDebug_Click);
+    connect(chkShowTime, &QCheckBox::toggled, this, &Comms::chkShowTime_Click);
+    connect(chkModemInit, &QCheckBox::toggled, this, &Comms::chkModemInit_Click);
+    connect(chkRedial, &QCheckBox::toggled, this, &Comms::chkRedial_Click);
+    connect(txtPhoneNumber, &QLineEdit::textChanged, this, &Comms::txtPhoneNumber_Change);
+    connect(txtModemInitString, &QLineEdit::textChanged, this, &Comms::txtModemInitString_Change);
+    connect(txtModemHangupString, &QLineEdit::textChanged, this, &Comms::txtModemHangupString_Change);
+    connect(UpDown1, &QSpinBox::valueChanged, this, &Comms::UpDown1_Change);
+    connect(UpDown2, &QSpinBox::valueChanged, this, &Comms::UpDown2_Change);
+    connect(UpDown3, &QSpinBox::valueChanged, this, &Comms::UpDown3_Change);
+    connect(UpDown4, &QSpinBox::valueChanged, this, &Comms::UpDown4_Change);
+    connect(hsbChars, &QScrollBar::valueChanged, this, &Comms::hsbChars_Change);
+    connect(cmdClear, &QPushButton::clicked, this, &Comms::cmdClear_Click);
+    connect(cmdClipCopy, &QPushButton::clicked, this, &Comms::cmdClipCopy_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &Comms::cmdExit_Click);
+    connect(cmdSendHex, &QPushButton::clicked, this, &Comms::cmdSendHex_Click);
+    connect(cmdDial, &QPushButton::clicked, this, &Comms::cmdDial_Click);
+    connect(cmdHangUp, &QPushButton::clicked, this, &Comms::cmdHangUp_Click);
+    connect(cmdInitModem, &QPushButton::clicked, this, &Comms::cmdInitModem_Click);
+    // cmdFlush has no action bound to it.
+}
+
+// --- Load, activation, unload ---
+
+void Comms::Form_Load() {
+    const BusyScope busy(*this);
+    LoadCommsSettings();
+    CommsSettings::FixUpCommsVariables();
+    EEPromDatDefs::EEStageCount = 0;
+
+    // With LinkMode 1 the IrDA stack module holds the serial port: this window is up only for
+    // its lamps and log, and must not open that port.
+    if (LinkMode != 1) {
+        if (!openPort()) {
+            // The load ends here, quietly; the retry timer keeps trying.
+            CommsPanelActive = false;
+            return;
+        }
+        CommsPanelActive = true;
+    }
+
+    if (!UsbIrdaMode) {
+        if (LinkMode == 2) {
+            platform::SleepMs(ModemDialling::timings().loadPauseMs);
+            cmdInitModem_Click();
+            ShowModemControls(true);
+        } else {
+            ShowModemControls(false);
+            lblStatus[1]->setText(QStringLiteral("IrDA/RS232 Serial Mode"));
+        }
+    }
+
+    log().setScreenBufferSize(hsbChars->value());
+    if (UserDefs::IsWizardUser(QLatin1String(UserDefs::kMakerUser))) {
+        chkDebug->setChecked(true);
+        chkDebug->setEnabled(true);
+    }
+    setWindowHeight();
+    if (chkDebug->isChecked()) UpdateModemLamps();
+}
+
+void Comms::Form_Activate() {
+    LoadCommsSettings();
+    CommsSettings::FixUpCommsVariables();
+    EEPromDatDefs::EEStageCount = 0;
+
+    if (!UserDefs::HasServiceAccess(UserDefs::CurrentUserType)) {
+        chkDebug->setChecked(false);
+        chkDebug->setEnabled(false);
+        return;
+    }
+    if (UserDefs::IsWizardUser(QLatin1String(UserDefs::kWizardType))) {
+        chkDebug->setChecked(true);
+        cmdSendHex->setVisible(true);
+        txtHexString->setVisible(true);
+    }
+    chkDebug->setEnabled(true);
+    setWindowHeight();
+}
+
+void Comms::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
+    QWidget::changeEvent(event);
+}
+
+void Comms::closeEvent(QCloseEvent* event) {
+    if (unloading_) {
+        event->accept();
+        return;
+    }
+    // The user's close is refused: a modem call lives as long as this window.
+    platform::MsgBox(QStringLiteral("Communications Panel must be kept active for modems communication - please "
+                                    "minimise window if not required"),
+                     platform::MsgButtons::Ok, QStringLiteral("Window cannot be closed"),
+                     platform::MsgIcon::Information);
+    event->ignore();
+}
+
+void Comms::Unload() {
+    if (unloading_) return;
+    unloading_ = true;
+    for (QTimer* t : {&tmrRxLed, &tmrCommsRetry, &tmrDisplayInfo, &tmrsecs}) t->stop();
+    comm_->close();
+    CommsLinks::serialLinkUnloaded(comm_.get());
+    if (loadedSerialWindow() == this) loadedSerialWindow() = nullptr;
+    close();
+    if (busyDepth_ > 0)
+        deletePending_ = true;
+    else
+        deleteLater();
+}
+
+bool Comms::openPort() {
+    lblPort->setText(QStringLiteral("Port: COM") + QString::number(ConnectChan));
+    if (!comm_->open(platform::devicePathForPort(ConnectChan))) return false;
+    comm_->port().clear(QSerialPort::Output);
+    lastLineBits_.reset();
+    return true;
+}
+
+void Comms::setLineSettings(const QString& settings) {
+    bool ok = false;
+    const int rate = settings.section(QLatin1Char(','), 0, 0).trimmed().toInt(&ok);
+    if (ok && rate > 0 && comm_->portOpen()) comm_->port().setBaudRate(rate);
+}
+
+bool Comms::portOpen() const { return comm_->portOpen(); }
+CommsLog& Comms::log() { return comm_->log(); }
+
+void Comms::setTxRxLamps(bool tx, bool rx) {
+    colour(lblTXD, tx ? kLampOn : kLampOff);
+    colour(lblRXD, rx ? kLampOn : kLampOff);
+}
+
+void Comms::ResetCommsBuffers() {
+    // Bytes that the port holds are dropped as well as those in the ring.
+    comm_->discardInput();
+    comm_->cutter().ResetCommsBuffers();
+}
+
+// --- Settings ---
+
+CommsSettings::Values Comms::currentSettings() const {
+    CommsSettings::Values v;
+    v.phoneNumber = txtPhoneNumber->text();
+    v.modemInit = txtModemInitString->text();
+    v.modemHangup = txtModemHangupString->text();
+    v.redial = chkRedial->isChecked();
+    v.initialiseModem = chkModemInit->isChecked();
+    v.longMessages = chkLongMessages->isChecked();
+    v.showTime = chkShowTime->isChecked();
+    v.debug = chkDebug->isChecked();
+    v.interByteGap = InterByteGap;
+    v.blockInterByteGap = BlockInterByteGap;
+    v.retries = CommsRetries;
+    v.timeout = CommsTimeout;
+    return v;
+}
+
+void Comms::LoadCommsSettings() {
+    const CommsSettings::Values v = CommsSettings::Load(currentSettings());
+    loadingSettings_ = true;
+    txtPhoneNumber->setText(v.phoneNumber);
+    txtModemInitString->setText(v.modemInit);
+    txtModemHangupString->setText(v.modemHangup);
+    chkRedial->setChecked(v.redial);
+    chkModemInit->setChecked(v.initialiseModem);
+    chkLongMessages->setChecked(v.longMessages);
+    chkShowTime->setChecked(v.showTime);
+    chkDebug->setChecked(v.debug);
+    // The variables take the stored values; the text boxes and up-downs keep showing theirs.
+    InterByteGap = v.interByteGap;
+    BlockInterByteGap = v.blockInterByteGap;
+    CommsRetries = v.retries;
+    CommsTimeout = v.timeout;
+    loadingSettings_ = false;
+    DialString = txtPhoneNumber->text();
+    SaveCommsSettings();
+}
+
+void Comms::SaveCommsSettings() {
+    if (loadingSettings_) return;
+    CommsSettings::Save(currentSettings());
+}
+
+// --- Control handlers ---
+
+void Comms::setWindowHeight() {
+    if (isMinimized()) return;
+    resize(width(), Twips(chkDebug->isChecked() ? kTallHeight : kShortHeight));
+}
+
+void Comms::chkDebug_Click() {
+    log().setDebug(chkDebug->isChecked());
+    setWindowHeight();
+    SaveCommsSettings();
+}
+
+void Comms::chkShowTime_Click() { log().setShowTime(chkShowTime->isChecked()); }
+void Comms::chkModemInit_Click() { SaveCommsSettings(); }
+void Comms::chkRedial_Click() { SaveCommsSettings(); }
+void Comms::txtModemInitString_Change() { SaveCommsSettings(); }
+void Comms::txtModemHangupString_Change() { SaveCommsSettings(); }
+
+void Comms::txtPhoneNumber_Change() {
+    DialString = txtPhoneNumber->text();
+    SaveCommsSettings();
+}
+
+void Comms::UpDown1_Change() {
+    InterByteGap = std::int16_t(UpDown1->value());
+    txtByteGap->setText(QStringLiteral("%1").arg(UpDown1->value(), 2, 10, QLatin1Char('0')));
+    SaveCommsSettings();
+}
+
+void Comms::UpDown2_Change() {
+    BlockInterByteGap = std::int16_t(UpDown2->value());
+    txtLogByteGap->setText(QStringLiteral("%1").arg(UpDown2->value(), 2, 10, QLatin1Char('0')));
+    SaveCommsSettings();
+}
+
+void Comms::UpDown3_Change() {
+    CommsRetries = std::int16_t(UpDown3->value());
+    txtRetry->setText(QString::number(UpDown3->value()));
+    SaveCommsSettings();
+}
+
+void Comms::UpDown4_Change() {
+    CommsTimeout = std::int16_t(UpDown4->value());
+    txtComtime->setText(CommsSettings::TimeoutSecondsText(UpDown4->value()));
+    SaveCommsSettings();
+}
+
+void Comms::hsbChars_Change() {
+    lblCharBuffSize->setText(QString::number(hsbChars->value()));
+    log().setScreenBufferSize(hsbChars->value());
+}
+
+void Comms::showLog() {
+    txtDecode->setPlainText(log().text());
+    txtDecode->verticalScrollBar()->setValue(txtDecode->verticalScrollBar()->maximum());
+}
+
+void Comms::cmdClear_Click() { log().clear(); }
+
+void Comms::cmdClipCopy_Click() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(log().text());
+}
+
+void Comms::cmdExit_Click() {
+    const auto answer = platform::MsgBox(QStringLiteral("Kill Communications Panel - Are you sure?"),
+                                         platform::MsgButtons::YesNo, QStringLiteral("Kill Communications?"),
+                                         platform::MsgIcon::Critical, 1);
+    if (answer != platform::MsgResult::Yes) return;
+    SaveCommsSettings();
+    Unload();
+}
+
+void Comms::cmdSendHex_Click() {
+    const QByteArray bytes = platform::toAnsi(UtilityFuncs::HexToChars(txtHexString->text()));
+    ++PacketsSent;
+    if (!portOpen()) return;
+    TransmitFrame(bytes);  // as it stands: no header, no checksum; logged as "Tx"
+    ++PacketsSent;
+    platform::SleepMs(ModemDialling::timings().hexSendPauseMs);
+}
+
+// --- Timers, lamps and line events ---
+
+std::optional<int> Comms::modemLineBits() const {
+    if (!comm_->portOpen()) return std::nullopt;
+    int bits = 0;
+    if (::ioctl(int(comm_->port().handle()), TIOCMGET, &bits) != 0) return std::nullopt;
+    return bits;
+}
+
+void Comms::UpdateModemLamps() {
+    const std::optional<int> bits = modemLineBits();
+    const auto lamp = [](QLabel* l, bool on) { colour(l, on ? kLampOn : kLampIdle); };
+    // A port that cannot report its lines (a pseudo-terminal) shows DSR and CTS as held, as
+    // the exchange counts them ready.
+    const bool cannotReport = comm_->portOpen() && !bits;
+    lamp(lblDCD, bits && (*bits & TIOCM_CD));
+    lamp(lblCTS, cannotReport || (bits && (*bits & TIOCM_CTS)));
+    lamp(lblDSR, cannotReport || (bits && (*bits & TIOCM_DSR)));
+    lamp(lblDTR, bits && (*bits & TIOCM_DTR));
+    lamp(lblRTS, bits && (*bits & TIOCM_RTS));
+    lamp(lblTXD, comm_->portOpen() && comm_->port().bytesToWrite() > 0);
+    lamp(lblRXD, comm_->portOpen() && comm_->port().bytesAvailable() > 0);
+
+    // The port reports no line changes by itself on Linux: a change seen between two lamp
+    // updates is shown as the line event.
+    if (bits && lastLineBits_) {
+        const int changed = *bits ^ *lastLineBits_;
+        if (changed & TIOCM_CTS) ShowCommEvent(CommsLineEvents::kEventCts);
+        if (changed & TIOCM_DSR) ShowCommEvent(CommsLineEvents::kEventDsr);
+        if (changed & TIOCM_CD) ShowCommEvent(CommsLineEvents::kEventCd);
+        if ((changed & TIOCM_RI) && (*bits & TIOCM_RI)) ShowCommEvent(CommsLineEvents::kEventRing);
+    }
+    lastLineBits_ = bits;
+}
+
+void Comms::ShowCommEvent(int value) {
+    lblStatMsg->setText(CommsLineEvents::EventLine(value));
+    StatusShownAt = DisplayTickCount;
+    lblStatMsg->setVisible(true);
+}
+
+void Comms::portError(QSerialPort::SerialPortError error) {
+    const std::optional<int> event = CommsLineEvents::EventForPortError(error);
+    if (!event) return;
+    ShowCommEvent(*event);
+    if (error == QSerialPort::ResourceError && comm_->portOpen() && LinkMode != 1) {
+        // The device has gone (a USB adaptor pulled out): close it, so that the retry timer
+        // opens it again when it comes back instead of the link staying dead.
+        comm_->close();
+        CommsPanelActive = false;
+    }
+}
+
+void Comms::tmrRxLed_Timer() { UpdateModemLamps(); }
+
+void Comms::tmrDisplayInfo_Timer() {
+    ++DisplayTickCount;
+    if (StatusShownAt == DisplayTickCount - 4) lblStatMsg->setVisible(false);
+    lblPacketsSent->setText(QStringLiteral("Packets Sent: ") + QString::number(PacketsSent));
+}
+
+void Comms::tmrCommsRetry_Timer() {
+    // Never while the IrDA stack module holds the port.
+    if (CommsPanelActive || LinkMode == 1 || comm_->portOpen()) return;
+    if (openPort()) CommsPanelActive = true;
+}
+
+void Comms::tmrsecs_Timer() {
+    if (PageOpenFlags::AnyPageOpen()) return;
+    CommsPanelActive = false;
+    platform::SaveSetting(CommsSettings::kSection, QStringLiteral("Up And Running"), QStringLiteral("False"));
+    Unload();
+}
+
+// --- Modem dialling ---
+
+void Comms::setStatus(const QString& statusText, std::uint32_t rgb) {
+    lblStatus[1]->setText(statusText);
+    colour(lblStatus[1], QColor::fromRgb(rgb));
+}
+
+void Comms::ShowModemControls(bool visible) {
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdHangUp, cmdDial, cmdInitModem, txtPhoneNumber, lblPhoneNumber,
+                                                      txtModemInitString, lblInitialise, txtModemHangupString,
+                                                      lblHangUp, chkRedial, chkModemInit})
+        w->setVisible(visible);
+}
+
+void Comms::sendModemCommand(const QString& command) {
+    if (!comm_->portOpen() || command.isEmpty()) return;
+    comm_->port().clear(QSerialPort::Output);  // drop anything not yet sent
+    comm_->writeBytes(platform::toAnsi(command));
+}
+
+// The dialling waits let events run, so that the modem's answer is received meanwhile. A redial
+// runs inside the receive of NO CARRIER, and the port does not announce new bytes again while its
+// announcement is still being handled: this wait therefore also takes whatever the port holds
+// into the receive path itself.
+void Comms::waitLettingEventsRun(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        platform::PumpEvents(int(std::min<qint64>(CoreExchange::kStepMs, std::max<qint64>(ms - clock.elapsed(), 0))));
+        if (comm_->portOpen() && comm_->port().bytesAvailable() > 0) comm_->cutter().receive(comm_->port().readAll());
+    } while (clock.elapsed() < ms);
+}
+
+void Comms::cmdInitModem_Click() {
+    const BusyScope busy(*this);
+    ModemOK = false;
+    cmdInitModem->setEnabled(false);
+    const QString command = txtModemInitString->text() + QLatin1Char(ModemDialling::kCommandEnd);
+    log().AppendText(QStringLiteral("Initialising Modem: ") + command);
+    setStatus(QStringLiteral("INITIALISING MODEM"), ModemDialling::kGreen);
+    sendModemCommand(command);
+    waitLettingEventsRun(ModemDialling::timings().answerWaitMs);
+    if (!ModemOK) setStatus(QStringLiteral("MODEM NOT FOUND"), ModemDialling::kRed);
+    cmdInitModem->setEnabled(true);
+}
+
+void Comms::cmdDial_Click() {
+    const BusyScope busy(*this);
+    ModemOK = false;
+    cmdDial->setEnabled(false);
+    if (chkModemInit->isChecked()) {
+        const QString command = txtModemInitString->text() + QLatin1Char(ModemDialling::kCommandEnd);
+        log().AppendText(QStringLiteral("Initialising Modem: ") + command);
+        setStatus(QStringLiteral("INITIALISING MODEM"), ModemDialling::kGreen);
+        sendModemCommand(command);
+    } else {
+        const QString command = QStringLiteral("AT") + QLatin1Char(ModemDialling::kCommandEnd);
+        sendModemCommand(command);
+        log().AppendText(QStringLiteral("Checking Modem: ") + command);
+        setStatus(QStringLiteral("CHECKING MODEM"), ModemDialling::kGreen);
+    }
+    waitLettingEventsRun(ModemDialling::timings().answerWaitMs);
+    if (ModemOK) {
+        sendModemCommand(DialString + QLatin1Char(ModemDialling::kCommandEnd));
+        log().AppendText(QStringLiteral("Dialling:") + DialString);
+        setStatus(QStringLiteral("DIALLING"), ModemDialling::kGreen);
+        // cmdDial stays disabled: the modem's next result word decides.
+    } else {
+        setStatus(QStringLiteral("MODEM NOT FOUND"), ModemDialling::kRed);
+    }
+}
+
+void Comms::cmdHangUp_Click() {
+    const BusyScope busy(*this);
+    cmdHangUp->setEnabled(false);
+    log().AppendText(QStringLiteral("Hang-up Modem: "));
+    for (const ModemDialling::HangupChunk& chunk : ModemDialling::HangupChunks(txtModemHangupString->text())) {
+        if (chunk.last) {
+            sendModemCommand(chunk.text + QLatin1Char(ModemDialling::kCommandEnd));
+            log().AppendText(chunk.text);
+        } else {
+            sendModemCommand(chunk.text);
+            log().AppendText(chunk.text);
+            waitLettingEventsRun(ModemDialling::timings().hangupPauseMs);
+        }
+    }
+    cmdHangUp->setEnabled(true);
+}
+
+void Comms::ProcessModemMsg(const QByteArray& message) {
+    const BusyScope busy(*this);
+    datawaiting = true;
+    if (LinkMode != 2) {
+        lblStatus[1]->setText(QStringLiteral("Unexpected serial message!"));
+        QApplication::beep();
+        return;
+    }
+    const ModemDialling::WordAction action = ModemDialling::ActionForWord(ModemDialling::ResultWord(message));
+    log().AppendText(action.logLine);
+    if (action.setsStatus) setStatus(action.statusText, action.statusColour);
+    if (action.enablesDial) cmdDial->setEnabled(true);
+    if (action.lostCarrier && chkRedial->isChecked()) {
+        platform::SleepMs(ModemDialling::timings().redialPauseMs);
+        cmdDial_Click();
+    }
+    ModemOK = true;
+    datawaiting = false;
+}

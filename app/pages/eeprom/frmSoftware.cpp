@@ -1,0 +1,679 @@
+#include "app/pages/eeprom/frmSoftware.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDateTime>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStyle>
+#include <algorithm>
+#include <memory>
+
+#include "app/comms/BlockFuncs.h"
+#include "app/common/CommDef.h"
+#include "app/comms/CommFuncs.h"
+#include "app/links/Comms.h"
+#include "app/comms/CommsLinks.h"
+#include "app/comms/CoreExchange.h"
+#include "app/common/EEPromDatDefs.h"
+#include "app/config/EepromDumps.h"
+#include "app/config/EepromPageFile.h"
+#include "app/config/EepromPageSend.h"
+#include "app/config/EepromPageTools.h"
+#include "app/pages/monitor/frmCorchat.h"
+#include "app/session/HelpPages.h"
+#include "app/common/PageOpenFlags.h"
+#include "app/common/UserDefs.h"
+#include "app/common/UtilityFuncs.h"
+#include "app/session/ViewerReport.h"
+#include "app/session/dlgFileViewer.h"
+#include "platform/MsgBox.h"
+#include "platform/Twips.h"
+
+using platform::Twips;
+
+namespace {
+
+const QString kProgramTitle = QStringLiteral("ZR-Kestrix");
+const QString kFileFilter = QStringLiteral("EEPROM Data Files (*.ucf)|*.ucf");
+const QString kPleaseSelect = QStringLiteral("Please Select a file first");
+constexpr std::uint8_t kGetSoftwareVersion = 0x0B;
+constexpr int kEepromBlocks = 4;
+constexpr int kBlockDataBytes = 128;
+
+QRect twipsRect(int left, int top, int width, int height) {
+    return QRect(Twips(left), Twips(top), Twips(width), Twips(height));
+}
+
+QFont buttonFont() {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(8.25);
+    return font;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFont(buttonFont());
+    button->setGeometry(geometry);
+    return button;
+}
+
+QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& caption, const QRect& geometry) {
+    auto* frame = new QGroupBox(caption, parent);
+    frame->setObjectName(QString::fromLatin1(name));
+    frame->setGeometry(geometry);
+    return frame;
+}
+
+QCheckBox* makeCheck(QWidget* parent, const char* name, const QString& caption, int top, bool checked) {
+    auto* check = new QCheckBox(caption, parent);
+    check->setObjectName(QString::fromLatin1(name));
+    check->setGeometry(twipsRect(150, top, 1900, 300));
+    check->setChecked(checked);
+    return check;
+}
+
+// Yes/No with the stop icon; true only for Yes.
+bool confirm(const QString& text, const QString& title, bool yesIsDefault) {
+    return platform::MsgBox(text, platform::MsgButtons::YesNo, title, platform::MsgIcon::Critical,
+                            yesIsDefault ? 0 : 1) == platform::MsgResult::Yes;
+}
+
+bool confirmCalibration() {
+    return confirm(QStringLiteral("Are you sure that this is advisable?"), kProgramTitle, true);
+}
+
+// The report viewer with a text the page built: modal, or modeless and gone once closed.
+void showReport(QWidget* parent, const QString& text, bool modal) {
+    GlobalsAndDefs::ViewerText = text;
+    GlobalsAndDefs::ViewerMode = 0;
+    if (modal) {
+        dlgFileViewer viewer(parent);
+        viewer.exec();
+        return;
+    }
+    auto* viewer = new dlgFileViewer(parent);
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    viewer->show();
+}
+
+QString twoHex(int value) { return UtilityFuncs::FormatHexByte(std::uint8_t(value & 0xFF)); }
+
+}  // namespace
+
+frmSoftware::frmSoftware(QWidget* parent)
+    : PageForm(PageOpenFlags::SoftwarePageOpen, QStringLiteral("Tazmek ZR-Kestrix"), parent) {
+    setObjectName(QStringLiteral("frmSoftware"));
+    setFixedSize(Twips(11880), Twips(7035));  // fixed border, no maximise button
+    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    setMouseTracking(true);
+    buildHeader();
+    buildPageFrames();
+    buildSendOptions();
+    buildResultAndFile();
+    buildToolbox();
+    buildChrome();
+    if (const QScreen* screen = QApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    Form_Load();
+}
+
+// --- Layout ---
+
+void frmSoftware::buildHeader() {
+    lblZRSpecsHeader = new QLabel(QStringLiteral("EEPROM Software"), this);
+    lblZRSpecsHeader->setObjectName(QStringLiteral("lblZRSpecsHeader"));
+    lblZRSpecsHeader->setAlignment(Qt::AlignCenter);
+    lblZRSpecsHeader->setStyleSheet(
+        QStringLiteral("QLabel { color: white; background-color: #800000; font-weight: bold; }"));
+    lblZRSpecsHeader->setGeometry(twipsRect(0, 0, 11880, 300));
+
+    lblAlert = new QLabel(this);
+    lblAlert->setObjectName(QStringLiteral("lblAlert"));
+    lblAlert->setStyleSheet(QStringLiteral("QLabel { color: yellow; background: transparent; font-weight: bold; }"));
+    lblAlert->setGeometry(twipsRect(120, 330, 5000, 240));
+}
+
+void frmSoftware::buildPageFrames() {
+    const auto frameAt = [](int top) { return twipsRect(120, top, 2400, 1050); };
+    const QRect upper = twipsRect(120, 270, 2160, 330);
+    const QRect lower = twipsRect(120, 640, 2160, 330);
+
+    FrmAct = makeFrame(this, "FrmAct", QStringLiteral("Actuator"), frameAt(600));
+    CmdGet = makeButton(FrmAct, "CmdGet", QStringLiteral("Get data"), upper);
+    cmdSend = makeButton(FrmAct, "cmdSend", QStringLiteral("Send data"), lower);
+
+    FrmFiles = makeFrame(this, "FrmFiles", QStringLiteral("File"), frameAt(1700));
+    cmdLoad = makeButton(FrmFiles, "cmdLoad", QStringLiteral("Load"), upper);
+    cmdSave = makeButton(FrmFiles, "cmdSave", QStringLiteral("Save"), lower);
+
+    FrmComp = makeFrame(this, "FrmComp", QStringLiteral("Service"), frameAt(2800));
+    cmdView = makeButton(FrmComp, "cmdView", QStringLiteral("View"), upper);
+    cmdComp = makeButton(FrmComp, "cmdComp", QStringLiteral("Compare"), lower);
+
+    FrmCal = makeFrame(this, "FrmCal", QStringLiteral("Calibration"), frameAt(3900));
+    cmdNewCalTorque = makeButton(FrmCal, "cmdNewCalTorque", QStringLiteral("Calibrate Torque Sensor"), upper);
+    cmdcalData = makeButton(FrmCal, "cmdcalData", QStringLiteral("Calibration Data"), lower);
+    FrmCal->hide();
+
+    fraSoftwareVer = makeFrame(this, "fraSoftwareVer", QStringLiteral("ZR Version"), twipsRect(120, 5000, 2400, 750));
+    cmdCheckSoftwareVersion =
+        makeButton(fraSoftwareVer, "cmdCheckSoftwareVersion", QStringLiteral("Get from ZR"), twipsRect(120, 280, 1100, 360));
+    lblSoftwareVer = new QLabel(QStringLiteral("?"), fraSoftwareVer);
+    lblSoftwareVer->setObjectName(QStringLiteral("lblSoftwareVer"));
+    lblSoftwareVer->setAlignment(Qt::AlignCenter);
+    lblSoftwareVer->setFrameShape(QFrame::Box);
+    QFont versionFont(QStringLiteral("Arial"), 9);
+    versionFont.setBold(true);
+    lblSoftwareVer->setFont(versionFont);
+    lblSoftwareVer->setStyleSheet(QStringLiteral("QLabel { color: red; background-color: #FFFFC0; }"));
+    lblSoftwareVer->setGeometry(twipsRect(1300, 280, 980, 360));
+
+    connect(CmdGet, &QPushButton::clicked, this, &frmSoftware::CmdGet_Click);
+    connect(cmdSend, &QPushButton::clicked, this, &frmSoftware::cmdSend_Click);
+    connect(cmdLoad, &QPushButton::clicked, this, &frmSoftware::cmdLoad_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &frmSoftware::cmdSave_Click);
+    connect(cmdView, &QPushButton::clicked, this, &frmSoftware::cmdView_Click);
+    connect(cmdComp, &QPushButton::clicked, this, &frmSoftware::cmdComp_Click);
+    connect(cmdNewCalTorque, &QPushButton::clicked, this, &frmSoftware::cmdNewCalTorque_Click);
+    connect(cmdcalData, &QPushButton::clicked, this, &frmSoftware::cmdcalData_Click);
+    connect(cmdCheckSoftwareVersion, &QPushButton::clicked, this, &frmSoftware::cmdCheckSoftwareVersion_Click);
+}
+
+void frmSoftware::buildSendOptions() {
+    Frame1 = makeFrame(this, "Frame1", QStringLiteral("Send options"), twipsRect(2700, 600, 2200, 3000));
+    chkID = makeCheck(Frame1, "chkID", QStringLiteral("ID codes"), 300, true);
+    chkID->setToolTip(QStringLiteral("WARNING: This will change all stored serial numbers, etc."));
+    chkConf = makeCheck(Frame1, "chkConf", QStringLiteral("Configuration"), 680, true);
+    chkCalibration = makeCheck(Frame1, "chkCalibration", QStringLiteral("Calibration"), 1060, true);
+    chkCalibration->setEnabled(false);
+    chkCalibration->setToolTip(QStringLiteral("WARNING: Changing calibration values can destroy attached valves!"));
+    chkCust = makeCheck(Frame1, "chkCust", QStringLiteral("Customer"), 1440, true);
+    chkDef = makeCheck(Frame1, "chkDef", QStringLiteral("Defaults"), 1820, true);
+    chkBattPosn = makeCheck(Frame1, "chkBattPosn", QStringLiteral("Batt. Posn."), 2200, true);
+    chkPosn = makeCheck(Frame1, "chkPosn", QStringLiteral("Position"), 2580, false);
+    Frame1->hide();
+}
+
+void frmSoftware::buildResultAndFile() {
+    lblRes = new QLabel(QStringLiteral("Status"), this);
+    lblRes->setObjectName(QStringLiteral("lblRes"));
+    lblRes->setGeometry(twipsRect(2700, 5800, 1000, 240));
+
+    txtResult = new QPlainTextEdit(this);
+    txtResult->setObjectName(QStringLiteral("txtResult"));
+    txtResult->setReadOnly(true);
+    txtResult->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtResult->setGeometry(twipsRect(2700, 6050, 4500, 900));
+
+    txtFileName = new QPlainTextEdit(this);
+    txtFileName->setObjectName(QStringLiteral("txtFileName"));
+    txtFileName->setReadOnly(true);
+    txtFileName->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtFileName->setGeometry(twipsRect(7350, 6050, 3000, 900));
+
+    cmdSelectFile = makeButton(this, "cmdSelectFile", QStringLiteral("Select File"), twipsRect(10450, 6050, 1300, 420));
+    connect(cmdSelectFile, &QPushButton::clicked, this, &frmSoftware::cmdSelectFile_Click);
+}
+
+void frmSoftware::buildToolbox() {
+    fraWizard = makeFrame(this, "fraWizard", QStringLiteral("Wizard's Toolbox"), twipsRect(5100, 600, 6660, 5000));
+
+    struct ToolButton {
+        QPushButton** member;
+        const char* name;
+        const char* caption;
+        const char* colour;
+        void (frmSoftware::*handler)();
+    };
+    // Left column top to bottom, then right column top to bottom.
+    const ToolButton left[] = {
+        {&cmdCorchat, "cmdCorchat", "Corchat", "#FF00FF", &frmSoftware::cmdCorchat_Click},
+        {&cmdHalfProt, "cmdHalfProt", "Half Protected", "#00FFFF", &frmSoftware::cmdHalfProt_Click},
+        {&cmdFullProt, "cmdFullProt", "Fully Protected", "#8080FF", &frmSoftware::cmdFullProt_Click},
+        {&cmdFD, "cmdFD", "Factory Defaults", "#FF0000", &frmSoftware::cmdFD_Click},
+        {&cmdPurge, "cmdPurge", "'00' EE image", "#80FF80", &frmSoftware::cmdPurge_Click},
+        {&cmdOnes, "cmdOnes", "'FF' EE image", "#80FF80", &frmSoftware::cmdOnes_Click},
+        {&cmdComms, "cmdComms", "View Comms", "#FF8000", &frmSoftware::cmdComms_Click},
+        {&cmdCalibrate, "cmdCalibrate", "Calibrate Torque", "#FF80FF", &frmSoftware::cmdCalibrate_Click},
+        {&cmdClearReg, "cmdClearReg", "Clear Registry", "#FFC0FF", &frmSoftware::cmdClearReg_Click},
+    };
+    const ToolButton right[] = {
+        {&cmdViewOptionEE3, "cmdViewOptionEE3", "View Option EEPROM (3)", "#C00000", &frmSoftware::cmdViewOptionEE3_Click},
+        {&cmdViewOptionEE5, "cmdViewOptionEE5", "View Option EEPROM (5)", "#C00000", &frmSoftware::cmdViewOptionEE5_Click},
+        {&cmdShadowRAM, "cmdShadowRAM", "Shadow RAM", "#00C0C0", &frmSoftware::cmdShadowRAM_Click},
+        {&cmdRAMview, "cmdRAMview", "View RAM 1000-17FF", "#FF8080", &frmSoftware::cmdRAMview_Click},
+        {&cmdViewDataloggerBottom, "cmdViewDataloggerBottom", "View Datalogger 0000-3FFF", "#FFFF00",
+         &frmSoftware::cmdViewDataloggerBottom_Click},
+        {&cmdViewDataloggerTop, "cmdViewDataloggerTop", "View Datalogger 4000-7FFF", "#C0C000",
+         &frmSoftware::cmdViewDataloggerTop_Click},
+        {&cmdFill, "cmdFill", "Fill SRAM", "#00FF00", &frmSoftware::cmdFill_Click},
+        {&cmdLogFile, "cmdLogFile", "View Logger File", "#FFFF80", &frmSoftware::cmdLogFile_Click},
+    };
+    const auto place = [this](const ToolButton& b, int leftTwips, int row) {
+        QPushButton* button = makeButton(fraWizard, b.name, QString::fromLatin1(b.caption),
+                                         twipsRect(leftTwips, 300 + row * 500, 2900, 420));
+        button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; }").arg(QLatin1String(b.colour)));
+        connect(button, &QPushButton::clicked, this, b.handler);
+        *b.member = button;
+    };
+    int row = 0;
+    for (const ToolButton& b : left) place(b, 150, row++);
+    row = 0;
+    for (const ToolButton& b : right) place(b, 3550, row++);
+
+    const QString protectionTip = QStringLiteral("Only change this parameter to match the installed hardware!");
+    cmdHalfProt->setToolTip(protectionTip);
+    cmdFullProt->setToolTip(protectionTip);
+    cmdCalibrate->setToolTip(QStringLiteral("WARNING! Do not use this function unless you are very sure!"));
+
+    ProgressBar1 = new QProgressBar(fraWizard);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setOrientation(Qt::Vertical);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setGeometry(twipsRect(3150, 300, 300, 4400));
+    ProgressBar1->hide();
+
+    fraWizard->hide();
+    fraWizard->setEnabled(false);
+}
+
+void frmSoftware::buildChrome() {
+    shpHotSquare = new QLabel(this);
+    shpHotSquare->setObjectName(QStringLiteral("shpHotSquare"));
+    shpHotSquare->setStyleSheet(QStringLiteral("QLabel { border: 2px solid red; }"));
+    shpHotSquare->setGeometry(twipsRect(60, 6090, 570, 570));
+    shpHotSquare->hide();
+
+    imgMainMenu = new ClickLabel(this);
+    imgMainMenu->setObjectName(QStringLiteral("imgMainMenu"));
+    imgMainMenu->setPixmap(style()->standardIcon(QStyle::SP_ArrowBack).pixmap(Twips(420)));
+    imgMainMenu->setAlignment(Qt::AlignCenter);
+    imgMainMenu->setGeometry(twipsRect(120, 6150, 450, 450));
+
+    lblMain = new ClickLabel(QStringLiteral("Main Menu"), this);
+    lblMain->setObjectName(QStringLiteral("lblMain"));
+    lblMain->setGeometry(twipsRect(650, 6250, 1300, 270));
+
+    imgHelp = new ClickLabel(this);
+    imgHelp->setObjectName(QStringLiteral("imgHelp"));
+    imgHelp->setPixmap(style()->standardIcon(QStyle::SP_DialogHelpButton).pixmap(Twips(420)));
+    imgHelp->setAlignment(Qt::AlignCenter);
+    imgHelp->setToolTip(QStringLiteral("Launch Help for this page"));
+    imgHelp->setGeometry(twipsRect(2040, 6150, 450, 450));
+
+    for (ClickLabel* link : {imgMainMenu, lblMain}) {
+        connect(link, &ClickLabel::clicked, this, &PageForm::ShowMainMenu);
+        connect(link, &ClickLabel::mouseMoved, this, [this] { ShowHot(true); });
+    }
+    connect(imgHelp, &ClickLabel::clicked, this, &frmSoftware::imgHelp_Click);
+    ShowHot(false);
+}
+
+// The "Main Menu" link lights up while the pointer is over it, and goes dark again as the
+// pointer moves over the form.
+void frmSoftware::ShowHot(bool hot) {
+    shpHotSquare->setVisible(hot);
+    lblMain->setStyleSheet(hot ? QStringLiteral("QLabel { font-weight: bold; background-color: #C00000; }")
+                               : QStringLiteral("QLabel { font-weight: bold; background: transparent; }"));
+}
+
+void frmSoftware::mouseMoveEvent(QMouseEvent* event) {
+    ShowHot(false);
+    PageForm::mouseMoveEvent(event);
+}
+
+// --- Load and access ---
+
+void frmSoftware::Form_Load() {
+    SetDefaultHelpFolder();
+    txtFileName->setPlainText(kNoFileSelected);
+    loadCount_ = 0;
+    cmdSend->setEnabled(false);
+    ApplyUserAccess();
+    HideMainMenu();
+}
+
+void frmSoftware::ApplyUserAccess() {
+    const QString& type = UserDefs::CurrentUserType;
+    const bool wizard = type == QLatin1String(UserDefs::kWizardType);
+    const bool endUser = type == QLatin1String(UserDefs::kEndUser);
+
+    // An end user always sends the fixed choice: configuration without the calibration bytes,
+    // customer, defaults and battery position.
+    Frame1->setVisible(!endUser);
+    chkID->setEnabled(!endUser);
+    chkID->setChecked(wizard);
+    chkCalibration->setEnabled(!endUser);
+    chkCalibration->setChecked(wizard);
+    chkPosn->setChecked(false);
+    FrmComp->setVisible(!endUser);
+    FrmCal->setVisible(!endUser);
+    fraWizard->setVisible(wizard);
+    fraWizard->setEnabled(wizard);
+}
+
+// --- Helpers ---
+
+void frmSoftware::EnableEepromControls(bool enabled) {
+    if (enabled)
+        unsetCursor();
+    else
+        setCursor(Qt::WaitCursor);
+    for (QPushButton* button :
+         {CmdGet, cmdSend, cmdLoad, cmdSave, cmdView, cmdComp, cmdFD, cmdCheckSoftwareVersion, cmdSelectFile, cmdFill,
+          cmdRAMview, cmdCalibrate, cmdHalfProt, cmdFullProt, cmdPurge, cmdComms, cmdShadowRAM, cmdViewDataloggerTop,
+          cmdViewDataloggerBottom, cmdViewOptionEE3, cmdViewOptionEE5, cmdCorchat, cmdLogFile, cmdClearReg, cmdOnes})
+        button->setEnabled(enabled);
+}
+
+void frmSoftware::setResult(const QString& text) { txtResult->setPlainText(text); }
+
+QString frmSoftware::fileName() const { return txtFileName->toPlainText(); }
+
+bool frmSoftware::fileChosen() const { return fileName() != kNoFileSelected; }
+
+bool frmSoftware::SelectFile(platform::FileDialogKind kind) {
+    platform::FileDialogRequest request;
+    // Save asks with the save dialog, which takes the name of a file that does not exist yet.
+    request.kind = kind;
+    request.title = QStringLiteral("Specify/select EEPROM File");
+    request.filter = kFileFilter;
+    request.initialPath = fileChosen() ? fileName() : QString();
+    const QString path = platform::ShowFileDialog(request);
+    if (path.isEmpty()) {
+        txtFileName->setPlainText(kNoFileSelected);
+        --loadCount_;
+        return false;
+    }
+    txtFileName->setPlainText(path);
+    return true;
+}
+
+bool frmSoftware::LoadUcfImage(bool toCompare) {
+    if (!fileChosen()) return false;
+    const QString path = fileName();
+    auto& target = toCompare ? EEPromDatDefs::EEPROMCompareImage : EEPromDatDefs::EEPROMImage;
+    if (!EepromPageFile::LoadUcfImage(path, target)) return false;
+    setResult(QStringLiteral("File ") + path + QStringLiteral(" Loaded"));
+    return true;
+}
+
+// --- Page operations ---
+
+void frmSoftware::CmdGet_Click() {
+    EnableEepromControls(false);
+    // The version sets MainSoftwareType and MainSoftwareVersion, which the page's file names.
+    CommFuncs::GetSoftwareVersion();
+    bool allFetched = true;
+    for (int n = 0; n < kEepromBlocks; ++n) {
+        if (!BlockDefsAndFuncs::FetchEEBlock(std::uint8_t(n))) {
+            setResult(QStringLiteral("Error getting EEPROM block: ") + QString::number(n));
+            allFetched = false;
+            break;
+        }
+        setResult(QStringLiteral("Fetched EEPROM block: ") + QString::number(n));
+        const DataBlock& block = EEPromDatDefs::BlockBuffer;
+        std::copy_n(block.begin() + 1, kBlockDataBytes, EEPromDatDefs::EEPROMImage.begin() + n * kBlockDataBytes);
+    }
+    if (allFetched) {
+        setResult(QStringLiteral("All Blocks Fetched - No Errors"));
+        cmdSend->setEnabled(true);
+    }
+    EnableEepromControls(true);
+}
+
+void frmSoftware::cmdSend_Click() {
+    EnableEepromControls(false);
+    setResult(QStringLiteral("ZR EEPROM update in progress"));
+    EepromPageSend::SendChoice choice;
+    choice.idCodes = chkID->isChecked();
+    choice.position = chkPosn->isChecked();
+    choice.configuration = chkConf->isChecked();
+    choice.calibration = chkCalibration->isChecked();
+    choice.customer = chkCust->isChecked();
+    choice.defaults = chkDef->isChecked();
+    choice.battPosn = chkBattPosn->isChecked();
+    const bool sent = EepromPageSend::SendImage(choice);
+    setResult(sent ? QStringLiteral("ZR EEPROM updated") : QStringLiteral("EEPROM update failed!"));
+    EnableEepromControls(true);
+}
+
+void frmSoftware::cmdSelectFile_Click() { SelectFile(); }
+
+void frmSoftware::cmdLoad_Click() {
+    EnableEepromControls(false);
+    ++loadCount_;
+    SelectFile();
+    if (LoadUcfImage(false)) {
+        ++loadCount_;
+    } else {
+        // Also when no file was chosen: the image stays as it was.
+        --loadCount_;
+        setResult(QStringLiteral("Error attempting to load EEPROM data from file!"));
+    }
+    EnableEepromControls(true);
+    cmdSend->setEnabled(loadCount_ >= 1);
+}
+
+void frmSoftware::cmdSave_Click() {
+    EnableEepromControls(false);
+    if (SelectFile(platform::FileDialogKind::Save)) {
+        // The file is replaced only once the new one is written whole.
+        const QString path = fileName();
+        if (EepromPageFile::SaveUcfImage(path))
+            setResult(QStringLiteral("File ") + path + QStringLiteral(" Saved"));
+        else
+            setResult(QStringLiteral("Error attempting to save EEPROM data to file"));
+    }
+    EnableEepromControls(true);
+}
+
+void frmSoftware::cmdView_Click() {
+    EnableEepromControls(false);
+    showReport(this, EepromPageFile::ViewText(QDateTime::currentDateTime()), true);
+    EnableEepromControls(true);
+}
+
+void frmSoftware::cmdComp_Click() {
+    EnableEepromControls(false);
+    if (!fileChosen()) {
+        platform::MsgBox(kPleaseSelect, platform::MsgButtons::Ok, kProgramTitle);
+        SelectFile();
+    } else if (!LoadUcfImage(true)) {
+        setResult(QStringLiteral("Error comparing file with buffer!"));
+    } else {
+        showReport(this, EepromPageFile::CompareReport(fileName(), EEPromDatDefs::EEPROMCompareImage,
+                                                 EEPromDatDefs::EEPROMImage, UserDefs::LoggedInUser,
+                                                 QDateTime::currentDateTime()),
+                   true);
+    }
+    EnableEepromControls(true);
+}
+
+void frmSoftware::cmdCheckSoftwareVersion_Click() {
+    EnableEepromControls(false);
+    lblSoftwareVer->setText(QStringLiteral("?"));
+    // Only shown: MainSoftwareType is left as it is.
+    FuncRequest request = MakeRequest(kGetSoftwareVersion);
+    if (ZRfunc(request))
+        lblSoftwareVer->setText(CommFuncs::detail::charsOf(CommDef::ReplyData4));
+    else
+        lblSoftwareVer->setText(QStringLiteral("FAILED"));
+    EnableEepromControls(true);
+}
+
+void frmSoftware::imgHelp_Click() { ShowHelpPage(QStringLiteral("SoftwarePage.htm")); }
+
+// --- Engineering tools ---
+
+void frmSoftware::SetEepromType(std::uint8_t value) {
+    EnableEepromControls(false);
+    if (!EepromPageTools::SetEepromType(value)) setResult(QStringLiteral("Failed to change EEPROM type!"));
+    EnableEepromControls(true);
+}
+
+void frmSoftware::cmdHalfProt_Click() { SetEepromType(EepromPageTools::kHalfProtected); }
+
+void frmSoftware::cmdFullProt_Click() { SetEepromType(EepromPageTools::kFullyProtected); }
+
+void frmSoftware::cmdFD_Click() {
+    EnableEepromControls(false);
+    if (confirm(QStringLiteral("Do you really want to restore Factory Defaults? (FD)"),
+                QStringLiteral("Warning - About to destroy Actuator EEPROM data"), false)) {
+        if (!EepromPageTools::LoadFactoryDefaults()) setResult(QStringLiteral("Factory defaults FAILED"));
+    }
+    EnableEepromControls(true);
+}
+
+void frmSoftware::FillImage(std::uint8_t value) {
+    EnableEepromControls(false);
+    EEPromDatDefs::EEPROMImage.fill(value);
+    setResult(QStringLiteral("EEPROM image data set to ") + twoHex(value) + QLatin1Char('.'));
+    EnableEepromControls(true);
+}
+
+void frmSoftware::cmdPurge_Click() { FillImage(0x00); }
+
+void frmSoftware::cmdOnes_Click() { FillImage(0xFF); }
+
+void frmSoftware::cmdClearReg_Click() {
+    if (confirm(QStringLiteral("Do you really want to clear all ZR-Kestrix windows registry settings?"),
+                QStringLiteral("Warning - About to Initialise ZR-Kestrix Registry settings!"), false))
+        EepromPageTools::ClearRegistry();
+}
+
+void frmSoftware::cmdRAMview_Click() {
+    if (!confirm(QStringLiteral("This could take some time: Proceed?"), kProgramTitle, true)) return;
+    ProgressBar1->setMaximum(EepromDumps::kRamDumpBytes);
+    ProgressBar1->show();
+    const auto ram = EepromPageTools::ReadRam([this](int address) {
+        setResult(QStringLiteral("Getting byte: ") + QString::number(address));
+        ProgressBar1->setValue(address);
+    });
+    ProgressBar1->hide();
+    if (!ram) {
+        setResult(QStringLiteral("Failed to get RAM!"));
+        return;
+    }
+    showReport(this, EepromDumps::RamDump(*ram, QDateTime::currentDateTime()), true);
+    setResult(QString());
+}
+
+void frmSoftware::cmdViewOptionEE3_Click() { ViewOptionEeprom(3); }
+
+void frmSoftware::cmdViewOptionEE5_Click() { ViewOptionEeprom(5); }
+
+void frmSoftware::ViewOptionEeprom(int channel) {
+    ProgressBar1->setMaximum(EepromDumps::kOptionEepromWords);
+    ProgressBar1->show();
+    const auto words = EepromPageTools::ReadOptionEeprom(channel, [this](int word) {
+        ProgressBar1->setValue(word);
+        setResult(QStringLiteral("Received Word: ") + twoHex(word));
+    });
+    if (!words) {
+        ProgressBar1->hide();
+        // A read that simply got no good reply has no error number of its own: 0.
+        setResult(QStringLiteral("Error getting Option EEPROM data: 0"));
+        return;
+    }
+    showReport(this, EepromDumps::OptionEepromDump(channel, *words, QDateTime::currentDateTime()), true);
+    setResult(QString());
+    ProgressBar1->hide();
+}
+
+void frmSoftware::cmdViewDataloggerBottom_Click() { ViewDataloggerBlocks(0, 127); }
+
+void frmSoftware::cmdViewDataloggerTop_Click() { ViewDataloggerBlocks(128, 255); }
+
+void frmSoftware::ViewDataloggerBlocks(int firstBlock, int lastBlock) {
+    if (!confirm(QStringLiteral("Remember: This takes six minutes! Proceed?"), kProgramTitle, true)) return;
+    EnableEepromControls(false);
+    ProgressBar1->setMaximum(lastBlock - firstBlock + 1);
+    ProgressBar1->show();
+
+    bool fetched = true;
+    for (int i = firstBlock; i <= lastBlock; ++i) {
+        if (!BlockDefsAndFuncs::FetchBlock(std::uint8_t(i))) {
+            // A block that simply got no good reply has no error number of its own: 0.
+            platform::MsgBox(QStringLiteral("Error in view Datalog 0"));
+            fetched = false;
+            break;
+        }
+        BlockDefsAndFuncs::BlockReceived = false;
+        ProgressBar1->setValue(i - firstBlock);
+        setResult(QStringLiteral("Recieved block: ") + twoHex(i));
+    }
+
+    if (fetched) {
+        ProgressBar1->hide();
+        const QString copying = QStringLiteral("Copying data for display...");
+        setResult(copying);
+        auto buffer = std::make_unique<EepromDumps::LogBuffer>();
+        for (int b = firstBlock; b <= lastBlock; ++b) {
+            setResult(copying + QStringLiteral("\nProcessing block: ") + twoHex(b));
+            const DataBlock& row = BlockDefsAndFuncs::BlockDat.Block[std::size_t(b)];
+            for (int k = 0; k < EepromDumps::kLogBlockBytes; ++k) {
+                (*buffer)[std::size_t(b * EepromDumps::kLogBlockBytes + k)] = row[std::size_t(1 + k)];
+                QCoreApplication::processEvents();
+            }
+        }
+        const QString converting = QStringLiteral("Converting data to ASCII hex...");
+        setResult(converting);
+        int lastLineAddress = -1;
+        const QString dump = EepromDumps::DataloggerDump(
+            *buffer, firstBlock, lastBlock, QDateTime::currentDateTime(), [&](int address, int textLength) {
+                setResult(converting + QStringLiteral("\nConverting byte: ") + QString::number(address) +
+                          QStringLiteral("\nBuffer size: ") + QString::number(textLength));
+                if (address / 16 != lastLineAddress) {  // window events run once a line
+                    lastLineAddress = address / 16;
+                    QCoreApplication::processEvents();
+                }
+            });
+        showReport(this, dump, false);
+        setResult(QString());
+    }
+
+    BlockDefsAndFuncs::BlockReceived = false;
+    ProgressBar1->hide();
+    EnableEepromControls(true);
+}
+
+void frmSoftware::cmdLogFile_Click() {
+    EnableEepromControls(false);
+    if (!fileChosen()) {
+        platform::MsgBox(kPleaseSelect, platform::MsgButtons::Ok, kProgramTitle);
+        SelectFile();
+    } else if (const auto records = EepromDumps::ReadLoggerFile(fileName())) {
+        showReport(this, EepromDumps::LoggerFileDump(*records, QDateTime::currentDateTime()), true);
+    } else {
+        setResult(QStringLiteral("Error attempting to load/display Log file!"));
+    }
+    EnableEepromControls(true);
+}
+
+// --- Windows of other parts of the program ---
+
+void frmSoftware::cmdCorchat_Click() {
+    frmCorchat corchat(this);
+    corchat.exec();
+}
+
+void frmSoftware::cmdComms_Click() {
+    // Asking for the serial link loads its window when it is not loaded.
+    if (auto* comms = Comms::window()) comms->show();
+}
+
+// The torque calibration windows and the shadow RAM and SRAM fill windows belong to other parts
+// of the program and are not built yet: their buttons ask what they must ask and open nothing.
+void frmSoftware::cmdCalibrate_Click() { confirmCalibration(); }
+
+void frmSoftware::cmdcalData_Click() { confirmCalibration(); }
+
+void frmSoftware::cmdNewCalTorque_Click() { confirmCalibration(); }
+
+void frmSoftware::cmdShadowRAM_Click() {}
+
+void frmSoftware::cmdFill_Click() {}
