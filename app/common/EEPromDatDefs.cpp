@@ -15,6 +15,7 @@ std::int16_t EEStageCount = 0;
 DataBlock BlockBuffer{};
 bool EEBlockReceived = false;
 std::array<std::uint8_t, kToolFileStageSize> ToolFileStage{};
+std::int16_t ToolFileStageCount = 0;
 std::array<std::uint8_t, kToolFileBodySize> ToolFileImage{};
 bool ToolEEReceived = false;
 
@@ -95,6 +96,11 @@ QString HexOfImageRange(int start, int length) {
     return hex;
 }
 
+void ResetStageCounts() {
+    EEStageCount = 0;
+    ToolFileStageCount = 0;
+}
+
 void reset() {
     EEPROMImage = {};
     EEPROMCompareImage = {};
@@ -103,6 +109,7 @@ void reset() {
     BlockBuffer = {};
     EEBlockReceived = false;
     ToolFileStage = {};
+    ToolFileStageCount = 0;
     ToolFileImage = {};
     ToolEEReceived = false;
 }

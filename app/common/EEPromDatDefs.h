@@ -17,14 +17,14 @@ extern Image EEPROMCompareImage;  // filled from a file by the EEPROM page's com
 
 inline constexpr int kEEStageSize = 256;
 extern std::array<std::uint8_t, kEEStageSize> EEStage;  // "EPROM" bytes being gathered
-// Bytes staged in EEStage, and also in ToolFileStage: the two streams share the count.
-extern std::int16_t EEStageCount;
+extern std::int16_t EEStageCount;  // bytes staged in EEStage
 extern DataBlock BlockBuffer;  // the last "EPROM" block
 extern bool EEBlockReceived;
 
 inline constexpr int kToolFileStageSize = 541;
 inline constexpr int kToolFileBodySize = 524;  // four blocks of 131 bytes
 extern std::array<std::uint8_t, kToolFileStageSize> ToolFileStage;
+extern std::int16_t ToolFileStageCount;  // bytes staged in ToolFileStage
 extern std::array<std::uint8_t, kToolFileBodySize> ToolFileImage;
 extern bool ToolEEReceived;
 
@@ -67,6 +67,9 @@ bool WriteImageString(const QString& text, std::int16_t start);
 
 // Image bytes start .. start + length - 1 as two upper-case hex digits each, no separators.
 QString HexOfImageRange(int start, int length);
+
+// Forgets the bytes staged by the "EPROM" and "FILE" streams (a link window's load).
+void ResetStageCounts();
 
 void reset();
 

@@ -26,7 +26,7 @@ void CommsLog::AppendText(const QString& addString) { append(addString + kCrLf);
 void CommsLog::DisplayDecode(const QByteArray& buffer, int bytes, const QString& modeStr) {
     QString line = modeStr + QStringLiteral(" Buffer Length:") + QString::number(bytes) + QStringLiteral(" : ");
     if (modeStr == QLatin1String("Tx")) line += QStringLiteral("   ");
-    // A byte the buffer does not hold is a faulting step of the original: skipped, no message.
+    // A count beyond the buffer's bytes dumps only the bytes there are, without a message.
     const int available = std::min<qsizetype>(std::max(bytes, 0), buffer.size());
     for (int i = 0; i < available; ++i) {
         line += UtilityFuncs::FormatHexByte(static_cast<std::uint8_t>(buffer[i])) + QLatin1Char(' ');

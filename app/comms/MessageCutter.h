@@ -16,9 +16,9 @@ class CommsLog;
 // the serial link window feeds it what the port delivers, the IrDA link window the packets of
 // the IrDA stack, so arrivals may be cut anywhere, also inside a header.
 //
-// Where this differs from the original receive handler:
-// - Every complete message in the ring is dispatched in the receive call that completes it (the
-//   original handed on one per receive event and left the rest waiting).
+// How it keeps nothing waiting and nothing lost:
+// - Every complete message in the ring is dispatched in the receive call that completes it, so a
+//   reply and the stream message behind it in one arrival are both handled at once.
 // - An arrival that would overrun unread bytes drops the oldest unread bytes (and, when it is
 //   longer than the ring, its own first bytes) and logs "Receive buffer overflow: N bytes
 //   dropped". When this drops the head of the message the header scan had recognised, that

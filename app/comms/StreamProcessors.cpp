@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "app/common/BlockDefsAndFuncs.h"
 #include "app/common/CommDef.h"
@@ -28,42 +29,80 @@ void logOverflow(CommsLog& log, const char* stream, int dropped) {
     if (dropped > 0) log.AppendText(QStringLiteral("%1 stream overflow: %2 bytes dropped").arg(QLatin1String(stream)).arg(dropped));
 }
 
-// Stages elements start to n - 1 at `count`. False when the stage cannot take them: a byte
-// that would land beyond its end (then `dropped` counts the bytes lost: those already staged
-// and the rest of the call), or a count that is already outside the stage, left so by other
-// code (then only the call's own bytes are counted: what the count claims is not this stream's).
-template <std::size_t N>
-bool stageBytes(std::array<std::uint8_t, N>& stage, std::int16_t& count, const QByteArray& bbuffer, int start, int n,
-                int& dropped) {
-    const int incoming = std::max(n - start, 0);
-    if (count < 0 || count > int(N)) {
-        dropped = incoming;
+// One staged stream: where its bytes gather, how many are there, whether a message is under
+// way, and how many header bytes the first call of a message carries. Each stream stages by the
+// same rule (StageCall); what it does with the staged bytes is its own.
+struct StagedStream {
+    std::span<std::uint8_t> stage;
+    std::int16_t& count;
+    bool& inProgress;
+    int headerSkip;
+    const char* name;     // for the overflow line of the comms log
+    bool logOverflow;     // "BLOCK" starts over silently
+};
+
+// Stages the call's bytes behind what the stream holds, skipping the header when no message is
+// under way. False when the stage cannot take them: a byte that would land beyond its end, or a
+// count that other code left outside the stage. The stream's staging is then reset (so its next
+// message is received cleanly) and the drop logged: the bytes staged and the rest of the call,
+// or, for a count that was never the stream's, the call's own bytes.
+bool StageCall(const StagedStream& s, const QByteArray& bbuffer, int n, CommsLog& log) {
+    int start = 0;
+    if (!s.inProgress) {
+        s.inProgress = true;
+        start = s.headerSkip;
+    }
+    const int size = int(s.stage.size());
+    int dropped = -1;
+    if (s.count < 0 || s.count > size) {
+        dropped = std::max(n - start, 0);
+    } else {
+        for (int i = start; i < n; ++i) {
+            if (s.count >= size) {
+                dropped = int(s.count) + (n - i);
+                break;
+            }
+            s.stage[std::size_t(s.count)] = at(bbuffer, i);
+            ++s.count;
+        }
+    }
+    if (dropped < 0) return true;
+    if (s.logOverflow) logOverflow(log, s.name, dropped);
+    s.count = 0;
+    s.inProgress = false;
+    return false;
+}
+
+// Takes the whole 131-byte blocks staged by "BLOCK" and "EPROM" (whose messages are 136 bytes:
+// the next message's five header bytes sit between two blocks). Exactly one block: taken, the
+// stage emptied. More: each taken in turn, the rest moved to the front. Fewer: the message is
+// still under way. True when a block was taken.
+template <typename TakeBlock>
+bool TakeStagedBlocks(const StagedStream& s, TakeBlock take) {
+    if (s.count < kDataBlockSize) {
+        s.inProgress = true;
         return false;
     }
-    for (int i = start; i < n; ++i) {
-        if (count >= int(N)) {
-            dropped = int(count) + (n - i);
-            return false;
-        }
-        stage[std::size_t(count)] = at(bbuffer, i);
-        ++count;
+    if (s.count == kDataBlockSize) {
+        take(s.stage.data());  // the 131 bytes stay in the stage (the block fetch checks their CRC there)
+        s.inProgress = false;
+        s.count = 0;
+        return true;
     }
+    while (s.count >= kDataBlockSize) {
+        take(s.stage.data());
+        const int rest = int(s.count) - kBlockMsgLength;
+        if (rest > 0) std::memmove(s.stage.data(), s.stage.data() + kBlockMsgLength, std::size_t(rest));
+        s.count = std::int16_t(std::max(rest, 0));
+    }
+    s.inProgress = s.count > 0;
     return true;
 }
 
-// Moves the staged bytes from position 136 on to the front (the block just taken and the five
-// header bytes of the next message go) and lowers the count by 136, to no less than 0.
-template <std::size_t N>
-void dropFirstMessage(std::array<std::uint8_t, N>& stage, std::int16_t& count) {
-    const int rest = int(count) - kBlockMsgLength;
-    if (rest > 0) std::memmove(stage.data(), stage.data() + kBlockMsgLength, std::size_t(rest));
-    count = std::int16_t(std::max(rest, 0));
-}
-
-void storeBlock() {
+void storeBlock(const std::uint8_t* block) {
     using namespace BlockDefsAndFuncs;
-    const std::uint8_t n = BlockStage[0];
-    std::copy_n(BlockStage.begin(), kDataBlockSize, BlockDat.Block[n].begin());
+    const std::uint8_t n = block[0];
+    std::copy_n(block, kDataBlockSize, BlockDat.Block[n].begin());
     ++BlockDat.RxBlockCount;
     BlockDat.RxBlockList[BlockDat.RxBlockListCount] = n;
     if (BlockDat.RxBlockListCount < 255) ++BlockDat.RxBlockListCount;  // then entry 255 is overwritten
@@ -71,119 +110,47 @@ void storeBlock() {
 
 }  // namespace
 
-void ProcessBlockMsg(const QByteArray& bbuffer, std::int16_t bytes, CommsLog& /*log*/) {
+void ProcessBlockMsg(const QByteArray& bbuffer, std::int16_t bytes, CommsLog& log) {
     using namespace BlockDefsAndFuncs;
     const int n = callLength(bbuffer, bytes);
     if (n < 5) return;  // also while a block is in progress
-
-    int start = 0;
-    if (!CommDef::BlockInProgress) {
-        CommDef::BlockInProgress = true;
-        start = kHeaderSkipBlock;
-    }
-    // The 1000-byte rule keeps the count within the 1501-byte stage; a count that other code
-    // left outside the rule's range is treated as the rule treats an overrun.
-    if (BlockStageCount < 0 || BlockStageCount > kBlockStageLimit) {
-        BlockStageCount = 0;
-        CommDef::BlockInProgress = false;
-        return;
-    }
-    for (int i = start; i < n; ++i) {
-        BlockStage[std::size_t(BlockStageCount)] = at(bbuffer, i);
-        ++BlockStageCount;
-        if (BlockStageCount > kBlockStageLimit) {
-            BlockStageCount = 0;
-            CommDef::BlockInProgress = false;
-            return;  // the rest of the call's bytes are dropped
-        }
-    }
-
-    if (BlockStageCount < kDataBlockSize) {
-        CommDef::BlockInProgress = true;
-        return;
-    }
-    if (BlockStageCount == kDataBlockSize) {
-        storeBlock();  // the 131 bytes stay in BlockStage (the block fetch checks their CRC there)
-        CommDef::BlockInProgress = false;
-        BlockReceived = true;
-        BlockStageCount = 0;
-        return;
-    }
-    while (BlockStageCount >= kDataBlockSize) {
-        storeBlock();
-        dropFirstMessage(BlockStage, BlockStageCount);
-    }
-    CommDef::BlockInProgress = BlockStageCount > 0;
-    BlockReceived = true;
+    // Past 1000 staged bytes the stream starts over: the stage's first 1000 bytes are its room.
+    const StagedStream stream{std::span(BlockStage).first(kBlockStageLimit), BlockStageCount, CommDef::BlockInProgress,
+                              kHeaderSkipBlock, "BLOCK", false};
+    if (!StageCall(stream, bbuffer, n, log)) return;
+    if (TakeStagedBlocks(stream, storeBlock)) BlockReceived = true;
 }
 
 void ProcessEEBlockMsg(const QByteArray& bbuffer, std::int16_t bytes, CommsLog& log) {
     using namespace EEPromDatDefs;
     const int n = callLength(bbuffer, bytes);
-
-    int start = 0;
-    if (!CommDef::EEBlockInProgress) {
-        CommDef::EEBlockInProgress = true;
-        start = kHeaderSkipBlock;
-    }
-    if (int dropped = 0; !stageBytes(EEStage, EEStageCount, bbuffer, start, n, dropped)) {
-        logOverflow(log, "EPROM", dropped);
-        EEStageCount = 0;
-        CommDef::EEBlockInProgress = false;
-        return;
-    }
-
-    if (EEStageCount < kDataBlockSize) {
-        CommDef::EEBlockInProgress = true;
-        return;
-    }
-    if (EEStageCount == kDataBlockSize) {
-        std::copy_n(EEStage.begin(), kDataBlockSize, BlockBuffer.begin());
-        CommDef::EEBlockInProgress = false;
+    const StagedStream stream{EEStage, EEStageCount, CommDef::EEBlockInProgress, kHeaderSkipBlock, "EPROM", true};
+    if (!StageCall(stream, bbuffer, n, log)) return;
+    if (TakeStagedBlocks(stream, [](const std::uint8_t* block) { std::copy_n(block, kDataBlockSize, BlockBuffer.begin()); }))
         EEBlockReceived = true;
-        EEStageCount = 0;
-        return;
-    }
-    while (EEStageCount >= kDataBlockSize) {
-        std::copy_n(EEStage.begin(), kDataBlockSize, BlockBuffer.begin());
-        dropFirstMessage(EEStage, EEStageCount);
-    }
-    CommDef::EEBlockInProgress = EEStageCount > 0;
-    EEBlockReceived = true;
 }
 
 void ProcessSTEEMsg(const QByteArray& bbuffer, std::int16_t bytes, CommsLog& log) {
     using namespace EEPromDatDefs;
     const int n = callLength(bbuffer, bytes);
+    const StagedStream stream{ToolFileStage, ToolFileStageCount, CommDef::ToolFileInProgress, kHeaderSkipFile, "FILE",
+                              true};
+    if (!StageCall(stream, bbuffer, n, log)) return;
 
-    int start = 0;
-    if (!CommDef::ToolFileInProgress) {
-        CommDef::ToolFileInProgress = true;
-        start = kHeaderSkipFile;
-    }
-    // "FILE" stages at EEStageCount, the count it shares with the "EPROM" stream.
-    if (int dropped = 0; !stageBytes(ToolFileStage, EEStageCount, bbuffer, start, n, dropped)) {
-        logOverflow(log, "FILE", dropped);
-        EEStageCount = 0;
-        CommDef::ToolFileInProgress = false;
-        return;
-    }
-
-    if (EEStageCount < kFileBodyLength) {
+    if (ToolFileStageCount < kFileBodyLength) {
         CommDef::ToolFileInProgress = true;
         return;
     }
-    if (EEStageCount == kFileBodyLength) {
+    if (ToolFileStageCount == kFileBodyLength) {
         std::copy_n(ToolFileStage.begin(), kFileBodyLength, ToolFileImage.begin());
         // Four blocks of 131 bytes: block number, 128 image bytes, two CRC bytes (not checked).
         for (int i = 0; i < kImageSize; ++i) EEPROMImage[std::size_t(i)] = ToolFileImage[std::size_t(i + 1 + 3 * (i / 128))];
         ToolEEReceived = true;
         CommDef::ToolFileInProgress = false;
-        EEStageCount = 0;
+        ToolFileStageCount = 0;
     }
-    // More than 524 staged (the shared count was not 0 at the start): nothing is stored and
-    // nothing is reset, as the stream has always behaved; the next call then overflows the stage, which
-    // resets it for the message after.
+    // More than 524 staged (a count left over from an earlier, broken transfer): nothing is
+    // stored; the next call then overflows the stage, which resets it for the message after.
 }
 
 void ProcessSTDLMsg(const QByteArray& bbuffer, std::int16_t bytes, CommsLog& log) {
@@ -193,12 +160,7 @@ void ProcessSTDLMsg(const QByteArray& bbuffer, std::int16_t bytes, CommsLog& log
     if (bbuffer.size() <= kSeqIndex) return;
     const int n = callLength(bbuffer, bytes);
 
-    int start = 0;
-    if (!ToolLogInProgress) {
-        ToolLogInProgress = true;
-        ToolLogCount = 0;
-        start = kSTDLHeaderLength;
-    }
+    if (!ToolLogInProgress) ToolLogCount = 0;
     const std::uint8_t s = at(bbuffer, kSeqIndex);
     if (s == 1) ToolLogLastSeq = 0;  // a transfer that starts again at 1 is never a repeat
     if (s == ToolLogLastSeq) {
@@ -210,12 +172,8 @@ void ProcessSTDLMsg(const QByteArray& bbuffer, std::int16_t bytes, CommsLog& log
         ToolLogLastSeq = s;
         return;
     }
-    if (int dropped = 0; !stageBytes(ToolLogStage, ToolLogCount, bbuffer, start, n, dropped)) {
-        logOverflow(log, "LOGG", dropped);
-        ToolLogCount = 0;
-        ToolLogInProgress = false;
-        return;
-    }
+    const StagedStream stream{ToolLogStage, ToolLogCount, ToolLogInProgress, kSTDLHeaderLength, "LOGG", true};
+    if (!StageCall(stream, bbuffer, n, log)) return;
     if (ToolLogCount < ToolExpectedLength) {
         ToolLogInProgress = true;
         return;  // ToolLogLastSeq is not updated
@@ -238,8 +196,8 @@ void ProcessSTDLMsg(const QByteArray& bbuffer, std::int16_t bytes, CommsLog& log
 }
 
 void SpoolProcessor::ProcessSpoolMsg(const QByteArray& bbuffer, std::int16_t bytes, CommsLog& log) {
-    // Every call leaves the buffer empty (below), so the count is 0 here: the original's
-    // "Spool process buffer pointer problem." box cannot come up any more and is not kept.
+    // Every call leaves the buffer empty (below), so the count is 0 here and no buffer-pointer
+    // problem can arise.
     SpoolDefs::SpoolMessageSeen = true;
 
     const int n = callLength(bbuffer, bytes);

@@ -15,19 +15,18 @@ class CommsLog;
 // full length; the continuation logic (in-progress flags) is kept, so a call may also carry part
 // of a message, the rest of one, or several.
 //
-// Every buffer is bounded (the original left these open or faulted on them):
+// Every buffer is bounded:
 // - staging ("EPROM" 256, "FILE" 541, "LOGG" 541 bytes): bytes that would land outside it, or a
 //   staging count that other code left outside it, are dropped, the drop is logged as
 //   "<stream> stream overflow: N bytes dropped" (N: the bytes staged and the rest of the call),
 //   and that stream's staging and in-progress flag are reset, so its next message is received
-//   cleanly. ("FILE" shares EEStageCount with "EPROM", as the streams have always done.)
+//   cleanly. Each stream has its own count (StageCall in StreamProcessors.cpp is the one rule).
 // - the setting tool's data log (ToolReceiveBuffer, 32541 bytes): a chunk is stored as far as
 //   it fits, "Setting tool data log full: N bytes dropped" is logged for the rest, and the chunk
 //   counts as taken (ToolDLReceived, ToolLogLastSeq), so the transfer goes on to its end.
 // - "BLOCK" keeps its own rule: past 1000 staged bytes it silently starts over.
 // - the spool buffer (201 bytes): what does not fit is dropped and logged as "SPOOL stream
-//   overflow: N bytes dropped"; the buffer is empty between calls, so the original's "Spool
-//   process buffer pointer problem." box can no longer come up and is gone.
+//   overflow: N bytes dropped"; the buffer is empty between calls.
 
 // Stream message lengths, headers included.
 inline constexpr int kBlockMsgLength = 136;    // "BLOCK" + DataBlock

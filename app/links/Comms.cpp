@@ -295,7 +295,7 @@ void Comms::Form_Load() {
     const BusyScope busy(*this);
     LoadCommsSettings();
     CommsSettings::FixUpCommsVariables();
-    EEPromDatDefs::EEStageCount = 0;
+    EEPromDatDefs::ResetStageCounts();
 
     // With LinkMode 1 the IrDA stack module holds the serial port: this window is up only for
     // its lamps and log, and must not open that port.
@@ -331,7 +331,7 @@ void Comms::Form_Load() {
 void Comms::Form_Activate() {
     LoadCommsSettings();
     CommsSettings::FixUpCommsVariables();
-    EEPromDatDefs::EEStageCount = 0;
+    EEPromDatDefs::ResetStageCounts();
 
     if (!UserDefs::HasServiceAccess(UserDefs::CurrentUserType)) {
         chkDebug->setChecked(false);

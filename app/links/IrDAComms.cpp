@@ -213,7 +213,7 @@ void IrDAComms::buildControls() {
 void IrDAComms::loadSettingsWithFixUp() {
     LoadCommsSettings();
     CommsSettings::FixUpCommsVariables();
-    EEPromDatDefs::EEStageCount = 0;
+    EEPromDatDefs::ResetStageCounts();
 }
 
 void IrDAComms::Form_Load() {

@@ -23,11 +23,11 @@ struct OptionCaptions {
     bool zrtFound = false;  // the part-turn module was found: IsZRTActuator becomes true
 };
 
-// Rule A (after a scan or a configuration file): every caption from the option words; the Vesk
-// item shows plain only when the Modbus-type card is the Vesk card.
+// After a scan or a configuration file: every caption from the option words; the Vesk item shows
+// plain only when the Modbus-type card is the Vesk card.
 OptionCaptions CaptionsAfterScan(std::int32_t slot3, std::int32_t slot5, std::int16_t modbusSettingsType);
-// Rule B (hot image 5): as rule A, but the Modbus item ignores the card version and the Vesk
-// item keeps the caption it has.
+// On hot image 5's check: as after a scan, but the Modbus item ignores the card version and the
+// Vesk item keeps the caption it has.
 OptionCaptions CaptionsAfterCheck(std::int32_t slot3, std::int32_t slot5, const QString& currentVeskCaption);
 // Every caption in parentheses (off-line without a configuration file).
 OptionCaptions CaptionsNothingFound();

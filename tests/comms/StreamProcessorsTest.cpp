@@ -185,7 +185,7 @@ TEST_F(StreamProcessors, EpromStageOverflowDropsLogsAndResets) {
 }
 
 TEST_F(StreamProcessors, EpromCountLeftByAFileTransferOverflowsCleanly) {
-    EEPromDatDefs::EEStageCount = 534;  // shared with "FILE"
+    EEPromDatDefs::EEStageCount = 534;  // left outside the stage by other code
     eeblock(testmsg::epromMsg(9));
     EXPECT_EQ(lines(), QStringList{QStringLiteral("EPROM stream overflow: 131 bytes dropped")});
     EXPECT_EQ(EEPromDatDefs::EEStageCount, 0);
@@ -316,7 +316,7 @@ TEST_F(StreamProcessors, File534BytesFillsTheWholeImage) {
     EXPECT_EQ(first(EEPromDatDefs::ToolFileStage, 524), msg.mid(10));  // left in place
     EXPECT_TRUE(EEPromDatDefs::ToolEEReceived);
     EXPECT_FALSE(CommDef::ToolFileInProgress);
-    EXPECT_EQ(EEPromDatDefs::EEStageCount, 0);
+    EXPECT_EQ(EEPromDatDefs::ToolFileStageCount, 0);
 }
 
 TEST_F(StreamProcessors, FileInTwoCalls) {
@@ -329,18 +329,30 @@ TEST_F(StreamProcessors, FileInTwoCalls) {
     EXPECT_TRUE(EEPromDatDefs::ToolEEReceived);
 }
 
+TEST_F(StreamProcessors, FileAndEpromStageApart) {
+    eeblock(testmsg::epromMsg(9).left(60));  // an "EPROM" message under way
+    const std::int16_t epromStaged = EEPromDatDefs::EEStageCount;
+    ASSERT_GT(epromStaged, 0);
+
+    stee(testmsg::fileMsg(image512()));
+    EXPECT_TRUE(EEPromDatDefs::ToolEEReceived);
+    EXPECT_EQ(first(EEPromDatDefs::EEPROMImage, 512), image512());
+    EXPECT_EQ(EEPromDatDefs::EEStageCount, epromStaged) << "the file does not move the EPROM stream's count";
+    EXPECT_TRUE(log.text().isEmpty());
+}
+
 TEST_F(StreamProcessors, FileStageOverflowDropsLogsAndResets) {
-    EEPromDatDefs::EEStageCount = 10;  // left by an "EPROM" transfer (the streams share the count)
+    EEPromDatDefs::ToolFileStageCount = 10;  // left by a broken transfer
     const QByteArray msg = testmsg::fileMsg(image512());
     stee(msg);  // 534 staged: more than 524, nothing stored, nothing reset
-    EXPECT_EQ(EEPromDatDefs::EEStageCount, 534);
+    EXPECT_EQ(EEPromDatDefs::ToolFileStageCount, 534);
     EXPECT_TRUE(CommDef::ToolFileInProgress);
     EXPECT_FALSE(EEPromDatDefs::ToolEEReceived);
     EXPECT_TRUE(log.text().isEmpty());
 
     stee(msg);  // 7 bytes fit, the rest does not
     EXPECT_EQ(lines(), QStringList{QStringLiteral("FILE stream overflow: 1068 bytes dropped")});
-    EXPECT_EQ(EEPromDatDefs::EEStageCount, 0);
+    EXPECT_EQ(EEPromDatDefs::ToolFileStageCount, 0);
     EXPECT_FALSE(CommDef::ToolFileInProgress);
     EXPECT_FALSE(EEPromDatDefs::ToolEEReceived);
 
