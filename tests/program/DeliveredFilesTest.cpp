@@ -52,7 +52,8 @@ TEST(DeliveredFiles, ASecondBuildKeepsAChangedUserFileAndRefreshesTheRest) {
 
     ASSERT_TRUE(QFile::remove(users));
     build(folder);
-    EXPECT_EQ(contents(users), contents(kResources + QStringLiteral("/userdat.zrp"))) << "delivered again where none is";
+    EXPECT_EQ(contents(users), contents(kResources + QStringLiteral("/userdat.zrp")))
+        << "delivered again where none is";
 }
 
 }  // namespace

@@ -128,7 +128,8 @@ TEST_F(UsersTest, ShortFilesAreReportedAndNeverWrittenBack) {
         QString logInMessage, editorMessage;  // %1 stands for the file's path
         QStringList names;                    // listed by the log-in reader (none: the placeholder)
     };
-    const QString shortOf = QStringLiteral("Invalid Entry:#USERCOUNT %2 at line 1 of file: %1 (Record %3 is missing or incomplete)");
+    const QString shortOf =
+        QStringLiteral("Invalid Entry:#USERCOUNT %2 at line 1 of file: %1 (Record %3 is missing or incomplete)");
     const Case cases[] = {
         {"a record missing", fileOf(2, 1), shortOf.arg(QStringLiteral("%1"), QStringLiteral("2"), QStringLiteral("2")),
          shortOf.arg(QStringLiteral("%1"), QStringLiteral("2"), QStringLiteral("2")), {QStringLiteral("user1")}},

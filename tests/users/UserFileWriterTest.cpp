@@ -160,9 +160,8 @@ TEST_F(UsersTest, TheFileAndItsFolderAreTheOwnersOnly) {
 // One password line replaced: every other line stays as it was; a file whose line no longer
 // holds the slot's password (changed since it was read) is left alone.
 TEST_F(UsersTest, ReplacingAPasswordLineChangesThatLineOnly) {
-    const QStringList old{QStringLiteral("#USERCOUNT 2"), QStringLiteral("#USER RECORD"), QStringLiteral("Anna"),
-                          QStringLiteral("Apple"),        QStringLiteral("End User"),     QStringLiteral("#USER RECORD"),
-                          QStringLiteral("Sam"),          QStringLiteral("Pear"),         QStringLiteral("Tazmek Service")};
+    const QStringList old{"#USERCOUNT 2", "#USER RECORD", "Anna", "Apple",         "End User",
+                          "#USER RECORD", "Sam",          "Pear", "Tazmek Service"};
     writeUserFile(old);
     ASSERT_TRUE(UserDefs::ReadUsersForLogin());
     const QString hash = UserDefs::HashPassword(QStringLiteral("pear"));
