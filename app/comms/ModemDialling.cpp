@@ -46,6 +46,7 @@ WordAction ActionForWord(const QString& word) {
         a.statusColour = row.colour;
         a.enablesDial = row.enablesDial;
         a.lostCarrier = row.lostCarrier;
+        a.connects = &row == &kWordRows.front();  // "CONNECT"
         return a;
     }
     WordAction a;

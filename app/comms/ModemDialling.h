@@ -28,6 +28,7 @@ struct WordAction {
     std::uint32_t statusColour = kWhite;
     bool enablesDial = false;  // cmdDial is enabled again
     bool lostCarrier = false;  // a redial follows when the user asked for it
+    bool connects = false;     // a call is up: bytes now pass to the far end
 };
 
 // The first row whose word begins the result word acts ("OKCONNECT" is an "OK"); a word that

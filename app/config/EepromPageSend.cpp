@@ -15,13 +15,6 @@ const std::vector<RangeWrite> kConfigurationWithoutCalibration = {
     {289, 291, Writer::RamBy3}, {293, 296, Writer::RamBy3},
 };
 
-// A checksum byte after its region. RAM takes a single byte; the EEPROM has only a two-byte write,
-// so the defaults checksum 367 goes as the pair 366-367, re-sending the region's last byte.
-constexpr RangeWrite kPositionChecksum{5, 5, Writer::RamBy3};
-constexpr RangeWrite kConfigurationChecksum{297, 297, Writer::RamBy3};
-constexpr RangeWrite kCustomerChecksum{340, 340, Writer::RamBy3};
-constexpr RangeWrite kDefaultsChecksum{366, 367, Writer::EepromBy2};
-
 bool write(const RangeWrite& w) {
     const auto first = CommFuncs::Integer(w.first);
     const auto last = CommFuncs::Integer(w.last);
@@ -34,25 +27,15 @@ bool write(const RangeWrite& w) {
 std::vector<RangeWrite> SendPlan(const SendChoice& choice) {
     std::vector<RangeWrite> plan;
     if (choice.idCodes) plan.push_back({12, 254, Writer::EepromBy2});
-    if (choice.position) {
-        plan.push_back({0, 4, Writer::RamBy3});
-        plan.push_back(kPositionChecksum);
-    }
+    if (choice.position) plan.push_back({0, 4, Writer::RamBy3});
     if (choice.configuration) {
         if (choice.calibration)
             plan.push_back({262, 296, Writer::RamBy3});
         else
             plan.insert(plan.end(), kConfigurationWithoutCalibration.begin(), kConfigurationWithoutCalibration.end());
-        plan.push_back(kConfigurationChecksum);
     }
-    if (choice.customer) {
-        plan.push_back({298, 339, Writer::RamBy3});
-        plan.push_back(kCustomerChecksum);
-    }
-    if (choice.defaults) {
-        plan.push_back({341, 366, Writer::EepromBy2});
-        plan.push_back(kDefaultsChecksum);
-    }
+    if (choice.customer) plan.push_back({298, 339, Writer::RamBy3});
+    if (choice.defaults) plan.push_back({341, 366, Writer::EepromBy2});
     if (choice.battPosn) plan.push_back({6, 10, Writer::EepromBy2});
     plan.push_back({368, 505, Writer::EepromBy2});
     return plan;

@@ -6,8 +6,8 @@
 // Each chosen region goes with the writer of its destination: bytes with an actuator RAM address
 // (the position record and the configuration bytes 262-339) three at a time into RAM, the rest two
 // at a time straight into the EEPROM. The writers never touch a byte outside the range they are
-// given, so each region's checksum byte (5, 297, 340, 367) is sent by a write of its own right
-// after its region; otherwise the actuator would keep a checksum that no longer fits the region.
+// given, so bytes 5, 11, 255, 256-261, 297, 340, 367 and 506-511, the checksum bytes among them,
+// are never sent from this page: the actuator keeps its own.
 namespace EepromPageSend {
 
 // The page's send check boxes.

@@ -685,6 +685,7 @@ void Comms::cmdDial_Click() {
 void Comms::cmdHangUp_Click() {
     const BusyScope busy(*this);
     cmdHangUp->setEnabled(false);
+    callUp_ = false;
     log().AppendText(QStringLiteral("Hang-up Modem: "));
     for (const ModemDialling::HangupChunk& chunk : ModemDialling::HangupChunks(txtModemHangupString->text())) {
         if (chunk.last) {
@@ -710,6 +711,8 @@ void Comms::ProcessModemMsg(const QByteArray& message) {
     const ModemDialling::WordAction action = ModemDialling::ActionForWord(ModemDialling::ResultWord(message));
     log().AppendText(action.logLine);
     if (action.setsStatus) setStatus(action.statusText, action.statusColour);
+    if (action.connects) callUp_ = true;
+    if (action.lostCarrier) callUp_ = false;
     if (action.enablesDial) cmdDial->setEnabled(true);
     if (action.lostCarrier && chkRedial->isChecked()) {
         platform::SleepMs(ModemDialling::timings().redialPauseMs);

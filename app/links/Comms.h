@@ -51,6 +51,9 @@ public:
     void ResetCommsBuffers();
     // A modem message cut from the received bytes: its result word acts on the status line.
     void ProcessModemMsg(const QByteArray& message);
+    // The modem reported a connection (CONNECT) since this window loaded, and no lost carrier
+    // or hang-up since: requests now reach the far end.
+    bool modemCallUp() const { return callUp_; }
     // The line settings the log-in chooses ("115200,n,8,1"): only the bit rate is read, the
     // rest is always 8 data bits, no parity, 1 stop bit.
     void setLineSettings(const QString& settings);
@@ -180,4 +183,5 @@ private:
     bool loadingSettings_ = false;  // the registry load: change handlers save nothing
     bool unloading_ = false;        // closing by code: the close is not refused
     std::optional<int> lastLineBits_;  // modem lines at the last lamp update, for change events
+    bool callUp_ = false;              // see modemCallUp()
 };

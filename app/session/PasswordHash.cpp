@@ -1,6 +1,6 @@
 #include "app/session/PasswordHash.h"
 
-#include <QMessageAuthenticationCode>
+#include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <array>
@@ -13,15 +13,6 @@ namespace {
 int& iterationOverride() {
     static int iterations = 0;
     return iterations;
-}
-
-QByteArray bigEndian32(quint32 value) {
-    QByteArray b(4, '\0');
-    b[0] = char((value >> 24) & 0xFF);
-    b[1] = char((value >> 16) & 0xFF);
-    b[2] = char((value >> 8) & 0xFF);
-    b[3] = char(value & 0xFF);
-    return b;
 }
 
 // Compares without stopping at the first difference, so the time taken says nothing about
@@ -68,26 +59,8 @@ QByteArray passwordBytes(const QString& password) { return password.toCaseFolded
 }  // namespace
 
 QByteArray pbkdf2HmacSha256(const QByteArray& password, const QByteArray& salt, int iterations, int length) {
-    QByteArray derived;
-    if (iterations < 1 || length < 1) return derived;
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
-    for (quint32 block = 1; derived.size() < length; ++block) {
-        // U1 = HMAC(P, S || INT(block)); Uj = HMAC(P, Uj-1); T = U1 xor ... xor Uc
-        mac.reset();
-        mac.addData(salt);
-        mac.addData(bigEndian32(block));
-        QByteArray u = mac.result();
-        QByteArray t = u;
-        for (int j = 1; j < iterations; ++j) {
-            mac.reset();
-            mac.addData(u);
-            u = mac.result();
-            for (qsizetype k = 0; k < t.size(); ++k) t[k] = char(t[k] ^ u[k]);
-        }
-        derived += t;
-    }
-    derived.truncate(length);
-    return derived;
+    if (iterations < 1 || length < 1) return {};
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password, salt, iterations, quint64(length));
 }
 
 QString makeVerifier(const QString& password, const QByteArray& salt, int iterations) {
@@ -109,6 +82,15 @@ QString HashPassword(const QString& password) {
     QRandomGenerator::system()->generate(words.begin(), words.end());
     const QByteArray salt(reinterpret_cast<const char*>(words.data()), PasswordHash::kSaltBytes);
     return PasswordHash::makeVerifier(password, salt, PasswordHash::defaultIterations());
+}
+
+bool IsOldPasswordLine(const QString& line) {
+    return line.size() >= 2 && !line.startsWith(QLatin1String(PasswordHash::kScheme) + u'$');
+}
+
+bool OldPasswordMatches(const QString& line, const QString& typed) {
+    if (!IsOldPasswordLine(line)) return false;
+    return PasswordHash::sameBytes(PasswordHash::passwordBytes(line), PasswordHash::passwordBytes(typed));
 }
 
 bool PasswordMatches(const QString& storedHash, const QString& typed) {

@@ -12,13 +12,15 @@ namespace PasswordHash {
 inline constexpr char kScheme[] = "pbkdf2-sha256";
 inline constexpr int kSaltBytes = 16;
 inline constexpr int kHashBytes = 32;
-// Slow enough that guessing passwords from a copied user file is expensive, quick enough for
-// one log-in or one editor update (well under a second even in a sanitizer build).
-inline constexpr int kDefaultIterations = 120000;
-// A line asking for more than this is treated as damaged rather than worked through.
-inline constexpr int kMaxIterations = 10000000;
+// New verifiers: slow enough that guessing passwords from a copied user file is expensive, quick
+// enough for one log-in or one editor update.
+inline constexpr int kDefaultIterations = 600000;
+// A line asking for more than this is treated as damaged rather than worked through: a count far
+// above the default would stall the log-in for as long as the line asks.
+inline constexpr int kMaxIterations = 1000000;
 
-// PBKDF2 (RFC 8018) with HMAC-SHA256 as the pseudo-random function. iterations >= 1, length >= 1.
+// PBKDF2 (RFC 8018) with HMAC-SHA256 as the pseudo-random function, by the Qt network library's
+// QPasswordDigestor. iterations >= 1, length >= 1; anything else gives an empty result.
 QByteArray pbkdf2HmacSha256(const QByteArray& password, const QByteArray& salt, int iterations, int length);
 
 // The verifier line for a password with the given salt and iteration count; the password is

@@ -54,6 +54,17 @@ QString rotatePrintables(const QString& text, int direction) {
 
 // ---- locations -----------------------------------------------------------------------------
 
+// What the last reading left: whether the table holds the whole file (a table read from a bad
+// or short file must not be written back over it), and whether the file holds no users.
+struct LastReading {
+    bool whole = true;
+    bool noUsers = false;
+};
+LastReading& lastReading() {
+    static LastReading reading;
+    return reading;
+}
+
 QString& dataFolderOverride() {
     static QString folder;
     return folder;
@@ -136,7 +147,12 @@ ReadOutcome readUserLines(Reader reader, const QString& path) {
     }
     file.close();
 
-    const QStringList lines = platform::splitAnsiLines(bytes);
+    QStringList lines = platform::splitAnsiLines(bytes);
+    if (lines.isEmpty()) {
+        // An empty file: its count line is reported missing, and it holds no users.
+        UserCount = 0;
+        lines << QString();
+    }
     for (qsizetype index = 0; index < lines.size(); ++index) {
         const int n = int(index + 1);
         const QString s = UnscrambleText(lines[index]);
@@ -202,7 +218,25 @@ ReadOutcome readUserLines(Reader reader, const QString& path) {
         else
             user.UserType = s;
     }
+
+    // A count that announces more records than the file holds whole: reported, and only the
+    // complete records are listed, so that no empty or left-over slot passes for a user.
+    const int wholeRecords = int((lines.size() - 1) / 4);
+    if (wholeRecords < UserCount) {
+        report(lineMessage(UnscrambleText(lines[0]), 1, path) + QStringLiteral(" (Record ") +
+               QString::number(wholeRecords + 1) + QStringLiteral(" is missing or incomplete)"));
+        UserCount = std::int16_t(wholeRecords);
+        return ReadOutcome::Stopped;
+    }
     return ReadOutcome::Complete;
+}
+
+// Reads the file and notes what the reading left for the writer and the editor.
+ReadOutcome readAndNote(Reader reader, const QString& path) {
+    const ReadOutcome outcome = readUserLines(reader, path);
+    lastReading().whole = outcome == ReadOutcome::Complete || outcome == ReadOutcome::NoUsers;
+    lastReading().noUsers = outcome == ReadOutcome::NoUsers;
+    return outcome;
 }
 
 // ---- writing -------------------------------------------------------------------------------
@@ -218,6 +252,38 @@ QByteArray fileContents() {
     QByteArray bytes;
     for (const QString& line : lines) bytes += platform::toAnsi(ScrambleText(line)) + "\r\n";
     return bytes;
+}
+
+// The user file is for its owner's eyes only, and so is the folder it is written in.
+constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kPrivateFolder =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+void makePrivateFolder(const QString& filePath) {
+    const QString folder = QFileInfo(filePath).absolutePath();
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, kPrivateFolder);
+}
+
+// Writes the whole file beside the old one and lets it take the old one's place in one step, so
+// a failed write leaves the old file as it was. Unbuffered, so that a short write (a full disk)
+// shows in the count written: the buffered path drops the rest of a partly written buffer and
+// still lets the file be committed.
+bool replaceFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile out(path);
+    bool written = out.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (written) out.setPermissions(kPrivateFile);
+    if (written) {
+        qint64 done = 0;
+        while (done < bytes.size()) {
+            const qint64 n = out.write(bytes.constData() + done, bytes.size() - done);
+            if (n <= 0) break;
+            done += n;
+        }
+        written = done == bytes.size() && out.commit();
+    }
+    if (!written) out.cancelWriting();
+    return written;
 }
 
 }  // namespace
@@ -246,7 +312,7 @@ QString UserFileWritePath() {
 QString UserBackupPath() { return QFileInfo(UserFileWritePath()).dir().filePath(QLatin1String(kBackupName)); }
 
 std::optional<LoginUserList> ReadUsersForLogin() {
-    const ReadOutcome outcome = readUserLines(Reader::LogIn, UserFilePath());
+    const ReadOutcome outcome = readAndNote(Reader::LogIn, UserFilePath());
     if (outcome == ReadOutcome::Failed) return std::nullopt;
 
     LoginUserList list;
@@ -266,10 +332,14 @@ std::optional<QStringList> ReadUsersForEditing() {
             Users[slot].InUse = false;
             Users[slot].Editable = false;
         }
+        // The file holds nobody, so the count is 0 too (a count left from an earlier reading
+        // would be written with none of its records). The writer creates the file.
+        UserCount = 0;
+        lastReading() = {true, true};
         report(QStringLiteral("File does not exist."));
         return std::nullopt;
     }
-    const ReadOutcome outcome = readUserLines(Reader::Editor, path);
+    const ReadOutcome outcome = readAndNote(Reader::Editor, path);
     if (outcome == ReadOutcome::Failed) return std::nullopt;
 
     QStringList names;
@@ -299,9 +369,15 @@ bool WriteUserFile(const InfoReporter& info) {
     const auto tell = [&info](const char* text) {
         if (info) info(QLatin1String(text));
     };
+    if (!lastReading().whole) {
+        // The table came from a file that was bad or short: writing it would put empty or
+        // left-over records in place of the ones the file lost.
+        tell("Update FAILED!");
+        return false;
+    }
     const QString path = UserFileWritePath();
     const QString backup = UserBackupPath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    makePrivateFolder(path);
 
     if (QFile::exists(path)) {
         tell("Backing up file");
@@ -310,27 +386,12 @@ bool WriteUserFile(const InfoReporter& info) {
         // file) and gives way to a fresh copy. A backup that cannot be made does not stop the
         // write: the old file is safe without it.
         QFile::remove(backup);
-        QFile::copy(path, backup);
+        if (QFile::copy(path, backup)) QFile::setPermissions(backup, kPrivateFile);
     } else {
         tell("File not present, will create");
     }
 
-    // Unbuffered, so that a short write (a full disk) shows in the count written: the buffered
-    // path drops the rest of a partly written buffer and still lets the file be committed.
-    QSaveFile out(path);
-    bool written = out.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    if (written) {
-        const QByteArray bytes = fileContents();
-        qint64 done = 0;
-        while (done < bytes.size()) {
-            const qint64 n = out.write(bytes.constData() + done, bytes.size() - done);
-            if (n <= 0) break;
-            done += n;
-        }
-        written = done == bytes.size() && out.commit();
-    }
-    if (!written) {
-        out.cancelWriting();
+    if (!replaceFile(path, fileContents())) {
         tell("Update FAILED!");
         return false;
     }
@@ -339,9 +400,31 @@ bool WriteUserFile(const InfoReporter& info) {
     return true;
 }
 
+bool ReplacePasswordLine(int slot, const QString& newLine) {
+    if (slot < 1 || slot > kMaxUsers || !lastReading().whole) return false;
+    QFile file(UserFilePath());
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    QStringList lines = platform::splitAnsiLines(file.readAll());
+    file.close();
+    const qsizetype index = 4 * slot - 1;  // line 4k of the file, counted from 1
+    if (index >= lines.size() || UnscrambleText(lines[index]) != Users[slot].Password) return false;
+    lines[index] = ScrambleText(newLine);
+
+    QByteArray bytes;
+    for (const QString& line : lines) bytes += platform::toAnsi(line) + "\r\n";
+    const QString path = UserFileWritePath();
+    makePrivateFolder(path);
+    if (!replaceFile(path, bytes)) return false;
+    Users[slot].Password = newLine;
+    return true;
+}
+
+bool UserFileHoldsNoUsers() { return lastReading().noUsers; }
+
 void resetUserTable() {
     Users.fill(UserRecord{});
     UserCount = 0;
+    lastReading() = LastReading{};
 }
 
 }  // namespace UserDefs

@@ -31,10 +31,17 @@ QString ScrambleText(const QString& text);
 QString UnscrambleText(const QString& text);
 
 // The salted, slow hash kept in a user's password line, and its check. Letter case does not
-// matter: the case-folded text is hashed. A line that is not such a hash (a password kept in
-// clear by an old file) never matches. Implemented in PasswordHash.cpp.
+// matter: the case-folded text is hashed. A line that is not such a hash never matches here.
+// Implemented in PasswordHash.cpp.
 QString HashPassword(const QString& password);
 bool PasswordMatches(const QString& storedHash, const QString& typed);
+
+// A user file from an older installation keeps the password itself in the password line (the
+// line is scrambled like every other, so the reader's line is the password). Such a line is
+// accepted for one log-in, which replaces it by a hash (ReplacePasswordLine). A line shaped like
+// a hash, even a damaged one, is never taken for an old password. Letter case does not matter.
+bool IsOldPasswordLine(const QString& line);
+bool OldPasswordMatches(const QString& line, const QString& typed);
 
 // Where the user file lives. The delivered file sits in the program folder. The program writes
 // there while that folder is writable, otherwise into the per-user data folder; once a file
@@ -62,8 +69,8 @@ std::optional<LoginUserList> ReadUsersForLogin();
 // The user editor's reading of the same file: compares the markers and types exactly, marks
 // every listed slot InUse, and Editable where CurrentUserType may edit that user's type.
 // Returns the names for the editor's list (the users it may edit, or the single placeholder
-// entry when there are none). Returns nothing when the file is missing or could not be read;
-// the list is then left as it was.
+// entry when there are none). Returns nothing when the file is missing (UserCount is then 0)
+// or could not be read; the list is then left as it was.
 std::optional<QStringList> ReadUsersForEditing();
 
 // The slot of entry listIndex (from 0) of the editor's list: the (listIndex + 1)-th slot that
@@ -73,11 +80,21 @@ int EditableSlotOf(int listIndex);
 // Writes Users and UserCount to the user file. Each progress text ("Backing up file", "File
 // not present, will create", then "File updated" or "Update FAILED!") is passed to info as it
 // happens. The new file is written whole beside the old one and takes its place in one step, so
-// a failed write leaves the old file as it was. Returns whether the file was written.
+// a failed write leaves the old file as it was. A table whose last reading stopped at a bad or
+// short file is not written ("Update FAILED!"). The file is written readable and writable by
+// its owner only, in a folder only its owner may enter. Returns whether the file was written.
 using InfoReporter = std::function<void(const QString&)>;
 bool WriteUserFile(const InfoReporter& info = {});
 
-// Empties every slot and sets UserCount to 0.
+// Replaces the password line of user slot `slot` in the user file by newLine and nothing else,
+// and puts newLine into the slot. Only after a whole reading, and only while the file's line
+// still holds the slot's password; false (nothing written) otherwise.
+bool ReplacePasswordLine(int slot, const QString& newLine);
+
+// The last reading found no users: the file's count is below 1, or the editor found no file.
+bool UserFileHoldsNoUsers();
+
+// Empties every slot and sets UserCount to 0 (and forgets what the last reading left).
 void resetUserTable();
 
 }  // namespace UserDefs

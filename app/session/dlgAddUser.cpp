@@ -138,8 +138,18 @@ void dlgAddUser::optAdd_Click() {
     txtPassword->setEnabled(true);
     fraUserProfile->show();
     cmdUpdate->setText(LangText[52]);
-    optUser[0]->setEnabled(UserDefs::UserTypeAllows(UserDefs::CurrentUserType, QLatin1String(UserDefs::kEndUser)));
-    optUser[2]->setEnabled(UserDefs::UserTypeAllows(UserDefs::CurrentUserType, QLatin1String(UserDefs::kServiceUser)));
+    applyTypeRights();
+}
+
+// A new installation's file holds no users and its log-in is the placeholder entry, whose
+// session has no rank: the first user may be of either type, or no installation could ever have
+// a service user (nor, through one, the wizard mode).
+void dlgAddUser::applyTypeRights() {
+    const bool firstUser = UserDefs::UserFileHoldsNoUsers();
+    optUser[0]->setEnabled(firstUser ||
+                           UserDefs::UserTypeAllows(UserDefs::CurrentUserType, QLatin1String(UserDefs::kEndUser)));
+    optUser[2]->setEnabled(firstUser ||
+                           UserDefs::UserTypeAllows(UserDefs::CurrentUserType, QLatin1String(UserDefs::kServiceUser)));
 }
 
 void dlgAddUser::optRemove_Click() {
@@ -186,6 +196,8 @@ void dlgAddUser::LoadEditableUsers() {
         cboName->setCurrentIndex(0);
     }
     cboName_Click();
+    // Once the first user is in the file, the session's own rank decides again.
+    if (optAdd->isChecked()) applyTypeRights();
 }
 
 // The type the type buttons give; a selected button decides it even when it is disabled.

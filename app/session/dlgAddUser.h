@@ -57,4 +57,7 @@ private:
     bool removeUser();
     bool changeUser();
     QString selectedType() const;
+    // Which type buttons are enabled: the types the session may give, or both while the file
+    // holds no users.
+    void applyTypeRights();
 };

@@ -21,6 +21,7 @@
 #include "app/common/GlobalsAndDefs.h"
 #include "app/session/HelpPages.h"
 #include "app/common/Language.h"
+#include "app/session/LinkWindows.h"
 #include "app/common/PageOpenFlags.h"
 #include "app/session/Pages.h"
 #include "app/session/ProgramEnd.h"
@@ -31,11 +32,14 @@
 #include "app/common/UtilityFuncs.h"
 #include "app/session/dlgAddUser.h"
 #include "app/session/frmMenuPage.h"
+#include "platform/EventWait.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
 
 using language::LangText;
 using platform::Twips;
+
+using namespace LinkWindows;
 
 namespace {
 
@@ -70,30 +74,6 @@ QString connectModeLines(const QString& modeText) {
 
 void message(const QString& text, const QString& title = kMessageTitle) {
     platform::MsgBox(text, platform::MsgButtons::Ok, title);
-}
-
-// --- The link windows ---
-
-Comms* loadedSerialWindow() { return Comms::loadedWindow(); }
-// The serial link window, loaded (and its port opened) when it is not yet.
-Comms* serialWindow() { return Comms::window(); }
-void unloadSerialWindow() {
-    if (Comms* window = loadedSerialWindow()) window->Unload();
-}
-void closeSerialPortIfOpen() {
-    if (Comms* window = loadedSerialWindow(); window && window->portOpen()) window->MSComm1().close();
-}
-
-IrDAComms* loadedIrDAWindow() { return IrDAComms::loadedWindow(); }
-// Loads the IrDA link window without showing it; its load starts the IrDA stack on the port and
-// dongle type stored in the settings. Nothing else owns the window: it goes when it is unloaded.
-IrDAComms* loadIrDAWindow() {
-    auto* window = new IrDAComms;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    return window;
-}
-void unloadIrDAWindow() {
-    if (IrDAComms* window = loadedIrDAWindow()) window->Unload();
 }
 
 // --- Building the controls (positions in twips) ---
@@ -538,19 +518,21 @@ void frmConnect::enableControls(bool enabled) {
         control->setEnabled(enabled);
 }
 
-bool frmConnect::passwordAccepted(int entry, int slot) const {
+frmConnect::PasswordCheck frmConnect::checkPassword(int entry, int slot) const {
+    const auto accepted = [](bool yes) { return yes ? PasswordCheck::Accepted : PasswordCheck::Refused; };
     const QString typed = txtPassword->text();
     if (remembered_ && remembered_->entry == entry && typed == RememberedPlaceholder()) {
         // The remembered user must still be the one in that slot, unchanged.
         RememberedLogin::Identity now;
         if (RememberedLogin::IdentityOfSlot(slot, now) && now.name == remembered_->user.name &&
             now.type == remembered_->user.type && now.passwordHash == remembered_->user.passwordHash)
-            return true;
+            return PasswordCheck::Accepted;
     }
     const QString& stored = UserDefs::Users[std::size_t(slot)].Password;
     // An empty slot (slot 0, or a list without users) holds the empty password.
-    if (stored.isEmpty()) return typed.isEmpty();
-    return UserDefs::PasswordMatches(stored, typed);
+    if (stored.isEmpty()) return accepted(typed.isEmpty());
+    if (UserDefs::OldPasswordMatches(stored, typed)) return PasswordCheck::AcceptedOldLine;
+    return accepted(UserDefs::PasswordMatches(stored, typed));
 }
 
 void frmConnect::cmdLogin_Click() {
@@ -575,11 +557,15 @@ bool frmConnect::logIn() {
     const int slot = entry >= 0 && entry < UserDefs::kMaxUsers ? entry + 1 : 0;
     const bool wizard = UserDefs::LoggedInUser.compare(UserDefs::WizardUserName(), Qt::CaseInsensitive) == 0;
     if (!wizard) {
-        if (!passwordAccepted(entry, slot)) {
+        const PasswordCheck check = checkPassword(entry, slot);
+        if (check == PasswordCheck::Refused) {
             message(LangText[33]);
             lblStatus->setText(LangText[33]);
             return true;
         }
+        // A password line from an older file passes once and is replaced by its hash at once.
+        if (check == PasswordCheck::AcceptedOldLine)
+            UserDefs::ReplacePasswordLine(slot, UserDefs::HashPassword(txtPassword->text()));
         UserDefs::LoggedInUser = entry >= 0 ? cboName->itemText(entry) : QString();
         RememberedLogin::Identity user;
         if (RememberedLogin::IdentityOfSlot(slot, user))
@@ -639,11 +625,18 @@ bool frmConnect::logInModem() {
     appendStatus(connectModeLines(LangText[37]));
     CommDef::LinkMode = 2;
     QPointer<frmConnect> self(this);
+    // Requests reach the actuator or the setting tool only over a call; without one they would
+    // go to the modem itself and only time out. (With UsbIrdaMode still set from an earlier USB
+    // IrDA log-in, the serial link window takes the port as the adaptor's: no modem to call.)
+    bool callUp = CommDef::UsbIrdaMode;
+    if (!callUp && !waitForModemCall(callUp)) return false;
     if (!SessionState::SettingToolLink) {
-        // The first request on the serial link loads its window, which initialises the modem.
-        if (!probeActuatorVersion()) return false;
+        if (!callUp)
+            lblStatus->setText(kCommsError);
+        else if (!probeActuatorVersion())
+            return false;
     } else {
-        const bool toolAnswered = CommFuncs::ReadToolFormat();
+        const bool toolAnswered = callUp && CommFuncs::ReadToolFormat();
         if (!self) return false;
         if (toolAnswered) {
             if (!showSettingToolExplorer(false)) return false;
@@ -665,6 +658,28 @@ bool frmConnect::logInModem() {
     return true;
 }
 
+// Loads the serial link window (its load initialises the modem) and shows it with its dial
+// panel; unless a call is up already, waits with events running until the user's dial brings
+// one up, the window goes, or ModemCallWaitMs pass. Returns false when this window went away
+// meanwhile (the program is ending).
+bool frmConnect::waitForModemCall(bool& callUp) {
+    QPointer<frmConnect> self(this);
+    const QPointer<Comms> window = serialWindow();
+    if (!self) return false;
+    callUp = false;
+    if (!window) return true;
+    window->show();
+    if (!window->modemCallUp()) {
+        const QString status = lblStatus->text();
+        appendStatus(QStringLiteral("Waiting for the modem call: Dial from the Communications window"));
+        platform::PumpEvents(ModemCallWaitMs, [&] { return !self || !window || window->modemCallUp(); });
+        if (!self) return false;
+        lblStatus->setText(status);
+    }
+    callUp = window && window->modemCallUp();
+    return true;
+}
+
 bool frmConnect::logInUsbIrDA() {
     CommDef::UsbIrdaMode = true;
     CommDef::LinkMode = 2;
@@ -672,9 +687,7 @@ bool frmConnect::logInUsbIrDA() {
     if (ShowsSerialComms->isChecked())
         if (Comms* window = serialWindow()) window->show();
     // "Windows XP" keeps the line settings the serial link window chose.
-    const QString lineSettings = optDongle[0]->isChecked()   ? QStringLiteral("115200,n,8,1")
-                                 : optDongle[2]->isChecked() ? QStringLiteral("9600,n,8,1")
-                                                             : QString();
+    const QString lineSettings = UsbIrdaLineSettings(dongleGroup_->checkedId());
     if (!lineSettings.isEmpty())
         if (Comms* window = serialWindow()) window->setLineSettings(lineSettings);
     if (!self) return false;

@@ -48,6 +48,9 @@ public:
     // How long the serial IrDA log-in lets the link come up, in ms; its alert closes itself a
     // second before the wait ends. Tests shorten it.
     static inline int IrDAConnectWaitMs = 12000;
+    // How long a modem log-in waits, with the dial panel shown, for the user's call to come up
+    // before it gives up, in ms. Tests shorten it.
+    static inline int ModemCallWaitMs = 120000;
     // The alert's seconds for a wait: it closes itself after seconds + 1 (at least 1 second).
     static int IrDAAlertSeconds(int waitMs = IrDAConnectWaitMs);
 
@@ -130,7 +133,8 @@ private:
     void setDongleCaptions(const char* first, const char* second, const char* third);
     void lightMainMenuLink(bool lit);
     void appendStatus(const QString& text);
-    bool passwordAccepted(int entry, int slot) const;
+    enum class PasswordCheck { Refused, Accepted, AcceptedOldLine };
+    PasswordCheck checkPassword(int entry, int slot) const;
     void dropRememberedLogin();
     // Log In's controls are disabled while it runs: its waits let clicks through.
     void enableControls(bool enabled);
@@ -140,6 +144,7 @@ private:
     bool logIn();
     bool logInSerialIrDA();
     bool logInModem();
+    bool waitForModemCall(bool& callUp);
     bool logInUsbIrDA();
     bool probeActuatorVersion();
     bool showSettingToolExplorer(bool refreshFirst);

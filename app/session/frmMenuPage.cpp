@@ -539,12 +539,14 @@ void frmMenuPage::cmdOptions_Click() {
     if (CommDef::LinkMode != 0) {
         ScanActuatorOptions(true);
         mnScanNow->setEnabled(true);
-    } else if (!SessionState::ConfigFilePath.isEmpty()) {
-        ConfigFile::LoadConfigFile(false, SessionState::ConfigFilePath);
+    } else if (!SessionState::ConfigFilePath.isEmpty() &&
+               ConfigFile::LoadConfigFile(false, SessionState::ConfigFilePath)) {
         applyOptionCaptions(MenuPageRules::CaptionsAfterScan(OptionDefs::OptionSlot3Types,
                                                               OptionDefs::OptionSlot5Types,
                                                               OptionDefs::Settings.ModbusSettingsType));
     } else {
+        // No configuration file, or one that could not be read (the load has said so): nothing
+        // of it is taken, and the list shows no option as found.
         applyOptionCaptions(MenuPageRules::CaptionsNothingFound());
     }
     menuBusy_ = false;

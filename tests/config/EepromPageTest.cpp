@@ -193,10 +193,10 @@ TEST_F(EepromPage, GetDataStopsAtTheFirstBadBlockKeepingTheBlocksBefore) {
 
 // --- Send data ---
 
-// Get data, then every image byte changed, then Send: exactly the chosen regions and their
-// checksum bytes reach the actuator, between the unprotect and the protect command, and
-// nothing else of its RAM or EEPROM changes.
-TEST_F(EepromPage, SendWritesExactlyTheChosenRegionsAndTheirChecksums) {
+// Get data, then every image byte changed, then Send: exactly the chosen regions reach the
+// actuator, between the unprotect and the protect command, and nothing else of its RAM or
+// EEPROM changes: no checksum byte (5, 297, 340, 367) and none of 11, 255, 256-261, 506-511.
+TEST_F(EepromPage, SendWritesExactlyTheChosenRegionsAndNoChecksum) {
     const struct {
         const char* type;
         std::function<void(frmSoftware&)> choose;
@@ -204,9 +204,10 @@ TEST_F(EepromPage, SendWritesExactlyTheChosenRegionsAndTheirChecksums) {
         std::set<int> eeprom;
     } cases[] = {
         // An end user's fixed choice: no calibration, ID codes or position bytes.
-        {"End User", [](frmSoftware&) {}, ranges({{6, 14}, {20, 25}, {27, 30}, {33, 35}, {37, 84}}),
-         ranges({{6, 10}, {341, 505}})},
-        {"Wizard", [](frmSoftware&) {}, ranges({{6, 84}}), ranges({{6, 10}, {12, 254}, {341, 505}})},
+        {"End User", [](frmSoftware&) {}, ranges({{6, 14}, {20, 25}, {27, 30}, {33, 35}, {37, 40}, {42, 83}}),
+         ranges({{6, 10}, {341, 366}, {368, 505}})},
+        {"Wizard", [](frmSoftware&) {}, ranges({{6, 40}, {42, 83}}),
+         ranges({{6, 10}, {12, 254}, {341, 366}, {368, 505}})},
         {"Tazmek Service",
          [](frmSoftware& p) {
              p.chkPosn->setChecked(true);
@@ -214,8 +215,8 @@ TEST_F(EepromPage, SendWritesExactlyTheChosenRegionsAndTheirChecksums) {
              p.chkDef->setChecked(false);
              p.chkBattPosn->setChecked(false);
          },
-         // The position record and its checksum, then the configuration without calibration.
-         ranges({{0, 5}, {6, 14}, {20, 25}, {27, 30}, {33, 35}, {37, 41}}),
+         // The position record, then the configuration without calibration.
+         ranges({{0, 4}, {6, 14}, {20, 25}, {27, 30}, {33, 35}, {37, 40}}),
          ranges({{368, 505}})},
     };
     for (const auto& c : cases) {
@@ -271,7 +272,6 @@ TEST_F(EepromPage, IdCodesGoBeforeThePositionRecord) {
     const qsizetype lastId = firstStarting("80 FD");
     ASSERT_GT(position, 0);
     EXPECT_GT(position, lastId);
-    EXPECT_TRUE(sent[position + 2].startsWith(QStringLiteral("C0 05"))) << "the position checksum follows its record";
 }
 
 TEST_F(EepromPage, SendStopsAtTheFirstFailedWriteAndStillProtects) {

@@ -2,9 +2,12 @@
 // type and an unchanged password line, logs in by itself.
 #include "tests/connect/ConnectFixture.h"
 
-#include "app/session/UserFile.h"
+#include "app/comms/CommFuncs.h"
 #include "app/session/ExecuteAutoLogin.h"
-#include "app/session/RememberedLogin.h"
+#include "app/common/GlobalsAndDefs.h"
+#include "platform/EventWait.h"
+#include "sim/ModemSim.h"
+#include "tests/support/FakeLink.h"
 
 namespace {
 
@@ -14,11 +17,11 @@ protected:
         ConnectTest::SetUp();
         arrangeRememberedBob();
     }
-    // Three users in the file; bob (slot 2) remembered with a serial IrDA choice on COM6.
+    // Three users in the file; bob (slot 2) remembered with the off-line choice and COM6.
     static void arrangeRememberedBob() {
         writeStandardUsers();
         rememberUser(2);
-        setStored("ConnectMode", "1");
+        setStored("ConnectMode", "0");
         setStored("ConnectChan", "6");
     }
     // The store as a first start leaves it, with the off-line choice.
@@ -27,34 +30,14 @@ protected:
         setStored("ConnectMode", "0");
     }
 
-    // The store as a remembered log-in of the user in this slot of the current file leaves it.
-    static void rememberUser(int slot) {
-        ASSERT_TRUE(UserDefs::ReadUsersForLogin());
-        RememberedLogin::Identity user;
-        ASSERT_TRUE(RememberedLogin::IdentityOfSlot(slot, user));
-        UserDefs::resetUserTable();
-        setStored("Remember Last User Name & Password", "1");
-        setStored("CurrentUserType", user.type);
-        setStored("OperatorName", user.name);
-        setStored("OperatorNameIndex", QString::number(slot - 1));
-        setStored("OperatorPassword", RememberedLogin::Verifier(user));
-    }
-
-    int serialLinkLoads = 0;
-    void countSerialLinkLoads() {
-        CommsLinks::setSerialLinkFactory([this]() -> LinkTransport* {
-            ++serialLinkLoads;
-            return nullptr;
-        });
-    }
 };
 
 TEST_F(AutoLoginTest, TheRememberedUserLogsIn) {
     EXPECT_TRUE(AutoLogin());
     EXPECT_EQ(UserDefs::LoggedInUser, QStringLiteral("bob"));
     EXPECT_EQ(UserDefs::CurrentUserType, kService);
-    EXPECT_EQ(CommDef::LinkMode, 1);
-    EXPECT_EQ(CommDef::ConnectMode, 1);
+    EXPECT_EQ(CommDef::LinkMode, 0);
+    EXPECT_EQ(CommDef::ConnectMode, 0);
     EXPECT_EQ(CommDef::ConnectChan, 6);
     EXPECT_TRUE(boxes.messages.empty());
     EXPECT_EQ(UserDefs::UserCount, 0) << "the user table is left as it was";
@@ -117,37 +100,138 @@ TEST_F(AutoLoginTest, AnythingElseIsRefusedAndChangesNothing) {
 }
 
 TEST_F(AutoLoginTest, StoredIndicesAreBroughtIntoTheirRanges) {
+    static FakeLink serial;  // an open serial port for the USB IrDA choice; outlives the test
+    CommsLinks::setSerialLinkFactory([&serial]() -> LinkTransport* { return &serial; });
     const struct {
         const char* mode;
         const char* chan;
+        int connectMode;
         int linkMode;
         int port;
-    } cases[] = {{"9", "77", 3, 30}, {"-4", "0", 0, 1}, {"3", "30", 3, 30}};
+    } cases[] = {{"9", "77", 3, 2, 30}, {"-4", "0", 0, 0, 1}, {"3", "30", 3, 2, 30}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         setStored("ConnectMode", c.mode);
         setStored("ConnectChan", c.chan);
         ASSERT_TRUE(AutoLogin());
+        EXPECT_EQ(CommDef::ConnectMode, c.connectMode);
         EXPECT_EQ(CommDef::LinkMode, c.linkMode);
-        EXPECT_EQ(CommDef::ConnectMode, c.linkMode);
         EXPECT_EQ(CommDef::ConnectChan, c.port);
     }
 }
 
-TEST_F(AutoLoginTest, OnlyTheModemChoiceBringsUpTheSerialLinkWindow) {
-    countSerialLinkLoads();
-    CommDef::UsbIrdaMode = true;
-    SessionState::SettingToolLink = true;
-    for (int mode : {0, 1, 3}) {
-        setStored("ConnectMode", QString::number(mode));
-        ASSERT_TRUE(AutoLogin());
+// --- The link of the stored choice ---
+
+// Each stored connection choice brings up its link as a log-in would, and a request then reaches
+// the simulated actuator behind it. Bob is remembered; each test stores its choice.
+class AutoLoginLink : public LinkTest {
+protected:
+    void SetUp() override {
+        LinkTest::SetUp();
+        writeStandardUsers();
+        rememberUser(2);
+        // Long enough for the modem's answer to arrive while the shown panel is first painted.
+        ModemDialling::timings().answerWaitMs = 1000;
+        GlobalsAndDefs::MainSoftwareType = 0;
     }
-    EXPECT_EQ(serialLinkLoads, 0);
-    setStored("ConnectMode", "2");
+    static bool actuatorAnswers() {
+        CommFuncs::GetSoftwareVersion();
+        return GlobalsAndDefs::MainSoftwareType != 0;
+    }
+
+    std::unique_ptr<sim::ModemSim> modem;  // ends after the runner that drives it
+};
+
+TEST_F(AutoLoginLink, SerialIrDAStartsTheStackAndReachesTheActuator) {
+    setStored("ConnectMode", "1");
+    prepareStack = [this](FakeIrDAStack& stack) {
+        actuator.setOutput([&stack](const QByteArray& bytes) { stack.deliver(bytes); });
+        stack.onOutput = [this](const QByteArray& frame) { actuator.receive(frame); };
+    };
     ASSERT_TRUE(AutoLogin());
-    EXPECT_EQ(serialLinkLoads, 1);
-    EXPECT_TRUE(CommDef::UsbIrdaMode) << "left as it was";
-    EXPECT_TRUE(SessionState::SettingToolLink) << "left as it was";
+    EXPECT_EQ(CommDef::LinkMode, 1);
+    ASSERT_NE(CommsLinks::irdaLink(), nullptr) << "the IrDA link window is loaded";
+    ASSERT_EQ(stacks.size(), 1u);
+    EXPECT_TRUE(stacks[0]->initialised());
+    ASSERT_EQ(stacks[0]->initialiseCalls.size(), 1u);
+    EXPECT_EQ(stacks[0]->initialiseCalls[0].first, kPort);
+    EXPECT_TRUE(actuatorAnswers());
+    EXPECT_EQ(serialWindow(), nullptr) << "the port is the stack's";
+}
+
+TEST_F(AutoLoginLink, UsbIrDAOpensThePortWithTheStoredAdaptorsLineSettings) {
+    runOnPort(actuator);
+    setStored("ConnectMode", "3");
+    setStored("Dongle Type", "2");  // the log-in window would select "Win7 at 9600"
+    ASSERT_TRUE(AutoLogin());
+    EXPECT_EQ(CommDef::LinkMode, 2);
+    EXPECT_TRUE(CommDef::UsbIrdaMode);
+    EXPECT_EQ(CommDef::ConnectMode, 3);
+    ASSERT_NE(serialWindow(), nullptr);
+    EXPECT_TRUE(serialWindow()->portOpen());
+    EXPECT_FALSE(serialWindow()->isVisible());
+    EXPECT_EQ(serialWindow()->MSComm1().port().baudRate(), 9600);
+    EXPECT_TRUE(actuatorAnswers());
+}
+
+TEST_F(AutoLoginLink, ModemShowsTheDialPanelAndTheCallReachesTheActuator) {
+    platform::SaveSetting(QStringLiteral("Comms"), QStringLiteral("PhoneNumber"), QStringLiteral("ATDT0123456"));
+    modem = std::make_unique<sim::ModemSim>(actuator);
+    runOnPort(*modem);
+    setStored("ConnectMode", "2");
+    CommDef::UsbIrdaMode = true;  // left from an earlier USB IrDA log-in
+    ASSERT_TRUE(AutoLogin());
+    EXPECT_EQ(CommDef::LinkMode, 2);
+    EXPECT_FALSE(CommDef::UsbIrdaMode) << "the modem is the link";
+    Comms* panel = serialWindow();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(panel->cmdDial->isVisible());
+    EXPECT_EQ(panel->lblStatus[1]->text(), QStringLiteral("Command OK")) << "its load initialised the modem";
+
+    panel->cmdDial->click();
+    ASSERT_TRUE(platform::PumpEvents(5000, [panel] { return panel->modemCallUp(); }))
+        << panel->txtDecode->toPlainText().toStdString();
+    EXPECT_TRUE(actuatorAnswers());
+}
+
+TEST_F(AutoLoginLink, OffLineBringsUpNoLink) {
+    setStored("ConnectMode", "0");
+    ASSERT_TRUE(AutoLogin());
+    EXPECT_EQ(CommDef::LinkMode, 0);
+    EXPECT_EQ(CommDef::ConnectMode, 0);
+    EXPECT_EQ(serialWindow(), nullptr);
+    EXPECT_EQ(CommsLinks::irdaLink(), nullptr);
+}
+
+// A link that cannot come up: nobody is logged in, the session is as it was and no link window
+// is left; the menu then shows the log-in window.
+TEST_F(AutoLoginLink, ALinkThatCannotComeUpLogsNobodyIn) {
+    const struct {
+        const char* what;
+        const char* mode;
+    } cases[] = {{"IrDA stack refuses", "1"}, {"modem port absent", "2"}, {"USB IrDA port absent", "3"}};
+    platform::setDevicePathForPort(kPort, env.filePath(QStringLiteral("no-such-port")));
+    Comms::InstallAsSerialLink();
+    prepareStack = [](FakeIrDAStack& stack) {
+        stack.failInitialise(QStringLiteral("Port could not be opened"), ZandrellIrDA::E_FAIL);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setStored("ConnectMode", c.mode);
+        CommDef::LinkMode = 0;
+        CommDef::ConnectMode = 0;
+        CommDef::UsbIrdaMode = false;
+        EXPECT_FALSE(AutoLogin());
+        EXPECT_TRUE(UserDefs::LoggedInUser.isEmpty());
+        EXPECT_TRUE(UserDefs::CurrentUserType.isEmpty());
+        EXPECT_EQ(CommDef::LinkMode, 0);
+        EXPECT_EQ(CommDef::ConnectMode, 0);
+        EXPECT_FALSE(CommDef::UsbIrdaMode);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(serialWindow(), nullptr);
+        EXPECT_EQ(CommsLinks::irdaLink(), nullptr);
+    }
 }
 
 // The whole round: a log-in with the remember box, the settings save, and the next start.

@@ -18,6 +18,7 @@
 #include "app/comms/CommsLinks.h"
 #include "app/links/IrDAComms.h"
 #include "app/comms/IrDAStackFactory.h"
+#include "app/comms/ModemDialling.h"
 #include "app/common/GetAndSaveSettings.h"
 #include "app/common/OptionDefs.h"
 #include "app/session/ConnectSettings.h"
@@ -26,12 +27,17 @@
 #include "app/session/Pages.h"
 #include "app/session/PasswordHash.h"
 #include "app/session/ProgramEnd.h"
+#include "app/session/RememberedLogin.h"
 #include "app/common/SessionState.h"
 #include "app/links/ShowMessageDialog.h"
 #include "app/common/UserDefs.h"
 #include "app/session/UserFile.h"
 #include "app/session/frmConnect.h"
+#include "platform/PortMap.h"
 #include "platform/SettingsStore.h"
+#include "sim/ActuatorSim.h"
+#include "sim/PtyPeerRunner.h"
+#include "sim/SettingToolSim.h"
 #include "tests/support/CommsState.h"
 #include "tests/support/FakeIrDAStack.h"
 #include "tests/support/MsgBoxRecorder.h"
@@ -89,6 +95,7 @@ protected:
         IrDAComms::setAlertHook({});
         ProgramEnd::setHook({});
         frmConnect::IrDAConnectWaitMs = 12000;
+        frmConnect::ModemCallWaitMs = 120000;
         PasswordHash::setDefaultIterationsForTest(0);
         UserDefs::setUserDataFolder(QString());
     }
@@ -123,6 +130,19 @@ protected:
         window->cmdLogin->click();
     }
 
+    // The store as a remembered log-in of the user in this slot of the current file leaves it.
+    static void rememberUser(int slot) {
+        ASSERT_TRUE(UserDefs::ReadUsersForLogin());
+        RememberedLogin::Identity user;
+        ASSERT_TRUE(RememberedLogin::IdentityOfSlot(slot, user));
+        UserDefs::resetUserTable();
+        setStored("Remember Last User Name & Password", "1");
+        setStored("CurrentUserType", user.type);
+        setStored("OperatorName", user.name);
+        setStored("OperatorNameIndex", QString::number(slot - 1));
+        setStored("OperatorPassword", RememberedLogin::Verifier(user));
+    }
+
     static void setStored(const QString& key, const QString& value) {
         platform::SaveSetting(ConnectSettings::kSection, key, value);
     }
@@ -152,4 +172,39 @@ protected:
     QPointer<frmConnect> window;
     std::function<void(FakeIrDAStack&)> prepareStack;
     std::vector<std::unique_ptr<FakeIrDAStack>> stacks;  // outlive the link windows that release them
+};
+
+// Log-ins over a link: a simulated actuator or setting tool on a pseudo-terminal behind COM3,
+// reached through the serial link window; quick modem waits; a page open, so that the link
+// windows stay.
+class LinkTest : public ConnectTest {
+protected:
+    static constexpr int kPort = 3;  // the IrDA stack takes COM1 to COM4
+
+    void SetUp() override {
+        ConnectTest::SetUp();
+        ModemDialling::reset();
+        ModemDialling::Timings& t = ModemDialling::timings();
+        t.loadPauseMs = 0;
+        t.answerWaitMs = 100;
+        setStored("ConnectChan", QString::number(kPort));
+        PageOpenFlags::MenuPageOpen = true;
+    }
+    void TearDown() override {
+        ConnectTest::TearDown();
+        runner.reset();
+        ModemDialling::reset();
+    }
+
+    void runOnPort(sim::PeerSim& peer) {
+        runner = std::make_unique<sim::PtyPeerRunner>(peer);
+        ASSERT_TRUE(runner->isRunning());
+        platform::setDevicePathForPort(kPort, runner->devicePath());
+        Comms::InstallAsSerialLink();
+    }
+    static Comms* serialWindow() { return Comms::loadedWindow(); }
+
+    sim::ActuatorSim actuator;
+    sim::SettingToolSim tool;
+    std::unique_ptr<sim::PtyPeerRunner> runner;  // ends before the peers
 };

@@ -6,50 +6,23 @@
 
 #include <QSerialPort>
 
-#include "app/comms/ModemDialling.h"
 #include "app/pages/settingtool/frmVeskSettingTool.h"
 #include "app/common/GlobalsAndDefs.h"
 #include "platform/EventWait.h"
-#include "platform/PortMap.h"
-#include "sim/ActuatorSim.h"
 #include "sim/ModemSim.h"
-#include "sim/PtyPeerRunner.h"
-#include "sim/SettingToolSim.h"
 
 namespace {
 
-constexpr int kPort = 3;  // the IrDA stack takes COM1 to COM4
-
 QStringList lines(const QLabel* label) { return label->text().split(QStringLiteral("\r\n")); }
 
-Comms* serialWindow() { return Comms::loadedWindow(); }
-
-class LogInLink : public ConnectTest {
+class LogInLink : public LinkTest {
 protected:
     void SetUp() override {
-        ConnectTest::SetUp();
-        ModemDialling::reset();
-        ModemDialling::Timings& t = ModemDialling::timings();
-        t.loadPauseMs = 0;
-        t.answerWaitMs = 100;
+        LinkTest::SetUp();
         writeStandardUsers();
-        setStored("ConnectChan", QString::number(kPort));
         setStored("Dongle Type", "2");
-        PageOpenFlags::MenuPageOpen = true;  // the link windows stay while a page is open
-    }
-    void TearDown() override {
-        ConnectTest::TearDown();
-        runner.reset();
-        ModemDialling::reset();
     }
 
-    // A simulated peer on a pseudo-terminal behind COM3, reached through the serial link window.
-    void runOnPort(sim::PeerSim& peer) {
-        runner = std::make_unique<sim::PtyPeerRunner>(peer);
-        ASSERT_TRUE(runner->isRunning());
-        platform::setDevicePathForPort(kPort, runner->devicePath());
-        Comms::InstallAsSerialLink();
-    }
     // The window with the given connection option and target chosen, as the user does it.
     frmConnect& openWith(int mode, bool settingTool) {
         frmConnect& w = open();
@@ -67,10 +40,6 @@ protected:
         return {QStringLiteral("Connect Mode: On Line - Actuator Responding"), QStringLiteral("Port: COM3"),
                 QStringLiteral("Ready - actuator connected")};
     }
-
-    sim::ActuatorSim actuator;
-    sim::SettingToolSim tool;
-    std::unique_ptr<sim::PtyPeerRunner> runner;  // ends before the peers
 };
 
 // --- Serial IrDA ---
@@ -241,18 +210,36 @@ protected:
         modem = std::make_unique<sim::ModemSim>(*behindModem);
         runOnPort(*modem);
         runner->call([this] { modem->setGuardTimeMs(60); });
+        frmConnect::ModemCallWaitMs = 10000;
+        // Long enough for the modem's answer to arrive while the shown panel is first painted.
+        ModemDialling::timings().answerWaitMs = 1000;
     }
-    // The user dials from the serial link window; the call outlives the window's reload.
-    void dial() {
-        CommDef::LinkMode = 2;
-        CommDef::ConnectChan = kPort;
-        Comms* dialler = Comms::window();
-        ASSERT_NE(dialler, nullptr);
-        dialler->cmdDial->click();
-        ASSERT_TRUE(platform::PumpEvents(3000, [&] { return dialler->lblStatus[1]->text() == QStringLiteral("CONNECTED"); }));
+    // The user presses Dial as soon as the log-in shows the dial panel, noting what the log-in
+    // window said meanwhile.
+    void dialWhenThePanelShows() {
+        QObject::connect(&dialler, &QTimer::timeout, [this] {
+            Comms* panel = serialWindow();
+            if (!panel || !panel->isVisible() || !panel->cmdDial->isVisible()) return;
+            dialler.stop();
+            statusWhileWaiting = lines(window->lblStatus).last();
+            panel->cmdDial->click();
+        });
+        dialler.start(10);
+    }
+    QStringList modemCommands() {
+        QStringList commands;
+        runner->call([&] { commands = modem->commands(); });
+        return commands;
+    }
+    qsizetype requestsReachingTheFarEnd() {
+        qsizetype n = 0;
+        runner->call([&] { n = behindModem->requestLog().size(); });
+        return n;
     }
     sim::PeerSim* behindModem = &actuator;  // the peer at the far end of the telephone line
     std::unique_ptr<sim::ModemSim> modem;
+    QTimer dialler;
+    QString statusWhileWaiting;
 };
 
 class ModemToolLogIn : public ModemLogIn {
@@ -263,34 +250,52 @@ protected:
     }
 };
 
-TEST_F(ModemLogIn, WithoutACallTheActuatorDoesNotAnswer) {
+// As a user does it: choose the modem, Log In, dial from the panel that comes up, and the
+// actuator answers over the call.
+TEST_F(ModemLogIn, TheUserDialsFromThePanelAndTheActuatorAnswers) {
     frmConnect& w = openWith(2, false);
+    dialWhenThePanelShows();
     logIn(0, QStringLiteral("Secret1"));
-    EXPECT_EQ(w.lblStatus->text(), QStringLiteral("IrDA Communications Error"));
-    EXPECT_EQ(CommDef::LinkMode, 2);
-    EXPECT_EQ(CommDef::ConnectMode, 2);
-    EXPECT_FALSE(CommDef::UsbIrdaMode);
-    ASSERT_NE(serialWindow(), nullptr);
-    EXPECT_EQ(CommDef::DialString, QStringLiteral("ATDT0123456"));
-    QStringList commands;
-    runner->call([&] { commands = modem->commands(); });
-    EXPECT_TRUE(commands.contains(QStringLiteral("ATE0V1X4M0S0=1"))) << "the link window initialised the modem";
-}
 
-TEST_F(ModemLogIn, OverACallTheActuatorAnswers) {
-    dial();
-    frmConnect& w = openWith(2, false);
-    EXPECT_EQ(serialWindow(), nullptr) << "the option handler unloaded the link window";
-    logIn(0, QStringLiteral("Secret1"));
+    EXPECT_EQ(statusWhileWaiting, QStringLiteral("Waiting for the modem call: Dial from the Communications window"));
     QStringList expected = userLines("alice", kEndUser);
     expected << "Connect Mode: On Line - Modem Connect" << "Port: COM3";
     expected += respondingLines();
     EXPECT_EQ(lines(w.lblStatus), expected);
+    EXPECT_NE(GlobalsAndDefs::MainSoftwareType, 0);
     EXPECT_EQ(CommDef::LinkMode, 2);
-    EXPECT_NE(serialWindow(), nullptr);
+    EXPECT_EQ(CommDef::ConnectMode, 2);
+    EXPECT_FALSE(CommDef::UsbIrdaMode);
+    ASSERT_NE(serialWindow(), nullptr);
+    EXPECT_TRUE(serialWindow()->isVisible()) << "the dial panel stays up for the call";
+    EXPECT_EQ(serialWindow()->lblStatus[1]->text(), QStringLiteral("CONNECTED"));
+    EXPECT_EQ(CommDef::DialString, QStringLiteral("ATDT0123456"));
+    EXPECT_TRUE(modemCommands().contains(QStringLiteral("ATDT0123456")));
+    EXPECT_TRUE(w.cmdLogin->isEnabled());
+}
+
+// No call comes up: no request goes out into the modem, and the log-in ends with the comms
+// error, leaving the panel up for a later dial.
+TEST_F(ModemLogIn, WithoutACallNoRequestGoesOut) {
+    frmConnect::ModemCallWaitMs = 300;
+    frmConnect& w = openWith(2, false);
+    logIn(0, QStringLiteral("Secret1"));
+    EXPECT_EQ(w.lblStatus->text(), QStringLiteral("IrDA Communications Error"));
+    EXPECT_EQ(CommDef::LinkMode, 2);
+    ASSERT_NE(serialWindow(), nullptr);
+    EXPECT_TRUE(serialWindow()->cmdDial->isVisible());
+    EXPECT_TRUE(modemCommands().contains(QStringLiteral("ATE0V1X4M0S0=1"))) << "the link window initialised the modem";
+    EXPECT_EQ(requestsReachingTheFarEnd(), 0);
+    QByteArray toTheModem;
+    runner->call([&] {
+        for (const QByteArray& byte : modem->requestLog()) toTheModem += byte;
+    });
+    EXPECT_FALSE(toTheModem.contains("HHC02")) << "no request was sent to the modem";
+    EXPECT_EQ(CommDef::DialString, QStringLiteral("ATDT0123456"));
 }
 
 TEST_F(ModemLogIn, ToASilentSettingToolGoesOffLine) {
+    frmConnect::ModemCallWaitMs = 300;
     frmConnect& w = openWith(2, true);
     logIn(1, QStringLiteral("Hammer"));
     EXPECT_EQ(boxes.texts(), QStringList{"Unable to connect to Tunewand. Please Log out and try again"});
@@ -304,8 +309,8 @@ TEST_F(ModemLogIn, ToASilentSettingToolGoesOffLine) {
 }
 
 TEST_F(ModemToolLogIn, OverACallTheExplorerShowsAndTheWindowGoesOffLine) {
-    dial();
     frmConnect& w = openWith(2, true);
+    dialWhenThePanelShows();
     bool shownOnTheLink = false;
     closeNextModal([&](QWidget* modal) {
         shownOnTheLink = qobject_cast<frmVeskSettingTool*>(modal) && serialWindow() && CommDef::LinkMode == 2;

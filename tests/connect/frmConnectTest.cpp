@@ -24,6 +24,7 @@
 #include "app/pages/settingtool/frmVeskOption.h"
 #include "app/session/RememberedLogin.h"
 #include "app/session/dlgAddUser.h"
+#include "platform/AnsiText.h"
 #include "platform/Browser.h"
 
 namespace {
@@ -311,6 +312,48 @@ TEST_F(frmConnectTest, ThePasswordIsCheckedWithoutRegardToCase) {
         }
         EXPECT_TRUE(w.cmdLogin->isEnabled());
     }
+}
+
+// An older installation's user file holds each password itself in its password line. A log-in
+// with it passes once and puts the salted hash in its place; every other line stays as it was.
+TEST_F(frmConnectTest, AnOldPasswordLineLogsInOnceAndComesBackHashed) {
+    const QStringList old{"#USERCOUNT 2", "#USER RECORD", "alice", "Secret1",       "End User",
+                          "#USER RECORD", "bob",          "Hammer", "Tazmek Service"};
+    const auto fileLines = [] {
+        QFile f(UserDefs::UserFilePath());
+        QStringList lines;
+        if (f.open(QIODevice::ReadOnly))
+            for (const QString& line : platform::splitAnsiLines(f.readAll())) lines << UserDefs::UnscrambleText(line);
+        return lines;
+    };
+    QByteArray bytes;
+    for (const QString& line : old) bytes += platform::toAnsi(UserDefs::ScrambleText(line)) + "\r\n";
+    env.writeFile(QStringLiteral("userdat.zrp"), bytes);
+    frmConnect& w = open();
+
+    logIn(1, QStringLiteral("Hamster"));
+    EXPECT_EQ(boxes.texts(), QStringList{"Incorrect password - please try again"});
+    EXPECT_EQ(fileLines(), old);
+
+    boxes.messages.clear();
+    logIn(1, QStringLiteral("hAMMER"));
+    EXPECT_TRUE(boxes.messages.empty());
+    EXPECT_EQ(UserDefs::LoggedInUser, QStringLiteral("bob"));
+    EXPECT_EQ(UserDefs::CurrentUserType, kService);
+    const QStringList upgraded = fileLines();
+    ASSERT_EQ(upgraded.size(), old.size());
+    EXPECT_TRUE(upgraded[7].startsWith(QStringLiteral("pbkdf2-sha256$3$"))) << upgraded[7].toStdString();
+    EXPECT_TRUE(UserDefs::PasswordMatches(upgraded[7], QStringLiteral("Hammer")));
+    QStringList others = upgraded;
+    others[7] = old[7];
+    EXPECT_EQ(others, old) << "alice keeps her old line until she logs in";
+
+    // From now on the hash decides; the file is not written again.
+    w.LoadUserFile();
+    logIn(1, QStringLiteral("Hammer"));
+    EXPECT_EQ(UserDefs::LoggedInUser, QStringLiteral("bob"));
+    EXPECT_EQ(fileLines(), upgraded);
+    EXPECT_TRUE(boxes.messages.empty());
 }
 
 // --- The remembered log-in ---

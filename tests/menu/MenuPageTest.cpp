@@ -10,6 +10,7 @@
 
 #include "app/common/CommDef.h"
 #include "app/config/ConfigFile.h"
+#include "app/common/GetAndSaveSettings.h"
 #include "app/common/OptionDefs.h"
 #include "app/pages/configuration/frmConfigure.h"
 #include "app/pages/datalog/frmDatalog.h"
@@ -17,6 +18,7 @@
 #include "app/common/Language.h"
 #include "app/session/MenuPageRules.h"
 #include "app/common/PageOpenFlags.h"
+#include "app/session/PasswordHash.h"
 #include "app/session/Pages.h"
 #include "app/session/ProgramEnd.h"
 #include "app/session/ProgramStart.h"
@@ -106,9 +108,11 @@ protected:
         for (const char* name : {"english.txt", "userdat.zrp"})
             QFile::copy(QStringLiteral(ZR_PROGRAM_FOLDER "/") + QLatin1String(name), env.filePath(QLatin1String(name)));
         UserDefs::setUserDataFolder(env.filePath(QStringLiteral("data")));
+        PasswordHash::setDefaultIterationsForTest(3);
         ProgramEnd::setHook([this] { ++programEnds; });
     }
     void TearDown() override {
+        PasswordHash::setDefaultIterationsForTest(0);
         UserDefs::setUserDataFolder(QString());
         ProgramEnd::setHook({});
         SingleCopy::Release();
@@ -293,6 +297,23 @@ TEST_F(MenuPageTest, OfflineControlOptionsTakesTheCaptionsFromTheConfigurationFi
     EXPECT_EQ(menu->mnVeskOption->text(), QStringLiteral("Vesk Option"));
     EXPECT_EQ(menu->mnModbus->text(), QStringLiteral("(Modbus)"));
     EXPECT_EQ(menu->mnProfibus->text(), QStringLiteral("(Profibus)"));
+    menu->mnOptions->hide();
+}
+
+// A configuration file that cannot be read: its load says so, and the list takes nothing from
+// it (nor from an earlier file) and marks no configuration as held.
+TEST_F(MenuPageTest, OfflineControlOptionsWithAnUnreadableFileShowsNothingFound) {
+    OptionDefs::Settings.ModbusSettingsType = ModbusCardVersion::Vesk;  // left by an earlier file
+    startMenu();
+    logIn();
+    SessionState::ConfigFilePath = env.filePath(QStringLiteral("gone.ucf"));
+    menu->cmdOptions->click();
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_TRUE(boxes.messages[0].text.startsWith(QStringLiteral("Failed to load Config File ")));
+    EXPECT_EQ(menu->mnVeskOption->text(), QStringLiteral("(Vesk Option)"));
+    EXPECT_EQ(menu->mnModbus->text(), QStringLiteral("(Modbus)"));
+    EXPECT_FALSE(GetAndSaveSettings::SettingsLoaded);
+    EXPECT_FALSE(OptionDefs::IsZRTActuator);
     menu->mnOptions->hide();
 }
 

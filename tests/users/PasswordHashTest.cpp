@@ -61,12 +61,13 @@ TEST_F(PasswordVerifier, ChecksWithTheIterationCountStoredInTheLine) {
 
 TEST_F(PasswordVerifier, DefaultCountIsTheSlowOne) {
     PasswordHash::setDefaultIterationsForTest(0);
-    EXPECT_EQ(PasswordHash::defaultIterations(), PasswordHash::kDefaultIterations);
-    EXPECT_GE(PasswordHash::kDefaultIterations, 100000);
+    EXPECT_EQ(PasswordHash::defaultIterations(), 600000);
 }
 
-// Lines that are no verifier, an old clear-text password among them, never match: not even
-// the text they hold. Each damaged line differs from a matching one in one part only.
+// Lines that are no verifier, an old clear-text password among them, never match as a hash:
+// not even the text they hold. Each damaged line differs from a matching one in one part only;
+// a count above the limit would stall the log-in and is refused like any other damage. A
+// damaged hash is not taken for an old password either.
 TEST_F(PasswordVerifier, MalformedLinesNeverMatch) {
     const QStringList parts = HashPassword(QStringLiteral("pw")).split(u'$');
     const QString count = parts[1], salt = parts[2], hash = parts[3];
@@ -86,6 +87,7 @@ TEST_F(PasswordVerifier, MalformedLinesNeverMatch) {
         line(scheme, QStringLiteral("-") + count, salt, hash),
         line(scheme, QStringLiteral("+") + count, salt, hash),
         line(scheme, QStringLiteral("99999999999"), salt, hash),
+        line(scheme, QString::number(PasswordHash::kMaxIterations + 1), salt, hash),
         line(scheme, QStringLiteral("x"), salt, hash),
         line(scheme, count, QString(), hash),
         line(scheme, count, salt.left(31), hash),
@@ -97,5 +99,27 @@ TEST_F(PasswordVerifier, MalformedLinesNeverMatch) {
     for (const QString& damaged : lines) {
         EXPECT_FALSE(PasswordMatches(damaged, QStringLiteral("pw"))) << damaged.toStdString();
         EXPECT_FALSE(PasswordMatches(damaged, damaged)) << damaged.toStdString();
+        if (damaged.startsWith(scheme + u'$'))
+            EXPECT_FALSE(UserDefs::OldPasswordMatches(damaged, damaged)) << damaged.toStdString();
     }
+}
+
+// An older file's password line holds the password itself: it matches the same text in any
+// letter case, and nothing else.
+TEST(OldPasswordLine, MatchesItsOwnTextInAnyLetterCaseOnly) {
+    struct Case {
+        const char* line;
+        const char* typed;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"Secret1", "Secret1", true},  {"Secret1", "sECRET1", true},   {"Secret1", "Secret", false},
+        {"Secret1", "Secret1 ", false}, {"Secret1", "", false},          {"a$b", "A$B", true},
+        {"x", "x", false},  // shorter than any line the reader takes
+        {"", "", false},    // an empty slot is no password line
+        {"pbkdf2-sha256$5", "pbkdf2-sha256$5", false},  // shaped like a hash
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UserDefs::OldPasswordMatches(QLatin1String(c.line), QLatin1String(c.typed)), c.matches)
+            << c.line << " / " << c.typed;
 }

@@ -118,27 +118,58 @@ TEST_F(UsersTest, CountBelowOneListsThePlaceholderAndHidesThePassword) {
     EXPECT_TRUE(recorder.messages.empty());
 }
 
-// The count decides how many slots are listed; a slot the file does not fill keeps what an
-// earlier reading left in it.
-TEST_F(UsersTest, CountAboveTheRecordsListsEarlierSlots) {
-    const auto first = UserDefs::ReadUsersForLogin();  // no file yet
-    ASSERT_FALSE(first);
-    recorder.messages.clear();
+// A file that ends before the records its count announces (whole records missing, or the last
+// one cut off) is reported by both readers; only its complete records are listed, never an
+// empty slot or one an earlier reading left, and nothing is written back from it.
+TEST_F(UsersTest, ShortFilesAreReportedAndNeverWrittenBack) {
+    struct Case {
+        const char* what;
+        QStringList lines;
+        QString logInMessage, editorMessage;  // %1 stands for the file's path
+        QStringList names;                    // listed by the log-in reader (none: the placeholder)
+    };
+    const QString shortOf =
+        QStringLiteral("Invalid Entry:#USERCOUNT %2 at line 1 of file: %1 (Record %3 is missing or incomplete)");
+    const Case cases[] = {
+        {"a record missing", fileOf(2, 1), shortOf.arg(QStringLiteral("%1"), QStringLiteral("2"), QStringLiteral("2")),
+         shortOf.arg(QStringLiteral("%1"), QStringLiteral("2"), QStringLiteral("2")), {QStringLiteral("user1")}},
+        {"the last record cut off", fileOf(2, 2).mid(0, 8),
+         shortOf.arg(QStringLiteral("%1"), QStringLiteral("2"), QStringLiteral("2")),
+         shortOf.arg(QStringLiteral("%1"), QStringLiteral("2"), QStringLiteral("2")), {QStringLiteral("user1")}},
+        {"no record at all", fileOf(3, 0), shortOf.arg(QStringLiteral("%1"), QStringLiteral("3"), QStringLiteral("1")),
+         shortOf.arg(QStringLiteral("%1"), QStringLiteral("3"), QStringLiteral("1")), {}},
+        {"an empty file", {}, QStringLiteral("Connect Invalid Entry: at line 1 file: %1"),
+         QStringLiteral("Edit User Invalid Entry: at line 1 of file: %1 Entry:<> #USERCOUNT "), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // An earlier reading of the whole file left both users in the table.
+        writeUserFile(fileOf(2, 2));
+        ASSERT_TRUE(UserDefs::ReadUsersForLogin());
+        if (c.lines.isEmpty())
+            env.writeFile(QStringLiteral("userdat.zrp"), QByteArray());
+        else
+            writeUserFile(c.lines);
+        const QByteArray before = readFile(programUserFile());
+        recorder.messages.clear();
 
-    writeUserFile(fileOf(2, 1));
-    auto list = UserDefs::ReadUsersForLogin();
-    ASSERT_TRUE(list);
-    EXPECT_EQ(list->names, (QStringList{QStringLiteral("user1"), QString()}));
-    EXPECT_FALSE(list->hidePassword);
+        const auto list = UserDefs::ReadUsersForLogin();
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->names, c.names.isEmpty() ? QStringList{QStringLiteral("(log-in placeholder)")} : c.names);
+        UserDefs::CurrentUserType = QStringLiteral("Tazmek Service");
+        const auto editable = UserDefs::ReadUsersForEditing();
+        ASSERT_TRUE(editable);
+        EXPECT_EQ(*editable, c.names.isEmpty() ? QStringList{QStringLiteral("No Users Available")} : c.names);
+        ASSERT_EQ(recorder.messages.size(), 2u);
+        EXPECT_EQ(recorder.messages[0].text, c.logInMessage.arg(programUserFile()));
+        EXPECT_EQ(recorder.messages[1].text, c.editorMessage.arg(programUserFile()));
 
-    writeUserFile(fileOf(2, 2));
-    ASSERT_TRUE(UserDefs::ReadUsersForLogin());
-    writeUserFile(QStringList{QStringLiteral("#USERCOUNT 2")} +
-                  oneRecord(QStringLiteral("Zoe"), QStringLiteral("End User")));
-    list = UserDefs::ReadUsersForLogin();
-    ASSERT_TRUE(list);
-    EXPECT_EQ(list->names, (QStringList{QStringLiteral("Zoe"), QStringLiteral("user2")}));
-    EXPECT_TRUE(recorder.messages.empty());
+        QStringList info;
+        EXPECT_FALSE(UserDefs::WriteUserFile([&info](const QString& t) { info << t; }));
+        EXPECT_EQ(info, QStringList{QStringLiteral("Update FAILED!")});
+        EXPECT_FALSE(UserDefs::ReplacePasswordLine(1, QStringLiteral("pbkdf2-sha256$1$00$00")));
+        EXPECT_EQ(readFile(programUserFile()), before);
+    }
 }
 
 TEST_F(UsersTest, LogInReaderIgnoresLetterCaseAndTheEditorsDoesNot) {

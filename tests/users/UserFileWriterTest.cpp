@@ -133,3 +133,49 @@ TEST_F(UsersTest, UnwritableProgramFolderMovesTheFileToTheDataFolder) {
     ASSERT_TRUE(list);
     EXPECT_EQ(list->names, QStringList{QStringLiteral("Anna")});
 }
+
+// The user file is its owner's only, and so is the folder it is written in (here the program
+// folder, opened to everybody before the write).
+TEST_F(UsersTest, TheFileAndItsFolderAreTheOwnersOnly) {
+    const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(env.path(), owner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                      QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                      QFileDevice::ExeOther));
+    env.writeFile(QStringLiteral("userdat.zrp"), userFile({QStringLiteral("#USERCOUNT 0")}));
+    ASSERT_TRUE(QFile::setPermissions(programUserFile(), owner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(UserDefs::ReadUsersForEditing());
+
+    addToTable(QStringLiteral("Anna"), QStringLiteral("pw"), QStringLiteral("End User"));
+    ASSERT_TRUE(UserDefs::WriteUserFile());
+    EXPECT_EQ(QFile::permissions(programUserFile()) & (owner | others), owner);
+    EXPECT_EQ(QFile::permissions(env.path()) & others, QFileDevice::Permissions());
+
+    ASSERT_TRUE(UserDefs::ReadUsersForLogin());
+    ASSERT_TRUE(UserDefs::ReplacePasswordLine(1, UserDefs::HashPassword(QStringLiteral("new"))));
+    EXPECT_EQ(QFile::permissions(programUserFile()) & (owner | others), owner);
+}
+
+// One password line replaced: every other line stays as it was; a file whose line no longer
+// holds the slot's password (changed since it was read) is left alone.
+TEST_F(UsersTest, ReplacingAPasswordLineChangesThatLineOnly) {
+    const QStringList old{"#USERCOUNT 2", "#USER RECORD", "Anna", "Apple",         "End User",
+                          "#USER RECORD", "Sam",          "Pear", "Tazmek Service"};
+    writeUserFile(old);
+    ASSERT_TRUE(UserDefs::ReadUsersForLogin());
+    const QString hash = UserDefs::HashPassword(QStringLiteral("pear"));
+
+    ASSERT_TRUE(UserDefs::ReplacePasswordLine(2, hash));
+    QStringList expected = old;
+    expected[7] = hash;
+    EXPECT_EQ(fileLines(), expected);
+    EXPECT_EQ(UserDefs::Users[2].Password, hash);
+
+    QStringList changed = old;
+    changed[3] = QStringLiteral("Quince");
+    writeUserFile(changed);
+    EXPECT_FALSE(UserDefs::ReplacePasswordLine(1, hash)) << "the table's slot 1 was read as Apple";
+    EXPECT_FALSE(UserDefs::ReplacePasswordLine(2, hash)) << "the table holds the hash, the file Pear";
+    EXPECT_EQ(fileLines(), changed);
+}

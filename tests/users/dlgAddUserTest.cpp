@@ -265,17 +265,51 @@ TEST_F(AddUserDialog, PlaceholderListChangesNobody) {
     EXPECT_EQ(recorder.messages[1].text, QStringLiteral("Error 3202 - Internal error in dlgAddUser, cmdUpdate_Click"));
 }
 
-// A new installation: the delivered file holds no users; the editor adds the first one.
-TEST_F(AddUserDialog, FirstUserOfAnEmptyFile) {
-    writeUserFile({QStringLiteral("#USERCOUNT 0")});
-    dlgAddUser& d = open(QString());
-    EXPECT_EQ(listed(), QStringList{QStringLiteral("No Users Available")});
-    d.txtName->setText(QStringLiteral("First"));
-    d.txtPassword->setText(QStringLiteral("first-pw"));
+// A new installation: the file holds no users (or there is none yet) and the session is the
+// placeholder log-in, which has no type. The first user may be of either type; once it is in
+// the file, the session's own rank decides again.
+TEST_F(AddUserDialog, FirstUserOfAnEmptyFileMayBeOfEitherType) {
+    for (const bool fileThere : {true, false}) {
+        SCOPED_TRACE(fileThere ? "file with no users" : "no file");
+        QFile::remove(programUserFile());
+        if (fileThere) writeUserFile({QStringLiteral("#USERCOUNT 0")});
+        recorder.messages.clear();
+        dlgAddUser& d = open(QString());
+        EXPECT_EQ(listed(), fileThere ? QStringList{QStringLiteral("No Users Available")} : QStringList());
+        EXPECT_TRUE(d.optUser[0]->isEnabled());
+        EXPECT_TRUE(d.optUser[2]->isEnabled());
+
+        d.txtName->setText(QStringLiteral("First"));
+        d.txtPassword->setText(QStringLiteral("first-pw"));
+        d.optUser[2]->click();
+        d.cmdUpdate->click();
+        EXPECT_EQ(fileLines().mid(0, 3), (QStringList{QStringLiteral("#USERCOUNT 1"), QStringLiteral("#USER RECORD"),
+                                                      QStringLiteral("First")}));
+        EXPECT_EQ(recordOf(fileLines(), QStringLiteral("First")).last(), kService);
+        EXPECT_FALSE(d.optUser[0]->isEnabled());
+        EXPECT_FALSE(d.optUser[2]->isEnabled());
+        EXPECT_EQ(recorder.messages.size(), fileThere ? 0u : 1u);  // "File does not exist."
+    }
+}
+
+// A file that ends before its count's records: the editor lists what is whole, and an update
+// writes nothing over it.
+TEST_F(AddUserDialog, AShortFileIsNotWrittenBack) {
+    writeTeam();
+    QStringList lines = fileLines();
+    lines[0] = QStringLiteral("#USERCOUNT 5");
+    writeUserFile(lines);
+    const QByteArray before = readFile(programUserFile());
+    dlgAddUser& d = open(kService);
+    EXPECT_EQ(listed(), (QStringList{QStringLiteral("Anna"), QStringLiteral("Sam"), QStringLiteral("Bob"),
+                                     QStringLiteral("Sue")}));
+    d.txtName->setText(QStringLiteral("Tim"));
+    d.txtPassword->setText(QStringLiteral("tim-pw"));
     d.cmdUpdate->click();
-    EXPECT_EQ(fileLines().mid(0, 3), (QStringList{QStringLiteral("#USERCOUNT 1"), QStringLiteral("#USER RECORD"),
-                                                  QStringLiteral("First")}));
-    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_EQ(d.lblInfo->text(), QStringLiteral("Update FAILED!"));
+    EXPECT_EQ(readFile(programUserFile()), before);
+    ASSERT_EQ(recorder.messages.size(), 2u) << "at the opening and at the reading after the update";
+    EXPECT_TRUE(recorder.messages[1].text.endsWith(QStringLiteral("(Record 5 is missing or incomplete)")));
 }
 
 TEST_F(AddUserDialog, InfoLabelHidesAfterElevenTicks) {
