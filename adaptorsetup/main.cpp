@@ -3,11 +3,13 @@
 
 #include "adaptorsetup/Frm_Portwise.h"
 #include "platform/MsgBox.h"
+#include "platform/MsgBoxWindows.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Portwise_TL770MX"));
     QApplication::setApplicationVersion(QStringLiteral("1.00"));
+    platform::InstallMessageBoxWindows();
     // The utility's only message boxes are its port errors, titled "Error".
     platform::setMessageTitle(QStringLiteral("Error"));
     Frm_Portwise window;

@@ -5,10 +5,12 @@
 #include "app/session/ProgramEnd.h"
 #include "app/session/ProgramStart.h"
 #include "app/session/SingleCopy.h"
+#include "platform/MsgBoxWindows.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZRKESTRIX"));
+    platform::InstallMessageBoxWindows();
     RegisterPages();
     StartProgram();
     const int result = ProgramEnd::Ended() ? 0 : app.exec();

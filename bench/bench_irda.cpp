@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -55,7 +56,8 @@ double median(std::vector<double> v) {
 // A connected IrDA link: the library registered in a store of its own, the link window loaded
 // on a port that leads to the simulated actuator, and the actuator's version read once.
 struct IrDABench {
-    QTemporaryDir dir;
+    // In the build tree: the registration store is read only from a folder no other account may write.
+    QTemporaryDir dir{QDir::cleanPath(QStringLiteral(ZR_PROGRAM_FOLDER "/..")) + QStringLiteral("/bench-XXXXXX")};
     sim::ActuatorSim actuator;
     sim::IrDAActuatorPeer peer{actuator};
     sim::PtyPeerRunner runner{peer, kBitRate};

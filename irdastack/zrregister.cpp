@@ -1,11 +1,14 @@
 // zrregister: registers the IrDA stack library in the registration store (or, with
 // --unregister, removes it), by loading it and running its own entry point, so that ZRKESTRIX
-// can create the stack object by its ProgID. The build runs it after linking the library, and
-// scripts/run.sh before starting ZRKESTRIX.
+// can create the stack object by its ProgID. The build runs it after linking the library, into a
+// store inside the build tree; scripts/run.sh runs it into the store that ZRKESTRIX reads before
+// starting it.
 //
 //   zrregister [--unregister] [--store FILE] LIBRARY
 //
-// --store writes into FILE instead of the user's registration store.
+// --store writes into FILE instead of the store ZRKESTRIX reads (the one ZR_COM_REGISTRY names,
+// else ~/.config/ZR Kestrix/registry.ini). A registration that ZRKESTRIX would refuse to use
+// (the store or the library where another account could change it) is done, with a warning.
 #include <dlfcn.h>
 #include <stdlib.h>
 
@@ -13,14 +16,28 @@
 #include <cstring>
 #include <string>
 
+#include <QFile>
+#include <QString>
+
 #include "ZandrellIrDA/ServerExports.h"
 #include "platform/ComRegistry.h"
+#include "platform/TrustedFile.h"
 
 namespace {
 
 int usage() {
     std::fprintf(stderr, "usage: zrregister [--unregister] [--store FILE] LIBRARY\n");
     return 2;
+}
+
+// Says now, rather than when the user connects, that ZRKESTRIX will refuse this registration.
+void warnIfRefused(const std::string& library) {
+    const QString store = platform::comRegistryFilePath();
+    if (const QString why = platform::LookUpInprocServer(QLatin1String(ZandrellIrDA::kProgID)).storeRefusal; !why.isEmpty())
+        std::fprintf(stderr, "zrregister: warning: ZRKESTRIX will not read %s: it %s\n", qPrintable(store), qPrintable(why));
+    const platform::TrustedFile checked(QFile::decodeName(library.c_str()));
+    if (!checked.isOpen())
+        std::fprintf(stderr, "zrregister: warning: ZRKESTRIX will not load %s: it %s\n", library.c_str(), qPrintable(checked.refusal()));
 }
 
 }  // namespace
@@ -69,5 +86,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("zrregister: %s %s\n", unregister ? "unregistered" : "registered", path.c_str());
+    if (!unregister) warnIfRefused(path);
     return 0;
 }

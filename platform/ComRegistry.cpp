@@ -1,10 +1,12 @@
 #include "platform/ComRegistry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
 #include "platform/SettingsStore.h"
+#include "platform/TrustedFile.h"
 
 namespace platform {
 namespace {
@@ -28,7 +30,10 @@ const QString kInprocServer = QStringLiteral("InprocServer32");
 
 bool written(QSettings& store) {
     store.sync();
-    return store.status() == QSettings::NoError;
+    if (store.status() != QSettings::NoError) return false;
+    // Others need not read it, and must not write it: the reader refuses a store they could.
+    const QString file = store.fileName();
+    return !QFile::exists(file) || QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 }  // namespace
@@ -43,7 +48,13 @@ QString comRegistryFilePath() {
 void setComRegistryFile(const QString& path) { overrideFile() = path; }
 
 bool RegisterComClass(const ComClassEntry& entry) {
-    QDir().mkpath(QFileInfo(comRegistryFilePath()).absolutePath());
+    // A folder made for the store is its owner's alone, whatever the umask: the reader refuses
+    // a store in a folder that others may write.
+    const QString folder = QFileInfo(comRegistryFilePath()).absolutePath();
+    if (!QFileInfo::exists(folder)) {
+        QDir().mkpath(QFileInfo(folder).absolutePath());
+        QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
     QSettings store(comRegistryFilePath(), QSettings::IniFormat);
 
     store.beginGroup(entry.progId);
@@ -77,17 +88,29 @@ bool UnregisterComClass(const ComClassEntry& entry) {
     return written(store);
 }
 
-QString ClsidFromProgId(const QString& progId) {
-    QSettings store(comRegistryFilePath(), QSettings::IniFormat);
+InprocServerLookup LookUpInprocServer(const QString& progId) {
+    InprocServerLookup found;
+    // The store's own place is the user's choice, so symbolic links on the way to it are
+    // followed; the file they lead to is what must pass the check.
+    const QString path = QFileInfo(comRegistryFilePath()).canonicalFilePath();
+    if (path.isEmpty()) return found;  // no store yet: nothing is registered
+    const TrustedFile checked(path);
+    if (!checked.isOpen()) {
+        found.storeRefusal = checked.refusal();
+        return found;
+    }
+
+    // Read by its name: no other account can write any folder on the way, so the name still
+    // leads to the checked file, which is confirmed once the store has been read.
+    QSettings store(path, QSettings::IniFormat);
     const QString current = store.value(progId + '/' + kCurVer).toString();
     const QString key = current.isEmpty() ? progId : current;
-    return store.value(key + '/' + kClsid).toString().trimmed();
+    found.clsid = store.value(key + '/' + kClsid).toString().trimmed();
+    if (!found.clsid.isEmpty()) found.libraryPath = store.value(classGroup(found.clsid) + '/' + kInprocServer).toString().trimmed();
+    if (!checked.isNamedBy(path)) return InprocServerLookup{{}, {}, QStringLiteral("was replaced while it was read")};
+    return found;
 }
 
-QString InprocServerPath(const QString& clsid) {
-    if (clsid.isEmpty()) return QString();
-    QSettings store(comRegistryFilePath(), QSettings::IniFormat);
-    return store.value(classGroup(clsid) + '/' + kInprocServer).toString().trimmed();
-}
+QString ClsidFromProgId(const QString& progId) { return LookUpInprocServer(progId).clsid; }
 
 }  // namespace platform

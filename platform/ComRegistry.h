@@ -22,6 +22,10 @@
 //   InprocServer32=/full/path/libZandrellIrDA.so
 //   ThreadingModel=Apartment
 //   TypeLib={DB2F619E-...}
+//
+// The store tells which library is loaded as code, so it is read only when it passes the same
+// check as that library (TrustedFile: every folder and the file owned by root or this user and
+// writable by no one else). The store is written readable and writable by its owner only.
 namespace platform {
 
 // What one class registers.
@@ -51,10 +55,17 @@ bool RegisterComClass(const ComClassEntry& entry);
 // be written.
 bool UnregisterComClass(const ComClassEntry& entry);
 
-// The class id registered for a ProgID (a version-independent ProgID is followed through its
-// CurVer first); empty when none.
+// What the store says about a ProgID.
+struct InprocServerLookup {
+    QString clsid;         // the class registered for the ProgID; empty when none
+    QString libraryPath;   // the library registered for that class; empty when none
+    QString storeRefusal;  // why the store may not be read, a phrase to follow its path; empty when
+                           // it was read or does not exist (then nothing is registered)
+};
+// The class registered for a ProgID (a version-independent ProgID is followed through its CurVer
+// first) and the library that serves it.
+InprocServerLookup LookUpInprocServer(const QString& progId);
+// The class id alone; empty when none or when the store may not be read.
 QString ClsidFromProgId(const QString& progId);
-// The library registered for a class id; empty when none.
-QString InprocServerPath(const QString& clsid);
 
 }  // namespace platform

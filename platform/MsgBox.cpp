@@ -1,12 +1,21 @@
 #include "platform/MsgBox.h"
 
-#include <QApplication>
-#include <QInputDialog>
-#include <QMessageBox>
-#include <QPushButton>
-#include <vector>
+#include <QtGlobal>
 
 namespace platform {
+
+MsgResult MsgBoxDefaultAnswer(MsgButtons buttons) {
+    switch (buttons) {
+    case MsgButtons::Ok:
+    case MsgButtons::OkCancel: return MsgResult::Ok;
+    case MsgButtons::AbortRetryIgnore: return MsgResult::Abort;
+    case MsgButtons::YesNoCancel:
+    case MsgButtons::YesNo: return MsgResult::Yes;
+    case MsgButtons::RetryCancel: return MsgResult::Retry;
+    }
+    return MsgResult::Ok;
+}
+
 namespace {
 MsgBoxHook& msgHook() {
     static MsgBoxHook h;
@@ -16,47 +25,25 @@ InputBoxHook& inputHook() {
     static InputBoxHook h;
     return h;
 }
+MsgBoxHook& msgPresenter() {
+    static MsgBoxHook h;
+    return h;
+}
+InputBoxHook& inputPresenter() {
+    static InputBoxHook h;
+    return h;
+}
 QString& defaultTitle() {
     static QString t = QStringLiteral("ZR-Kestrix");
     return t;
 }
 
-struct ButtonDef {
-    QMessageBox::StandardButton qt;
-    MsgResult result;
-};
-
-std::vector<ButtonDef> buttonsOf(MsgButtons b) {
-    switch (b) {
-    case MsgButtons::Ok: return {{QMessageBox::Ok, MsgResult::Ok}};
-    case MsgButtons::OkCancel: return {{QMessageBox::Ok, MsgResult::Ok}, {QMessageBox::Cancel, MsgResult::Cancel}};
-    case MsgButtons::AbortRetryIgnore:
-        return {{QMessageBox::Abort, MsgResult::Abort}, {QMessageBox::Retry, MsgResult::Retry},
-                {QMessageBox::Ignore, MsgResult::Ignore}};
-    case MsgButtons::YesNoCancel:
-        return {{QMessageBox::Yes, MsgResult::Yes}, {QMessageBox::No, MsgResult::No},
-                {QMessageBox::Cancel, MsgResult::Cancel}};
-    case MsgButtons::YesNo: return {{QMessageBox::Yes, MsgResult::Yes}, {QMessageBox::No, MsgResult::No}};
-    case MsgButtons::RetryCancel:
-        return {{QMessageBox::Retry, MsgResult::Retry}, {QMessageBox::Cancel, MsgResult::Cancel}};
-    }
-    return {{QMessageBox::Ok, MsgResult::Ok}};
-}
-
-QMessageBox::Icon qtIcon(MsgIcon i) {
-    switch (i) {
-    case MsgIcon::Critical: return QMessageBox::Critical;
-    case MsgIcon::Question: return QMessageBox::Question;
-    case MsgIcon::Exclamation: return QMessageBox::Warning;
-    case MsgIcon::Information: return QMessageBox::Information;
-    case MsgIcon::None: break;
-    }
-    return QMessageBox::NoIcon;
-}
 }  // namespace
 
 void setMsgBoxHook(MsgBoxHook hook) { msgHook() = std::move(hook); }
 void setInputBoxHook(InputBoxHook hook) { inputHook() = std::move(hook); }
+void setMsgBoxPresenter(MsgBoxHook presenter) { msgPresenter() = std::move(presenter); }
+void setInputBoxPresenter(InputBoxHook presenter) { inputPresenter() = std::move(presenter); }
 QString messageTitle() { return defaultTitle(); }
 void setMessageTitle(const QString& title) { defaultTitle() = title; }
 
@@ -64,30 +51,19 @@ MsgResult MsgBox(const QString& text, MsgButtons buttons, const QString& title, 
     const MsgBoxRequest req{text, title.isEmpty() ? defaultTitle() : title, buttons, icon, defaultButton};
     if (msgHook()) return msgHook()(req);
 
-    const auto defs = buttonsOf(buttons);
-    QMessageBox box(qtIcon(icon), req.title, req.text, QMessageBox::NoButton, QApplication::activeWindow());
-    for (const auto& d : defs) box.addButton(d.qt);
-    if (defaultButton >= 0 && defaultButton < int(defs.size())) box.setDefaultButton(defs[defaultButton].qt);
-    const int pressed = box.exec();
-    for (const auto& d : defs)
-        if (pressed == d.qt) return d.result;
-    // Closed with the window's close box: the cancelling answer where there is one.
-    for (const auto& d : defs)
-        if (d.result == MsgResult::Cancel || d.result == MsgResult::No) return d.result;
-    return defs.front().result;
+    if (msgPresenter()) return msgPresenter()(req);
+    // No window can show it: the message goes to the log and the first button answers.
+    qWarning("%s: %s", qUtf8Printable(req.title), qUtf8Printable(req.text));
+    return MsgBoxDefaultAnswer(buttons);
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText, bool* cancelled) {
     const InputBoxRequest req{prompt, title.isEmpty() ? defaultTitle() : title, defaultText};
     InputBoxAnswer answer;
-    if (inputHook()) {
+    if (inputHook())
         answer = inputHook()(req);
-    } else {
-        bool ok = false;
-        answer.text = QInputDialog::getText(QApplication::activeWindow(), req.title, req.prompt, QLineEdit::Normal,
-                                            req.defaultText, &ok);
-        answer.accepted = ok;
-    }
+    else if (inputPresenter())
+        answer = inputPresenter()(req);
     if (cancelled) *cancelled = !answer.accepted;
     return answer.accepted ? answer.text : QString();
 }

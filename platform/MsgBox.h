@@ -2,8 +2,10 @@
 #include <QString>
 #include <functional>
 
-// Modal message and input boxes. Tests install a hook that reads what would be shown and gives
-// the answer, so no window opens.
+// Modal message and input boxes. The windows that show them are installed by the program
+// (InstallMessageBoxWindows, in the window part of the platform layer), so code without windows
+// can ask; without them a message goes to the log and takes its first button. Tests install a
+// hook that reads what would be shown and gives the answer, so no window opens.
 namespace platform {
 
 enum class MsgButtons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
@@ -19,7 +21,10 @@ struct MsgBoxRequest {
 };
 
 using MsgBoxHook = std::function<MsgResult(const MsgBoxRequest&)>;
-void setMsgBoxHook(MsgBoxHook hook);  // empty: real message boxes
+void setMsgBoxHook(MsgBoxHook hook);  // empty: the presenter shows it
+void setMsgBoxPresenter(MsgBoxHook presenter);
+// The answer of a box that nobody could see: its first button.
+MsgResult MsgBoxDefaultAnswer(MsgButtons buttons);
 
 // The title that message boxes take when the caller gives none.
 QString messageTitle();
@@ -38,7 +43,8 @@ struct InputBoxAnswer {
     QString text;
 };
 using InputBoxHook = std::function<InputBoxAnswer(const InputBoxRequest&)>;
-void setInputBoxHook(InputBoxHook hook);
+void setInputBoxHook(InputBoxHook hook);  // empty: the presenter asks
+void setInputBoxPresenter(InputBoxHook presenter);
 
 // The text typed; an empty text when the user cancels (cancelled, when given, tells the two apart).
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString(),

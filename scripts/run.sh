@@ -7,5 +7,7 @@ bash "$root/scripts/install-deps.sh"
 build="$root/build/release"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZR_BUILD_TESTS=OFF -DZR_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
-"$build/bin/zrregister" "$build/bin/libZandrellIrDA.so"  # ZRKESTRIX finds the stack library by its ProgID
+# ZRKESTRIX finds the stack library by its ProgID in its registration store (ZR_COM_REGISTRY, else
+# ~/.config/ZR Kestrix/registry.ini); the build registered it only in the build tree's own store.
+"$build/bin/zrregister" "$build/bin/libZandrellIrDA.so"
 exec "$build/bin/ZRKESTRIX" "$@"

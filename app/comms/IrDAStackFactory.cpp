@@ -2,10 +2,12 @@
 
 #include <dlfcn.h>
 
-#include <QFileInfo>
+#include <QFile>
+#include <QSet>
 
 #include "ZandrellIrDA/ServerExports.h"
 #include "platform/ComRegistry.h"
+#include "platform/TrustedFile.h"
 
 using namespace ZandrellIrDA;
 
@@ -17,6 +19,11 @@ IrDAStackCreator& creator() {
     return c;
 }
 
+QSet<void*>& loadedLibraries() {
+    static QSet<void*> handles;
+    return handles;
+}
+
 Created failure(HRESULT hr, const QString& why) {
     Created result;
     result.hr = hr;
@@ -25,23 +32,32 @@ Created failure(HRESULT hr, const QString& why) {
     return result;
 }
 
-bool writableByOthers(const QFileInfo& info, bool groupToo) {
-    const QFile::Permissions p = info.permissions();
-    return p.testFlag(QFile::WriteOther) || (groupToo && p.testFlag(QFile::WriteGroup));
-}
-
 Created createByProgId() {
-    const QString path = platform::InprocServerPath(platform::ClsidFromProgId(QLatin1String(kProgID)));
-    if (path.isEmpty()) return failure(REGDB_E_CLASSNOTREG, QString());
-    if (const QString refusal = LibraryPathRefusal(path); !refusal.isEmpty())
-        return failure(REGDB_E_CLASSNOTREG, QStringLiteral("the registered library %1 %2").arg(path, refusal));
+    const platform::InprocServerLookup found = platform::LookUpInprocServer(QLatin1String(kProgID));
+    if (!found.storeRefusal.isEmpty()) {
+        return failure(REGDB_E_CLASSNOTREG,
+                       QStringLiteral("the registration store %1 %2").arg(platform::comRegistryFilePath(), found.storeRefusal));
+    }
+    if (found.libraryPath.isEmpty()) return failure(REGDB_E_CLASSNOTREG, QString());
+    platform::TrustedFile library(found.libraryPath);
+    if (!library.isOpen()) {
+        return failure(REGDB_E_CLASSNOTREG,
+                       QStringLiteral("the registered library %1 %2").arg(found.libraryPath, library.refusal()));
+    }
 
-    // The library stays loaded for the rest of the program: objects it made may outlive any
-    // one creation, and loading it again only finds it loaded.
-    void* library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!library) return failure(CO_E_DLLNOTFOUND, QString::fromLocal8Bit(dlerror()));
-    auto getObject = reinterpret_cast<DllGetClassObjectFn>(dlsym(library, kDllGetClassObjectSymbol));
-    if (!getObject) return failure(CO_E_DLLNOTFOUND, QStringLiteral("%1 has no entry point").arg(path));
+    // Loaded through the open file, so the file checked is the file loaded whatever happens to
+    // its name meanwhile. The library stays loaded for the rest of the program: objects it made
+    // may outlive any one creation, and loading the same file again only finds it loaded.
+    void* handle = dlopen(QFile::encodeName(library.procPath()).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return failure(CO_E_DLLNOTFOUND, QString::fromLocal8Bit(dlerror()));
+    // The loader also knows a library by the name it was loaded under: the descriptor of a
+    // newly loaded one stays open, so no other file can later come by the same name.
+    if (!loadedLibraries().contains(handle)) {
+        loadedLibraries().insert(handle);
+        library.keepOpen();
+    }
+    auto getObject = reinterpret_cast<DllGetClassObjectFn>(dlsym(handle, kDllGetClassObjectSymbol));
+    if (!getObject) return failure(CO_E_DLLNOTFOUND, QStringLiteral("%1 has no entry point").arg(found.libraryPath));
 
     Created result;
     result.hr = getObject(kCLSID, &result.stack);
@@ -55,20 +71,6 @@ Created createByProgId() {
 }  // namespace
 
 void setIrDAStackCreator(IrDAStackCreator c) { creator() = std::move(c); }
-
-QString LibraryPathRefusal(const QString& path) {
-    if (!QFileInfo(path).isAbsolute()) return QStringLiteral("is not an absolute path");
-    const QFileInfo file(path);
-    if (!file.exists()) return QStringLiteral("does not exist");
-    if (!file.isFile()) return QStringLiteral("is not a regular file");
-    if (writableByOthers(file, true)) return QStringLiteral("may be written by other users");
-    // Both the folder named and the one the name leads to: either would let another user put
-    // a different file in its place.
-    for (const QString& folder : {file.absolutePath(), file.canonicalPath()}) {
-        if (writableByOthers(QFileInfo(folder), false)) return QStringLiteral("is in a folder that other users may write");
-    }
-    return QString();
-}
 
 Created CreateIrDAStack() {
     if (!creator()) return createByProgId();

@@ -8,9 +8,10 @@
 // tells. The store names the library that serves the class; the library is loaded and asked for
 // a new object through its exported entry point. Tests may install a creator instead.
 //
-// The library path read from the store is loaded as code, so it is taken only when it is an
-// absolute path to a regular file that neither its group nor others may write, in a folder that
-// others may not write; any other path is refused as if the class were not registered.
+// The store and the library path read from it lead to code, so both are taken only when they
+// pass platform::TrustedFile (every folder from / and the file itself owned by root or this
+// user, writable by no one else, no symbolic link on the way); anything else is refused as if
+// the class were not registered. The library is loaded from the very file that was checked.
 namespace IrDAStackFactory {
 
 // Returns a new object holding one reference for the caller, or null.
@@ -30,9 +31,6 @@ struct Created {
 
 // Creates an object of ProgID "Zandrell.IrDAStack.1".
 Created CreateIrDAStack();
-
-// Why a registered library path may not be loaded; empty when it may.
-QString LibraryPathRefusal(const QString& path);
 
 void reset();
 

@@ -27,6 +27,7 @@
 #include "sim/PtyPeerRunner.h"
 #include "tests/support/CommsState.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/PrivateTempDir.h"
 #include "tests/support/TempEnvironment.h"
 
 using namespace ZandrellIrDA;
@@ -41,7 +42,7 @@ protected:
     void SetUp() override {
         // The library carries its own copies of the registration store and port map code: both
         // copies find their files through the environment.
-        qputenv(platform::kComRegistryVariable, env.filePath(QStringLiteral("registry.ini")).toLocal8Bit());
+        qputenv(platform::kComRegistryVariable, storeDir.filePath(QStringLiteral("registry.ini")).toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", env.filePath(QStringLiteral("config")).toLocal8Bit());
         platform::setPortMapFile(env.filePath(QStringLiteral("config/ZR Kestrix/ports.ini")));
         ASSERT_TRUE(platform::RegisterComClass({kProgID, kVersionIndependentProgID, kCLSID, kClassDescription,
@@ -79,6 +80,7 @@ protected:
     }
 
     TempEnvironment env;
+    PrivateTempDir storeDir;  // the store is read only from a folder no other account may write
     MsgBoxRecorder boxes;
     sim::ActuatorSim actuator;
     sim::IrDAActuatorPeer peer{actuator};

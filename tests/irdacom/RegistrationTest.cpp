@@ -1,6 +1,6 @@
 // Registration of the stack library into a temporary registration store, creation of the object
-// by its ProgID through the store and the library's entry point, unregistration, and the check
-// of the library path that the store gives before it is loaded as code.
+// by its ProgID through the store and the library's entry point, and unregistration. The checks
+// on the store and the library path before loading are in LibraryPathCheckTest.
 #include <gtest/gtest.h>
 #include <dlfcn.h>
 
@@ -13,7 +13,7 @@
 #include "ZandrellIrDA/ServerExports.h"
 #include "app/comms/IrDAStackFactory.h"
 #include "platform/ComRegistry.h"
-#include "tests/support/TempEnvironment.h"
+#include "tests/support/PrivateTempDir.h"
 
 using namespace ZandrellIrDA;
 
@@ -40,29 +40,11 @@ public:
         return reinterpret_cast<F>(dlsym(handle, name));
     }
     QString storeValue(const QString& key) const { return QSettings(store, QSettings::IniFormat).value(key).toString(); }
-    // The class registered by hand, its library at `path`.
-    void registerLibraryAt(const QString& path) {
-        ASSERT_TRUE(platform::RegisterComClass({kProgID, kVersionIndependentProgID, kCLSID, kClassDescription, path,
-                                                kThreadingModel, kLIBID}));
-    }
-    // A copy of the library in its own folder with the given permissions.
-    QString copyLibrary(const QString& folder, QFile::Permissions folderPermissions, QFile::Permissions filePermissions) {
-        const QString dir = env.filePath(folder);
-        QDir().mkpath(dir);
-        const QString copy = dir + QStringLiteral("/libZandrellIrDA.so");
-        QFile::copy(kLibrary, copy);
-        QFile::setPermissions(copy, filePermissions);
-        QFile::setPermissions(dir, folderPermissions);
-        return copy;
-    }
 
-    TempEnvironment env;
-    QString store = env.filePath(QStringLiteral("registry/registry.ini"));
+    PrivateTempDir storeDir;  // the store is read only from a folder no other account may write
+    QString store = storeDir.filePath(QStringLiteral("registry/registry.ini"));
     void* handle = nullptr;
 };
-
-constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-constexpr QFile::Permissions kReadable = kOwnerOnly | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
 
 TEST_F(RegistrationTest, RegisterWritesTheClassEntries) {
     ASSERT_EQ(entry<DllRegisterServerFn>(kDllRegisterServerSymbol)(), S_OK);
@@ -123,50 +105,11 @@ TEST_F(RegistrationTest, RegistrationToolWritesTheStoreTheBuildAndRunScriptUse) 
     EXPECT_TRUE(storeValue(kClassGroup + QStringLiteral("/InprocServer32")).isEmpty());
 }
 
-// --- The library path check ---
-
-struct PathCase {
-    const char* name;
-    std::function<QString(RegistrationTest&)> path;  // registers nothing; gives the path to register
-    const char* refusal;                                // empty: loaded
-};
-
-class LibraryPaths : public RegistrationTest, public ::testing::WithParamInterface<PathCase> {};
-
-TEST_P(LibraryPaths, AreLoadedOnlyWhenNoOtherUserCouldHavePutThem) {
-    const PathCase& c = GetParam();
-    const QString path = c.path(*this);
-    registerLibraryAt(path);
-    IrDAStackFactory::Created created = IrDAStackFactory::CreateIrDAStack();
-    if (QLatin1String(c.refusal).isEmpty()) {
-        ASSERT_NE(created.stack, nullptr) << created.description.toStdString();
-        created.stack->Release();
-        return;
-    }
-    EXPECT_EQ(created.stack, nullptr);
-    EXPECT_EQ(created.hr, IrDAStackFactory::REGDB_E_CLASSNOTREG);
-    EXPECT_EQ(created.description, QStringLiteral("Cannot create object 'Zandrell.IrDAStack.1': the registered library ") +
-                                       path + ' ' + QLatin1String(c.refusal));
+TEST_F(RegistrationTest, TheBuildRegistersIntoAStoreOfItsOwnTree) {
+    const QString buildStore = QDir::cleanPath(QStringLiteral(ZR_PROGRAM_FOLDER "/../registry.ini"));
+    ASSERT_TRUE(QFileInfo::exists(buildStore));
+    EXPECT_EQ(QSettings(buildStore, QSettings::IniFormat).value(kClassGroup + QStringLiteral("/InprocServer32")).toString(),
+              QFileInfo(kLibrary).canonicalFilePath());
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Paths, LibraryPaths,
-    ::testing::Values(
-        PathCase{"OwnFolder", [](RegistrationTest& t) { return t.copyLibrary("own", kOwnerOnly, kReadable); }, ""},
-        PathCase{"Relative", [](RegistrationTest&) { return QStringLiteral("bin/libZandrellIrDA.so"); },
-                 "is not an absolute path"},
-        PathCase{"Missing", [](RegistrationTest& t) { return t.env.filePath(QStringLiteral("gone/libZandrellIrDA.so")); },
-                 "does not exist"},
-        PathCase{"Folder", [](RegistrationTest& t) { return t.env.path(); }, "is not a regular file"},
-        PathCase{"GroupWritable",
-                 [](RegistrationTest& t) { return t.copyLibrary("group", kOwnerOnly, kReadable | QFile::WriteGroup); },
-                 "may be written by other users"},
-        PathCase{"WorldWritable",
-                 [](RegistrationTest& t) { return t.copyLibrary("world", kOwnerOnly, kReadable | QFile::WriteOther); },
-                 "may be written by other users"},
-        PathCase{"InWorldWritableFolder",
-                 [](RegistrationTest& t) { return t.copyLibrary("open", kReadable | QFile::WriteOther, kReadable); },
-                 "is in a folder that other users may write"}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
