@@ -60,7 +60,8 @@ void PollApp() {
     AppChannel& a = A();
     if (!a.tickDue) return;
     a.tickDue = false;
-    StartTimer(&a.tickTimer);
+    // From when it fell due: a pass that came late does not stretch the next tick.
+    RestartTimerOnPeriod(&a.tickTimer);
     RunAppStateMachine(kAppTickEvent);
 }
 

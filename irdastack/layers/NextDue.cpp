@@ -19,8 +19,9 @@ std::uint32_t remaining(std::uint32_t start, std::uint32_t interval) {
 }  // namespace
 
 std::uint32_t MsUntilStackDue(std::uint32_t limit) {
-    // An expiry reported to IrLAP after its poll ran in this pass waits for the next pass.
-    if (IrLap::lap.timerExpired) return 0;
+    // An expiry reported to IrLAP after its poll ran in this pass, or a frame reported sent,
+    // waits for the next pass.
+    if (IrLap::lap.timerExpired || IrLap::lap.txDonePending) return 0;
     std::uint32_t due = limit;
     if (LapTimer::interval != 0) due = std::min(due, remaining(LapTimer::start, LapTimer::interval));
     const ListNode& head = StackTimers::timerList;

@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         irdatest::resetLowerLayers();
         InitFramer();
-        Turnaround::idleHook = [] { AdvanceTick(1); };
+        Turnaround::idleHook = [](std::chrono::nanoseconds) { AdvanceTick(1); };
     }
     void TearDown() override { Turnaround::reset(); }
 

@@ -41,7 +41,7 @@ void resetLowerLayers() {
 
 void StackHarness::SetUp() {
     resetLowerLayers();
-    Turnaround::idleHook = [] { AdvanceTick(1); };
+    Turnaround::idleHook = [](std::chrono::nanoseconds) { AdvanceTick(1); };
 
     LapUpperHooks& h = LapUpper::hooks;
     h.initUpper = [this] { ++upperStarts; };
@@ -178,7 +178,7 @@ void ActuatorPortHarness::SetUp() {
     Ias::reset();
     IrComm::reset();
     App::reset();
-    Turnaround::idleHook = [] { AdvanceTick(1); };
+    Turnaround::idleHook = [](std::chrono::nanoseconds) { AdvanceTick(1); };
     InstallUpperLayers();
     LapUpper::hooks.postClientEvent = [this](std::int16_t code, const DiscoveryEntry& device) {
         // The nickname follows the two hint bytes and the character set.

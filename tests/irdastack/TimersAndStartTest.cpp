@@ -45,7 +45,7 @@ protected:
     // Advances the tick one millisecond at a time, polling the timers after each.
     void runFor(std::uint32_t ms) {
         for (std::uint32_t i = 0; i < ms; ++i) {
-            OnTick();
+            AdvanceTick(1);
             PollTimers();
         }
     }
