@@ -1,6 +1,7 @@
 #include "StackWorker.h"
 
 #include <pthread.h>
+#include <sys/prctl.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -123,6 +124,8 @@ void StackWorker::loseLink() {
 
 void StackWorker::run(CIrDAStack* owner) {
     pthread_setname_np(pthread_self(), kThreadName);
+    // The turnaround and the waits for timers are short sleeps that should end on time.
+    prctl(PR_SET_TIMERSLACK, 1UL);
     StackEvents::setWorkerObject(owner);
     std::array<std::uint8_t, irda::SerialOut::kSize> out{};
     while (!stop_.load()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "layers/AppChannel.h"
 #include "layers/IrLapContext.h"
 #include "layers/LapTimer.h"
 #include "layers/StackTimers.h"
@@ -27,6 +28,7 @@ std::uint32_t MsUntilStackDue(std::uint32_t limit) {
     const ListNode& head = StackTimers::timerList;
     for (const ListNode* node = head.next; node && node != &head; node = node->next) {
         const auto* timer = static_cast<const StackTimer*>(node);
+        if (timer == &App::channel.tickTimer && !AppTickMatters()) continue;  // nothing to do at it
         due = std::min(due, remaining(timer->start, timer->interval));
     }
     return due;
