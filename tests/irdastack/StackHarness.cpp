@@ -27,6 +27,7 @@ irda::LsapRecord* fakeAsker() {
 }
 
 void resetLowerLayers() {
+    Timebase::useMonotonicClock(false);  // time moves only when a test moves it
     Timebase::reset();
     StackTimers::reset();
     StackPolls::reset();
