@@ -1,26 +1,46 @@
 #include "AppChannelLink.h"
 
 #include "StackEvents.h"
+#include "StackLock.h"
 #include "layers/AppChannel.h"
 #include "layers/IrComm.h"
 #include "layers/PollTable.h"
 
 namespace ZandrellIrDA::AppChannelLink {
 
-bool initApp() { return irda::InitApp() == 1; }
+bool initApp() {
+    AssertStackLocked();
+    return irda::InitApp() == 1;
+}
 
-void registerPoll() { irda::RegisterPoll(irda::PollApp); }
+void registerPoll() {
+    AssertStackLocked();
+    irda::RegisterPoll(irda::PollApp);
+}
 
-void restart() { irda::RestartApp(); }
+void restart() {
+    AssertStackLocked();
+    irda::RestartApp();
+}
 
 void handOver(const QByteArray& bytes) {
+    AssertStackLocked();
     irda::HandOverRequest(reinterpret_cast<const std::uint8_t*>(bytes.constData()), int(bytes.size()));
 }
 
-void closeLink() { irda::CloseAppLink(); }
+void closeLink() {
+    AssertStackLocked();
+    irda::CloseAppLink();
+}
 
-void releaseIrComm() { irda::ReleaseIrComm(); }
+void releaseIrComm() {
+    AssertStackLocked();
+    irda::ReleaseIrComm();
+}
 
-void installDelivery() { irda::App::deliver = StackEvents::DeliverRxData; }
+void installDelivery() {
+    AssertStackLocked();
+    irda::App::deliver = StackEvents::DeliverRxData;
+}
 
 }  // namespace ZandrellIrDA::AppChannelLink

@@ -6,11 +6,14 @@
 #include "ErrorRecord.h"
 #include "HiddenWindow.h"
 #include "ModuleCounts.h"
+#include "StackClock.h"
 #include "StackEvents.h"
 #include "StackLock.h"
+#include "layers/IrLapDefs.h"
 #include "layers/PollTable.h"
 #include "layers/ProtocolStack.h"
 #include "layers/SerialOut.h"
+#include "layers/Turnaround.h"
 #include "layers/UpperLayers.h"
 #include "platform/AnsiText.h"
 #include "platform/PortMap.h"
@@ -21,6 +24,9 @@ namespace {
 constexpr qsizetype kMaxOutputBytes = 60;
 constexpr std::int16_t kFirstPort = 1;
 constexpr std::int16_t kLastPort = 4;
+// How long a release lets the worker close the link: the DISC goes with the next poll (at most
+// one response wait away) and its UA comes within another.
+constexpr std::chrono::milliseconds kLinkCloseLimit{2 * irda::kResponseWaitMs};
 }  // namespace
 
 using ErrorRecord::Fail;
@@ -46,18 +52,26 @@ unsigned long CIrDAStack::Release() {
 }
 
 void CIrDAStack::finalRelease() {
+    if (ownsStack_) {
+        // The link is closed while the worker still runs, so its DISC goes out and the peer is
+        // free at once; the worker ends when the link is down.
+        {
+            std::lock_guard lock(StackMutex());
+            AppChannelLink::closeLink();
+        }
+        worker_.runUntilLinkDown(kLinkCloseLimit);
+    }
     worker_.stop();
     if (ownsStack_) {
         std::lock_guard lock(StackMutex());
         irda::ShutdownProtocolStack();
-        AppChannelLink::closeLink();
     }
-    worker_.stopTick();
     initialised_ = false;
     worker_.closePort();
     if (ownsStack_) {
         std::lock_guard lock(StackMutex());
         AppChannelLink::releaseIrComm();
+        irda::SerialOut::reset();  // nothing of this link is left for the next one to send
     }
     window_->destroy();
     window_ = nullptr;
@@ -115,6 +129,9 @@ HRESULT CIrDAStack::Initialise(std::int16_t nComPort, DongleType eDongleType) {
         initialised_ = false;
         return Fail(E_INVALIDARG, QStringLiteral("Invalid dongle type"));
     }
+    // The stack's clock: without one no stack timer and no frame turnaround ever ends. The
+    // object stays initialised and has to be released.
+    if (!StackClock::start()) return Fail(IRDA_E_FAILED, QStringLiteral("Could not set minimum mm timer resolution"));
     {
         std::lock_guard lock(StackMutex());
         // The stack is module-level: only the object that starts it stops it at its release,
@@ -135,33 +152,22 @@ HRESULT CIrDAStack::Initialise(std::int16_t nComPort, DongleType eDongleType) {
         AppChannelLink::registerPoll();
         AppChannelLink::installDelivery();
         StackEvents::installEventPoster();
+        // The channel's start state, an empty serial out buffer (nothing left from an earlier
+        // link goes out on this one) and the turnaround's own wait, before the worker runs.
+        AppChannelLink::restart();
+        irda::SerialOut::reset();
+        irda::Turnaround::reset();
     }
-    if (!worker_.start(this)) {
-        // Without a worker nothing would ever be sent or received: a failure, not a success.
-        initialised_ = false;
-        return Fail(IRDA_E_FAILED, QStringLiteral("Could not start the worker thread"));
-    }
+    // The port is open before the worker starts, so the worker never reads or writes without one.
     if (!worker_.openPort(platform::devicePathForPort(nComPort), eDongleType)) {
-        // A worker without a port has nothing to do: it is stopped rather than left waiting.
-        worker_.stop();
         initialised_ = false;
         return Fail(IRDA_E_FAILED, QStringLiteral("Could not open COM port"));
     }
-    {
-        std::lock_guard lock(StackMutex());
-        AppChannelLink::restart();
-        irda::SerialOut::reset();
-    }
-    switch (worker_.startTick()) {
-        case TickThread::StartResult::Started: break;
-        // Without the tick no stack timer and no frame turnaround ever ends: the worker is
-        // stopped. The object stays initialised and has to be released.
-        case TickThread::StartResult::NoResolution:
-            worker_.stop();
-            return Fail(IRDA_E_FAILED, QStringLiteral("Could not set minimum mm timer resolution"));
-        case TickThread::StartResult::NoThread:
-            worker_.stop();
-            return Fail(IRDA_E_FAILED, QStringLiteral("Could not set mm timer event"));
+    if (!worker_.start(this)) {
+        // Without a worker nothing would ever be sent or received: a failure, not a success.
+        worker_.closePort();
+        initialised_ = false;
+        return Fail(IRDA_E_FAILED, QStringLiteral("Could not start the worker thread"));
     }
     return S_OK;
 }
@@ -172,8 +178,9 @@ HRESULT CIrDAStack::put_Output(const Variant& value) {
     if (value.vt != (VT_ARRAY | VT_UI1)) return ErrorRecord::FailWithoutInfo(E_INVALIDARG);
     if (value.dimensions != 1) return Fail(E_INVALIDARG, QStringLiteral("Only single dimension array allowed"));
     if (value.bytes.size() > kMaxOutputBytes) return Fail(E_INVALIDARG, QStringLiteral("Max. 60 bytes!"));
-    std::lock_guard lock(StackMutex());
-    AppChannelLink::handOver(value.bytes);
+    // The worker hands it to the application channel at its next pass: Output never waits for
+    // the stack's lock, which the worker holds through a frame's turnaround.
+    worker_.handOver(value.bytes);
     return S_OK;
 }
 

@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace ZandrellIrDA {
@@ -44,6 +45,13 @@ void drainWakeFd(int wakeFd) {
     std::uint64_t value = 0;
     while (::read(wakeFd, &value, sizeof value) > 0) {
     }
+}
+
+bool waitForWake(int wakeFd, int timeoutMs) {
+    pollfd p{wakeFd, POLLIN, 0};
+    if (::poll(&p, 1, timeoutMs) <= 0 || !(p.revents & POLLIN)) return false;
+    drainWakeFd(wakeFd);
+    return true;
 }
 
 bool SerialPort::open(const QString& devicePath, DongleType dongle) {
@@ -118,6 +126,24 @@ SerialPort::WriteResult SerialPort::writeAll(const std::uint8_t* bytes, int coun
             if (fds[1].revents & (POLLERR | POLLHUP | POLLNVAL)) return WriteResult::Lost;
             if (fds[0].revents & POLLIN) drainWakeFd(wakeFd);  // stop is looked at on the next turn
         }
+    }
+    return WriteResult::Done;
+}
+
+SerialPort::WriteResult SerialPort::drain(const std::atomic<bool>& stop, int wakeFd) {
+    const int fd = fd_.load();
+    if (fd < 0) return WriteResult::Lost;
+    // Ten bits a byte at 9600 bit/s.
+    constexpr int kBytesPerSecond = 960;
+    for (;;) {
+        int queued = 0;
+        if (ioctl(fd, TIOCOUTQ, &queued) != 0 || queued <= 0) break;
+        if (stop.load()) return WriteResult::Stopped;
+        waitForWake(wakeFd, std::max(1, queued * 1000 / kBytesPerSecond));
+    }
+    // The bytes still in the adaptor's own buffer: a character time or two.
+    while (tcdrain(fd) != 0) {
+        if (errno != EINTR) return WriteResult::Lost;
     }
     return WriteResult::Done;
 }

@@ -34,6 +34,13 @@ public:
     // Writes all the bytes, waiting for room as needed, until done, until `stop` is set (checked
     // whenever the port has no room) or until the port is lost.
     WriteResult writeAll(const std::uint8_t* bytes, int count, const std::atomic<bool>& stop, int wakeFd);
+    // Waits until everything written has left the wire (the driver's queue is empty and the
+    // last byte is out), until `stop` is set or until the port is lost. While bytes are queued
+    // the thread sleeps about as long as they take at 9600 bit/s, so a wake-up only looks at
+    // `stop`.
+    WriteResult drain(const std::atomic<bool>& stop, int wakeFd);
+    // Bytes read ahead and not handed out yet: the next readByte returns one without waiting.
+    bool hasReadAhead() const { return readPosition_ < readLength_ && readFd_ == fd_.load(); }
 
 private:
     // Set by the client's thread when it opens the port while the worker already runs.
@@ -47,5 +54,8 @@ private:
 
 // Drains a wake-up descriptor (an eventfd).
 void drainWakeFd(int wakeFd);
+// Sleeps up to timeoutMs unless the wake-up descriptor becomes readable (then drained): true
+// when it woke the thread.
+bool waitForWake(int wakeFd, int timeoutMs);
 
 }  // namespace ZandrellIrDA

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CIrDAStack.h"
+#include "StackLock.h"
 #include "layers/LapUpperHooks.h"
 
 namespace ZandrellIrDA::StackEvents {
@@ -23,7 +24,10 @@ void PostIrDAEvent(std::int16_t code, const irda::DiscoveryEntry& device) {
     if (worker) worker->postEvent(code, DeviceNickname(device));
 }
 
-void installEventPoster() { irda::LapUpper::hooks.postClientEvent = PostIrDAEvent; }
+void installEventPoster() {
+    AssertStackLocked();
+    irda::LapUpper::hooks.postClientEvent = PostIrDAEvent;
+}
 
 QByteArray DeviceNickname(const irda::DiscoveryEntry& device) {
     const int length = std::min<int>(device.infoLength, irda::DiscoveryEntry::kMaxInfo);

@@ -1,10 +1,14 @@
 #include "StackLock.h"
 
+#include <cassert>
+
 namespace ZandrellIrDA {
 
-std::mutex& StackMutex() {
-    static std::mutex lock;
+StackLock& StackMutex() {
+    static StackLock lock;
     return lock;
 }
+
+void AssertStackLocked() { assert(StackMutex().heldByThisThread() && "the caller must hold the stack lock"); }
 
 }  // namespace ZandrellIrDA

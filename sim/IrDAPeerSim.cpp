@@ -55,6 +55,7 @@ void IrDAPeerSim::receive(const QByteArray& bytes) {
 }
 
 void IrDAPeerSim::sendFrame(const QByteArray& frame) {
+    framesSent_.append(frame);
     if (output_) output_(sir::encode(frame));
 }
 

@@ -85,6 +85,8 @@ public:
 
     // Every good frame received from the stack, without FCS, in order.
     const QList<QByteArray>& framesReceived() const { return framesReceived_; }
+    // Every frame this station sent, without FCS, in order.
+    const QList<QByteArray>& framesSent() const { return framesSent_; }
     // Frames from the stack dropped for a wrong FCS.
     int badFrames() const { return decoder_.badFrames(); }
     // The payloads taken in sequence (what handleIFramePayload was given).
@@ -122,6 +124,7 @@ private:
     Output output_;
     sir::Decoder decoder_;
     QList<QByteArray> framesReceived_;
+    QList<QByteArray> framesSent_;
     QList<QByteArray> payloadsTaken_;
     std::deque<QByteArray> outgoing_;
 

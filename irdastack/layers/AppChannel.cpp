@@ -4,6 +4,7 @@
 
 #include "layers/IrComm.h"
 #include "layers/StackList.h"
+#include "layers/Timebase.h"
 
 namespace irda {
 
@@ -38,7 +39,21 @@ void EnterResumeState() {
     if (a.state == AppState::kConnected && IrComm::client.ring.count > 0) DeliverReceived();
 }
 
+// A state change from outside the state machine: the ticks the old state ignored and nobody
+// woke for are done with first, so the new state's first tick comes on the tick's phase, as it
+// would had every tick been handled on time.
+void CatchUpTick() {
+    AppChannel& a = A();
+    if (AppTickMatters() || !ListContains(StackTimers::timerList, &a.tickTimer)) return;
+    if (ElapsedSince(a.tickTimer.start) >= a.tickTimer.interval) RestartTimerOnPeriod(&a.tickTimer);
+}
+
 }  // namespace
+
+bool AppTickMatters() {
+    const std::uint8_t state = A().state;
+    return state == AppState::kSendPending || state == AppState::kRestart || state == AppState::kReopen;
+}
 
 int InitApp() {
     if (OpenIrComm(RunAppStateMachine) != kIrCommOpened) return 0;
@@ -60,7 +75,8 @@ void PollApp() {
     AppChannel& a = A();
     if (!a.tickDue) return;
     a.tickDue = false;
-    StartTimer(&a.tickTimer);
+    // From when it fell due: a pass that came late does not stretch the next tick.
+    RestartTimerOnPeriod(&a.tickTimer);
     RunAppStateMachine(kAppTickEvent);
 }
 
@@ -93,9 +109,13 @@ void RunAppStateMachine(std::uint8_t event) {
 
 void CloseAppLink() { CloseIrComm(); }
 
-void RestartApp() { A().state = AppState::kRestart; }
+void RestartApp() {
+    CatchUpTick();
+    A().state = AppState::kRestart;
+}
 
 void HandOverRequest(const std::uint8_t* bytes, int count) {
+    CatchUpTick();
     AppChannel& a = A();
     const int length = std::clamp(count, 0, kAppBufferSize);
     std::copy_n(bytes, length, a.txBuffer.begin());

@@ -58,6 +58,10 @@ void OnAppTick(StackTimer* timer);
 void PollApp();
 // The state machine: kAppTickEvent, or one of IrCOMM's application events.
 void RunAppStateMachine(std::uint8_t event);
+// The tick does something only while a request waits to be sent or the client is being
+// restarted; in the other states a worker need not wake for it (NextDue leaves it out). A tick
+// that fell due meanwhile counts as handled when it fell due, so the next keeps the phase.
+bool AppTickMatters();
 // Closes the IrCOMM client (object release).
 void CloseAppLink();
 // Initialise's start state: close, then reopen the IrCOMM client, then send.

@@ -21,6 +21,9 @@ int RequestConnect(std::uint32_t deviceAddress);
 // Appends the frame (header from header[2], see FrameDescriptor) to the transmit queue.
 int QueueLapFrame(FrameDescriptor* frame);
 int RequestDisconnect();
+// The serial port is gone: the link ends at once, in whatever state it was, as a reset ends it
+// (frames back to their owners, the endpoints flushed, the client's disconnect event posted).
+void LoseLink();
 // An endpoint has queued data outside IrLAP's own sending: a primary in its idle pause ends the
 // pause at the next pass (instead of up to 460 ms later), so the data goes with that poll.
 void EndIdlePause();

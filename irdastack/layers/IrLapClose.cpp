@@ -40,6 +40,8 @@ int RequestDisconnect() {
     return kLapAccepted;
 }
 
+void LoseLink() { ResetLink(); }
+
 void StartClosing() {
     IrLapContext& lap = L();
     if (lap.state == LapState::NrmSecondary)
@@ -50,7 +52,7 @@ void StartClosing() {
     SendSupervisory(kCodeDisc);
 }
 
-void HandleSecondaryClose(std::uint8_t event) {
+void HandleSecondaryClose(LapEvent event) {
     IrLapContext& lap = L();
     switch (event) {
     case LapEvent::kWaitOver:
@@ -78,12 +80,22 @@ void HandleSecondaryClose(std::uint8_t event) {
     case LapEvent::kNoFirstResponse:
         SecondaryRetry();
         break;
-    default:
+    // Ignored in this state.
+    case LapEvent::kNone:
+    case LapEvent::kSnrmForUs:
+    case LapEvent::kXidCommand:
+    case LapEvent::kIResponse:
+    case LapEvent::kSResponse:
+    case LapEvent::kUResponse:
+    case LapEvent::kXidResponse:
+    case LapEvent::kRxActivity:
+    case LapEvent::kUaForUs:
+    case LapEvent::kTestCommand:
         break;
     }
 }
 
-void HandlePrimaryClose(std::uint8_t event) {
+void HandlePrimaryClose(LapEvent event) {
     IrLapContext& lap = L();
     switch (event) {
     case LapEvent::kWaitOver:
@@ -102,7 +114,19 @@ void HandlePrimaryClose(std::uint8_t event) {
             ++lap.retryCount;
         }
         break;
-    default:
+    // Ignored in this state.
+    case LapEvent::kNone:
+    case LapEvent::kSnrmForUs:
+    case LapEvent::kXidCommand:
+    case LapEvent::kIResponse:
+    case LapEvent::kSResponse:
+    case LapEvent::kICommand:
+    case LapEvent::kSCommand:
+    case LapEvent::kUCommand:
+    case LapEvent::kXidResponse:
+    case LapEvent::kRxActivity:
+    case LapEvent::kUaForUs:
+    case LapEvent::kTestCommand:
         break;
     }
 }

@@ -16,25 +16,32 @@ enum class LapState : std::uint8_t {
 };
 
 // Events dispatched to the state handlers. Received frames are classified into 2-10, 13 and 15
-// (0 for frames that are ignored); the others come from the framer and the IrLAP timer.
-namespace LapEvent {
-inline constexpr std::uint8_t kNone = 0;
-inline constexpr std::uint8_t kWaitOver = 1;        // the IrLAP timer ran out
-inline constexpr std::uint8_t kSnrmForUs = 2;
-inline constexpr std::uint8_t kXidCommand = 3;      // another station discovers
-inline constexpr std::uint8_t kIResponse = 4;
-inline constexpr std::uint8_t kSResponse = 5;
-inline constexpr std::uint8_t kUResponse = 6;
-inline constexpr std::uint8_t kICommand = 7;
-inline constexpr std::uint8_t kSCommand = 8;
-inline constexpr std::uint8_t kUCommand = 9;
-inline constexpr std::uint8_t kXidResponse = 10;    // an answer to our discovery
-inline constexpr std::uint8_t kFrameSent = 11;
-inline constexpr std::uint8_t kRxActivity = 12;
-inline constexpr std::uint8_t kUaForUs = 13;
-inline constexpr std::uint8_t kNoFirstResponse = 14;  // the timer ran out during first-response wait
-inline constexpr std::uint8_t kTestCommand = 15;
-}  // namespace LapEvent
+// (kNone for frames that are ignored); the others come from the framer and the IrLAP timer.
+// The handlers switch over every event without a default, so the compiler names any event a
+// handler forgets.
+enum class LapEvent : std::uint8_t {
+    kNone = 0,
+    kWaitOver = 1,  // the IrLAP timer ran out
+    kSnrmForUs = 2,
+    kXidCommand = 3,  // another station discovers
+    kIResponse = 4,
+    kSResponse = 5,
+    kUResponse = 6,
+    kICommand = 7,
+    kSCommand = 8,
+    kUCommand = 9,
+    kXidResponse = 10,  // an answer to our discovery
+    kFrameSent = 11,
+    kRxActivity = 12,
+    kUaForUs = 13,
+    kNoFirstResponse = 14,  // the timer ran out during first-response wait
+    kTestCommand = 15,
+};
+inline constexpr int kLapEventCount = 16;
+
+// The event's name for log lines and test messages ("FrameSent"); "?" for a value outside the
+// enumeration.
+const char* LapEventName(LapEvent event);
 
 // Results of the requests IrLAP offers the upper layers.
 inline constexpr int kLapAccepted = 2;

@@ -75,7 +75,7 @@ void SendNextXid() {
     if (!final) ++lap.slot;
 }
 
-void HandleDiscovery(std::uint8_t event) {
+void HandleDiscovery(LapEvent event) {
     IrLapContext& lap = L();
     switch (event) {
     case LapEvent::kFrameSent:
@@ -98,7 +98,20 @@ void HandleDiscovery(std::uint8_t event) {
     case LapEvent::kXidResponse:
         LogResponse();
         break;
-    default:
+    // Ignored in this state.
+    case LapEvent::kNone:
+    case LapEvent::kSnrmForUs:
+    case LapEvent::kXidCommand:
+    case LapEvent::kIResponse:
+    case LapEvent::kSResponse:
+    case LapEvent::kUResponse:
+    case LapEvent::kICommand:
+    case LapEvent::kSCommand:
+    case LapEvent::kUCommand:
+    case LapEvent::kRxActivity:
+    case LapEvent::kUaForUs:
+    case LapEvent::kNoFirstResponse:
+    case LapEvent::kTestCommand:
         break;
     }
 }

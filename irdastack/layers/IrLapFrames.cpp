@@ -59,7 +59,7 @@ std::uint32_t ReadDeviceAddress(const std::uint8_t* frame, int offset) {
     return address;
 }
 
-std::uint8_t ClassifyNdmFrame(const std::uint8_t* frame, std::uint8_t length) {
+LapEvent ClassifyNdmFrame(const std::uint8_t* frame, std::uint8_t length) {
     const bool command = (frame[0] & kCrBit) != 0;
     const std::uint8_t control = frame[1];
     if (command) {
@@ -76,7 +76,7 @@ std::uint8_t ClassifyNdmFrame(const std::uint8_t* frame, std::uint8_t length) {
     return LapEvent::kNone;
 }
 
-std::uint8_t ClassifyNrmFrame(const std::uint8_t* frame, std::uint8_t /*length*/) {
+LapEvent ClassifyNrmFrame(const std::uint8_t* frame, std::uint8_t /*length*/) {
     const std::uint8_t control = frame[1];
     if ((control & kPfBit) == 0) return LapEvent::kNone;
     const bool command = (frame[0] & kCrBit) != 0;

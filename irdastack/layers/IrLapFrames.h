@@ -4,16 +4,17 @@
 #include <cstdint>
 
 #include "layers/FrameDescriptor.h"
+#include "layers/IrLapDefs.h"
 
 namespace irda {
 
 // --- Parsing ---
 // A 32-bit address sent low byte first at frame[offset].
 std::uint32_t ReadDeviceAddress(const std::uint8_t* frame, int offset);
-// The event of a received frame while not connected (LapEvent, kNone when ignored).
-std::uint8_t ClassifyNdmFrame(const std::uint8_t* frame, std::uint8_t length);
+// The event of a received frame while not connected (kNone when ignored).
+LapEvent ClassifyNdmFrame(const std::uint8_t* frame, std::uint8_t length);
 // The event of a received frame while connected; only frames with the poll/final bit count.
-std::uint8_t ClassifyNrmFrame(const std::uint8_t* frame, std::uint8_t length);
+LapEvent ClassifyNrmFrame(const std::uint8_t* frame, std::uint8_t length);
 // The first PV byte of the first link-disconnect-threshold parameter (PI 0x08) that fits whole
 // within the list; kNoThreshold when there is none.
 std::uint8_t FindThresholdParam(const std::uint8_t* list, int length);

@@ -5,11 +5,11 @@
 
 namespace irda {
 
-void DispatchLapEvent(std::uint8_t event);
+void DispatchLapEvent(LapEvent event);
 
 // NDM and the discovered station (IrLapNdm.cpp).
-void HandleNdm(std::uint8_t event);
-void HandleConnectAccepted(std::uint8_t event);
+void HandleNdm(LapEvent event);
+void HandleConnectAccepted(LapEvent event);
 void StartMediaBusyTimer();
 // Back to NDM after a 590 ms media-busy wait; with keepBusy, requests stay refused until the
 // medium has been quiet for that long.
@@ -17,7 +17,7 @@ void ResetToNdm(bool keepBusy);
 void AcceptConnection();
 
 // Discovery as the requester (IrLapDiscovery.cpp).
-void HandleDiscovery(std::uint8_t event);
+void HandleDiscovery(LapEvent event);
 void SendNextXid();
 // Marks every entry that shares its address with another; true when there was one.
 bool MarkDuplicateDevices();
@@ -25,15 +25,15 @@ bool MarkDuplicateDevices();
 void CompactDiscoveryLog();
 
 // Connection set-up as the primary (IrLapSetup.cpp).
-void HandleSetup(std::uint8_t event);
+void HandleSetup(LapEvent event);
 std::uint8_t DrawConnectionAddress();
 void ApplyConnectionParams();
 int HighestBitIndex(std::uint8_t value);
 std::uint32_t DisconnectTimeFor(std::uint8_t thresholdValue);
 
 // Data transfer (IrLapNrm.cpp).
-void HandleNrmSecondary(std::uint8_t event);
-void HandleNrmPrimary(std::uint8_t event);
+void HandleNrmSecondary(LapEvent event);
+void HandleNrmPrimary(LapEvent event);
 void SendNextIFrameOrRr();
 bool CheckNr();
 bool CheckThreshold();
@@ -44,8 +44,8 @@ void ReceivedSFrame();
 void ReturnInFlightFrame();
 
 // Disconnection (IrLapClose.cpp).
-void HandleSecondaryClose(std::uint8_t event);
-void HandlePrimaryClose(std::uint8_t event);
+void HandleSecondaryClose(LapEvent event);
+void HandlePrimaryClose(LapEvent event);
 void StartClosing();
 void ResetLink();
 

@@ -67,7 +67,7 @@ void AcceptConnection() {
     LapUpper::hooks.broadcastLsapEvent(LsapEventType::kLinkUp, nullptr, 0);
 }
 
-void HandleNdm(std::uint8_t event) {
+void HandleNdm(LapEvent event) {
     IrLapContext& lap = L();
     switch (event) {
     case LapEvent::kWaitOver:
@@ -92,12 +92,23 @@ void HandleNdm(std::uint8_t event) {
     case LapEvent::kTestCommand:
         SendTestResponse();
         break;
-    default:
+    // Ignored in this state.
+    case LapEvent::kNone:
+    case LapEvent::kIResponse:
+    case LapEvent::kSResponse:
+    case LapEvent::kUResponse:
+    case LapEvent::kICommand:
+    case LapEvent::kSCommand:
+    case LapEvent::kUCommand:
+    case LapEvent::kXidResponse:
+    case LapEvent::kFrameSent:
+    case LapEvent::kUaForUs:
+    case LapEvent::kNoFirstResponse:
         break;
     }
 }
 
-void HandleConnectAccepted(std::uint8_t event) {
+void HandleConnectAccepted(LapEvent event) {
     if (event != LapEvent::kFrameSent) return;  // the UA has gone out
     IrLapContext& lap = L();
     lap.firstResponseWait = true;

@@ -167,7 +167,7 @@ bool OnBeamInterrupt() {
     return true;
 }
 
-void HandleNrmSecondary(std::uint8_t event) {
+void HandleNrmSecondary(LapEvent event) {
     IrLapContext& lap = L();
     switch (event) {
     case LapEvent::kWaitOver:
@@ -200,12 +200,22 @@ void HandleNrmSecondary(std::uint8_t event) {
     case LapEvent::kNoFirstResponse:  // no poll within 1500 ms of our UA
         ResetLink();
         break;
-    default:
+    // Ignored in this state.
+    case LapEvent::kNone:
+    case LapEvent::kSnrmForUs:
+    case LapEvent::kXidCommand:
+    case LapEvent::kIResponse:
+    case LapEvent::kSResponse:
+    case LapEvent::kUResponse:
+    case LapEvent::kXidResponse:
+    case LapEvent::kRxActivity:
+    case LapEvent::kUaForUs:
+    case LapEvent::kTestCommand:
         break;
     }
 }
 
-void HandleNrmPrimary(std::uint8_t event) {
+void HandleNrmPrimary(LapEvent event) {
     IrLapContext& lap = L();
     switch (event) {
     case LapEvent::kWaitOver:
@@ -248,7 +258,15 @@ void HandleNrmPrimary(std::uint8_t event) {
             lap.firstResponseWait = true;
         }
         break;
-    default:
+    // Ignored in this state.
+    case LapEvent::kNone:
+    case LapEvent::kSnrmForUs:
+    case LapEvent::kXidCommand:
+    case LapEvent::kUCommand:
+    case LapEvent::kXidResponse:
+    case LapEvent::kRxActivity:
+    case LapEvent::kUaForUs:
+    case LapEvent::kTestCommand:
         break;
     }
 }

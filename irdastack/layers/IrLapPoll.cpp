@@ -58,7 +58,7 @@ void PollLap() {
     }
 }
 
-void DispatchLapEvent(std::uint8_t event) {
+void DispatchLapEvent(LapEvent event) {
     if (event == LapEvent::kNone) return;
     switch (L().state) {
     case LapState::Ndm: HandleNdm(event); break;

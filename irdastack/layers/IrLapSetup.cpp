@@ -43,7 +43,7 @@ std::uint8_t DrawConnectionAddress() {
     return address;
 }
 
-void HandleSetup(std::uint8_t event) {
+void HandleSetup(LapEvent event) {
     IrLapContext& lap = L();
     switch (event) {
     case LapEvent::kFrameSent:  // the SNRM has gone out
@@ -65,7 +65,20 @@ void HandleSetup(std::uint8_t event) {
         lap.addressFilter = kBroadcastConnection;
         LapUpper::hooks.onLinkDown();
         break;
-    default:
+    // Ignored in this state.
+    case LapEvent::kNone:
+    case LapEvent::kSnrmForUs:
+    case LapEvent::kXidCommand:
+    case LapEvent::kIResponse:
+    case LapEvent::kSResponse:
+    case LapEvent::kUResponse:
+    case LapEvent::kICommand:
+    case LapEvent::kSCommand:
+    case LapEvent::kUCommand:
+    case LapEvent::kXidResponse:
+    case LapEvent::kRxActivity:
+    case LapEvent::kNoFirstResponse:
+    case LapEvent::kTestCommand:
         break;
     }
 }

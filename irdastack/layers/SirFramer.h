@@ -69,6 +69,10 @@ void ReleaseRxFrame();
 // Receive activity since the flag was last cleared.
 bool IsRxBusy();
 void ClearRxBusy();
+// The fewest bytes that must still arrive before the frame being received can end (0 when none
+// is under way), going by what the receiver has seen: a reader may let that many byte times
+// pass before it looks again, and so miss nothing and delay nothing.
+int RxBytesStillToCome();
 
 // Transmit handlers.
 void TxXbofs();

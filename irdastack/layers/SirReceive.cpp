@@ -1,4 +1,6 @@
 // The framer's receive handlers: one received byte each.
+#include <algorithm>
+
 #include "layers/Fcs.h"
 #include "layers/SirFramer.h"
 
@@ -80,5 +82,18 @@ void RxEscaped(std::uint8_t byte) {
 }
 
 void TxIdle(std::uint8_t /*byte*/) {}
+
+int RxBytesStillToCome() {
+    const SirFramer& f = F();
+    // The shortest frame: BOF, address, control, two FCS bytes, EOF.
+    constexpr int kAfterBof = kLapHeaderBytes + 2 + 1;
+    constexpr int kStoredBeforeEof = kLapHeaderBytes + 2;
+    if (f.transmitting) return 0;
+    if (f.rxHandler == RxHunt) return f.rxByte == f.extraBofChar ? 1 + kAfterBof : 0;  // in the extra BOFs
+    if (f.rxHandler == RxFirstByte) return kAfterBof;
+    if (f.rxHandler == RxInFrame) return std::max(0, kStoredBeforeEof - int(f.rxCount)) + 1;
+    if (f.rxHandler == RxEscaped) return 1 + std::max(0, kStoredBeforeEof - int(f.rxCount) - 1) + 1;
+    return 0;  // the receiver is held for IrLAP
+}
 
 }  // namespace irda

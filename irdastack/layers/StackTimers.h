@@ -21,6 +21,10 @@ void reset();               // empties the list
 
 // (Re)starts the timer from now: a running timer is moved to its new place.
 void StartTimer(StackTimer* timer);
+// Restarts a timer that has fired from the moment it fell due, not from now, so that a poll that
+// came late does not stretch its period: a periodic timer keeps its phase. A timer more than a
+// period late skips the periods it missed.
+void RestartTimerOnPeriod(StackTimer* timer);
 // Stops the timer if it runs; otherwise does nothing.
 void CancelTimer(StackTimer* timer);
 // Expires every timer that is due (a poll of the poll table).

@@ -5,15 +5,18 @@
 namespace irda {
 
 namespace Turnaround {
-std::function<void()> idleHook;
+IdleHook idleHook;
 
 void reset() { idleHook = nullptr; }
 }  // namespace Turnaround
 
 void WaitTurnaround() {
-    const std::uint32_t start = GetTickMs();
-    while (ElapsedSince(start) < kTurnaroundMs) {
-        if (Turnaround::idleHook) Turnaround::idleHook();
+    const std::chrono::nanoseconds end = Timebase::Now() + std::chrono::milliseconds(kTurnaroundMs);
+    for (std::chrono::nanoseconds now = Timebase::Now(); now < end; now = Timebase::Now()) {
+        if (Turnaround::idleHook)
+            Turnaround::idleHook(end - now);
+        else
+            Timebase::Pass(end - now);
     }
 }
 

@@ -102,6 +102,33 @@ TEST_F(StackChannelTest, ASecondObjectAfterTheFirstIsReleasedConnectsAgain) {
     EXPECT_EQ(received().left(5), "ZR201");
 }
 
+// The link window restarts the link by releasing its object and creating another. Each release
+// closes the link while the worker still runs: the actuator gets one DISC and is free at once,
+// and each new object connects again.
+TEST_F(StackChannelTest, ReleaseAndReCreateTwentyTimesConnectsEachTimeWithOneDiscAtEachRelease) {
+    const auto discs = [this] {
+        int n = 0;
+        runner.call([&] {
+            for (const QByteArray& f : peer.framesReceived())
+                if (f.size() >= 2 && std::uint8_t(f[1]) == 0x53) ++n;
+        });
+        return n;
+    };
+    for (int round = 1; round <= 20; ++round) {
+        if (round > 1) {
+            stack = CIrDAStack::Create();
+            sink.seen.clear();
+            ASSERT_EQ(stack->Advise(&sink, &cookie), S_OK);
+        }
+        initialiseAndConnect();
+        releaseStack();
+        EXPECT_EQ(discs(), round) << "round " << round;
+        bool stillConnected = true;
+        runner.call([&] { stillConnected = peer.connected(); });
+        EXPECT_FALSE(stillConnected) << "round " << round << ": the actuator is free at once";
+    }
+}
+
 TEST_F(StackChannelTest, ASecondObjectIsRefusedAndItsReleaseLeavesTheLiveLinkAlone) {
     initialiseAndConnect();
 

@@ -101,7 +101,8 @@ TEST_F(StackObjectTest, ReleaseWhileTheWorkerRunsStopsItFirst) {
     EXPECT_TRUE(again.open(pty.devicePath(), DONGLE_TYPE_ESI)) << "the port was closed and let go";
 }
 
-TEST_F(StackObjectTest, UnpluggedAdaptorEndsTheWorker) {
+// The client hears of it as of a lost beam: the link is down.
+TEST_F(StackObjectTest, UnpluggedAdaptorEndsTheWorkerAndTheLink) {
     UnpluggablePty pty;
     ASSERT_FALSE(pty.path.isEmpty());
     mapComPort(2, pty.path);
@@ -111,6 +112,8 @@ TEST_F(StackObjectTest, UnpluggedAdaptorEndsTheWorker) {
     pty.unplug();
     ASSERT_TRUE(settle([&] { return object().worker().ended(); }, 5000));
     EXPECT_TRUE(object().worker().portLost());
+    ASSERT_TRUE(settle([&] { return !sink.seen.empty(); }));
+    EXPECT_EQ(sink.seen.back().code, irdaEvDisconnect);
     const std::uint64_t passes = object().worker().passes();
     settle([] { return false; }, 100);
     EXPECT_EQ(object().worker().passes(), passes) << "nothing runs on a dead port";

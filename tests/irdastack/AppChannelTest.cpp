@@ -131,6 +131,26 @@ TEST_F(AppChannelTest, AnOutputReachesThePeerAsOneDataFrameAtTheNextTick) {
     ASSERT_TRUE(runUntil([this] { return channel().state == AppState::kConnected; }, 1000));
 }
 
+// The connected channel does nothing at its tick, so a worker need not wake for it. A request
+// handed over after ticks nobody woke for still goes at the tick's phase, not at once: as if
+// every tick had been handled on time.
+TEST_F(AppChannelTest, TicksTheChannelIgnoresNeedNoWakeUpAndARequestStillWaitsForTheTick) {
+    initialiseAndConnect();
+    ASSERT_EQ(channel().state, AppState::kConnected);
+    EXPECT_FALSE(AppTickMatters());
+    const std::uint32_t lastTick = channel().tickTimer.start;  // ticks are handled on time here
+
+    AdvanceTick(2 * kAppTickMs + 40);  // a worker asleep through two ticks
+    output("late");
+    EXPECT_TRUE(AppTickMatters());
+    pass();
+    EXPECT_EQ(channel().state, AppState::kSendPending) << "not sent at once";
+    ASSERT_TRUE(runUntil([this] { return channel().state == AppState::kSending; }, kAppTickMs + 5));
+    // The harness moves time on by a millisecond after each pass: the sending pass ran at
+    // GetTickMs() - 1.
+    EXPECT_EQ((GetTickMs() - 1 - lastTick) % kAppTickMs, 0u) << "sent on the tick's phase";
+}
+
 TEST_F(AppChannelTest, AnOutputNotSentYetIsReplacedByTheNextOne) {
     initialiseAndConnect();
     output("first");

@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         irdatest::resetLowerLayers();
         InitFramer();
-        Turnaround::idleHook = [] { AdvanceTick(1); };
+        Turnaround::idleHook = [](std::chrono::nanoseconds) { AdvanceTick(1); };
     }
     void TearDown() override { Turnaround::reset(); }
 
@@ -190,5 +190,32 @@ TEST(SerialOutTest, AFullOutBufferDropsBytesInsteadOfOverrunning) {
     EXPECT_EQ(SerialOut::buffer[SerialOut::kSize - 1], std::uint8_t(SerialOut::kSize - 1));
     EXPECT_TRUE(SerialOut::transmitPending);
 }
+
+// What the receiver knows of a frame still coming in: the fewest bytes before it can end, so
+// the worker can let them arrive together.
+struct StillToCome {
+    const char* line;  // hex, as received so far
+    int bytes;
+};
+
+class BytesStillToCome : public SirFramerTest, public ::testing::WithParamInterface<StillToCome> {};
+
+TEST_P(BytesStillToCome, FollowFromWhatTheReceiverHasSeen) {
+    receive(QByteArray::fromHex(GetParam().line));
+    EXPECT_EQ(RxBytesStillToCome(), GetParam().bytes) << GetParam().line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, BytesStillToCome,
+                         ::testing::Values(StillToCome{"", 0},                 // nothing under way
+                                           StillToCome{"55", 0},               // noise, no frame
+                                           StillToCome{"ffff", 6},             // extra BOFs: BOF and a short frame
+                                           StillToCome{"ffc0", 5},             // address, control, FCS, EOF
+                                           StillToCome{"c001", 4},
+                                           StillToCome{"c00102", 3},           // FCS and EOF
+                                           StillToCome{"c0010203", 2},
+                                           StillToCome{"c001020304", 1},       // EOF may come next
+                                           StillToCome{"c001020304050607", 1},
+                                           StillToCome{"c0017d", 4},           // the escaped byte counts
+                                           StillToCome{"c001020304c1", 0}));  // ended (a bad FCS)
 
 }  // namespace

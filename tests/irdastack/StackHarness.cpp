@@ -27,6 +27,7 @@ irda::LsapRecord* fakeAsker() {
 }
 
 void resetLowerLayers() {
+    Timebase::useMonotonicClock(false);  // time moves only when a test moves it
     Timebase::reset();
     StackTimers::reset();
     StackPolls::reset();
@@ -41,7 +42,7 @@ void resetLowerLayers() {
 
 void StackHarness::SetUp() {
     resetLowerLayers();
-    Turnaround::idleHook = [] { AdvanceTick(1); };
+    Turnaround::idleHook = [](std::chrono::nanoseconds) { AdvanceTick(1); };
 
     LapUpperHooks& h = LapUpper::hooks;
     h.initUpper = [this] { ++upperStarts; };
@@ -178,7 +179,7 @@ void ActuatorPortHarness::SetUp() {
     Ias::reset();
     IrComm::reset();
     App::reset();
-    Turnaround::idleHook = [] { AdvanceTick(1); };
+    Turnaround::idleHook = [](std::chrono::nanoseconds) { AdvanceTick(1); };
     InstallUpperLayers();
     LapUpper::hooks.postClientEvent = [this](std::int16_t code, const DiscoveryEntry& device) {
         // The nickname follows the two hint bytes and the character set.

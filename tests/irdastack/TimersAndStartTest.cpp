@@ -2,8 +2,11 @@
 // the stack start and the random draws that follow it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "layers/IrLapContext.h"
@@ -14,6 +17,7 @@
 #include "layers/Random.h"
 #include "layers/StackTimers.h"
 #include "layers/Timebase.h"
+#include "layers/Turnaround.h"
 #include "tests/irdastack/StackHarness.h"
 
 using namespace irda;
@@ -45,7 +49,7 @@ protected:
     // Advances the tick one millisecond at a time, polling the timers after each.
     void runFor(std::uint32_t ms) {
         for (std::uint32_t i = 0; i < ms; ++i) {
-            OnTick();
+            AdvanceTick(1);
             PollTimers();
         }
     }
@@ -210,6 +214,83 @@ TEST(StackDueTest, WaitEndsWhenTheFirstTimerComesDue) {
     IrLap::lap.timerExpired = true;
     EXPECT_EQ(MsUntilStackDue(500), 0u) << "an expiry IrLAP has not handled yet";
     IrLap::lap.timerExpired = false;
+}
+
+// A periodic timer restarted from when it fell due keeps its phase, however late the poll that
+// fired it; one more than a period late skips the periods it missed.
+TEST_F(TimersTest, APeriodicTimerRestartedOnItsPeriodKeepsItsPhase) {
+    NamedTimer& tick = timer("tick", 165);
+    StartTimer(&tick);
+    AdvanceTick(165 + 12);  // the poll comes 12 ms late
+    PollTimers();
+    ASSERT_EQ(fired.size(), 1u);
+    RestartTimerOnPeriod(&tick);
+    runFor(165 - 12 - 1);
+    EXPECT_EQ(fired.size(), 1u);
+    runFor(1);
+    EXPECT_EQ(fired.size(), 2u) << "due at 330, not 342";
+
+    RestartTimerOnPeriod(&tick);
+    AdvanceTick(2 * 165 + 40);  // two periods and more missed
+    PollTimers();
+    RestartTimerOnPeriod(&tick);
+    EXPECT_EQ(fired.size(), 3u) << "the missed periods fire once";
+    runFor(165 - 40 - 1);
+    EXPECT_EQ(fired.size(), 3u);
+    runFor(1);
+    EXPECT_EQ(fired.size(), 4u) << "still on the phase";
+}
+
+// The running stack's clock is the monotonic clock, read when asked; the offset tests use moves
+// it on top. The turnaround before a frame lasts 10 ms of it, measured to the nanosecond.
+class MonotonicClockTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Timebase::useMonotonicClock(true);
+        Turnaround::reset();
+    }
+    void TearDown() override { Timebase::useMonotonicClock(false); }
+    static double msSince(std::chrono::steady_clock::time_point start) {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+};
+
+TEST_F(MonotonicClockTest, CountsTheMonotonicClocksMillisecondsAndTheOffsetOnTop) {
+    ResetTick();
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    const std::uint32_t tick = GetTickMs();
+    const double elapsed = msSince(start);
+    EXPECT_GE(tick, 30u);
+    EXPECT_LE(double(tick), elapsed + 1) << "never ahead of the monotonic clock";
+    AdvanceTick(1000);
+    EXPECT_GE(GetTickMs(), tick + 1000);
+    EXPECT_LT(GetTickMs(), tick + 1000 + 1000) << "the offset adds, the clock keeps running";
+    ResetTick();
+    EXPECT_LT(GetTickMs(), 5u);
+}
+
+TEST_F(MonotonicClockTest, TheTurnaroundLastsTenMillisecondsOfIt) {
+    // A clock one step short of a new millisecond must not end the wait a millisecond early.
+    for (int i = 0; i < 10; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        WaitTurnaround();
+        const double ms = msSince(start);
+        EXPECT_GE(ms, double(kTurnaroundMs));
+        EXPECT_LT(ms, double(kTurnaroundMs) + 20) << "a generous bound for a loaded machine";
+    }
+}
+
+TEST(LapEventNamesTest, EveryEventHasItsOwnName) {
+    std::set<std::string> names;
+    for (int e = 0; e < kLapEventCount; ++e) {
+        const std::string name = LapEventName(LapEvent(e));
+        EXPECT_NE(name, "?") << e;
+        names.insert(name);
+    }
+    EXPECT_EQ(names.size(), std::size_t(kLapEventCount));
+    EXPECT_STREQ(LapEventName(LapEvent::kFrameSent), "FrameSent");
+    EXPECT_STREQ(LapEventName(LapEvent(kLapEventCount)), "?");
 }
 
 }  // namespace
