@@ -18,6 +18,9 @@ namespace sim {
 namespace {
 constexpr long long kBitsPerByte = 10;  // start bit, 8 data bits, stop bit
 constexpr long long kNanosPerSecond = 1'000'000'000;
+// The last byte the peer has sent is the one a client waits for; a thread woken on a busy machine
+// may start tens of microseconds late, so the runner wakes this much early and spins the rest.
+constexpr auto kFinalByteSpin = std::chrono::microseconds(150);
 }  // namespace
 
 PtyPeerRunner::PtyPeerRunner(LinePeer& peer, int bitRate) : peer_(peer), bitRate_(bitRate > 0 ? bitRate : 0) {
@@ -173,16 +176,27 @@ PtyPeerRunner::Clock::time_point PtyPeerRunner::byteDue(long long index) const {
 // How long the runner may sleep before the next byte or peer timer is due; none when nothing is.
 std::optional<PtyPeerRunner::Clock::duration> PtyPeerRunner::nextWait() const {
     auto next = Clock::time_point::max();
-    if (!pending_.empty() && !writeBlocked_) next = byteDue(burstBytes_);
+    if (!pending_.empty() && !writeBlocked_)
+        next = byteDue(burstBytes_) - (bitRate_ > 0 && finalByteNext() ? kFinalByteSpin : Clock::duration::zero());
     if (!inbound_.empty()) next = std::min(next, inbound_.front().second);
     if (const auto due = peer_.timerDue()) next = std::min(next, *due);
     if (next == Clock::time_point::max()) return std::nullopt;
     return std::clamp<Clock::duration>(next - Clock::now(), Clock::duration::zero(), std::chrono::seconds(1));
 }
 
+bool PtyPeerRunner::finalByteNext() const {
+    return pending_.size() == 1 && pending_.front().size() - frontOffset_ == 1;
+}
+
 // Writes what is due: everything when unpaced (one write per chunk the peer sent), else the
 // bytes whose time has come.
 void PtyPeerRunner::writeOutput() {
+    if (bitRate_ > 0 && !writeBlocked_ && finalByteNext()) {
+        const auto due = byteDue(burstBytes_);
+        if (due - Clock::now() <= kFinalByteSpin)
+            while (Clock::now() < due) {
+            }
+    }
     const auto now = Clock::now();
     while (!pending_.empty() && !writeBlocked_) {
         const QByteArray& front = pending_.front();

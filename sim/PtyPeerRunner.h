@@ -62,6 +62,8 @@ private:
     void writeOutput();
     void queue(const QByteArray& bytes);
     Clock::time_point byteDue(long long index) const;
+    // True when the next byte to write is the last of all the peer has sent.
+    bool finalByteNext() const;
     std::optional<Clock::duration> nextWait() const;
     void wake();
 
