@@ -25,6 +25,7 @@
 namespace {
 
 constexpr int kLastPort = 255;
+constexpr int kPortRowsShown = 10;  // the open port list shows this many and scrolls to the rest
 
 // Status texts.
 const QString kWaiting = QStringLiteral("Waiting for Connection...");
@@ -112,7 +113,9 @@ Frm_Portwise::Frm_Portwise(adaptor::ExchangeTiming timing, QWidget* parent)
       exchanges_(Comm1, timing) {
     buildWindow();
     Form_Initialize();
-    connect(Cmb_Port, &QComboBox::currentIndexChanged, this, &Frm_Portwise::Cmb_Port_Click);
+    // Every choice in the list, also of the port already chosen: choosing it again probes again,
+    // which finds an adaptor plugged in since the last probe.
+    connect(Cmb_Port, &QComboBox::activated, this, &Frm_Portwise::Cmb_Port_Click);
 }
 
 Frm_Portwise::~Frm_Portwise() = default;
@@ -163,6 +166,10 @@ void Frm_Portwise::buildWindow() {
     place(Label3, 120, 420, 495, 255);
     Cmb_Port = named<QComboBox>(QStringLiteral("Cmb_Port"), Frame1);
     Cmb_Port->setEditable(false);
+    // Some styles open a drop-down list as a menu as tall as the screen, whatever the number of
+    // rows asked for; the plain list keeps the open list to a few rows.
+    Cmb_Port->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    Cmb_Port->setMaxVisibleItems(kPortRowsShown);
     place(Cmb_Port, 720, 360, 1215, 315);
     Cmd_SaveConfig = colouredButton(QStringLiteral("Cmd_SaveConfig"), QStringLiteral("&Save Config into Flash"),
                                     kLightBlue, Frame1);

@@ -1,47 +1,75 @@
-// Loading the language file against the floor of reading the same bytes from disk.
+// Loading the language file against the floor of reading the same bytes from disk, both from a
+// folder laid out as the program folder is: every file the build puts beside the program (help
+// pages, user file, language file) and the program's own binaries, so that the loader's listing
+// of the folder costs what it costs there.
 #include <benchmark/benchmark.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "app/common/Language.h"
+#include "bench/BenchStats.h"
+#include "platform/MsgBox.h"
 #include "platform/ProgramFolder.h"
 
 namespace {
 
-struct LanguageFolder {
-    QTemporaryDir dir;
-    QString path;
-    LanguageFolder() {
-        QFile::copy(QStringLiteral(ZR_RESOURCES "/english.txt"), dir.filePath("english.txt"));
-        path = dir.filePath("english.txt");
-        platform::setProgramFolder(dir.path());
+class ProgramFolderCopy {
+public:
+    ProgramFolderCopy() {
+        const QDir resources(QStringLiteral(ZR_RESOURCES));
+        for (const QString& name : resources.entryList(QDir::Files)) QFile::copy(resources.filePath(name), dir_.filePath(name));
+        // The binaries are listed, never read: empty files of the same names stand in for them.
+        for (const QString& name : QStringLiteral(ZR_PROGRAM_BINARIES).split(u',')) {
+            QFile stand(dir_.filePath(name));
+            stand.open(QIODevice::WriteOnly);
+        }
+        platform::setProgramFolder(dir_.path());
     }
+    ~ProgramFolderCopy() { platform::setProgramFolder({}); }
+    QString languageFile() const { return dir_.filePath(QStringLiteral("english.txt")); }
+    qsizetype entries() const { return QDir(dir_.path()).entryList(QDir::Files).size(); }
+
+private:
+    QTemporaryDir dir_;
 };
 
-LanguageFolder& folder() {
-    static LanguageFolder f;
-    return f;
-}
+using benchstats::Clock;
+using benchstats::median;
+double usSince(Clock::time_point start) { return benchstats::since<std::micro>(start); }
 
-void ReadBytesOnly(benchmark::State& state) {
-    const QString path = folder().path;
-    for (auto _ : state) {
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(f.readAll());
-    }
-}
-BENCHMARK(ReadBytesOnly);
-
+// Each iteration reads the file's bytes (the floor), then loads it; the two alternate, so both
+// see the same state of the page cache and the machine.
 void LoadLanguageFile(benchmark::State& state) {
-    folder();
+    const ProgramFolderCopy folder;
+    bool reported = false;
+    platform::setMsgBoxHook([&reported](const platform::MsgBoxRequest&) {
+        reported = true;
+        return platform::MsgResult::Ok;
+    });
+    std::vector<double> readUs, loadUs;
     for (auto _ : state) {
+        auto start = Clock::now();
+        QFile file(folder.languageFile());
+        file.open(QIODevice::ReadOnly);
+        benchmark::DoNotOptimize(file.readAll());
+        file.close();
+        readUs.push_back(usSince(start));
+
+        start = Clock::now();
         language::LoadLanguageFile(QStringLiteral("english.txt"));
+        loadUs.push_back(usSince(start));
         benchmark::DoNotOptimize(language::LangText[0]);
     }
+    platform::setMsgBoxHook({});
+    if (reported || language::LangText[0].isEmpty()) state.SkipWithError("the language file did not load");
+    state.counters["folder_files"] = double(folder.entries());
+    state.counters["load_us"] = median(loadUs);
+    state.counters["read_us"] = median(readUs);
+    state.counters["ratio"] = median(loadUs) / median(readUs);
 }
-BENCHMARK(LoadLanguageFile);
+BENCHMARK(LoadLanguageFile)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

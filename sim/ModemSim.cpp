@@ -4,6 +4,10 @@
 
 namespace sim {
 
+namespace {
+constexpr int kNumberLimit = 999'999;  // far above any register number or value a modem takes
+}  // namespace
+
 ModemSim::ModemSim(PeerSim& remote) : PeerSim({}), remote_(remote) {
     // Every byte comes in as a raw unit of its own: a modem has no frames.
     expectRaw(1);
@@ -66,9 +70,14 @@ void ModemSim::execute(const QString& line) {
 std::optional<ModemSim::Result> ModemSim::run(const QString& commands) {
     const QString c = commands.toUpper();
     qsizetype i = 0;
+    // A number's digits are all taken, however many there are; a value past kNumberLimit stays
+    // there, so an over-long number can neither overflow nor wrap round to a small one.
     const auto number = [&c, &i] {
         int n = 0;
-        while (i < c.size() && c[i].isDigit()) n = n * 10 + (c[i++].unicode() - '0');
+        while (i < c.size() && c[i].isDigit()) {
+            const int digit = c[i++].unicode() - '0';
+            n = n > (kNumberLimit - digit) / 10 ? kNumberLimit : n * 10 + digit;
+        }
         return n;
     };
     while (i < c.size()) {

@@ -16,7 +16,8 @@ namespace sim {
 // number), E0/E1 (echo), H/H0 (hang up), I, L, M, Q, S<n>=<v> (S0 is the number of rings after
 // which an incoming call is answered), V0/V1 (numeric or verbose results), X, Z, and & followed by
 // a letter. Any other character after "AT" gives ERROR. Results go out as CR LF word CR LF
-// (verbose) or digit CR (numeric). Echo is on at power-up, as on real modems.
+// (verbose) or digit CR (numeric). Echo is on at power-up, as on real modems. A number in a
+// command above 999999 (far above any register or value) counts as 999999.
 //
 // Dialling gives CONNECT 9600 and data mode, or NO DIALTONE, BUSY or NO ANSWER by the faults.
 // In data mode every byte passes to the far peer and every byte of the far peer comes back.

@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <future>
 #include <memory>
 
@@ -16,6 +18,9 @@ namespace sim {
 namespace {
 constexpr long long kBitsPerByte = 10;  // start bit, 8 data bits, stop bit
 constexpr long long kNanosPerSecond = 1'000'000'000;
+// The last byte the peer has sent is the one a client waits for; a thread woken on a busy machine
+// may start tens of microseconds late, so the runner wakes this much early and spins the rest.
+constexpr auto kFinalByteSpin = std::chrono::microseconds(150);
 }  // namespace
 
 PtyPeerRunner::PtyPeerRunner(LinePeer& peer, int bitRate) : peer_(peer), bitRate_(bitRate > 0 ? bitRate : 0) {
@@ -73,10 +78,21 @@ void PtyPeerRunner::wake() {
 }
 
 void PtyPeerRunner::run() {
+    // The kernel may otherwise let a timed wait of this thread run up to 50 us late.
+    prctl(PR_SET_TIMERSLACK, 1UL);
     const int peerFd = pty_.peerFd();
     while (!stop_) {
         pollfd fds[2] = {{peerFd, short(POLLIN | (writeBlocked_ ? POLLOUT : 0)), 0}, {wakeRead_, POLLIN, 0}};
-        if (poll(fds, 2, pollTimeoutMs()) < 0 && errno != EINTR) break;
+        // ppoll takes its time-out to the nanosecond on the monotonic clock, so a wait ends when
+        // the next byte is due, not at the next whole millisecond.
+        timespec timeout{};
+        const std::optional<Clock::duration> wait = nextWait();
+        if (wait) {
+            const auto seconds = std::chrono::floor<std::chrono::seconds>(*wait);
+            timeout.tv_sec = time_t(seconds.count());
+            timeout.tv_nsec = long(std::chrono::nanoseconds(*wait - seconds).count());
+        }
+        if (ppoll(fds, 2, wait ? &timeout : nullptr, nullptr) < 0 && errno != EINTR) break;
         if (fds[1].revents & POLLIN) {
             char drain[64];
             while (read(wakeRead_, drain, sizeof drain) > 0) {
@@ -86,7 +102,8 @@ void PtyPeerRunner::run() {
         runTasks();
         if (fds[0].revents & POLLIN) readInput();
         feedInput();
-        if (const auto due = peer_.timerDue(); due && *due <= Clock::now()) peer_.timerFired(Clock::now());
+        if (const auto due = peer_.timerDue(); due && *due <= Clock::now())
+            peerAt(*due, [&] { peer_.timerFired(Clock::now()); });
         writeOutput();
         // A pseudo-terminal whose other side hung up reports it on every poll: do not spin.
         if ((fds[0].revents & (POLLHUP | POLLERR)) && !(fds[0].revents & POLLIN))
@@ -122,20 +139,26 @@ void PtyPeerRunner::readInput() {
     }
 }
 
-// Hands the peer the paced bytes that have arrived by now.
+// Hands the peer the paced bytes that have arrived by now, each at the moment it arrived, so
+// that an answer goes on the line from when the request was whole, however late this thread ran.
 void PtyPeerRunner::feedInput() {
     const auto now = Clock::now();
-    QByteArray arrived;
     while (!inbound_.empty() && inbound_.front().second <= now) {
-        arrived += inbound_.front().first;
+        const auto [byte, arrived] = inbound_.front();
         inbound_.pop_front();
+        peerAt(arrived, [&] { peer_.receive(QByteArray(1, byte)); });
     }
-    if (!arrived.isEmpty()) peer_.receive(arrived);
+}
+
+void PtyPeerRunner::peerAt(Clock::time_point lineTime, const std::function<void()>& step) {
+    lineTime_ = lineTime;
+    step();
+    lineTime_.reset();
 }
 
 void PtyPeerRunner::queue(const QByteArray& bytes) {
     if (bytes.isEmpty()) return;
-    const auto now = Clock::now();
+    const auto now = lineTime_.value_or(Clock::now());
     // An idle line starts a new burst now; a busy one carries on with the burst it is sending.
     if (pending_.empty() && byteDue(burstBytes_ - 1) <= now) {
         burstStart_ = now;
@@ -150,19 +173,30 @@ PtyPeerRunner::Clock::time_point PtyPeerRunner::byteDue(long long index) const {
     return burstStart_ + std::chrono::nanoseconds((index + 1) * kBitsPerByte * kNanosPerSecond / bitRate_);
 }
 
-int PtyPeerRunner::pollTimeoutMs() const {
+// How long the runner may sleep before the next byte or peer timer is due; none when nothing is.
+std::optional<PtyPeerRunner::Clock::duration> PtyPeerRunner::nextWait() const {
     auto next = Clock::time_point::max();
-    if (!pending_.empty() && !writeBlocked_) next = byteDue(burstBytes_);
+    if (!pending_.empty() && !writeBlocked_)
+        next = byteDue(burstBytes_) - (bitRate_ > 0 && finalByteNext() ? kFinalByteSpin : Clock::duration::zero());
     if (!inbound_.empty()) next = std::min(next, inbound_.front().second);
     if (const auto due = peer_.timerDue()) next = std::min(next, *due);
-    if (next == Clock::time_point::max()) return -1;
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count();
-    return int(std::clamp<long long>(wait, 0, 1000));
+    if (next == Clock::time_point::max()) return std::nullopt;
+    return std::clamp<Clock::duration>(next - Clock::now(), Clock::duration::zero(), std::chrono::seconds(1));
+}
+
+bool PtyPeerRunner::finalByteNext() const {
+    return pending_.size() == 1 && pending_.front().size() - frontOffset_ == 1;
 }
 
 // Writes what is due: everything when unpaced (one write per chunk the peer sent), else the
 // bytes whose time has come.
 void PtyPeerRunner::writeOutput() {
+    if (bitRate_ > 0 && !writeBlocked_ && finalByteNext()) {
+        const auto due = byteDue(burstBytes_);
+        if (due - Clock::now() <= kFinalByteSpin)
+            while (Clock::now() < due) {
+            }
+    }
     const auto now = Clock::now();
     while (!pending_.empty() && !writeBlocked_) {
         const QByteArray& front = pending_.front();

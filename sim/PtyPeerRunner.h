@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "sim/LinePeer.h"
@@ -24,9 +25,13 @@ namespace sim {
 //
 // With a bit rate the peer's bytes are paced as on a serial line of that rate (10 bits a byte):
 // byte k of a burst is written when its last bit would have arrived, counted from the start of
-// the burst on the steady clock, so rounding never accumulates over a long stream. The program's
-// bytes are paced the same way on their way in: the peer sees each byte only when its last bit
-// would have arrived, so a request takes its wire time before the peer can answer it.
+// the burst on the steady (monotonic) clock, so rounding never accumulates over a long stream. The
+// program's bytes are paced the same way on their way in: the peer sees each byte only when its
+// last bit would have arrived, so a request takes its wire time before the peer can answer it.
+// The peer handles each byte (and each of its timers) as at the moment it was due, so its answer
+// goes on the line from then, however late the runner's thread was woken; waits are taken to the
+// nanosecond (a byte at 9600 bit/s lasts about 1.04 ms). A client that does nothing but write and
+// read thus sees an exchange take its wire time within a fraction of a millisecond.
 class PtyPeerRunner {
 public:
     explicit PtyPeerRunner(LinePeer& peer, int bitRate = 0);
@@ -51,10 +56,15 @@ private:
     void runTasks();
     void readInput();
     void feedInput();
+    // Runs `step` (the peer's handling of a byte or a timer) as at `lineTime`: what the peer
+    // sends meanwhile goes on the line from that moment.
+    void peerAt(Clock::time_point lineTime, const std::function<void()>& step);
     void writeOutput();
     void queue(const QByteArray& bytes);
     Clock::time_point byteDue(long long index) const;
-    int pollTimeoutMs() const;
+    // True when the next byte to write is the last of all the peer has sent.
+    bool finalByteNext() const;
+    std::optional<Clock::duration> nextWait() const;
     void wake();
 
     PseudoTerminal pty_;
@@ -70,6 +80,8 @@ private:
     // Runner thread only: the program's bytes with the time each reaches the peer.
     std::deque<std::pair<char, Clock::time_point>> inbound_;
     Clock::time_point inboundLineFree_;
+    // Runner thread only: the moment the peer is handling, while it handles a byte or a timer.
+    std::optional<Clock::time_point> lineTime_;
 
     // Runner thread only: output not yet written, the offset into its front, pacing state.
     std::deque<QByteArray> pending_;

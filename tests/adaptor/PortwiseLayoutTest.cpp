@@ -1,5 +1,6 @@
 // The window as laid out, before any probe: its controls by name, their captions, the tabs,
-// the port list, the hidden options and nothing selected.
+// the port list (a few rows when open), the hidden options and nothing selected.
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -7,6 +8,7 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTest>
 
 #include "tests/adaptor/PortwiseWindowSupport.h"
 
@@ -115,6 +117,20 @@ TEST_F(PortwiseLayout, WindowStartsOnTheHostTabWithNothingChosenAndEverythingEna
     // Filling the port list is not a port choice: nothing was opened or shown.
     EXPECT_FALSE(window.Comm1.isOpen());
     EXPECT_TRUE(boxes.messages.empty());
+}
+
+TEST_F(PortwiseLayout, OpenPortListShowsAScreenfulOfPortsNotAll255) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.Cmb_Port->showPopup();
+    QAbstractItemView* list = window.Cmb_Port->view();
+    ASSERT_TRUE(list->isVisible());
+    const int rowHeight = list->sizeHintForRow(0);
+    ASSERT_GT(rowHeight, 0);
+    const int rowsShown = list->viewport()->height() / rowHeight;
+    EXPECT_GE(rowsShown, 8);
+    EXPECT_LE(rowsShown, 12);
+    window.Cmb_Port->hidePopup();
 }
 
 TEST_F(PortwiseLayout, DisableAndEnableTouchOnlyTheSettingControlsAndKeepHiddenOptionsHidden) {

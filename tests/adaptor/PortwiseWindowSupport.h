@@ -2,7 +2,10 @@
 // The window against the simulated adaptor on port 1: finding controls by name and reading
 // which options are selected.
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QRadioButton>
+#include <QTest>
 #include <QStringList>
 #include <memory>
 
@@ -47,6 +50,15 @@ protected:
     }
     static void click(Frm_Portwise& window, const QString& name) {
         if (auto* button = control<QAbstractButton>(window, name)) button->click();
+    }
+    // Chooses a port as the user does: opens the port list and picks the port's row with the
+    // keyboard, which is a choice also when that port is the one already chosen.
+    static void choosePort(Frm_Portwise& window, int port) {
+        QComboBox* list = window.Cmb_Port;
+        list->showPopup();
+        QAbstractItemView* rows = list->view();
+        rows->setCurrentIndex(list->model()->index(port - 1, 0));
+        QTest::keyClick(rows, Qt::Key_Return);
     }
 
     // The names of the selected options, one entry per group that has one.

@@ -1,6 +1,7 @@
 // The set-up window against the simulated adaptor: start-up with and without an adaptor, the
-// read-back shown as choices, the bytes each tab's Send writes, the store, the port change and
-// the refusal of a write whose choices were never made.
+// read-back shown as choices, the bytes each tab's Send writes, the store, the port change (also
+// to the port already chosen, which probes again) and the refusal of a write whose choices were
+// never made.
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
@@ -219,7 +220,7 @@ TEST_F(PortwiseWindow, PortChangeToAMissingPortSaysSoAndTheListStaysUsable) {
     auto window = startWindow();
     ASSERT_EQ(window->statusText(), kReady);
 
-    window->Cmb_Port->setCurrentIndex(6);
+    choosePort(*window, 7);
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_EQ(boxes.messages[0].text, QStringLiteral("Can not open COM port, please try another port."));
     EXPECT_EQ(boxes.messages[0].title, QStringLiteral("Error"));
@@ -228,10 +229,41 @@ TEST_F(PortwiseWindow, PortChangeToAMissingPortSaysSoAndTheListStaysUsable) {
     EXPECT_EQ(settingControlsNot(*window, false), QStringList{});
     EXPECT_TRUE(window->Cmb_Port->isEnabled());
 
-    window->Cmb_Port->setCurrentIndex(0);
+    choosePort(*window, 1);
     EXPECT_EQ(window->statusText(), kReady);
     EXPECT_EQ(settingControlsNot(*window, true), QStringList{});
     EXPECT_EQ(countOf(adaptor::command::kProbe), 2);  // port 7 had no line to send on
+}
+
+struct LatePlugCase {
+    const char* name;
+    std::function<void()> unplug;
+    std::function<void()> plug;
+};
+
+TEST_F(PortwiseWindow, ChoosingThePortAgainFindsAnAdaptorPluggedInSince) {
+    const auto silent = [this](bool on) { onAdaptor([on](sim::AdaptorSim& a) { a.faults().silentAlways = on; }); };
+    const std::vector<LatePlugCase> cases{
+        {"the port was there, the adaptor silent", [&] { silent(true); }, [&] { silent(false); }},
+        {"the port itself came with the adaptor",
+         [] { platform::setDevicePathForPort(1, QStringLiteral("/nonexistent/ttyZR1")); },
+         [this] { platform::setDevicePathForPort(1, runner.devicePath()); }},
+    };
+    for (const LatePlugCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.unplug();
+        auto window = startWindow();
+        ASSERT_EQ(window->statusText(), kNotDetected);
+        const int probesBefore = countOf(adaptor::command::kProbe);
+
+        c.plug();
+        choosePort(*window, 1);
+        EXPECT_EQ(window->Cmb_Port->currentText(), QStringLiteral("1"));
+        EXPECT_EQ(window->statusText(), kReady);
+        EXPECT_EQ(settingControlsNot(*window, true), QStringList{});
+        EXPECT_EQ(countOf(adaptor::command::kProbe), probesBefore + 1);
+        EXPECT_EQ(window->Comm1.commPort(), 1);
+    }
 }
 
 TEST_F(PortwiseWindow, WriteOfAGroupNeverSelectedIsRefusedWithoutAnExchange) {
@@ -272,7 +304,7 @@ TEST_F(PortwiseWindow, DuringAWaitTabsAnswerAndASecondExchangeIsNotStarted) {
         QTabBar* tabs = window.SSTab1->tabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
         statusDuringWait = window.statusText();
-        window.Cmb_Port->setCurrentIndex(4);
+        choosePort(window, 5);
         window.Cmd_SaveConfig->click();
     });
     window.Form_Load();

@@ -60,19 +60,23 @@ TEST(PtyPeerRunnerTest, RequestWrittenToTheDevicePathIsAnsweredAndLogged) {
     EXPECT_EQ(runner.requestLog(), QList<QByteArray>{request});
 }
 
-TEST(PtyPeerRunnerTest, PacedReplyTakesAtLeastItsWireTime) {
+TEST(PtyPeerRunnerTest, PacedExchangeTakesAtLeastTheWireTimeOfBothFrames) {
     sim::ActuatorSim actuator;
     sim::PtyPeerRunner runner(actuator, 9600);
     ASSERT_TRUE(runner.isRunning());
     Device device(runner.devicePath());
     ASSERT_TRUE(device.isOpen());
 
-    QElapsedTimer timer;
-    timer.start();
-    ASSERT_TRUE(device.write(actuatorRequest(0x0B)));
-    EXPECT_EQ(device.read(12).size(), 12);
-    // 12 bytes of 10 bits at 9600 bit/s take 12.5 ms on the wire.
-    EXPECT_GE(timer.nsecsElapsed(), 11'000'000);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        QElapsedTimer timer;
+        timer.start();
+        ASSERT_TRUE(device.write(actuatorRequest(0x0B)));
+        EXPECT_EQ(device.read(12).size(), 12);
+        // The peer answers only once the request's 11 bytes are whole, and its 12 bytes then take
+        // their own time: 23 bytes of 10 bits at 9600 bit/s are 23.96 ms on the wire.
+        EXPECT_GE(timer.nsecsElapsed(), 23 * 10 * 1'000'000'000LL / 9600);
+    }
 }
 
 TEST(PtyPeerRunnerTest, SpoolMessagesFollowEachOtherWhileSpooling) {
