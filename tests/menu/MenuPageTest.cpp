@@ -31,6 +31,7 @@
 #include "tests/support/CommsState.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/TempEnvironment.h"
+#include "tests/support/TopLevelWindows.h"
 
 namespace {
 
@@ -109,6 +110,8 @@ protected:
         ProgramEnd::setHook([this] { ++programEnds; });
     }
     void TearDown() override {
+        deleteTopLevelWindows();
+        Pages::reset();
         UserDefs::setUserDataFolder(QString());
         ProgramEnd::setHook({});
         SingleCopy::Release();
