@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything with the address and undefined-behaviour sanitizers and runs every test.
+# Builds everything with the address and undefined-behaviour sanitizers and runs every test area
+# (one ctest entry per test program); arguments go to ctest, e.g. -R session for one area.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"

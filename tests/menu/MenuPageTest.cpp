@@ -33,6 +33,7 @@
 #include "tests/support/CommsState.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/TempEnvironment.h"
+#include "tests/support/TopLevelWindows.h"
 
 namespace {
 
@@ -113,6 +114,8 @@ protected:
     }
     void TearDown() override {
         PasswordHash::setDefaultIterationsForTest(0);
+        deleteTopLevelWindows();
+        Pages::reset();
         UserDefs::setUserDataFolder(QString());
         ProgramEnd::setHook({});
         SingleCopy::Release();

@@ -12,6 +12,7 @@
 #include "app/session/Startup.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/StartupState.h"
 #include "tests/support/TempEnvironment.h"
 
 namespace {
@@ -23,9 +24,16 @@ QByteArray numberedLanguageFile() {
     return out;
 }
 
-TEST(Startup, LoadsLanguageOneWhenNothingIsStored) {
+// Each case starts from empty tables, as the program does.
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetStartupTables(); }
+
     TempEnvironment env;
     MsgBoxRecorder boxes;
+};
+
+TEST_F(StartupTest, LoadsLanguageOneWhenNothingIsStored) {
     env.writeFile("english.txt", numberedLanguageFile());
 
     Startup::InitialiseProgram();
@@ -54,11 +62,9 @@ struct StoredLanguageCase {
     const char* stored;
 };
 
-class UnsupportedStoredLanguage : public ::testing::TestWithParam<StoredLanguageCase> {};
+class UnsupportedStoredLanguage : public StartupTest, public ::testing::WithParamInterface<StoredLanguageCase> {};
 
 TEST_P(UnsupportedStoredLanguage, ReportsAndLoadsNothing) {
-    TempEnvironment env;
-    MsgBoxRecorder boxes;
     env.writeFile("english.txt", numberedLanguageFile());
     platform::SaveSetting("User Information", "Language", GetParam().stored);
 
@@ -76,10 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnsupportedStoredLanguage,
                                            StoredLanguageCase{"TooLarge", "65537"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Startup, MissingLanguageFileIsReportedOnceAndLeavesEmptyTexts) {
-    TempEnvironment env;
-    MsgBoxRecorder boxes;
-
+TEST_F(StartupTest, MissingLanguageFileIsReportedOnceAndLeavesEmptyTexts) {
     Startup::InitialiseProgram();
 
     ASSERT_EQ(boxes.messages.size(), 1u);
@@ -122,9 +125,7 @@ TEST(StatusSignalNames, AlarmsAndJumpConditionsDifferOnlyWhereTheyShould) {
 }
 
 // The language file the program ships.
-TEST(ShippedLanguageFile, LoadsCleanlyWithEveryTableFilled) {
-    TempEnvironment env;
-    MsgBoxRecorder boxes;
+TEST_F(StartupTest, ShippedLanguageFileLoadsCleanlyWithEveryTableFilled) {
     QFile shipped(QStringLiteral(ZR_PROGRAM_FOLDER) + "/english.txt");
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
     const QByteArray contents = shipped.readAll();
