@@ -39,12 +39,16 @@ QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error
 bool ownerTrusted(const struct stat& st) { return st.st_uid == 0 || st.st_uid == geteuid(); }
 bool othersMayWrite(const struct stat& st) { return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0; }
 
-// Why the open folder `shown` may not lead to the file; empty when it may.
+// Why the open folder `shown` may not lead to the file; empty when it may. A folder that others
+// may write but that has the sticky bit (as /tmp) lets nobody but an entry's owner rename or
+// remove it: what lies below it is still safe, because every folder and the file below are
+// themselves checked to belong to root or to us.
 QString folderRefusal(int fd, const QString& shown) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return QStringLiteral("cannot be checked: ") + errorText(errno);
     if (!ownerTrusted(st)) return QStringLiteral("is in a folder owned by another user: ") + shown;
-    if (othersMayWrite(st)) return QStringLiteral("is in a folder that other users may write: ") + shown;
+    if (othersMayWrite(st) && (st.st_mode & S_ISVTX) == 0)
+        return QStringLiteral("is in a folder that other users may write: ") + shown;
     return QString();
 }
 

@@ -7,9 +7,9 @@
 //
 // - The path is absolute and plain: no "." or ".." folders.
 // - Every folder from / down to the file is a real folder (never a symbolic link), owned by
-//   root or by this user, and writable by neither its group nor others. A world-writable folder
-//   with the sticky bit (/tmp) is refused like any other: others may create names in it, and a
-//   folder anyone may fill is no place for code or its registration.
+//   root or by this user, and writable by neither its group nor others, unless it has the sticky
+//   bit (as /tmp): there others may add names but only an entry's owner may rename or remove it,
+//   and every folder and the file below are checked to be root's or this user's.
 // - The file itself is opened without following a symbolic link, then checked as it is open:
 //   a regular file, owned by root or by this user, writable by neither its group nor others.
 //

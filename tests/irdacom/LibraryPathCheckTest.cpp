@@ -123,12 +123,12 @@ INSTANTIATE_TEST_SUITE_P(
                         chmodPath(t.at("shared"), 0775);
                         return Made{copy, "is in a folder that other users may write: " + t.at("shared")};
                     }},
-        LibraryCase{"BelowAStickyWorldWritableFolder",
+        LibraryCase{"BelowAWorldWritableFolder",
                     [](LibraryPathCheck& t) {
-                        const QString copy = t.copyLibrary("tmp/mine/libZandrellIrDA.so");
-                        chmodPath(t.at("tmp/mine"), 0700);
-                        chmodPath(t.at("tmp"), 01777);
-                        return Made{copy, "is in a folder that other users may write: " + t.at("tmp")};
+                        const QString copy = t.copyLibrary("open/mine/libZandrellIrDA.so");
+                        chmodPath(t.at("open/mine"), 0700);
+                        chmodPath(t.at("open"), 0777);
+                        return Made{copy, "is in a folder that other users may write: " + t.at("open")};
                     }},
         LibraryCase{"LinkToTheLibrary",
                     [](LibraryPathCheck& t) {

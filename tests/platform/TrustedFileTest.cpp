@@ -132,11 +132,37 @@ INSTANTIATE_TEST_SUITE_P(
                      const QString path = t.file("open/lib.so");
                      return Made{path, "is in a folder that other users may write: " + t.folder("open", 0757)};
                  }},
-        PathCase{"StickyWorldWritableFolder",  // as /tmp: others cannot replace names, but may add them
+        // As /tmp: others may add names, but only an entry's owner may rename or remove it, so our
+        // own file in it, or below our own folder in it, cannot be swapped.
+        PathCase{"OwnFileInAStickyWorldWritableFolder",
                  [](TrustedFileTest& t) {
                      const QString path = t.file("tmp/lib.so");
-                     return Made{path, "is in a folder that other users may write: " + t.folder("tmp", 01777)};
+                     t.folder("tmp", 01777);
+                     return Made{path, ""};
                  }},
+        PathCase{"BelowOwnFolderInAStickyWorldWritableFolder",
+                 [](TrustedFileTest& t) {
+                     const QString path = t.file("tmp/mine/lib.so");
+                     t.folder("tmp/mine", 0700);
+                     t.folder("tmp", 01777);
+                     return Made{path, ""};
+                 }},
+        PathCase{"FileOfAnotherAccountInAStickyFolder",
+                 [](TrustedFileTest& t) {
+                     const QString path = t.file("tmp/lib.so");
+                     t.folder("tmp", 01777);
+                     chownTo(path, kOtherUser);
+                     return Made{path, "is owned by another user"};
+                 },
+                 true},
+        PathCase{"FolderOfAnotherAccountInAStickyFolder",
+                 [](TrustedFileTest& t) {
+                     const QString path = t.file("tmp/theirs/lib.so");
+                     t.folder("tmp", 01777);
+                     chownTo(t.at("tmp/theirs"), kOtherUser);
+                     return Made{path, "is in a folder owned by another user: " + t.at("tmp/theirs")};
+                 },
+                 true},
         PathCase{"BelowAWorldWritableFolder",
                  [](TrustedFileTest& t) {
                      const QString path = t.file("open/own/deep/lib.so");

@@ -4,7 +4,7 @@
 
 // A temporary folder that passes platform::TrustedFile's check, for a registration store or a
 // library copy that the program must accept: made inside the build tree, whose folders only
-// their owner may write, not under /tmp, where anyone may create names.
+// their owner may write (QTemporaryDir's default place may be any folder TMPDIR names).
 class PrivateTempDir : public QTemporaryDir {
 public:
     PrivateTempDir() : QTemporaryDir(QDir::cleanPath(QStringLiteral(ZR_PROGRAM_FOLDER "/..")) + QStringLiteral("/private-XXXXXX")) {}
