@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include "app/common/UtilityFuncs.h"
+#include "platform/Fonts.h"
 #include "platform/FormBusy.h"
 #include "platform/Browser.h"
 #include "platform/Twips.h"
@@ -28,9 +29,7 @@ WebLink::WebLink(QWidget* parent) : QWidget(parent) {
     lblURL->setObjectName(QStringLiteral("lblURL"));
     lblURL->move(Twips(30), Twips(15));
     lblURL->setAlignment(Qt::AlignCenter);  // a label paints no background: the control's shows
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSize(12);
-    font.setBold(true);
+    QFont font = platform::FormFont(QStringLiteral("MS Sans Serif"), 12, true);
     font.setUnderline(true);
     lblURL->setFont(font);
     QPalette text = lblURL->palette();
