@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTest>
+#include <gtest/gtest.h>
 #include <cstring>
 
 #include "adaptorsetup/Frm_Portwise.h"
@@ -227,6 +228,9 @@ WindowSession::WindowSession() {
     for (const char* name : {"english.txt", "userdat.zrp"})
         QFile::copy(QStringLiteral(ZR_PROGRAM_FOLDER "/") + QLatin1String(name), env.filePath(QLatin1String(name)));
     language::LoadLanguageFile(QStringLiteral("english.txt"));
+    // Without the language file most captions would be empty, and pass any check.
+    if (language::LangText[16].isEmpty())
+        ADD_FAILURE() << "english.txt was not loaded from " ZR_PROGRAM_FOLDER ": build zr_resources (or ZRKESTRIX) first";
     UserDefs::setUserDataFolder(env.filePath(QStringLiteral("data")));
     PasswordHash::setDefaultIterationsForTest(3);
     ProgramEnd::setHook([] {});
