@@ -3,12 +3,12 @@
 #include <optional>
 
 #include <QButtonGroup>
-#include <QScrollBar>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 #include "app/common/CommDef.h"
@@ -34,8 +34,8 @@
 #include "app/session/dlgAddUser.h"
 #include "app/session/frmMenuPage.h"
 #include "platform/EventWait.h"
-#include "platform/MsgBox.h"
 #include "platform/Fonts.h"
+#include "platform/MsgBox.h"
 #include "platform/Twips.h"
 
 using language::LangText;
@@ -180,7 +180,8 @@ void frmConnect::createControls() {
     lblStatus->setFont(bold);
     scrStatus->setWidget(lblStatus);
     QScrollBar* statusScroll = scrStatus->verticalScrollBar();
-    connect(statusScroll, &QScrollBar::rangeChanged, statusScroll, [statusScroll](int, int max) { statusScroll->setValue(max); });
+    connect(statusScroll, &QScrollBar::rangeChanged, statusScroll,
+            [statusScroll](int, int max) { statusScroll->setValue(max); });
 
     // Step 2: the connection.
     fraConnectMode = place(new QGroupBox(QStringLiteral("Step 2: Select Connect Mode")), this,

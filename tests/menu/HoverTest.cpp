@@ -5,8 +5,10 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include "app/common/UserDefs.h"
 #include "app/pages/eeprom/frmSoftware.h"
@@ -33,10 +35,16 @@ protected:
         return window;
     }
 
-    // Moves the pointer to a point of the window given in twips.
-    void moveTo(QWidget* window, int xTwips, int yTwips) { QTest::mouseMove(window, QPoint(Twips(xTwips), Twips(yTwips))); }
-    void moveOnto(QWidget* control) {
-        QTest::mouseMove(control->window(), control->mapTo(control->window(), control->rect().center()));
+    // The pointer moves to a point of the window: the event goes to the window as the window
+    // system hands it over, which gives it to the control under the pointer and passes it on to
+    // the controls behind while they do not take it.
+    static void movePointer(QWidget* window, QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, window->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window->windowHandle(), &move);
+    }
+    static void moveTo(QWidget* window, int xTwips, int yTwips) { movePointer(window, QPoint(Twips(xTwips), Twips(yTwips))); }
+    static void moveOnto(QWidget* control) {
+        movePointer(control->window(), control->mapTo(control->window(), control->rect().center()));
     }
 
     MenuEnvironment session;
@@ -115,7 +123,7 @@ TEST_F(Hover, TheLogInWindowsMainMenuLinkLightsUnderThePointer) {
         moveOnto(link);
         EXPECT_TRUE(window->shpHotSquare->isVisible()) << link->objectName().toStdString();
         EXPECT_TRUE(window->lblMain->autoFillBackground()) << link->objectName().toStdString();
-        QTest::mouseMove(window, QPoint(window->width() / 2, window->height() - 8));
+        movePointer(window, QPoint(window->width() / 2, window->height() - 8));
         EXPECT_FALSE(window->shpHotSquare->isVisible());
         EXPECT_FALSE(window->lblMain->autoFillBackground());
     }
@@ -127,7 +135,7 @@ TEST_F(Hover, TheEepromPagesMainMenuLinkLightsUnderThePointer) {
     frmSoftware* page = show<frmSoftware>();
     moveOnto(page->imgMainMenu);
     EXPECT_TRUE(page->shpHotSquare->isVisible());
-    QTest::mouseMove(page, QPoint(page->width() / 2, page->height() - 4));
+    movePointer(page, QPoint(page->width() / 2, page->height() - 4));
     EXPECT_FALSE(page->shpHotSquare->isVisible());
 }
 

@@ -91,14 +91,13 @@ TEST_F(LayoutCheckTest, EachKindOfCaptionThatIsCutIsReported) {
     add<QPushButton>("cmdCut", QStringLiteral("Initialise &Modem"), {50, 4, 50, 24});
     add<QCheckBox>("chkCut", QStringLiteral("&Initialise Modem before dialing"), {4, 30, 80, 18});
     add<QRadioButton>("optLow", QStringLiteral("Too low"), {100, 30, 90, 6});
-    auto* box = add<QGroupBox>("fraCut", QStringLiteral("Step 2: Select Connect Mode"), {110, 52, 60, 40});
+    add<QGroupBox>("fraCut", QStringLiteral("Step 2: Select Connect Mode"), {110, 52, 60, 40});
     auto* wrapped = add<QLabel>("lblTooManyLines", QStringLiteral("Three lines of text in a box for one"), {4, 52, 80, 16});
     wrapped->setWordWrap(true);
     const QStringList faults = CheckLayout(window);
     for (const char* name : {"lblCut", "cmdCut", "chkCut", "optLow", "fraCut", "lblTooManyLines"})
         EXPECT_EQ(faults.filter(QLatin1String(name)).size(), 1) << name << "\n" << report(faults);
     EXPECT_EQ(faults.size(), 6) << report(faults);
-    (void)box;
 }
 
 TEST_F(LayoutCheckTest, AHiddenControlOrOneCutOffWhollyIsNotChecked) {
