@@ -19,6 +19,7 @@
 
 #include "adaptorsetup/Pictures.h"
 #include "adaptorsetup/SetupBytes.h"
+#include "platform/Fonts.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
 
@@ -142,9 +143,7 @@ void Frm_Portwise::buildWindow() {
 
     Label1 = named<QLabel>(QStringLiteral("Label1"), QStringLiteral("PORTWISE for QVX - TL770MX"), this);
     Label1->setAlignment(Qt::AlignCenter);
-    QFont titleFont = Label1->font();
-    titleFont.setPointSizeF(13.5);
-    Label1->setFont(titleFont);
+    Label1->setFont(platform::FormFont(QString(), 13.5));
     Label1->setAutoFillBackground(true);
     QPalette titleColours = Label1->palette();
     titleColours.setColor(QPalette::Window, Qt::white);
@@ -173,9 +172,6 @@ void Frm_Portwise::buildWindow() {
     place(Cmb_Port, 720, 360, 1215, 315);
     Cmd_SaveConfig = colouredButton(QStringLiteral("Cmd_SaveConfig"), QStringLiteral("&Save Config into Flash"),
                                     kLightBlue, Frame1);
-    QFont saveFont = Cmd_SaveConfig->font();
-    saveFont.setPointSizeF(saveFont.pointSizeF() * 0.9);  // the long caption fits the frame
-    Cmd_SaveConfig->setFont(saveFont);
     place(Cmd_SaveConfig, 120, 2400, 2160, 735);
     connect(Cmd_SaveConfig, &QPushButton::clicked, this, &Frm_Portwise::Cmd_SaveConfig_Click);
     Frame1->raise();

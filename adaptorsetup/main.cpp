@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "adaptorsetup/Frm_Portwise.h"
+#include "platform/Fonts.h"
 #include "platform/MsgBox.h"
 #include "platform/MsgBoxWindows.h"
 
@@ -9,6 +10,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Portwise_TL770MX"));
     QApplication::setApplicationVersion(QStringLiteral("1.00"));
+    platform::SetApplicationFont();
     platform::InstallMessageBoxWindows();
     // The utility's only message boxes are its port errors, titled "Error".
     platform::setMessageTitle(QStringLiteral("Error"));

@@ -5,11 +5,13 @@
 #include "app/session/ProgramEnd.h"
 #include "app/session/ProgramStart.h"
 #include "app/session/SingleCopy.h"
+#include "platform/Fonts.h"
 #include "platform/MsgBoxWindows.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZRKESTRIX"));
+    platform::SetApplicationFont();
     platform::InstallMessageBoxWindows();
     RegisterPages();
     StartProgram();

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, only those that are missing.
+# The windows' captions are measured in Liberation Sans and Liberation Mono (fonts-liberation2),
+# free fonts with the widths of the fonts the layouts were drawn with; fontconfig finds them, also
+# on the offscreen platform the tests use.
 set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-serialport-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  fontconfig fonts-liberation2 fonts-dejavu-core
 )
 
 missing=()

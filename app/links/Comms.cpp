@@ -19,6 +19,7 @@
 #include "app/common/UtilityFuncs.h"
 #include "platform/AnsiText.h"
 #include "platform/EventWait.h"
+#include "platform/Fonts.h"
 #include "platform/MsgBox.h"
 #include "platform/PortMap.h"
 #include "platform/SettingsStore.h"
@@ -200,13 +201,13 @@ void Comms::createControls() {
     txtModemInitString = text(this, "txtModemInitString", QStringLiteral("ATX1E0V1"), 4800, 840, 1900);
     lblHangUp = label(this, "lblHangUp", QStringLiteral("Hang-up string:"), 120, 1230, 1300);
     txtModemHangupString = text(this, "txtModemHangupString", QStringLiteral(",+++,ATH"), 1440, 1200, 1800);
-    chkModemInit = check(this, "chkModemInit", QStringLiteral("&Initialise Modem before dialing"), true, 3360, 1230,
-                         3400);
-    chkRedial = check(this, "chkRedial", QStringLiteral("&Redial on Lost/Failed Connection"), false, 3360, 1560,
-                      3400);
-    cmdDial = button(this, "cmdDial", QStringLiteral("&Dial"), 120, 1560, 1000);
-    cmdHangUp = button(this, "cmdHangUp", QStringLiteral("Dis&connect"), 1160, 1560, 1000);
-    cmdInitModem = button(this, "cmdInitModem", QStringLiteral("Initialise &Modem"), 2200, 1560, 1100);
+    chkModemInit = check(this, "chkModemInit", QStringLiteral("&Initialise Modem before dialing"), true, 3540, 1230,
+                         3200);
+    chkRedial = check(this, "chkRedial", QStringLiteral("&Redial on Lost/Failed Connection"), false, 3540, 1560,
+                      3200);
+    cmdDial = button(this, "cmdDial", QStringLiteral("&Dial"), 120, 1560, 900);
+    cmdHangUp = button(this, "cmdHangUp", QStringLiteral("Dis&connect"), 1080, 1560, 1020);
+    cmdInitModem = button(this, "cmdInitModem", QStringLiteral("Initialise &Modem"), 2160, 1560, 1260);
     chkDebug = check(this, "chkDebug", QStringLiteral("Deb&ug"), false, 6840, 1260, 1000);
     cmdExit = button(this, "cmdExit", QStringLiteral("&Kill Comms"), 7800, 1560, 1080);
     {
@@ -215,8 +216,9 @@ void Comms::createControls() {
         cmdExit->setPalette(p);
     }
 
-    // The comms log and its options
-    txtDecode = make<QPlainTextEdit>(this, "txtDecode", 120, 2040, 8760, 4200);
+    // The comms log and its options, all below the short window's height: the short window shows
+    // the status and modem controls only, no part of the log.
+    txtDecode = make<QPlainTextEdit>(this, "txtDecode", 120, kShortHeight + 60, 8760, 6240 - kShortHeight - 60);
     txtDecode->setReadOnly(true);
     txtDecode->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     {
@@ -224,9 +226,7 @@ void Comms::createControls() {
         p.setColor(QPalette::Base, Qt::black);
         p.setColor(QPalette::Text, Qt::green);
         txtDecode->setPalette(p);
-        QFont f(QStringLiteral("Terminal"));
-        f.setStyleHint(QFont::TypeWriter);
-        txtDecode->setFont(f);
+        txtDecode->setFont(platform::FormFont(QStringLiteral("Terminal"), 9));
     }
     lblScreenBuffer = label(this, "lblScreenBuffer", QStringLiteral("Screen Buffer Size:"), 120, 6300, 1600);
     hsbChars = make<QScrollBar>(this, "hsbChars", 120, 6600, 2400, 255);
@@ -241,7 +241,7 @@ void Comms::createControls() {
         check(this, "chkLongMessages", QStringLiteral("Display &Long Messages (slower)"), true, 2640, 6600, 3000);
     cmdClear = button(this, "cmdClear", QStringLiteral("Cl&ear Display"), 5760, 6300, 1500);
     cmdClipCopy = button(this, "cmdClipCopy", QStringLiteral("Copy To Clip&board"), 7320, 6300, 1560);
-    cmdFlush = button(this, "cmdFlush", QStringLiteral("&Flush Input Buffer"), 5760, 6720, 1500);
+    cmdFlush = button(this, "cmdFlush", QStringLiteral("&Flush Input Buffer"), 5760, 6660, 1500);
 
     // The comms settings: text boxes with their up-downs
     lblByteGap = label(this, "lblByteGap", QStringLiteral("Normal gap (ms) "), 120, 7080, 1300);

@@ -19,6 +19,7 @@
 #include "app/links/ShowMessageDialog.h"
 #include "app/common/UserDefs.h"
 #include "app/common/UtilityFuncs.h"
+#include "platform/Fonts.h"
 #include "platform/MsgBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
@@ -135,12 +136,11 @@ void IrDAComms::buildControls() {
     cmdExit = place(new QPushButton(QStringLiteral("&Kill Comms")), this, "cmdExit", 8160, 120, 1455, 375);
     cmdExit->setStyleSheet(QStringLiteral("background-color: red;"));
 
-    txtDecode = place(new QPlainTextEdit, this, "txtDecode", 120, 1200, 9495, 3600);
+    // The log lies wholly below the low height, which shows the top strip alone.
+    txtDecode = place(new QPlainTextEdit, this, "txtDecode", 120, kLowHeightTwips + 60, 9495, 4800 - kLowHeightTwips - 60);
     txtDecode->setReadOnly(true);
     txtDecode->setStyleSheet(QStringLiteral("color: #00ff00; background-color: black;"));
-    QFont mono(QStringLiteral("Monospace"), 8);
-    mono.setStyleHint(QFont::TypeWriter);
-    txtDecode->setFont(mono);
+    txtDecode->setFont(platform::FormFont(QStringLiteral("Terminal"), 9));
 
     chkShowTime = place(new QCheckBox(QStringLiteral("Display Log &Time")), this, "chkShowTime", 120, 4920, 1800, 255);
     chkShowTime->setChecked(true);
@@ -163,18 +163,18 @@ void IrDAComms::buildControls() {
         auto* l = new QLabel(QLatin1String(text), this);
         l->setGeometry(platform::Twips(x), platform::Twips(5850), platform::Twips(w), platform::Twips(255));
     };
-    caption("Normal gap (ms) ", 120, 1200);
-    txtByteGap = place(new QLineEdit(QStringLiteral("50")), this, "txtByteGap", 1320, 5820, 500, 315);
-    UpDown1 = upDown(this, "UpDown1", 1820, 5820, 0, 1000, 25, 50);
-    caption("Block gap (ms) ", 2200, 1150);
-    txtLogByteGap = place(new QLineEdit(QStringLiteral("400")), this, "txtLogByteGap", 3350, 5820, 500, 315);
-    UpDown2 = upDown(this, "UpDown2", 3850, 5820, 0, 1000, 25, 400);
-    caption("Retries ", 4250, 700);
-    txtRetry = place(new QLineEdit(QStringLiteral("3")), this, "txtRetry", 4950, 5820, 400, 315);
-    UpDown3 = upDown(this, "UpDown3", 5350, 5820, 0, 10, 1, 3);
-    caption("Comms timeout (s)", 5750, 1400);
-    txtComtime = place(new QLineEdit(QStringLiteral("6.00")), this, "txtComtime", 7150, 5820, 600, 315);
-    UpDown4 = upDown(this, "UpDown4", 7750, 5820, 0, 1000, 5, 300);
+    caption("Normal gap (ms) ", 120, 1260);
+    txtByteGap = place(new QLineEdit(QStringLiteral("50")), this, "txtByteGap", 1440, 5820, 500, 315);
+    UpDown1 = upDown(this, "UpDown1", 1940, 5820, 0, 1000, 25, 50);
+    caption("Block gap (ms) ", 2340, 1200);
+    txtLogByteGap = place(new QLineEdit(QStringLiteral("400")), this, "txtLogByteGap", 3600, 5820, 500, 315);
+    UpDown2 = upDown(this, "UpDown2", 4100, 5820, 0, 1000, 25, 400);
+    caption("Retries ", 4500, 660);
+    txtRetry = place(new QLineEdit(QStringLiteral("3")), this, "txtRetry", 5220, 5820, 400, 315);
+    UpDown3 = upDown(this, "UpDown3", 5620, 5820, 0, 10, 1, 3);
+    caption("Comms timeout (s)", 6020, 1500);
+    txtComtime = place(new QLineEdit(QStringLiteral("6.00")), this, "txtComtime", 7580, 5820, 600, 315);
+    UpDown4 = upDown(this, "UpDown4", 8180, 5820, 0, 1000, 5, 300);
 
     tmrCommsRetry = timer(this, "tmrCommsRetry", 2500);
     tmrIrDABeamOffCount = timer(this, "tmrIrDABeamOffCount", 1000);

@@ -3,7 +3,9 @@
 #include <QMouseEvent>
 
 // A label or picture that reacts to clicks and to the pointer moving over it, as the windows'
-// image links and hot images do.
+// image links and hot images do. A movement over it is its own: it does not pass on to the
+// window behind it, whose own movement handler would undo what this one's did (a Main Menu link
+// lit over the window's background, a hot image lit over the picture).
 class ClickLabel : public QLabel {
     Q_OBJECT
 public:
@@ -21,6 +23,6 @@ protected:
     }
     void mouseMoveEvent(QMouseEvent* event) override {
         emit mouseMoved(event->position().toPoint());
-        QLabel::mouseMoveEvent(event);
+        event->accept();
     }
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QUrl>
 
 // The help pages: ".htm" files in the help folder (SessionState::HelpFolder), opened in the
 // desktop's browser by each page's help image.
@@ -14,5 +15,10 @@ QString HelpFolderPath();
 // The full path of a help page: the help folder, "/" and the page's file name.
 QString HelpPagePath(const QString& fileName);
 
-// Opens the help page in the desktop's browser; false when the desktop could not open it.
+// Opens the help page in the desktop's browser; false when no browser could be started, which a
+// message tells the user (as it does a page the browser could not open).
 bool ShowHelpPage(const QString& fileName);
+
+// Opens an address (or a local file) in the desktop's browser. When none can be started, now or
+// when the desktop's opener gives up, a message says so: "Unable to load '<address>' : <why>".
+bool OpenInBrowserOrSay(const QUrl& url);

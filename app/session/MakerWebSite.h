@@ -5,6 +5,7 @@
 namespace MakerWebSite {
 
 inline QString Address() { return QStringLiteral("https://www.tazmek.example/"); }
-inline QString DisplayText() { return QStringLiteral("www.tazmek.example"); }
+// Short enough to stand at the menu's upper right in bold Arial 12 within the window.
+inline QString DisplayText() { return QStringLiteral("tazmek.example"); }
 
 }  // namespace MakerWebSite

@@ -4,8 +4,9 @@
 #include <QUrl>
 
 #include "app/common/UtilityFuncs.h"
+#include "app/session/HelpPages.h"
+#include "platform/Fonts.h"
 #include "platform/FormBusy.h"
-#include "platform/Browser.h"
 #include "platform/Twips.h"
 
 using platform::Twips;
@@ -28,9 +29,7 @@ WebLink::WebLink(QWidget* parent) : QWidget(parent) {
     lblURL->setObjectName(QStringLiteral("lblURL"));
     lblURL->move(Twips(30), Twips(15));
     lblURL->setAlignment(Qt::AlignCenter);  // a label paints no background: the control's shows
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSize(12);
-    font.setBold(true);
+    QFont font = platform::FormFont(QStringLiteral("MS Sans Serif"), 12, true);
     font.setUnderline(true);
     lblURL->setFont(font);
     QPalette text = lblURL->palette();
@@ -97,7 +96,7 @@ bool WebLink::IsOpenableAddress(const QString& address) {
 
 bool WebLink::OpenAddress(const QString& address) {
     if (!IsOpenableAddress(address)) return false;
-    return platform::OpenInBrowser(QUrl(address.trimmed(), QUrl::StrictMode));
+    return OpenInBrowserOrSay(QUrl(address.trimmed(), QUrl::StrictMode));
 }
 
 void WebLink::lblURL_MouseDown(Qt::MouseButtons buttons) {
@@ -107,7 +106,7 @@ void WebLink::lblURL_MouseDown(Qt::MouseButtons buttons) {
         emit GoToURL(address, cancel);
         if (cancel) return;
         platform::SetFormBusy(true, nullptr);
-        OpenAddress(address);  // like the desktop's own "open", a failure is not reported
+        OpenAddress(address);  // an address that no browser opens is reported by a message
     }
     platform::SetFormBusy(false, nullptr);
 }

@@ -31,7 +31,8 @@ public:
     // The one rule for addresses that a link may open: http and https with a host, and mailto.
     static bool IsOpenableAddress(const QString& address);
     // Opens the address in the desktop's browser (or mail program) when the rule allows it;
-    // false when it is refused or the desktop does not open it.
+    // false when it is refused or the desktop does not open it. When no browser can be started
+    // a message says so.
     static bool OpenAddress(const QString& address);
 
     QLabel* lblURL = nullptr;

@@ -9,6 +9,7 @@
 #include "app/common/UserDefs.h"
 #include "app/common/UtilityFuncs.h"
 #include "app/session/ViewerReport.h"
+#include "platform/Fonts.h"
 #include "platform/FormBusy.h"
 #include "platform/MsgBox.h"
 #include "platform/Printing.h"
@@ -46,10 +47,7 @@ dlgFileViewer::dlgFileViewer(QWidget* parent)
     txtReport->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtReport->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtReport->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPointSizeF(8.25);
-    txtReport->setFont(font);
+    txtReport->setFont(platform::FormFont(QStringLiteral("Courier New"), 8.25));
     txtReport->move(Twips(kTextLeft), Twips(kTextTop));
 
     cmdPrint = button(this, "cmdPrint", QStringLiteral("&Print"), QStringLiteral("Print file to default printer."));

@@ -7,6 +7,7 @@
 
 #include "app/common/GlobalsAndDefs.h"
 #include "app/common/Language.h"
+#include "platform/Fonts.h"
 #include "platform/MsgBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
@@ -57,11 +58,9 @@ dlgLanguage::dlgLanguage(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Select Language"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(Twips(4665), Twips(3645));
-    setFont(QFont(QStringLiteral("Fixedsys"), 9));
+    setFont(platform::FormFont(QStringLiteral("Fixedsys"), 9));
 
-    QFont labelFont(QStringLiteral("Arial"));
-    labelFont.setPointSizeF(9.75);
-    labelFont.setBold(true);
+    const QFont labelFont = platform::FormFont(QStringLiteral("Arial"), 9.75, true);
     for (int i = 0; i < kPlaces; ++i) {
         imgFlag[i] = new QLabel(this);
         imgFlag[i]->setObjectName(QStringLiteral("imgFlag_%1").arg(i));

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 #include "app/common/CommDef.h"
@@ -33,6 +34,7 @@
 #include "app/session/dlgAddUser.h"
 #include "app/session/frmMenuPage.h"
 #include "platform/EventWait.h"
+#include "platform/Fonts.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
 
@@ -162,13 +164,24 @@ void frmConnect::createControls() {
                      2055, 420);
     cmdLogout = place(new QPushButton(QStringLiteral("Log &Out")), fraLogIn, QStringLiteral("cmdLogout"), 2385, 1080,
                       2055, 420);
-    lblStatus = place(new QLabel, fraLogIn, QStringLiteral("lblStatus"), 120, 1620, 4320, 1860);
-    lblStatus->setFrameStyle(QFrame::Box | QFrame::Plain);
+    // The status box grows a line at each step of a log-in: it scrolls, and keeps its latest line
+    // in view.
+    scrStatus = place(new QScrollArea, fraLogIn, QStringLiteral("scrStatus"), 120, 1620, 4320, 1860);
+    scrStatus->setFrameStyle(QFrame::Box | QFrame::Plain);
+    scrStatus->setWidgetResizable(true);
+    scrStatus->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lblStatus = new QLabel;
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblStatus->setWordWrap(true);
+    lblStatus->setMargin(2);
     QFont bold = lblStatus->font();
     bold.setBold(true);
     lblStatus->setFont(bold);
+    scrStatus->setWidget(lblStatus);
+    QScrollBar* statusScroll = scrStatus->verticalScrollBar();
+    connect(statusScroll, &QScrollBar::rangeChanged, statusScroll,
+            [statusScroll](int, int max) { statusScroll->setValue(max); });
 
     // Step 2: the connection.
     fraConnectMode = place(new QGroupBox(QStringLiteral("Step 2: Select Connect Mode")), this,
@@ -227,9 +240,7 @@ void frmConnect::createControls() {
     imgHelp->setAlignment(Qt::AlignCenter);
     imgHelp->setToolTip(QStringLiteral("Launch Help for this page"));
     imgHelp->setCursor(Qt::PointingHandCursor);
-    QFont large = imgHelp->font();
-    large.setPointSize(large.pointSize() * 2);
-    large.setBold(true);
+    const QFont large = platform::FormFont(QString(), 2 * platform::kDefaultPoints, true);
     imgHelp->setFont(large);
     imgMainMenu->setFont(large);
 

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <array>
 #include <functional>
 #include <optional>
@@ -85,6 +86,7 @@ public:
     QLabel* lblWarning = nullptr;
     QPushButton* cmdLogin = nullptr;
     QPushButton* cmdLogout = nullptr;
+    QScrollArea* scrStatus = nullptr;  // the status box, which scrolls to its latest line
     QLabel* lblStatus = nullptr;
     QFrame* shpHotSquare = nullptr;
     ClickLabel* imgMainMenu = nullptr;

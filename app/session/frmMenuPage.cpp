@@ -30,6 +30,7 @@
 #include "app/session/frmAbout.h"
 #include "app/session/frmConnect.h"
 #include "app/session/frmHelp.h"
+#include "platform/Fonts.h"
 #include "platform/MsgBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
@@ -175,9 +176,7 @@ frmMenuPage::~frmMenuPage() {
 }
 
 void frmMenuPage::createButtons() {
-    QFont font(QStringLiteral("Verdana"));
-    font.setPointSizeF(8.25);
-    font.setBold(true);
+    const QFont font = platform::FormFont(QStringLiteral("Verdana"), 8.25, true);
     for (const ButtonDesign& design : kButtons) {
         auto* button = new QPushButton(QString::fromLatin1(design.caption), this);
         button->setObjectName(QString::fromLatin1(design.name));
@@ -191,12 +190,15 @@ void frmMenuPage::createButtons() {
         hidden->setVisible(false);
         hidden->setEnabled(false);
     }
-    // Moving over a button puts the hot images out, except over the three that lie beside them.
+    // Moving over a button puts the hot images out, except over the three that lie beside them:
+    // a movement over those stops there instead of reaching the window's background.
     for (QPushButton* button : {cmdUserLogin, cmdConfiguration, cmdOptions, cmdDatalogger, cmdMonitor, cmdSoftware,
                                 cmdLCSU, cmdTest, cmdWiring, cmdLanguage}) {
         button->setMouseTracking(true);
         button->installEventFilter(this);
     }
+    for (QPushButton* button : {cmdTorque, cmdDiagnostic, cmdVirtualNamePlate})
+        button->setAttribute(Qt::WA_NoMousePropagation);
 
     connect(cmdUserLogin, &QPushButton::clicked, this, &frmMenuPage::cmdUserLogin_Click);
     connect(cmdConfiguration, &QPushButton::clicked, this, &frmMenuPage::cmdConfiguration_Click);
@@ -244,9 +246,7 @@ void frmMenuPage::createPictures() {
 
     lblTazmekURL = new ClickLabel(MakerWebSite::DisplayText(), this);
     lblTazmekURL->setObjectName(QStringLiteral("lblTazmekURL"));
-    QFont urlFont(QStringLiteral("Arial"), 12);
-    urlFont.setBold(true);
-    lblTazmekURL->setFont(urlFont);
+    lblTazmekURL->setFont(platform::FormFont(QStringLiteral("Arial"), 12, true));
     lblTazmekURL->adjustSize();
     lblTazmekURL->move(Twips(9480), Twips(1230));
     lblTazmekURL->setToolTip(QStringLiteral("Launch Help for this page"));

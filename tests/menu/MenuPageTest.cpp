@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QThread>
 #include <memory>
@@ -33,6 +34,7 @@
 #include "tests/support/CommsState.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/TempEnvironment.h"
+#include "tests/menu/MenuEnvironment.h"
 #include "tests/support/TopLevelWindows.h"
 
 namespace {
@@ -101,24 +103,12 @@ TEST(MenuPageRules, TheCheckRuleIgnoresTheCardVersionAndKeepsTheVeskCaption) {
 
 class MenuPageTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        resetSessionState();
-        language::reset();
-        OptionDefs::reset();
-        // The delivered language file and user file (which holds no users).
-        for (const char* name : {"english.txt", "userdat.zrp"})
-            QFile::copy(QStringLiteral(ZR_PROGRAM_FOLDER "/") + QLatin1String(name), env.filePath(QLatin1String(name)));
-        UserDefs::setUserDataFolder(env.filePath(QStringLiteral("data")));
-        PasswordHash::setDefaultIterationsForTest(3);
-        ProgramEnd::setHook([this] { ++programEnds; });
-    }
+    // The menu goes with its test, so that the next test's menu is the program's menu; so do the
+    // pages and dialogs it opened.
     void TearDown() override {
-        PasswordHash::setDefaultIterationsForTest(0);
+        delete menu.data();
         deleteTopLevelWindows();
         Pages::reset();
-        UserDefs::setUserDataFolder(QString());
-        ProgramEnd::setHook({});
-        SingleCopy::Release();
     }
 
     frmMenuPage* startMenu() {
@@ -136,10 +126,11 @@ protected:
         return nullptr;
     }
 
-    TempEnvironment env;
-    MsgBoxRecorder boxes;
-    frmMenuPage* menu = nullptr;
     int programEnds = 0;
+    MenuEnvironment session{[this] { ++programEnds; }};
+    TempEnvironment& env = session.env;
+    MsgBoxRecorder boxes;
+    QPointer<frmMenuPage> menu;
 };
 
 // A user file holding Ann ("End User") and, when remembered, a remembered log-in of her.

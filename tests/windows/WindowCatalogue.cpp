@@ -1,0 +1,350 @@
+#include "tests/windows/WindowCatalogue.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <cstring>
+
+#include "adaptorsetup/Frm_Portwise.h"
+#include "app/common/CommDef.h"
+#include "app/common/GetAndSaveSettings.h"
+#include "app/common/Language.h"
+#include "app/common/OptionDefs.h"
+#include "app/common/UserDefs.h"
+#include "app/comms/CommsLinks.h"
+#include "app/comms/IrDAStackFactory.h"
+#include "app/links/Comms.h"
+#include "app/links/IrDAComms.h"
+#include "app/links/ShowMessageDialog.h"
+#include "app/links/frmZRModemControl.h"
+#include "app/pages/configuration/frmConfigure.h"
+#include "app/pages/configuration/frmVirtualNameplate.h"
+#include "app/pages/configuration/frmZRT.h"
+#include "app/pages/datalog/frmDatalog.h"
+#include "app/pages/datalog/frmTorqueProfile.h"
+#include "app/pages/eeprom/frmSoftware.h"
+#include "app/pages/monitor/frmCorchat.h"
+#include "app/pages/monitor/frmDoctor.h"
+#include "app/pages/monitor/frmSpool.h"
+#include "app/pages/monitor/frmTest.h"
+#include "app/pages/options/frmCorvasc.h"
+#include "app/pages/options/frmDevicenet.h"
+#include "app/pages/options/frmModbus.h"
+#include "app/pages/options/frmProfibus.h"
+#include "app/pages/options/frmTrevolant.h"
+#include "app/pages/settingtool/frmSettingTool.h"
+#include "app/pages/settingtool/frmVeskOption.h"
+#include "app/pages/settingtool/frmVeskSettingTool.h"
+#include "app/session/PasswordHash.h"
+#include "app/session/ProgramEnd.h"
+#include "app/session/SingleCopy.h"
+#include "app/session/ViewerReport.h"
+#include "app/session/dlgAddUser.h"
+#include "app/session/dlgDialog.h"
+#include "app/session/dlgFileViewer.h"
+#include "app/session/dlgLanguage.h"
+#include "app/session/frmAbout.h"
+#include "app/session/frmConnect.h"
+#include "app/session/frmHelp.h"
+#include "app/session/frmMenuPage.h"
+#include "platform/Fonts.h"
+#include "platform/SettingsStore.h"
+#include "tests/support/CommsState.h"
+#include "tests/support/FakeIrDAStack.h"
+
+namespace windows {
+namespace {
+
+const QString kMain = QStringLiteral("ZRKESTRIX");
+const QString kAdaptor = QStringLiteral("Portwise_TL770MX");
+
+// What a serial IrDA dongle that is not there reports: the port cannot be opened.
+const QString kPortError = QStringLiteral("Cannot open /dev/ttyS3: No such file or directory");
+
+std::vector<std::unique_ptr<FakeIrDAStack>>& fakeStacks() {
+    static std::vector<std::unique_ptr<FakeIrDAStack>> stacks;
+    return stacks;
+}
+
+template <class W, class... Args>
+W* shown(WindowSession& session, Args&&... args) {
+    auto* window = new W(std::forward<Args>(args)...);
+    session.keep(window);
+    WindowSession::showLaidOut(window);
+    return window;
+}
+
+void logInAs(const char* name, const char* type) {
+    UserDefs::LoggedInUser = QString::fromLatin1(name);
+    UserDefs::CurrentUserType = QString::fromLatin1(type);
+}
+
+// --- The main menu ---
+
+std::vector<layoutcheck::Overlap> menuOverlaps() {
+    std::vector<layoutcheck::Overlap> overlaps{
+        {QStringLiteral("lblAlert"), QStringLiteral("lblmenu")},  // a status line over the title line
+        {QStringLiteral("lblAlert"), QString()},                  // laid a little over the window's edge
+        {QStringLiteral("imgBlankRollover"), QStringLiteral("lblTazmekURL")},
+        {QStringLiteral("lblTazmekURL"), QStringLiteral("imgZO2Whole")},  // the web address over the picture
+        {QStringLiteral("imgBlankRollover"), QStringLiteral("imgZO2Whole")},
+        {QStringLiteral("imgHot_4"), QStringLiteral("imgHot_5")},
+    };
+    for (int i = 1; i <= 8; ++i) overlaps.push_back({QStringLiteral("imgHot_%1").arg(i), QStringLiteral("imgZO2Whole")});
+    return overlaps;
+}
+
+QWidget* menuAfterScan(WindowSession& session) {
+    auto* menu = shown<frmMenuPage>(session);
+    menu->lblAlert->setText(QStringLiteral("Requesting Data From ZR..."));
+    menu->lblAlert->setVisible(true);
+    menu->imgZO2Whole_MouseMove(4000, 3000);  // hot image 5 lit
+    return menu;
+}
+
+// --- The log-in window ---
+
+frmConnect* connectWith(WindowSession& session, int mode) {
+    auto* window = shown<frmConnect>(session);
+    window->optMode[std::size_t(mode)]->click();
+    return window;
+}
+
+QWidget* connectRemembering(WindowSession& session) {
+    frmConnect* window = connectWith(session, 3);
+    window->chkRemember->click();
+    return window;
+}
+
+// A serial IrDA log-in whose dongle port cannot be opened: the status box holds every line of
+// the log-in and the port's error last.
+QWidget* connectAfterIrDALogIn(WindowSession& session) {
+    frmConnect* window = connectWith(session, 1);
+    window->cmdLogin->click();
+    return window;
+}
+
+// The lit square lies behind the Main Menu image.
+const std::vector<layoutcheck::Overlap> kMainMenuLinkOverlaps{
+    {QStringLiteral("shpHotSquare"), QStringLiteral("imgMainMenu")}};
+
+// --- Dialogs of the session ---
+
+QWidget* alertWithLongestMessage(WindowSession&) {
+    ShowMessageDialog(QStringLiteral("Warning - Unknown IrDA device connected: Nokia 6310i"), QStringLiteral("IrDA Problem?"), 0);
+    dlgDialogMessage* alert = dlgDialogMessage::loaded();
+    WindowSession::showLaidOut(alert);
+    return alert;
+}
+
+QWidget* viewerWithReport(WindowSession& session) {
+    GlobalsAndDefs::ViewerMode = 3;
+    QString report;
+    for (int i = 1; i <= 60; ++i)
+        report += QStringLiteral("%1  Event record %2: valve position 45%, torque 62%, status 0x1F\r\n")
+                      .arg(i, 3)
+                      .arg(i);
+    GlobalsAndDefs::ViewerText = report;
+    return shown<dlgFileViewer>(session);
+}
+
+QWidget* userEditorChanging(WindowSession& session) {
+    auto* editor = shown<dlgAddUser>(session);
+    editor->optChange->click();
+    return editor;
+}
+
+// --- The link windows ---
+
+Comms* serialLinkWindow(WindowSession& session, bool debug) {
+    auto* window = shown<Comms>(session);
+    window->chkDebug->setChecked(debug);
+    return window;
+}
+
+QWidget* serialLinkForTheWizard(WindowSession& session) {
+    logInAs("tolbrek", "Wizard");
+    Comms* window = serialLinkWindow(session, true);
+    window->Form_Activate();
+    window->ShowCommEvent(1004);  // the longest line event
+    return window;
+}
+
+IrDAComms* irdaLinkWindow(WindowSession& session, bool debug) {
+    if (debug) logInAs("tolbrek", "Wizard");
+    auto* window = shown<IrDAComms>(session);
+    window->Form_Activate();
+    return window;
+}
+
+QWidget* modemSetupIn(WindowSession& session, int mode) {
+    platform::SaveSetting(QStringLiteral("Comms"), QStringLiteral("ZRModemMode"), QString::number(mode));
+    return shown<frmZRModemControl>(session);
+}
+
+// --- The pages ---
+
+template <class Page>
+WindowState page(const char* name, Pages::Page entry, std::vector<layoutcheck::Overlap> overlaps = {}) {
+    return {kMain, QString::fromLatin1(name), [](WindowSession& s) -> QWidget* { return shown<Page>(s); },
+            std::move(overlaps), entry};
+}
+
+WindowState softwarePageFor(const char* state, const char* type) {
+    return {kMain, QStringLiteral("frmSoftware-") + QLatin1String(state),
+            [type](WindowSession& s) -> QWidget* {
+                logInAs(std::strcmp(type, "Wizard") == 0 ? "tolbrek" : "Ann", type);
+                return shown<frmSoftware>(s);
+            },
+            kMainMenuLinkOverlaps, Pages::Page::Software};
+}
+
+// --- The adaptor utility ---
+
+QWidget* adaptorOnTab(WindowSession& session, int tab) {
+    auto* window = shown<Frm_Portwise>(session);
+    window->SSTab1->setCurrentIndex(tab);
+    WindowSession::showLaidOut(window);
+    return window;
+}
+
+const std::vector<layoutcheck::Overlap> kAdaptorOverlaps{
+    {QStringLiteral("Frame1"), QStringLiteral("SSTab1")}};  // in the tab control's area, on no tab
+
+template <class W>
+std::function<QWidget*(WindowSession&)> plain() {
+    return [](WindowSession& s) -> QWidget* { return shown<W>(s); };
+}
+
+}  // namespace
+
+WindowSession::WindowSession() {
+    resetSessionState();
+    language::reset();
+    OptionDefs::reset();
+    GetAndSaveSettings::reset();
+    for (const char* name : {"english.txt", "userdat.zrp"})
+        QFile::copy(QStringLiteral(ZR_PROGRAM_FOLDER "/") + QLatin1String(name), env.filePath(QLatin1String(name)));
+    language::LoadLanguageFile(QStringLiteral("english.txt"));
+    // Without the language file most captions would be empty, and pass any check.
+    if (language::LangText[16].isEmpty())
+        ADD_FAILURE() << "english.txt was not loaded from " ZR_PROGRAM_FOLDER ": build zr_resources (or ZRKESTRIX) first";
+    UserDefs::setUserDataFolder(env.filePath(QStringLiteral("data")));
+    PasswordHash::setDefaultIterationsForTest(3);
+    ProgramEnd::setHook([] {});
+    platform::SetApplicationFont();
+
+    // The IrDA log-in: a dongle whose port cannot be opened, and no long waits.
+    frmConnect::IrDAConnectWaitMs = 50;
+    IrDAComms::waits = {0, 0, 0, 0};
+    IrDAComms::setAlertHook([](const QString&, const QString&, int) {});
+    IrDAStackFactory::setIrDAStackCreator([]() -> ZandrellIrDA::IIrDAStack* {
+        fakeStacks().push_back(std::make_unique<FakeIrDAStack>());
+        fakeStacks().back()->failInitialise(kPortError, ZandrellIrDA::E_FAIL);
+        return fakeStacks().back().get();
+    });
+}
+
+WindowSession::~WindowSession() {
+    for (const QPointer<QWidget>& window : windows_) delete window.data();
+    if (auto* serial = Comms::loadedWindow()) serial->Unload();
+    if (auto* irda = IrDAComms::loadedWindow()) irda->Unload();
+    if (dlgDialogMessage* alert = dlgDialogMessage::loaded()) alert->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CommsLinks::reset();
+    IrDAStackFactory::reset();
+    fakeStacks().clear();
+    IrDAComms::setAlertHook({});
+    IrDAComms::waits = {};
+    frmConnect::IrDAConnectWaitMs = 12000;
+    ProgramEnd::setHook({});
+    PasswordHash::setDefaultIterationsForTest(0);
+    UserDefs::setUserDataFolder(QString());
+    SingleCopy::Release();
+    resetSessionState();
+}
+
+QWidget* WindowSession::keep(QWidget* window) {
+    windows_.emplace_back(window);
+    return window;
+}
+
+void WindowSession::showLaidOut(QWidget* window) {
+    window->show();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+const std::vector<WindowState>& Catalogue() {
+    using Page = Pages::Page;
+    static const std::vector<WindowState> catalogue{
+        // The main menu: nobody logged in; after an option scan, with a hot image lit.
+        {kMain, QStringLiteral("frmMenuPage"), plain<frmMenuPage>(), menuOverlaps()},
+        {kMain, QStringLiteral("frmMenuPage-scanned"), menuAfterScan, menuOverlaps()},
+        // The log-in window: each connection choice shows its own controls.
+        {kMain, QStringLiteral("frmConnect-offline"), [](WindowSession& s) -> QWidget* { return connectWith(s, 0); },
+         kMainMenuLinkOverlaps},
+        {kMain, QStringLiteral("frmConnect-serial-irda"),
+         [](WindowSession& s) -> QWidget* { return connectWith(s, 1); }, kMainMenuLinkOverlaps},
+        {kMain, QStringLiteral("frmConnect-modem"), [](WindowSession& s) -> QWidget* { return connectWith(s, 2); },
+         kMainMenuLinkOverlaps},
+        {kMain, QStringLiteral("frmConnect-usb-irda"), [](WindowSession& s) -> QWidget* { return connectWith(s, 3); },
+         kMainMenuLinkOverlaps},
+        {kMain, QStringLiteral("frmConnect-remember"), connectRemembering, kMainMenuLinkOverlaps},
+        {kMain, QStringLiteral("frmConnect-irda-log-in"), connectAfterIrDALogIn, kMainMenuLinkOverlaps},
+        // The session's dialogs.
+        {kMain, QStringLiteral("frmAbout"), plain<frmAbout>(), {}},
+        {kMain, QStringLiteral("frmHelp"), plain<frmHelp>(), {}},
+        {kMain, QStringLiteral("dlgDialogMessage"), alertWithLongestMessage, {}},
+        {kMain, QStringLiteral("dlgFileViewer"), viewerWithReport, {}},
+        {kMain, QStringLiteral("dlgAddUser-add"), plain<dlgAddUser>(), {}},
+        {kMain, QStringLiteral("dlgAddUser-change"), userEditorChanging, {}},
+        {kMain, QStringLiteral("dlgLanguage"), plain<dlgLanguage>(), {}},
+        {kMain, QStringLiteral("dlgDialog"), plain<dlgDialog>(), {}},
+        // The link windows, short and with their log; the modem set-up dialog in each mode.
+        {kMain, QStringLiteral("Comms"), [](WindowSession& s) -> QWidget* { return serialLinkWindow(s, false); }, {}},
+        {kMain, QStringLiteral("Comms-debug"), [](WindowSession& s) -> QWidget* { return serialLinkWindow(s, true); },
+         {}},
+        {kMain, QStringLiteral("Comms-wizard"), serialLinkForTheWizard, {}},
+        {kMain, QStringLiteral("IrDAComms"), [](WindowSession& s) -> QWidget* { return irdaLinkWindow(s, false); }, {}},
+        {kMain, QStringLiteral("IrDAComms-debug"), [](WindowSession& s) -> QWidget* { return irdaLinkWindow(s, true); },
+         {}},
+        {kMain, QStringLiteral("frmZRModemControl-off"), [](WindowSession& s) { return modemSetupIn(s, 0); }, {}},
+        {kMain, QStringLiteral("frmZRModemControl-auto-dial"), [](WindowSession& s) { return modemSetupIn(s, 1); }, {}},
+        {kMain, QStringLiteral("frmZRModemControl-auto-answer"), [](WindowSession& s) { return modemSetupIn(s, 2); },
+         {}},
+        // The pages, one entry (or more) for each entry of the page table.
+        page<frmConfigure>("frmConfigure", Page::Configure),
+        page<frmVirtualNameplate>("frmVirtualNameplate", Page::VirtualNameplate),
+        page<frmZRT>("frmZRT", Page::ZRT),
+        page<frmDatalog>("frmDatalog", Page::Datalog),
+        page<frmTorqueProfile>("frmTorqueProfile", Page::TorqueProfile),
+        page<frmSpool>("frmSpool", Page::Spool),
+        page<frmTest>("frmTest", Page::Test),
+        page<frmDoctor>("frmDoctor", Page::Doctor),
+        page<frmCorchat>("frmCorchat", Page::Corchat),
+        softwarePageFor("end-user", "End User"),
+        softwarePageFor("service", "Tazmek Service"),
+        softwarePageFor("wizard", "Wizard"),
+        page<frmTrevolant>("frmTrevolant", Page::Trevolant),
+        page<frmCorvasc>("frmCorvasc", Page::Corvasc),
+        page<frmModbus>("frmModbus", Page::Modbus),
+        page<frmProfibus>("frmProfibus", Page::Profibus),
+        page<frmDevicenet>("frmDevicenet", Page::Devicenet),
+        page<frmSettingTool>("frmSettingTool", Page::SettingTool),
+        page<frmVeskOption>("frmVeskOption", Page::VeskOption),
+        {kMain, QStringLiteral("frmVeskSettingTool"), plain<frmVeskSettingTool>(), {}},
+        // The adaptor utility, on each of its tabs.
+        {kAdaptor, QStringLiteral("Frm_Portwise-host"), [](WindowSession& s) { return adaptorOnTab(s, 0); },
+         kAdaptorOverlaps},
+        {kAdaptor, QStringLiteral("Frm_Portwise-discovery"), [](WindowSession& s) { return adaptorOnTab(s, 1); },
+         kAdaptorOverlaps},
+        {kAdaptor, QStringLiteral("Frm_Portwise-protocol"), [](WindowSession& s) { return adaptorOnTab(s, 2); },
+         kAdaptorOverlaps},
+    };
+    return catalogue;
+}
+
+}  // namespace windows
