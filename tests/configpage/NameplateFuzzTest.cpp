@@ -11,10 +11,10 @@ using namespace Nameplate;
 
 namespace {
 
-// Mostly the pieces real nameplates are made of, sometimes any character at all.
+// Mostly the tokens real nameplates are made of, sometimes any character at all.
 QString randomText(std::mt19937& rng) {
     auto pick = [&rng](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(rng)); };
-    static const char* const pieces[] = {",", ",", ",", "ZRT", "ZR", "WT", "2400", "11000", "415350",
+    static const char* const tokens[] = {",", ",", ",", "ZRT", "ZR", "WT", "2400", "11000", "415350",
                                          "CDC4", "...", "/", "A1", " ", "03/08"};
     QString text;
     const int count = pick(5) == 0 ? pick(80) : pick(25);
@@ -22,7 +22,7 @@ QString randomText(std::mt19937& rng) {
         if (pick(6) == 0)
             text += QChar(char16_t(pick(0x10000)));
         else
-            text += QString::fromLatin1(pieces[pick(int(std::size(pieces)))]);
+            text += QString::fromLatin1(tokens[pick(int(std::size(tokens)))]);
     }
     return text;
 }
