@@ -201,6 +201,23 @@ WindowState softwarePageFor(const char* state, const char* type) {
             kMainMenuLinkOverlaps, Pages::Page::Software};
 }
 
+// The configuration page on one tab of SSTab1, for a service user (who sees every control) with a
+// configuration in memory, so that every control is enabled and shows its table caption.
+WindowState configureOnTab(int tab) {
+    return {kMain, QStringLiteral("frmConfigure-tab") + QString::number(tab),
+            [tab](WindowSession& s) -> QWidget* {
+                logInAs("Ann", "Tazmek Service");
+                GetAndSaveSettings::SettingsLoaded = true;
+                auto* window = shown<frmConfigure>(s);
+                GetAndSaveSettings::SettingsLoaded = false;
+                window->SSTab1->setTabEnabled(tab, true);
+                window->SSTab1->setCurrentIndex(tab);
+                WindowSession::showLaidOut(window);
+                return window;
+            },
+            {}, Pages::Page::Configure};
+}
+
 // --- The adaptor utility ---
 
 QWidget* adaptorOnTab(WindowSession& session, int tab) {
@@ -317,6 +334,13 @@ const std::vector<WindowState>& Catalogue() {
          {}},
         // The pages, one entry (or more) for each entry of the page table.
         page<frmConfigure>("frmConfigure", Page::Configure),
+        configureOnTab(0),
+        configureOnTab(1),
+        configureOnTab(2),
+        configureOnTab(3),
+        configureOnTab(4),
+        configureOnTab(5),
+        configureOnTab(6),
         page<frmVirtualNameplate>("frmVirtualNameplate", Page::VirtualNameplate),
         page<frmZRT>("frmZRT", Page::ZRT),
         page<frmDatalog>("frmDatalog", Page::Datalog),

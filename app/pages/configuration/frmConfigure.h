@@ -1,9 +1,282 @@
 #pragma once
+#include <QPixmap>
+#include <array>
+
+#include "app/pages/configuration/ConfigurePageRules.h"
 #include "app/session/PageForm.h"
 
-// The Configuration page. Only its title and the way back to the main menu so far.
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QTabWidget;
+class QTimer;
+
+// The configuration page: every field of the settings variables as a control, on the page and
+// on the seven tabs of SSTab1, with the page's command buttons. Built here: the layout, the
+// captions from the text table, the trip-on lists, the tab rule, enabling and disabling for a
+// command, and what each user type may change.
 class frmConfigure : public PageForm {
     Q_OBJECT
 public:
     explicit frmConfigure(QWidget* parent = nullptr);
+
+    // Enables (or, while a command runs, disables) the page's setting and command controls;
+    // the power options, the D4 buttons and the special-valve group also follow the user type.
+    void SetControlsEnabled(bool enabled);
+    // The captions the text table gives.
+    void ApplyLanguageCaptions();
+    // Refills the eight trip-on lists with the 31 trip-on texts and selects entry 2 in each.
+    void FillTriggerLists();
+    // The part-turn half of the tab rule: "ZRT Limits" enabled and current, "ZR Limits" disabled.
+    void ShowZRTTab();
+    // The tab rule: part-turn actuators get "ZRT Limits", others "ZR Limits" (made current when
+    // makeCurrent is set).
+    void ApplyTabRule(bool makeCurrent);
+
+    bool PageAlreadyOpen = false;
+
+    QLabel* lblZRConfHeader = nullptr;
+    QLabel* lblAlert = nullptr;
+    QLabel* lblMain = nullptr;
+    QLabel* imgMainMenu = nullptr;
+    QFrame* shpHotSquare = nullptr;
+    QLabel* imgHelp = nullptr;
+
+    QGroupBox* FraZRversion = nullptr;
+    QLabel* lblSoftwareVer = nullptr;
+
+    QGroupBox* fraVESKPlus = nullptr;
+    QComboBox* cmbLanguage = nullptr;
+    QCheckBox* ChkAbsEnc = nullptr;
+    QCheckBox* chkIntModbus = nullptr;
+    QCheckBox* ChkCanBus = nullptr;
+    QPushButton* cmdMidTravInd = nullptr;
+    QLabel* lblLanguage_3 = nullptr;
+    QFrame* shpVeskLED = nullptr;
+
+    QGroupBox* FraUserNotes = nullptr;
+    QPlainTextEdit* txtUserNotes = nullptr;
+
+    QGroupBox* FraVNP = nullptr;
+    std::array<QLineEdit*, 11> txtVNP{};
+    QLineEdit* txtolddate = nullptr;
+    QLabel* lblNoData = nullptr;
+    QLabel* imgZR = nullptr;
+    QLabel* imgZRT = nullptr;
+
+    QGroupBox* fraSafety = nullptr;
+    QCheckBox* chkSafeMode = nullptr;
+    QCheckBox* chkInterlockFeature = nullptr;
+    QCheckBox* chkPowerloss = nullptr;
+    QCheckBox* chkInterruptTimerOn = nullptr;
+    QCheckBox* chkSlowMode = nullptr;
+    QCheckBox* chkboost5pc = nullptr;
+
+    QGroupBox* frmOpenOn = nullptr;
+    QScrollBar* hsbOpenTorque = nullptr;
+    QLabel* lblOpenT = nullptr;
+    std::array<QLabel*, 3> lblZRConf{};
+    QRadioButton* optOpenStopOnLimit = nullptr;
+    QRadioButton* optOpenStopOnTorque = nullptr;
+    QCheckBox* chkBoost = nullptr;
+    QGroupBox* fraBoostMode = nullptr;
+    std::array<QRadioButton*, 2> optBoostMode{};
+    QLabel* lblBoostSelected = nullptr;
+    QScrollBar* hsbBoostInhibit = nullptr;
+    QLabel* lblBoostInhibit = nullptr;
+
+    QGroupBox* frmCloseOn = nullptr;
+    QScrollBar* hsbCloseTorque = nullptr;
+    QLabel* lblCloseT = nullptr;
+    QRadioButton* optCloseStopOnLimit = nullptr;
+    QRadioButton* optCloseStopOnTorque = nullptr;
+
+    QGroupBox* fraESDAction = nullptr;
+    QGroupBox* fraESDnonc = nullptr;
+    QRadioButton* optNCESD = nullptr;
+    QRadioButton* optNOESD = nullptr;
+    QRadioButton* optClose = nullptr;
+    QRadioButton* optOpen = nullptr;
+    QRadioButton* optStationary = nullptr;
+    QCheckBox* chkTB = nullptr;
+    QCheckBox* chkILO = nullptr;
+    QCheckBox* chkESDInterruptTimerBypass = nullptr;
+    QCheckBox* chkLocalStopInhibit = nullptr;
+
+    QGroupBox* fraTwoWireControl = nullptr;
+    QRadioButton* optTWOpen = nullptr;
+    QRadioButton* optTWClose = nullptr;
+    QRadioButton* optStayPut = nullptr;
+
+    QGroupBox* fraLocalMode = nullptr;
+    QRadioButton* optSelfMaintain = nullptr;
+    QRadioButton* optPTR = nullptr;
+
+    QGroupBox* fraIRControl = nullptr;
+    QRadioButton* optLocalOnly = nullptr;
+    QRadioButton* optRemoteOnly = nullptr;
+    QRadioButton* optIRDisabled = nullptr;
+    QCheckBox* chk38kHzIR = nullptr;
+
+    QGroupBox* fraCloseParams = nullptr;
+    QPushButton* cmdChangeColour = nullptr;
+    QPushButton* cmdChangeDirectionToClose = nullptr;
+    QLabel* imgDirection = nullptr;
+    QFrame* shpLed = nullptr;
+    std::array<QPixmap, 2> ImageList;  // picture 1 clockwise, picture 2 anticlockwise
+
+    QGroupBox* fraRemoteSource = nullptr;
+    std::array<QRadioButton*, 4> optRemoteSource{};
+
+    QGroupBox* fraPower = nullptr;
+    QRadioButton* optThreePhase = nullptr;
+    QRadioButton* optSinglePhase = nullptr;
+    QRadioButton* optDirectCurrent = nullptr;
+
+    QPushButton* cmdGetFromZR = nullptr;
+    QPushButton* cmdDefaults = nullptr;
+    QPushButton* cmdSendToZR = nullptr;
+    QPushButton* cmdLoad = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdPrintScreen = nullptr;
+    QPushButton* cmdReportExcel = nullptr;
+    QPushButton* cmdNotes = nullptr;
+    QPushButton* cmdModemStrings = nullptr;
+
+    QTimer* tmrCheckEnable = nullptr;
+    QTimer* TimerExcel = nullptr;
+
+    QTabWidget* SSTab1 = nullptr;
+
+    // Tabs 0 and 1: the relay rows, index k for relay S(k+1).
+    std::array<QGroupBox*, 2> fraRelays{};
+    std::array<QLabel*, 2> lblTrigger{};
+    std::array<QFrame*, 8> fraRelayIndContacts{};
+    std::array<QRadioButton*, 8> optNC{};
+    std::array<QRadioButton*, 8> optNO{};
+    std::array<QComboBox*, 8> cboTrigger{};
+    std::array<QScrollBar*, 8> hsbLevel{};
+    std::array<QLabel*, 8> lblLevel{};
+
+    // Tab 2: interrupter.
+    QGroupBox* fraDiagram = nullptr;
+    std::array<QFrame*, 8> shpPosit{};
+    QGroupBox* fraStartStop = nullptr;
+    std::array<QRadioButton*, 2> optStartMode{};
+    QScrollBar* hsbClosing = nullptr;
+    QLabel* lblClosePosition = nullptr;
+    QLabel* lblClosePos = nullptr;
+    QScrollBar* hsbOpening = nullptr;
+    QLabel* lblOpenPosition = nullptr;
+    QLabel* lblOpenPos = nullptr;
+    QGroupBox* fraOnOff = nullptr;
+    QScrollBar* hsbPrecision = nullptr;
+    QLabel* lblPrecision = nullptr;
+    QScrollBar* hsbOnTime = nullptr;
+    QLabel* lblOnTimeRange = nullptr;
+    QLabel* lblOnTime = nullptr;
+    QScrollBar* hsbOffTime = nullptr;
+    QLabel* lblOffTimeRange = nullptr;
+    QLabel* lblOffTime = nullptr;
+    QLabel* lblPercentRated = nullptr;
+
+    // Tab 3: multi-turn limits.
+    QGroupBox* fraTurns = nullptr;
+    QLineEdit* txtTurns = nullptr;
+    QPushButton* cmdGetTurns = nullptr;
+    QPushButton* cmdSetTurns = nullptr;
+    QLabel* lblRange = nullptr;
+    QGroupBox* fraCurrentPosition = nullptr;
+    QLineEdit* txtCurrentPosition = nullptr;
+    QPushButton* cmdGetCurrentPosition = nullptr;
+    QPushButton* cmdSetCurrentPosition = nullptr;
+    QGroupBox* fraLimits = nullptr;
+    QPushButton* cmdSetLimOpen = nullptr;
+    QPushButton* cmdSetLimClosed = nullptr;
+    QPushButton* cmdUD1 = nullptr;
+    QPushButton* cmdUD2 = nullptr;
+    QPushButton* cmdUD4 = nullptr;
+
+    // Tab 4: CPT.
+    QLabel* lblCPT = nullptr;
+    QGroupBox* fraCPTMode = nullptr;
+    std::array<QRadioButton*, 2> optCPTMode{};
+
+    // Tab 5: part-turn limits.
+    QGroupBox* fraZRTType = nullptr;
+    QComboBox* cbType = nullptr;
+    QGroupBox* fraZRTSpeed = nullptr;
+    QScrollBar* hsbZRTSpeed = nullptr;
+    QLabel* lblZRTSpeed = nullptr;
+    QGroupBox* fraSlwSpeed = nullptr;
+    QLineEdit* txtSlwSpeed = nullptr;
+    QGroupBox* fraZRTLimits = nullptr;
+    QPushButton* cmdSetZRTOpLim = nullptr;
+    QPushButton* cmdSetZRTClLim = nullptr;
+    QGroupBox* fraDef = nullptr;
+    QPushButton* cmdzrtud1 = nullptr;
+    QPushButton* cmdzrtud2 = nullptr;
+    QPushButton* cmdzrtud4 = nullptr;
+    QGroupBox* fraZRTTurns = nullptr;
+    QLineEdit* txtZRTTurns = nullptr;
+    QPushButton* cmdGetZRTTurns = nullptr;
+    QPushButton* cmdSetZRTTurns = nullptr;
+    QGroupBox* fraZRTCurrentPosition = nullptr;
+    QLineEdit* txtZRTCurrentPosition = nullptr;
+    QPushButton* cmdGetZRTCurrentPosition = nullptr;
+    QPushButton* cmdSetZRTCurrentPosition = nullptr;
+    QGroupBox* fraOp = nullptr;
+    QRadioButton* OptTurns = nullptr;
+    QRadioButton* OptDeg = nullptr;
+    QPushButton* CmdAdvanced = nullptr;
+
+    // Tab 6: special valves and partial stroke.
+    QGroupBox* fraFeterrolf = nullptr;
+    QRadioButton* optNoSpecial = nullptr;
+    QRadioButton* optFeterolf = nullptr;
+    QRadioButton* optVelan = nullptr;
+    QRadioButton* optVelanResetESD = nullptr;
+    QScrollBar* hsbVelanError = nullptr;
+    QLabel* lblVelanErrorLabel = nullptr;
+    QLabel* lblVelanError = nullptr;
+    QLabel* lblVelanCounts = nullptr;
+    QGroupBox* fraPartialStroke = nullptr;
+    QRadioButton* optPSDisabled = nullptr;
+    QRadioButton* optPSStartOpen = nullptr;
+    QRadioButton* optPSStartClosed = nullptr;
+    QScrollBar* hsbPSEndPosition = nullptr;
+    QLabel* lblPSPosition = nullptr;
+    QLabel* lblPSEndPosition = nullptr;
+    QLabel* lblPSPercent = nullptr;
+    QScrollBar* hsbPSFaultTimeout = nullptr;
+    QLabel* lblPSTimeout = nullptr;
+    QLabel* lblPSFaultTimeout = nullptr;
+    QLabel* lblPSSecs = nullptr;
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void Form_Load();
+    void applyTabState(const ConfigurePageRules::TabState& tabs);
+    ConfigurePageRules::TabState tabState() const;
+
+    void buildHeaderAndStatus();
+    void buildLeftColumns();
+    void buildLowerRight();
+    void buildCommandRow();
+    void buildTabs();
+    QWidget* buildRelayTab(int tab);
+    QWidget* buildInterrupterTab();
+    QWidget* buildZRLimitsTab();
+    QWidget* buildCPTTab();
+    QWidget* buildZRTLimitsTab();
+    QWidget* buildSpecialTab();
 };
