@@ -12,6 +12,7 @@
 #include "app/common/GetAndSaveSettings.h"
 #include "app/common/Language.h"
 #include "app/common/OptionDefs.h"
+#include "app/common/Relays.h"
 #include "app/common/UserDefs.h"
 #include "app/comms/CommsLinks.h"
 #include "app/comms/IrDAStackFactory.h"
@@ -208,8 +209,10 @@ WindowState configureOnTab(int tab) {
             [tab](WindowSession& s) -> QWidget* {
                 logInAs("Ann", "Tazmek Service");
                 GetAndSaveSettings::SettingsLoaded = true;
+                language::SetTriggerTexts();
                 auto* window = shown<frmConfigure>(s);
                 GetAndSaveSettings::SettingsLoaded = false;
+                Relays::reset();
                 window->SSTab1->setTabEnabled(tab, true);
                 window->SSTab1->setCurrentIndex(tab);
                 WindowSession::showLaidOut(window);

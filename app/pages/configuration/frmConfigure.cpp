@@ -312,24 +312,27 @@ void frmConfigure::buildTabs() {
 QWidget* frmConfigure::buildRelayTab(int tab) {
     auto* page = new QWidget;
     page->setObjectName(indexed("SSTab1_page", tab));
-    fraRelays[tab] = frame(page, indexed("fraRelays", tab), QString(), {60, 60, 8160, 2760});
+    fraRelays[tab] = frame(page, indexed("fraRelays", tab), QString(), {60, 60, 8220, 2820});
     QGroupBox* relays = fraRelays[tab];
     const QString suffix = QString::number(tab);
-    label(relays, tr8("lblContact_") + suffix, tr8("Contact"), {120, 180, 720, 240});
-    label(relays, tr8("lblForm_") + suffix, tr8("Form"), {960, 180, 1200, 240});
-    label(relays, tr8("lblIntermediate_") + suffix, tr8("Intermediate Position"), {4260, 180, 2220, 240});
-    lblTrigger[tab] = label(relays, indexed("lblTrigger", tab), tr8("Trip On"), {6540, 180, 1500, 240});
+    label(relays, tr8("lblContact_") + suffix, tr8("Contact"), {120, 180, 660, 240});
+    label(relays, tr8("lblForm_") + suffix, tr8("Form"), {840, 180, 1200, 240});
+    auto* intermediate = label(relays, tr8("lblIntermediate_") + suffix, tr8("Intermediate Position"),
+                               {4200, 60, 1500, 420});
+    intermediate->setWordWrap(true);
+    lblTrigger[tab] = label(relays, indexed("lblTrigger", tab), tr8("Trip On"), {5760, 180, 1500, 240});
     for (int row = 0; row < 4; ++row) {
         const int k = tab * 4 + row;
-        const int top = 480 + row * 540;
-        label(relays, indexed("lblRelayName", k), tr8("S") + QString::number(k + 1), {120, top + 90, 720, 240});
-        fraRelayIndContacts[k] = place(new QFrame(relays), indexed("fraRelayIndContacts", k), {900, top, 7140, 480});
+        const int top = 540 + row * 540;
+        label(relays, indexed("lblRelayName", k), tr8("S") + QString::number(k + 1), {120, top + 105, 600, 240});
+        fraRelayIndContacts[k] = place(new QFrame(relays), indexed("fraRelayIndContacts", k), {780, top, 7380, 480});
         QFrame* rowFrame = fraRelayIndContacts[k];
         optNC[k] = option(rowFrame, indexed("optNC", k), tr8("Normally Closed"), {60, 105, 1740, 255});
         optNO[k] = option(rowFrame, indexed("optNO", k), tr8("Normally Open"), {1830, 105, 1560, 255});
-        hsbLevel[k] = scrollBar(rowFrame, indexed("hsbLevel", k), {3420, 105, 1560, 255}, 1, 99, 5, 50);
-        lblLevel[k] = label(rowFrame, indexed("lblLevel", k), tr8("50%"), {5010, 105, 570, 255});
-        cboTrigger[k] = place(new QComboBox(rowFrame), indexed("cboTrigger", k), {5640, 75, 1440, 315});
+        hsbLevel[k] = scrollBar(rowFrame, indexed("hsbLevel", k), {3420, 105, 960, 255}, 1, 99, 5, 50);
+        lblLevel[k] = label(rowFrame, indexed("lblLevel", k), tr8("50%"), {4410, 105, 540, 255});
+        // Wide enough for the longest trip-on text.
+        cboTrigger[k] = place(new QComboBox(rowFrame), indexed("cboTrigger", k), {4980, 75, 2340, 330});
     }
     return page;
 }
