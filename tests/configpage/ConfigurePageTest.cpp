@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTest>
 
 #include "app/common/CommDef.h"
 #include "app/common/ConfigControlSettings.h"
@@ -129,6 +130,41 @@ TEST_F(ConfigurePageTest, EachUserTypeMayChangeItsOwnControls) {
         EXPECT_NE(page->cursor().shape(), Qt::WaitCursor);
         delete page;
     }
+}
+
+TEST_F(ConfigurePageTest, ScrollBarsHaveTheRangesTheSettingsNeed) {
+    frmConfigure* page = openPage("End User", false);
+    struct Case {
+        QScrollBar* bar;
+        int min, max, large, small, value;
+    };
+    const Case cases[] = {
+        {page->hsbOpenTorque, 40, 100, 5, 1, 40},    {page->hsbCloseTorque, 40, 100, 5, 1, 40},
+        {page->hsbBoostInhibit, 0, 100, 5, 1, 40},   {page->hsbLevel[0], 1, 99, 5, 1, 50},
+        {page->hsbLevel[7], 1, 99, 5, 1, 50},        {page->hsbClosing, 0, 100, 5, 1, 50},
+        {page->hsbOpening, 0, 100, 5, 1, 50},        {page->hsbPrecision, 2, 255, 5, 1, 2},
+        {page->hsbOnTime, 1, 255, 5, 1, 20},         {page->hsbOffTime, 1, 255, 5, 1, 20},
+        {page->hsbZRTSpeed, 25, 105, 5, 1, 40},      {page->hsbVelanError, 0, 32767, 100, 1, 0},
+        {page->hsbPSEndPosition, 0, 98, 1, 1, 90},   {page->hsbPSFaultTimeout, 0, 32760, 10, 10, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bar->objectName().toStdString());
+        EXPECT_EQ(c.bar->minimum(), c.min);
+        EXPECT_EQ(c.bar->maximum(), c.max);
+        EXPECT_EQ(c.bar->pageStep(), c.large);
+        EXPECT_EQ(c.bar->singleStep(), c.small);
+        EXPECT_EQ(c.bar->value(), c.value);
+    }
+}
+
+TEST_F(ConfigurePageTest, TheMenuPictureLeadsBackToTheMenu) {
+    menu = new frmMenuPage;
+    menu->show();
+    frmConfigure* page = openPage("End User", false);
+    EXPECT_FALSE(menu->isVisible());
+    QTest::mouseClick(page->imgMainMenu, Qt::LeftButton);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_FALSE(page->isVisible());
 }
 
 TEST_F(ConfigurePageTest, CaptionsComeFromTheTextTableOnlyWithSettingsInMemory) {

@@ -25,6 +25,7 @@
 #include "app/common/UserDefs.h"
 #include "app/common/UtilityFuncs.h"
 #include "app/pages/configuration/ConfigPageStore.h"
+#include "app/session/ClickLabel.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 
@@ -139,7 +140,9 @@ void frmConfigure::buildHeaderAndStatus() {
 
     lblAlert = label(this, tr8("lblAlert"), QString(), {3000, 10260, 9000, 300});
     lblMain = addMainMenuLink();
-    imgMainMenu = label(this, tr8("imgMainMenu"), QString(), {1740, kFormHeight - 600, 300, 300});
+    auto* menuPicture = place(new ClickLabel(this), tr8("imgMainMenu"), {1740, kFormHeight - 600, 300, 300});
+    connect(menuPicture, &ClickLabel::clicked, this, &PageForm::ShowMainMenu);
+    imgMainMenu = menuPicture;
     imgMainMenu->setStyleSheet(QStringLiteral("QLabel { background-color: #800000; }"));
     imgMainMenu->setCursor(Qt::PointingHandCursor);
     shpHotSquare = shape(this, tr8("shpHotSquare"), QStringLiteral("transparent"), {120, kFormHeight - 630, 1560, 360});
