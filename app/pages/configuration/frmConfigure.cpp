@@ -1,5 +1,6 @@
 #include "app/pages/configuration/frmConfigure.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -16,6 +17,9 @@
 #include <QTimer>
 
 #include "app/common/CommDef.h"
+#include "app/common/ConfigControlSettings.h"
+#include "app/common/EEPromDatDefs.h"
+#include "app/common/GlobalsAndDefs.h"
 #include "app/common/GetAndSaveSettings.h"
 #include "app/common/Language.h"
 #include "app/common/OptionDefs.h"
@@ -25,6 +29,7 @@
 #include "app/common/UserDefs.h"
 #include "app/common/UtilityFuncs.h"
 #include "app/pages/configuration/ConfigPageStore.h"
+#include "app/pages/configuration/ConfigureShow.h"
 #include "app/session/ClickLabel.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
@@ -532,6 +537,7 @@ void frmConfigure::Form_Load() {
         SetControlsEnabled(true);
         cmdDefaults->setEnabled(true);
         ApplyLanguageCaptions();
+        ShowSettings(false);
         SessionState::SuppressChangeNotice = false;
         ApplyTabRule(false);
     } else {
@@ -546,6 +552,218 @@ void frmConfigure::Form_Load() {
                        static_cast<QWidget*>(cmdGetFromZR), static_cast<QWidget*>(cmdLoad)})
         w->setEnabled(true);
     HideMainMenu();
+}
+
+// --- Showing the settings ---
+
+namespace {
+
+// Sets a scroll bar, refusing a value outside its range as the control would.
+void setBar(QScrollBar* bar, int v) {
+    if (v < bar->minimum() || v > bar->maximum())
+        throw ConfigureShow::ShowError("value outside the scroll bar's range");
+    bar->setValue(v);
+}
+
+}  // namespace
+
+void frmConfigure::ShowSettings(bool defaultsView) {
+    try {
+        showSettingsSteps(defaultsView);
+    } catch (const ConfigureShow::ShowError&) {
+        QApplication::beep();
+        lblAlert->setText(QString::fromLatin1(ConfigureShow::kShowFailedText));
+    }
+}
+
+void frmConfigure::showSettingsSteps(bool defaultsView) {
+    namespace S = ConfigureShow;
+    namespace C = ConfigControlSettings;
+    const S::ShowSource v = defaultsView ? S::defaultsSource(EEPromDatDefs::EEPROMImage) : S::currentSource();
+
+    for (int k = 0; k < 8; ++k) {
+        cboTrigger[k]->setCurrentIndex(S::tripOnIndex(v.AFUNDat[k]));
+        const bool nc = S::normallyClosed(v.AFUNDat[k]);
+        optNC[k]->setChecked(nc);
+        optNO[k]->setChecked(!nc);
+    }
+    for (int k = 0; k < 8; ++k) {
+        if (const auto level = S::tripPosition(v.RelPos[k]))
+            hsbLevel[k]->setValue(*level);
+        else
+            lblLevel[k]->setText(language::LangText[184] + QLatin1Char('!'));
+    }
+
+    const QString fullTorque = language::LangText[185];
+    if (const auto t = S::torqueShow(v.CLTor)) {
+        setBar(hsbCloseTorque, t->value);
+        lblCloseT->setText(t->profiled ? QStringLiteral("Prof.") : S::torqueLabel(hsbCloseTorque->value(), fullTorque));
+    }
+    const S::Boost boost = S::boostOf(v.OPTor);
+    if (boost != S::Boost::None) {
+        chkBoost->setChecked(true);
+        optBoostMode[0]->setChecked(boost == S::Boost::Stall);
+        optBoostMode[1]->setChecked(boost == S::Boost::Rated150);
+        setBar(hsbBoostInhibit, C::BoostInhib);
+    } else if (const auto t = S::torqueShow(v.OPTor)) {
+        setBar(hsbOpenTorque, t->value);
+        if (t->profiled) {
+            lblOpenT->setText(QStringLiteral("Prof."));
+        } else {
+            lblOpenT->setText(S::torqueLabel(hsbOpenTorque->value(), fullTorque));
+            chkBoost->setChecked(false);
+        }
+    }
+
+    LedState[0] = S::bit(v.Konfig, 2) ? 1 : 2;
+    setShapeColour(shpLed, LedState[0] == 1 ? QStringLiteral("red") : QStringLiteral("green"));
+    optCPTMode[0]->setChecked(S::bit(v.Konfig, 6));
+    optCPTMode[1]->setChecked(!optCPTMode[0]->isChecked());
+
+    CloseDirectionImage = S::bit(v.CtrlConfig, 0) ? 2 : 1;
+    imgDirection->setPixmap(ImageList[CloseDirectionImage - 1]);
+    if (const auto esd = S::esdAction(v.CtrlConfig)) {
+        QRadioButton* chosen = *esd == S::EsdAction::Stationary ? optStationary
+                               : *esd == S::EsdAction::Open     ? optOpen
+                                                                : optClose;
+        chosen->setChecked(true);
+    }
+    chkTB->setChecked(S::bit(v.CtrlConfig, 6));
+    (S::bit(v.CtrlConfig, 5) ? optNCESD : optNOESD)->setChecked(true);
+    chkILO->setChecked(S::bit(v.CtrlConfig, 7));
+    chkSlowMode->setChecked(S::bit(v.CtrlConfig, 14));
+    optRemoteSource[S::remoteSource(v.CtrlConfig)]->setChecked(true);
+    chkLocalStopInhibit->setChecked(S::bit(v.CtrlConfig, 8));
+    chkSafeMode->setChecked(S::bit(v.CtrlConfig, 10));
+    (S::bit(v.CtrlConfig, 13) ? optSelfMaintain : optPTR)->setChecked(true);
+    const S::TwoWire twoWire = S::twoWire(v.CtrlConfig);
+    optTWOpen->setChecked(twoWire == S::TwoWire::OpenPriority);
+    optTWClose->setChecked(twoWire == S::TwoWire::ClosePriority);
+    optStayPut->setChecked(twoWire == S::TwoWire::Stationary);
+
+    chkInterlockFeature->setChecked(S::bit(v.Clcntrl2, 6));
+    const S::SettingTool tool = S::settingTool(v.Clcntrl2);
+    (tool == S::SettingTool::LocalOnly    ? optLocalOnly
+     : tool == S::SettingTool::RemoteOnly ? optRemoteOnly
+                                          : optIRDisabled)
+        ->setChecked(true);
+
+    (S::bit(v.Konfig, 0) ? optOpenStopOnLimit : optOpenStopOnTorque)->setChecked(true);
+    (S::bit(v.Konfig, 1) ? optCloseStopOnLimit : optCloseStopOnTorque)->setChecked(true);
+    chkPowerloss->setChecked(S::bit(v.Konfig, 3));
+
+    const S::PowerSupply power = S::powerSupply(v.Konfig2);
+    (power == S::PowerSupply::SinglePhase     ? optSinglePhase
+     : power == S::PowerSupply::DirectCurrent ? optDirectCurrent
+                                              : optThreePhase)
+        ->setChecked(true);
+
+    chkInterruptTimerOn->setChecked(S::bit(v.Konfig, 4));
+    chkESDInterruptTimerBypass->setChecked(S::bit(v.Konfig2, 0));
+    optStartMode[0]->setChecked(!S::bit(v.Konfig, 7));
+    optStartMode[1]->setChecked(S::bit(v.Konfig, 7));
+
+    hsbClosing->setValue(S::positionInRange(v.InClosePos, hsbClosing->minimum(), hsbClosing->maximum()));
+    hsbOpening->setValue(S::positionInRange(v.InOpenPos, hsbOpening->minimum(), hsbOpening->maximum()));
+    hsbPrecision->setValue(S::prescaleShown(v.InPreScale));
+    hsbOnTime->setValue(S::timeShown(v.InOnTime));
+    hsbOffTime->setValue(S::timeShown(v.InOffTime));
+
+    txtTurns->setText(S::threeDecimals(C::Turns));
+
+    if (C::SettingsVersion == 1) {
+        chkboost5pc->setVisible(false);
+    } else {
+        chkboost5pc->setVisible(true);
+        chkboost5pc->setChecked(S::bit(v.Konfig3, 2));
+
+        optNoSpecial->setChecked(true);
+        const S::SpecialValve valve = S::specialValve(v.Konfig3, v.VeskConfig, v.SpecialConfig);
+        if (valve == S::SpecialValve::Fetterolf) optFeterolf->setChecked(true);
+        if (valve == S::SpecialValve::Velan) optVelan->setChecked(true);
+        if (valve == S::SpecialValve::VelanResetESD) optVelanResetESD->setChecked(true);
+
+        setBar(hsbVelanError, v.VelanErrorComp);
+
+        // Choosing a start option sets the end position's range, as its click handler does.
+        const std::optional<bool> startsOpen = S::partialStrokeStartsOpen(v.SpecialConfig, v.PSStartHigh);
+        if (startsOpen) {
+            (*startsOpen ? optPSStartOpen : optPSStartClosed)->setChecked(true);
+            if (*startsOpen)
+                hsbPSEndPosition->setRange(0, 97);
+            else
+                hsbPSEndPosition->setRange(3, 100);
+        } else {
+            optPSDisabled->setChecked(true);
+        }
+        setBar(hsbPSEndPosition, S::psEndShown(v.PSEndPosition, startsOpen));
+        setBar(hsbPSFaultTimeout, v.PSFaultTimeout);
+    }
+
+    if (OptionDefs::IsZRTActuator) {
+        ShowZRTTab();
+        const OptionCardSettings& zrt = OptionDefs::Settings;
+        if (zrt.ZRTType >= cbType->count()) throw S::ShowError("part-turn type beyond the list");
+        cbType->setCurrentIndex(zrt.ZRTType);
+        setBar(hsbZRTSpeed, zrt.ZRTSpeed);
+        lblZRTSpeed->setText(QString::number(hsbZRTSpeed->value()) + QLatin1Char('%'));
+        OptTurns->setChecked(false);
+        OptDeg->setChecked(true);
+        ZRTTurnsValue = S::zrtTurns(GetAndSaveSettings::TurnsCount, zrt.ZRTType);
+        txtZRTTurns->setText(S::threeDecimals(ZRTTurnsValue * 360));
+    } else {
+        ApplyTabRule(true);
+    }
+
+    if (C::SettingsVersion < 4) {
+        fraVESKPlus->setVisible(false);
+    } else {
+        fraVESKPlus->setVisible(true);
+        if (defaultsView) fraVESKPlus->setEnabled(false);
+        const bool midTravel = S::bit(v.VeskConfig, 3);
+        LedState[1] = midTravel ? 1 : 2;
+        setShapeColour(shpVeskLED, midTravel ? QStringLiteral("yellow") : QStringLiteral("#404040"));
+        cmdMidTravInd->setText(midTravel ? QStringLiteral("Mid Travel Indication ON")
+                                         : QStringLiteral("Mid Travel Indication OFF"));
+        ChkCanBus->setChecked(S::bit(v.VeskConfig, 0));
+        chkIntModbus->setChecked(S::bit(v.VeskConfig, 1));
+        ChkAbsEnc->setChecked(S::bit(v.VeskConfig, 2));
+        if (C::DisplayLanguage >= cmbLanguage->count()) throw S::ShowError("display language beyond the list");
+        cmbLanguage->setCurrentIndex(C::DisplayLanguage);
+    }
+
+    lblSoftwareVer->setText(GlobalsAndDefs::ActuatorSoftwareVersion);
+
+    // The nameplate text is kept in the manufacturing data, or on older actuators in the notes.
+    const QString& md = GetAndSaveSettings::ManufacturingData;
+    const QString& notes = GetAndSaveSettings::UserNotes;
+    Nameplate::NameplateView plate;
+    Nameplate::resetNameplate(plate, Nameplate::Plate::ConfigPage);
+    if (const auto source = Nameplate::nameplateSource(md, notes)) {
+        const bool fromManufacturingData = Nameplate::nameplateSource(md, QString()).has_value();
+        Nameplate::parseNameplate(plate, *source, Nameplate::Plate::ConfigPage);
+        Nameplate::showUserNotes(plate, fromManufacturingData ? notes : md);
+    } else {
+        if (md.size() >= 47 && md.size() <= 50)
+            Nameplate::showUserNotes(plate, md);
+        else if (notes.size() >= 47 && md.size() <= 50)
+            Nameplate::showUserNotes(plate, notes);
+        plate.lblNoDataVisible = true;
+    }
+    applyNameplate(plate);
+}
+
+void frmConfigure::applyNameplate(const Nameplate::NameplateView& view) {
+    for (int i = 0; i < Nameplate::kBoxCount; ++i) {
+        txtVNP[i]->setText(view.txtVNP[i]);
+        txtVNP[i]->setVisible(view.txtVNPVisible[i]);
+    }
+    txtolddate->setText(view.txtolddate);
+    txtolddate->setVisible(view.oldDateVisible);
+    imgZR->setVisible(view.imgZRVisible);
+    imgZRT->setVisible(view.imgZRTVisible);
+    txtUserNotes->setPlainText(view.txtUserNotes);
+    lblNoData->setVisible(view.lblNoDataVisible);
 }
 
 // --- Tabs ---

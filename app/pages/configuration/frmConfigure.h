@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/pages/configuration/ConfigurePageRules.h"
+#include "app/pages/configuration/NameplateParse.h"
 #include "app/session/PageForm.h"
 
 class QCheckBox;
@@ -39,6 +40,15 @@ public:
     // The tab rule: part-turn actuators get "ZRT Limits", others "ZR Limits" (made current when
     // makeCurrent is set).
     void ApplyTabRule(bool makeCurrent);
+    // Puts the settings onto the controls: the settings variables, or with defaultsView the
+    // user-default copy in the configuration image. A value a control refuses ends the display
+    // there with a beep and a note in lblAlert.
+    void ShowSettings(bool defaultsView);
+
+    // Page state the display leaves as the shown values imply.
+    int CloseDirectionImage = 1;         // 1 clockwise, 2 anticlockwise (picture of ImageList)
+    std::array<int, 2> LedState{2, 2};   // close LED (1 red, 2 green); mid-travel indication (1 on, 2 off)
+    double ZRTTurnsValue = 0;            // part-turn travel in turns of the output
 
     bool PageAlreadyOpen = false;
 
@@ -265,6 +275,8 @@ protected:
 
 private:
     void Form_Load();
+    void showSettingsSteps(bool defaultsView);
+    void applyNameplate(const Nameplate::NameplateView& view);
     void applyTabState(const ConfigurePageRules::TabState& tabs);
     ConfigurePageRules::TabState tabState() const;
 
