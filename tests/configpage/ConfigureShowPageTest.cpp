@@ -332,4 +332,48 @@ TEST_F(ConfigureShowPageTest, NotesWithoutANameplate) {
     }
 }
 
+TEST_F(ConfigureShowPageTest, NameplateFromEitherTextAndNotesFromTheOther) {
+    const QString plate = QStringLiteral("A123456789,12345678901,ZR25,F10,B3,43,200,IP68,415350,03/08,R12");
+    const QString notes = QStringLiteral("Tag FV-101 feed water inlet");
+    struct Case { QString md; QString notes; QString notesShown; };
+    const Case cases[] = {
+        {plate, notes, Nameplate::userNotesText(notes)},
+        {notes, QStringLiteral("A123456789,12345/78/01,ZR25,F10"), Nameplate::userNotesText(notes)},
+    };
+    for (const Case& c : cases) {
+        GetAndSaveSettings::ManufacturingData = c.md;
+        GetAndSaveSettings::UserNotes = c.notes;
+        frmConfigure* page = openPage();
+        EXPECT_TRUE(page->lblNoData->isHidden());
+        EXPECT_EQ(page->txtVNP[0]->text(), QStringLiteral("A123456789"));
+        EXPECT_EQ(page->txtUserNotes->toPlainText(), c.notesShown);
+        deleteTopLevelWindows();
+        Pages::reset();
+    }
+}
+
+TEST_F(ConfigureShowPageTest, ClearedBitsGiveGreenLedClockwiseAndPlainTorque) {
+    C::Konfig = 0;
+    C::CtrlConfig = 0;
+    C::VeskConfig = 0;
+    frmConfigure* page = openPage();
+    EXPECT_EQ(page->LedState[0], 2);
+    EXPECT_EQ(page->CloseDirectionImage, 1);
+    EXPECT_EQ(page->LedState[1], 2);
+    EXPECT_EQ(page->cmdMidTravInd->text(), QStringLiteral("Mid Travel Indication OFF"));
+    EXPECT_EQ(page->lblCloseT->text(), QStringLiteral("60%"));
+    EXPECT_EQ(page->lblOpenT->text(), QStringLiteral("70%"));
+    EXPECT_FALSE(page->chkBoost->isChecked());
+    EXPECT_TRUE(page->optClose->isChecked());
+    EXPECT_TRUE(page->optNOESD->isChecked());
+    EXPECT_TRUE(page->optTWClose->isChecked());
+    EXPECT_TRUE(page->optRemoteSource[0]->isChecked());
+    EXPECT_TRUE(page->optPTR->isChecked());
+    EXPECT_TRUE(page->optOpenStopOnTorque->isChecked());
+    EXPECT_TRUE(page->optStartMode[0]->isChecked());
+    EXPECT_TRUE(page->optCPTMode[1]->isChecked());
+    EXPECT_TRUE(page->optNoSpecial->isChecked());
+    EXPECT_TRUE(page->optPSDisabled->isChecked());
+}
+
 }  // namespace
