@@ -4,15 +4,16 @@
 #include "platform/AnsiText.h"
 
 namespace UtilityFuncs {
-namespace {
 
-int hexDigitValue(QChar c) {
+int HexDigitValue(QChar c) {
     const char16_t u = c.unicode();
     if (u >= '0' && u <= '9') return u - '0';
     if (u >= 'A' && u <= 'F') return u - 'A' + 10;
     if (u >= 'a' && u <= 'f') return u - 'a' + 10;
     return -1;
 }
+
+namespace {
 
 // Reads the text two characters at a time (the last pair is one character when the length is
 // odd). Each pair is read as a hex number from its left: reading stops at the first character
@@ -24,7 +25,7 @@ QByteArray hexToBytes(const QString& hex) {
     for (qsizetype i = 0; i < hex.size(); i += 2) {
         int value = 0;
         for (qsizetype j = i; j < i + 2 && j < hex.size(); ++j) {
-            const int d = hexDigitValue(hex[j]);
+            const int d = HexDigitValue(hex[j]);
             if (d < 0) break;
             value = value * 16 + d;
         }

@@ -31,6 +31,8 @@ QString ByteToBinary(std::uint8_t b);   // eight digits, bit 7 first: 5 -> "0000
 // One character (code page 1252) per pair of hex digits. A pair is read up to its first
 // character that is not a hex digit ("4X" gives 4, "XX" gives 0); an odd last digit stands alone.
 QString HexToChars(const QString& hex);
+// The value of one hex digit (either case), or -1 for any other character.
+int HexDigitValue(QChar c);
 
 // A raw request frame: "HHC02", the bytes given by the hex digits, and the additive checksum
 // (sum of all bytes before it, modulo 256). Ten digits give the usual 11-byte request.

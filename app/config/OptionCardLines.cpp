@@ -137,21 +137,13 @@ constexpr qsizetype kModbusFirstLineLength = 29;
 
 // --- Hex ---
 
-int hexDigitValue(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9') return u - '0';
-    if (u >= 'A' && u <= 'F') return u - 'A' + 10;
-    if (u >= 'a' && u <= 'f') return u - 'a' + 10;
-    return -1;
-}
-
 // The byte whose two hex digits start at pos. Reading stops at the first character that is no hex
 // digit or at the end of the line: "4X" gives 4, "X4" and a pair past the end give 0, and a lone
 // last digit gives its own value.
 std::uint8_t hexByteAt(const QString& line, qsizetype pos) {
     int value = 0;
     for (qsizetype i = pos; i < pos + 2 && i < line.size(); ++i) {
-        const int d = hexDigitValue(line[i]);
+        const int d = UtilityFuncs::HexDigitValue(line[i]);
         if (d < 0) break;
         value = value * 16 + d;
     }

@@ -43,14 +43,10 @@ constexpr int kFormHeight = 10920;
 constexpr int kTripOnEntries = 31;
 constexpr int kTripOnDefault = 2;
 
-QRect twipsRect(int left, int top, int width, int height) {
-    return QRect(Twips(left), Twips(top), Twips(width), Twips(height));
-}
-
 template <class W>
 W* place(W* widget, const QString& name, const QRect& twips) {
     widget->setObjectName(name);
-    widget->setGeometry(twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    widget->setGeometry(platform::TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
     return widget;
 }
 

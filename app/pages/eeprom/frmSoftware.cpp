@@ -42,10 +42,6 @@ constexpr std::uint8_t kGetSoftwareVersion = 0x0B;
 constexpr int kEepromBlocks = 4;
 constexpr int kBlockDataBytes = 128;
 
-QRect twipsRect(int left, int top, int width, int height) {
-    return QRect(Twips(left), Twips(top), Twips(width), Twips(height));
-}
-
 QFont buttonFont() {
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(8.25);
@@ -70,7 +66,7 @@ QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& caption, 
 QCheckBox* makeCheck(QWidget* parent, const char* name, const QString& caption, int top, bool checked) {
     auto* check = new QCheckBox(caption, parent);
     check->setObjectName(QString::fromLatin1(name));
-    check->setGeometry(twipsRect(150, top, 1900, 300));
+    check->setGeometry(platform::TwipsRect(150, top, 1900, 300));
     check->setChecked(checked);
     return check;
 }
@@ -128,18 +124,18 @@ void frmSoftware::buildHeader() {
     lblZRSpecsHeader->setAlignment(Qt::AlignCenter);
     lblZRSpecsHeader->setStyleSheet(
         QStringLiteral("QLabel { color: white; background-color: #800000; font-weight: bold; }"));
-    lblZRSpecsHeader->setGeometry(twipsRect(0, 0, 11880, 300));
+    lblZRSpecsHeader->setGeometry(platform::TwipsRect(0, 0, 11880, 300));
 
     lblAlert = new QLabel(this);
     lblAlert->setObjectName(QStringLiteral("lblAlert"));
     lblAlert->setStyleSheet(QStringLiteral("QLabel { color: yellow; background: transparent; font-weight: bold; }"));
-    lblAlert->setGeometry(twipsRect(120, 330, 5000, 240));
+    lblAlert->setGeometry(platform::TwipsRect(120, 330, 5000, 240));
 }
 
 void frmSoftware::buildPageFrames() {
-    const auto frameAt = [](int top) { return twipsRect(120, top, 2400, 1050); };
-    const QRect upper = twipsRect(120, 270, 2160, 330);
-    const QRect lower = twipsRect(120, 640, 2160, 330);
+    const auto frameAt = [](int top) { return platform::TwipsRect(120, top, 2400, 1050); };
+    const QRect upper = platform::TwipsRect(120, 270, 2160, 330);
+    const QRect lower = platform::TwipsRect(120, 640, 2160, 330);
 
     FrmAct = makeFrame(this, "FrmAct", QStringLiteral("Actuator"), frameAt(600));
     CmdGet = makeButton(FrmAct, "CmdGet", QStringLiteral("Get data"), upper);
@@ -158,9 +154,9 @@ void frmSoftware::buildPageFrames() {
     cmdcalData = makeButton(FrmCal, "cmdcalData", QStringLiteral("Calibration Data"), lower);
     FrmCal->hide();
 
-    fraSoftwareVer = makeFrame(this, "fraSoftwareVer", QStringLiteral("ZR Version"), twipsRect(120, 5000, 2400, 750));
+    fraSoftwareVer = makeFrame(this, "fraSoftwareVer", QStringLiteral("ZR Version"), platform::TwipsRect(120, 5000, 2400, 750));
     cmdCheckSoftwareVersion =
-        makeButton(fraSoftwareVer, "cmdCheckSoftwareVersion", QStringLiteral("Get from ZR"), twipsRect(120, 280, 1100, 360));
+        makeButton(fraSoftwareVer, "cmdCheckSoftwareVersion", QStringLiteral("Get from ZR"), platform::TwipsRect(120, 280, 1100, 360));
     lblSoftwareVer = new QLabel(QStringLiteral("?"), fraSoftwareVer);
     lblSoftwareVer->setObjectName(QStringLiteral("lblSoftwareVer"));
     lblSoftwareVer->setAlignment(Qt::AlignCenter);
@@ -169,7 +165,7 @@ void frmSoftware::buildPageFrames() {
     versionFont.setBold(true);
     lblSoftwareVer->setFont(versionFont);
     lblSoftwareVer->setStyleSheet(QStringLiteral("QLabel { color: red; background-color: #FFFFC0; }"));
-    lblSoftwareVer->setGeometry(twipsRect(1300, 280, 980, 360));
+    lblSoftwareVer->setGeometry(platform::TwipsRect(1300, 280, 980, 360));
 
     connect(CmdGet, &QPushButton::clicked, this, &frmSoftware::CmdGet_Click);
     connect(cmdSend, &QPushButton::clicked, this, &frmSoftware::cmdSend_Click);
@@ -183,7 +179,7 @@ void frmSoftware::buildPageFrames() {
 }
 
 void frmSoftware::buildSendOptions() {
-    Frame1 = makeFrame(this, "Frame1", QStringLiteral("Send options"), twipsRect(2700, 600, 2200, 3000));
+    Frame1 = makeFrame(this, "Frame1", QStringLiteral("Send options"), platform::TwipsRect(2700, 600, 2200, 3000));
     chkID = makeCheck(Frame1, "chkID", QStringLiteral("ID codes"), 300, true);
     chkID->setToolTip(QStringLiteral("WARNING: This will change all stored serial numbers, etc."));
     chkConf = makeCheck(Frame1, "chkConf", QStringLiteral("Configuration"), 680, true);
@@ -200,26 +196,26 @@ void frmSoftware::buildSendOptions() {
 void frmSoftware::buildResultAndFile() {
     lblRes = new QLabel(QStringLiteral("Status"), this);
     lblRes->setObjectName(QStringLiteral("lblRes"));
-    lblRes->setGeometry(twipsRect(2700, 5800, 1000, 240));
+    lblRes->setGeometry(platform::TwipsRect(2700, 5800, 1000, 240));
 
     txtResult = new QPlainTextEdit(this);
     txtResult->setObjectName(QStringLiteral("txtResult"));
     txtResult->setReadOnly(true);
     txtResult->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtResult->setGeometry(twipsRect(2700, 6050, 4500, 900));
+    txtResult->setGeometry(platform::TwipsRect(2700, 6050, 4500, 900));
 
     txtFileName = new QPlainTextEdit(this);
     txtFileName->setObjectName(QStringLiteral("txtFileName"));
     txtFileName->setReadOnly(true);
     txtFileName->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtFileName->setGeometry(twipsRect(7350, 6050, 3000, 900));
+    txtFileName->setGeometry(platform::TwipsRect(7350, 6050, 3000, 900));
 
-    cmdSelectFile = makeButton(this, "cmdSelectFile", QStringLiteral("Select File"), twipsRect(10450, 6050, 1300, 420));
+    cmdSelectFile = makeButton(this, "cmdSelectFile", QStringLiteral("Select File"), platform::TwipsRect(10450, 6050, 1300, 420));
     connect(cmdSelectFile, &QPushButton::clicked, this, &frmSoftware::cmdSelectFile_Click);
 }
 
 void frmSoftware::buildToolbox() {
-    fraWizard = makeFrame(this, "fraWizard", QStringLiteral("Wizard's Toolbox"), twipsRect(5100, 600, 6660, 5000));
+    fraWizard = makeFrame(this, "fraWizard", QStringLiteral("Wizard's Toolbox"), platform::TwipsRect(5100, 600, 6660, 5000));
 
     struct ToolButton {
         QPushButton** member;
@@ -254,7 +250,7 @@ void frmSoftware::buildToolbox() {
     };
     const auto place = [this](const ToolButton& b, int leftTwips, int row) {
         QPushButton* button = makeButton(fraWizard, b.name, QString::fromLatin1(b.caption),
-                                         twipsRect(leftTwips, 300 + row * 500, 2900, 420));
+                                         platform::TwipsRect(leftTwips, 300 + row * 500, 2900, 420));
         button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; }").arg(QLatin1String(b.colour)));
         connect(button, &QPushButton::clicked, this, b.handler);
         *b.member = button;
@@ -273,7 +269,7 @@ void frmSoftware::buildToolbox() {
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setOrientation(Qt::Vertical);
     ProgressBar1->setTextVisible(false);
-    ProgressBar1->setGeometry(twipsRect(3150, 300, 300, 4400));
+    ProgressBar1->setGeometry(platform::TwipsRect(3150, 300, 300, 4400));
     ProgressBar1->hide();
 
     fraWizard->hide();
@@ -284,25 +280,25 @@ void frmSoftware::buildChrome() {
     shpHotSquare = new QLabel(this);
     shpHotSquare->setObjectName(QStringLiteral("shpHotSquare"));
     shpHotSquare->setStyleSheet(QStringLiteral("QLabel { border: 2px solid red; }"));
-    shpHotSquare->setGeometry(twipsRect(60, 6090, 570, 570));
+    shpHotSquare->setGeometry(platform::TwipsRect(60, 6090, 570, 570));
     shpHotSquare->hide();
 
     imgMainMenu = new ClickLabel(this);
     imgMainMenu->setObjectName(QStringLiteral("imgMainMenu"));
     imgMainMenu->setPixmap(style()->standardIcon(QStyle::SP_ArrowBack).pixmap(Twips(420)));
     imgMainMenu->setAlignment(Qt::AlignCenter);
-    imgMainMenu->setGeometry(twipsRect(120, 6150, 450, 450));
+    imgMainMenu->setGeometry(platform::TwipsRect(120, 6150, 450, 450));
 
     lblMain = new ClickLabel(QStringLiteral("Main Menu"), this);
     lblMain->setObjectName(QStringLiteral("lblMain"));
-    lblMain->setGeometry(twipsRect(650, 6250, 1300, 270));
+    lblMain->setGeometry(platform::TwipsRect(650, 6250, 1300, 270));
 
     imgHelp = new ClickLabel(this);
     imgHelp->setObjectName(QStringLiteral("imgHelp"));
     imgHelp->setPixmap(style()->standardIcon(QStyle::SP_DialogHelpButton).pixmap(Twips(420)));
     imgHelp->setAlignment(Qt::AlignCenter);
     imgHelp->setToolTip(QStringLiteral("Launch Help for this page"));
-    imgHelp->setGeometry(twipsRect(2040, 6150, 450, 450));
+    imgHelp->setGeometry(platform::TwipsRect(2040, 6150, 450, 450));
 
     for (ClickLabel* link : {imgMainMenu, lblMain}) {
         connect(link, &ClickLabel::clicked, this, &PageForm::ShowMainMenu);
