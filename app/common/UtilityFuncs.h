@@ -34,6 +34,12 @@ QString HexToChars(const QString& hex);
 // The value of one hex digit (either case), or -1 for any other character.
 int HexDigitValue(QChar c);
 
+// The number a text begins with, read as far as it goes ("12.5 mm" gives 12.5, "2e3" 2000),
+// after leading blanks; a text that does not begin with a number counts as 0. Always "." for
+// the decimal point, whatever the locale. A number beyond the range of a double comes back
+// infinite (with its sign), so a caller can refuse it.
+double LeadingNumber(const QString& text);
+
 // A raw request frame: "HHC02", the bytes given by the hex digits, and the additive checksum
 // (sum of all bytes before it, modulo 256). Ten digits give the usual 11-byte request.
 QByteArray BuildHexCommand(const QString& hex);

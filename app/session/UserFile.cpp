@@ -10,6 +10,7 @@
 
 #include "app/common/Language.h"
 #include "app/common/UserDefs.h"
+#include "app/common/UtilityFuncs.h"
 #include "platform/AnsiText.h"
 #include "platform/MsgBox.h"
 #include "platform/ProgramFolder.h"
@@ -93,25 +94,8 @@ enum class ReadOutcome {
 // a text that starts with no number counts as 0, and a fraction is rounded (half to even). A
 // number too long for a double comes back infinite, so the caller refuses it as too large.
 double leadingNumber(const QString& text) {
-    const auto isDigitAt = [&text](qsizetype i) { return i < text.size() && text[i] >= u'0' && text[i] <= u'9'; };
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
-    const qsizetype start = i;
-    const bool negative = i < text.size() && text[i] == u'-';
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
-    const qsizetype firstDigit = i;
-    while (isDigitAt(i)) ++i;
-    bool digits = i > firstDigit;
-    if (i < text.size() && text[i] == u'.') {
-        const qsizetype firstDecimal = ++i;
-        while (isDigitAt(i)) ++i;
-        digits = digits || i > firstDecimal;
-    }
-    if (!digits) return 0;
-    bool ok = false;
-    const double value = text.mid(start, i - start).toDouble(&ok);
-    if (!ok || !std::isfinite(value)) return negative ? -HUGE_VAL : HUGE_VAL;
-    return std::nearbyint(value);
+    const double value = UtilityFuncs::LeadingNumber(text);
+    return std::isfinite(value) ? std::nearbyint(value) : value;
 }
 
 bool isStoredType(const QString& text, Qt::CaseSensitivity cs) {

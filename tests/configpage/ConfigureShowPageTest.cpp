@@ -23,6 +23,7 @@
 #include "app/pages/configuration/ConfigurePageRules.h"
 #include "app/pages/configuration/NameplateParse.h"
 #include "app/pages/configuration/frmConfigure.h"
+#include "tests/configpage/ConfigurePageFixture.h"
 #include "tests/menu/MenuEnvironment.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/TopLevelWindows.h"
@@ -31,14 +32,10 @@ namespace C = ConfigControlSettings;
 
 namespace {
 
-class ConfigureShowPageTest : public ::testing::Test {
+class ConfigureShowPageTest : public ConfigurePageFixture {
 protected:
     void SetUp() override {
-        language::SelectLanguage(1);
-        resetShared();
-        GetAndSaveSettings::SettingsLoaded = true;
-        UserDefs::LoggedInUser = QStringLiteral("Ann");
-        UserDefs::CurrentUserType = QStringLiteral("Tazmek");
+        ConfigurePageFixture::SetUp();
         // A plain, valid configuration; each test changes what it looks at.
         C::CLTor = 60;
         C::OPTor = 70;
@@ -54,29 +51,6 @@ protected:
         C::PSTimeout = 300;
         C::SettingsVersion = 4;
     }
-    void TearDown() override {
-        deleteTopLevelWindows();
-        Pages::reset();
-        resetShared();
-        Relays::reset();
-        language::reset();
-    }
-    static void resetShared() {
-        C::reset();
-        GetAndSaveSettings::reset();
-        OptionDefs::IsZRTActuator = false;
-        OptionDefs::Settings = OptionCardSettings{};
-        EEPromDatDefs::EEPROMImage.fill(0);
-        GlobalsAndDefs::ActuatorSoftwareVersion.clear();
-    }
-    frmConfigure* openPage() {
-        auto* page = new frmConfigure;
-        page->show();
-        return page;
-    }
-
-    MenuEnvironment session;
-    MsgBoxRecorder boxes;
 };
 
 TEST_F(ConfigureShowPageTest, OpeningWithSettingsInMemoryShowsTheVariables) {

@@ -43,10 +43,12 @@ constexpr int kFormHeight = 10920;
 constexpr int kTripOnEntries = 31;
 constexpr int kTripOnDefault = 2;
 
+QRect pixels(const QRect& twips) { return platform::TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()); }
+
 template <class W>
 W* place(W* widget, const QString& name, const QRect& twips) {
     widget->setObjectName(name);
-    widget->setGeometry(platform::TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    widget->setGeometry(pixels(twips));
     return widget;
 }
 
@@ -264,22 +266,72 @@ void frmConfigure::buildLowerRight() {
     imgDirection->setCursor(Qt::PointingHandCursor);
     ImageList = {directionPicture(true), directionPicture(false)};
 
+    buildNameplate();
+}
+
+// The plate in two columns of label-over-box cells: boxes 0..5 on the left, 6..10 and the old
+// date on the right. The rig number box moves up into the third row when the old short plate
+// hides the rows between.
+namespace {
+constexpr int kPlateRowTop = 600;
+constexpr int kPlateRowStep = 480;
+constexpr int kPlateCaptionHeight = 225;
+constexpr int kPlateBoxHeight = 255;
+constexpr int kPlateColumnStep = 2610;
+constexpr int kPlateCellWidth = 2490;
+
+QRect plateCaption(int column, int row, int left = 0, int width = 1500) {
+    return {120 + column * kPlateColumnStep + left, kPlateRowTop + row * kPlateRowStep, width, kPlateCaptionHeight};
+}
+QRect plateBox(int column, int row) {
+    return {120 + column * kPlateColumnStep, kPlateRowTop + row * kPlateRowStep + kPlateCaptionHeight, kPlateCellWidth,
+            kPlateBoxHeight};
+}
+int plateColumn(int box) { return box < 6 ? 0 : 1; }
+int plateRow(int box) { return box < 6 ? box : box - 6; }
+}  // namespace
+
+void frmConfigure::buildNameplate() {
     FraVNP = frame(this, tr8("FraVNP"), tr8("Virtual Name Plate"), {10740, 5940, 5340, 3660});
     lblNoData = label(FraVNP, tr8("lblNoData"), tr8("NO DATA AVAILABLE"), {120, 270, 2520, 240});
-    imgZR = label(FraVNP, tr8("imgZR"), tr8("ZR"), {2760, 270, 1140, 480});
-    imgZRT = label(FraVNP, tr8("imgZRT"), tr8("ZRT"), {4020, 270, 1140, 480});
+    imgZR = label(FraVNP, tr8("imgZR"), tr8("ZR"), {4140, 210, 480, 330});
+    imgZRT = label(FraVNP, tr8("imgZRT"), tr8("ZRT"), {4710, 210, 480, 330});
     for (QLabel* picture : {imgZR, imgZRT}) {
         picture->setAlignment(Qt::AlignCenter);
         picture->setFrameShape(QFrame::Box);
     }
-    for (int k = 0; k < 11; ++k) {
-        const int column = k < 6 ? 0 : 1;
-        const int row = k < 6 ? k : k - 6;
-        txtVNP[k] = textBox(FraVNP, indexed("txtVNP", k), QString(), {120 + column * 2580, 840 + row * 450, 2460, 390});
+    for (int k = 0; k < Nameplate::kBoxCount; ++k) {
+        txtVNP[k] = textBox(FraVNP, indexed("txtVNP", k), QString(), plateBox(plateColumn(k), plateRow(k)));
         txtVNP[k]->setReadOnly(true);
     }
-    txtolddate = textBox(FraVNP, tr8("txtolddate"), QString(), {2700, 840 + 5 * 450, 2460, 390});
+    txtolddate = textBox(FraVNP, tr8("txtolddate"), QString(), plateBox(1, 5));
     txtolddate->setReadOnly(true);
+
+    struct RowLabel {
+        QLabel** member;
+        const char* name;
+        const char* caption;
+        int box;
+    };
+    const RowLabel rows[] = {
+        {&lblSerial, "lblSerial", "Serial no.", 0},     {&lblWiring, "lblWiring", "Wiring Diagram", 1},
+        {&lblActTyp, "lblActTyp", "Actuator type", 2},  {&lblBase, "lblBase", "base", 3},
+        {&lblcoupling, "lblcoupling", "coupling", 4},   {&lblSpeed, "lblSpeed", "Speed", 5},
+        {&lbltorque, "lbltorque", "Torque Max", 6},     {&lblEnclosure, "lblEnclosure", "Enclosure", 7},
+        {&lblVoltage, "lblVoltage", "Voltage", 8},      {&lblDate, "lblDate", "Month/Year", 9},
+        {&lblRigNo, "lblRigNo", "Rig No", 10},
+    };
+    for (const RowLabel& r : rows)
+        *r.member = label(FraVNP, tr8(r.name), tr8(r.caption), plateCaption(plateColumn(r.box), plateRow(r.box)));
+    lblolddate = label(FraVNP, tr8("lblolddate"), tr8("Date"), plateCaption(1, 5));
+    // Units and the size caption stand at the right end of their box's caption row.
+    lblSize = label(FraVNP, tr8("lblSize"), tr8("size"), plateCaption(0, 2, 1560, 930));
+    lblRPM = label(FraVNP, tr8("lblRPM"), tr8("rpm"), plateCaption(0, 5, 1560, 930));
+    lblNm = label(FraVNP, tr8("lblNm"), tr8("Nm"), plateCaption(1, 0, 1560, 930));
+    for (QLabel* unit : {lblSize, lblRPM, lblNm}) unit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblolddate->setVisible(false);
+    txtolddate->setVisible(false);
+    imgZRT->setVisible(false);
 }
 
 void frmConfigure::buildCommandRow() {
@@ -538,8 +590,7 @@ void frmConfigure::Form_Load() {
         ApplyTabRule(false);
     } else {
         SessionState::SuppressChangeNotice = false;
-        for (QLineEdit* field : txtVNP) field->clear();
-        txtolddate->clear();
+        ClearNameplate();
         SetControlsEnabled(false);
         cmdDefaults->setEnabled(false);
     }
@@ -756,10 +807,38 @@ void frmConfigure::applyNameplate(const Nameplate::NameplateView& view) {
     }
     txtolddate->setText(view.txtolddate);
     txtolddate->setVisible(view.oldDateVisible);
+    lblolddate->setVisible(view.oldDateVisible);
     imgZR->setVisible(view.imgZRVisible);
     imgZRT->setVisible(view.imgZRTVisible);
+    lblRPM->setText(view.lblRPM);
+    lbltorque->setText(view.lbltorque);
+    lblEnclosure->setText(view.lblEnclosure);
+    lblVoltage->setText(view.lblVoltage);
+    lblDate->setText(view.lblDate);
+    const std::pair<QLabel*, bool> shown[] = {
+        {lblActTyp, view.lblActTypVisible},       {lblSize, view.lblSizeVisible},
+        {lblBase, view.lblBaseVisible},           {lblcoupling, view.lblcouplingVisible},
+        {lblSpeed, view.lblSpeedVisible},         {lblRPM, view.lblRPMVisible},
+        {lbltorque, view.lbltorqueVisible},       {lblNm, view.lblNmVisible},
+        {lblEnclosure, view.lblEnclosureVisible}, {lblVoltage, view.lblVoltageVisible},
+        {lblDate, view.lblDateVisible},           {lblRigNo, view.lblRigNoVisible},
+    };
+    for (const auto& [label, visible] : shown) label->setVisible(visible);
+    // The old short plate has no rows between the wiring diagram and the rig number, which
+    // moves up into the first of them.
+    const bool oldShort = view.layout == Nameplate::Layout::OldShort;
+    const int rigColumn = oldShort ? plateColumn(2) : plateColumn(10);
+    const int rigRow = oldShort ? plateRow(2) : plateRow(10);
+    lblRigNo->setGeometry(pixels(plateCaption(rigColumn, rigRow)));
+    txtVNP[10]->setGeometry(pixels(plateBox(rigColumn, rigRow)));
     txtUserNotes->setPlainText(view.txtUserNotes);
     lblNoData->setVisible(view.lblNoDataVisible);
+}
+
+void frmConfigure::ClearNameplate() {
+    Nameplate::NameplateView view;
+    Nameplate::resetNameplate(view, Nameplate::Plate::ConfigPage);
+    applyNameplate(view);
 }
 
 // --- Tabs ---

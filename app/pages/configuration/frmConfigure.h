@@ -2,6 +2,7 @@
 #include <QPixmap>
 #include <array>
 
+#include "app/pages/configuration/ConfigureCollect.h"
 #include "app/pages/configuration/ConfigurePageRules.h"
 #include "app/pages/configuration/NameplateParse.h"
 #include "app/session/PageForm.h"
@@ -44,6 +45,13 @@ public:
     // user-default copy in the configuration image. A value a control refuses ends the display
     // there with a beep and a note in lblAlert.
     void ShowSettings(bool defaultsView);
+    // Reads the controls back into the settings variables and keeps the page's values in the
+    // settings store. A value that does not fit its variable is reported ("Error 6 in
+    // ReadLocalControls - Config") and changes nothing: callers save or send only on Collected.
+    ConfigureCollect::Outcome ReadLocalControls();
+    // Empties the nameplate, restores its multi-turn labels, empties the notes and hides
+    // "NO DATA AVAILABLE".
+    void ClearNameplate();
 
     // Page state the display leaves as the shown values imply.
     int CloseDirectionImage = 1;         // 1 clockwise, 2 anticlockwise (picture of ImageList)
@@ -80,6 +88,22 @@ public:
     QLabel* lblNoData = nullptr;
     QLabel* imgZR = nullptr;
     QLabel* imgZRT = nullptr;
+    // The plate's row labels and unit captions, box k's label above box k.
+    QLabel* lblSerial = nullptr;
+    QLabel* lblWiring = nullptr;
+    QLabel* lblActTyp = nullptr;
+    QLabel* lblSize = nullptr;
+    QLabel* lblBase = nullptr;
+    QLabel* lblcoupling = nullptr;
+    QLabel* lblSpeed = nullptr;
+    QLabel* lblRPM = nullptr;
+    QLabel* lbltorque = nullptr;
+    QLabel* lblNm = nullptr;
+    QLabel* lblEnclosure = nullptr;
+    QLabel* lblVoltage = nullptr;
+    QLabel* lblDate = nullptr;
+    QLabel* lblRigNo = nullptr;
+    QLabel* lblolddate = nullptr;
 
     QGroupBox* fraSafety = nullptr;
     QCheckBox* chkSafeMode = nullptr;
@@ -272,10 +296,13 @@ public:
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
+    // Closing or log-out: the controls are kept for the next opening of the page.
+    void Form_Unload() override;
 
 private:
     void Form_Load();
     void showSettingsSteps(bool defaultsView);
+    ConfigureCollect::PageState pageState() const;
     void applyNameplate(const Nameplate::NameplateView& view);
     void applyTabState(const ConfigurePageRules::TabState& tabs);
     ConfigurePageRules::TabState tabState() const;
@@ -283,6 +310,7 @@ private:
     void buildHeaderAndStatus();
     void buildLeftColumns();
     void buildLowerRight();
+    void buildNameplate();
     void buildCommandRow();
     void buildTabs();
     QWidget* buildRelayTab(int tab);

@@ -1,0 +1,235 @@
+// The configuration page's collection rules without a window: how each control's state becomes
+// bits of the settings variables, what a step leaves alone, and the values that stop it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "app/common/ConfigControlSettings.h"
+#include "app/common/GlobalsAndDefs.h"
+#include "app/common/UtilityFuncs.h"
+#include "app/pages/configuration/ConfigureCollect.h"
+
+namespace {
+
+using ConfigureCollect::Outcome;
+using ConfigureCollect::PageState;
+using ConfigureCollect::Values;
+
+// A page as it stands after opening: trip-on entry 2 everywhere, stop on torque, three phase,
+// no special valve, partial stroke disabled.
+PageState plainPage() {
+    PageState p;
+    p.tripOn.fill(2);
+    p.level.fill(50);
+    p.openTorque = 40;
+    p.closeTorque = 40;
+    p.openTorqueLabel = QStringLiteral("40%");
+    p.closeTorqueLabel = QStringLiteral("40%");
+    p.esdClose = true;
+    p.remoteSource[0] = true;
+    p.twoWireClose = true;
+    p.threePhase = true;
+    p.toolLocalOnly = true;
+    p.startMode0 = true;
+    p.closing = 50;
+    p.precision = 2;
+    p.onTime = 1;
+    p.offTime = 1;
+    p.turnsText = QStringLiteral("25.000");
+    p.noSpecial = true;
+    p.psDisabled = true;
+    p.psFaultTimeout = 300;
+    p.mainSoftwareType = 4;
+    return p;
+}
+
+Values collected(const PageState& p, Values v = {}) {
+    const ConfigureCollect::Result r = ConfigureCollect::collect(p, v);
+    EXPECT_EQ(r.outcome, Outcome::Collected);
+    return v;
+}
+
+TEST(ConfigureCollect, ControlsBecomeTheirBits) {
+    const struct {
+        const char* what;
+        std::function<void(PageState&)> edit;
+        std::function<bool(const Values&)> expect;
+    } cases[] = {
+        {"boost with Stall", [](PageState& p) { p.boost = true; p.boostStall = true; p.boostInhibit = 33; },
+         [](const Values& v) { return v.OPTor == 102 && v.BoostInhib == 33; }},
+        {"boost to 150% rated", [](PageState& p) { p.boost = true; },
+         [](const Values& v) { return v.OPTor == 101; }},
+        {"no boost keeps the inhibit position", [](PageState& p) { p.boostInhibit = 77; },
+         [](const Values& v) { return v.OPTor == 40 && v.BoostInhib == 9; }},
+        {"profiled torque adds 128",
+         [](PageState& p) { p.openTorque = 60; p.openTorqueLabel = QStringLiteral("Prof.");
+                            p.closeTorque = 70; p.closeTorqueLabel = QStringLiteral("Prof."); },
+         [](const Values& v) { return v.OPTor == 188 && v.CLTor == 198; }},
+        {"relay function: list position x 2 plus normally closed, other bits cleared",
+         [](PageState& p) { p.tripOn[3] = 30; p.normallyClosed[3] = true; },
+         [](const Values& v) { return v.AFUNDat[3] == 61 && v.AFUNDat[0] == 4; }},
+        {"no ESD action chosen keeps bits 3 and 4",
+         [](PageState& p) { p.esdClose = false; },
+         [](const Values& v) { return (v.CtrlConfig & 0x18) == 0x18; }},
+        {"ESD stationary", [](PageState& p) { p.esdClose = false; p.esdStationary = true; },
+         [](const Values& v) { return (v.CtrlConfig & 0x18) == 0x10; }},
+        {"ESD open", [](PageState& p) { p.esdClose = false; p.esdOpen = true; },
+         [](const Values& v) { return (v.CtrlConfig & 0x18) == 0x08; }},
+        {"two-wire open priority", [](PageState& p) { p.twoWireClose = false; p.twoWireOpen = true; },
+         [](const Values& v) { return (v.CtrlConfig & 0x06) == 0x06; }},
+        {"two-wire stationary", [](PageState& p) { p.twoWireClose = false; },
+         [](const Values& v) { return (v.CtrlConfig & 0x06) == 0x02; }},
+        {"two-wire close priority", [](PageState&) {},
+         [](const Values& v) { return (v.CtrlConfig & 0x06) == 0; }},
+        {"remote source 3 sets both bits", [](PageState& p) { p.remoteSource = {false, false, false, true}; },
+         [](const Values& v) { return (v.CtrlConfig & 0x1800) == 0x1800; }},
+        {"setting tool remote only", [](PageState& p) { p.toolLocalOnly = false; p.toolRemoteOnly = true; },
+         [](const Values& v) { return (v.Clcntrl2 & 0x30) == 0x20; }},
+        {"setting tool off", [](PageState& p) { p.toolLocalOnly = false; },
+         [](const Values& v) { return (v.Clcntrl2 & 0x30) == 0; }},
+        {"single phase", [](PageState& p) { p.threePhase = false; p.singlePhase = true; },
+         [](const Values& v) { return (v.Konfig2 & 0x30) == 0x10; }},
+        {"direct current", [](PageState& p) { p.threePhase = false; p.directCurrent = true; },
+         [](const Values& v) { return (v.Konfig2 & 0x30) == 0x20; }},
+        {"no power option chosen sets both bits", [](PageState& p) { p.threePhase = false; },
+         [](const Values& v) { return (v.Konfig2 & 0x30) == 0x30; }},
+        {"red close LED, anticlockwise, push-to-run",
+         [](PageState& p) { p.closeLed = 1; p.closeDirectionImage = 2; p.pushToRun = true; },
+         [](const Values& v) { return (v.Konfig & 0x04) && (v.CtrlConfig & 0x01) && !(v.CtrlConfig & 0x2000); }},
+        {"Fetterolf", [](PageState& p) { p.noSpecial = false; p.fetterolf = true; },
+         [](const Values& v) { return (v.Konfig3 & 0x02) && v.VeskConfig == 0x10 && !(v.SpecialConfig & 0x02); }},
+        {"Velan with reset on ESD", [](PageState& p) { p.noSpecial = false; p.velanResetEsd = true; },
+         [](const Values& v) { return !(v.Konfig3 & 0x02) && v.VeskConfig == 0x90 && (v.SpecialConfig & 0x02); }},
+        {"no special valve option chosen keeps the bits", [](PageState& p) { p.noSpecial = false; },
+         [](const Values& v) { return (v.Konfig3 & 0x02) && v.VeskConfig == 0x90 && (v.SpecialConfig & 0x02); }},
+        {"partial stroke disabled: bit 15 set, the timeout kept",
+         [](PageState& p) { p.psFaultTimeout = 1234; },
+         [](const Values& v) { return v.PSTimeout == (0x8000 | 1234) && !(v.SpecialConfig & 0x01); }},
+        {"partial stroke starting closed",
+         [](PageState& p) { p.psDisabled = false; p.psFaultTimeout = 20; },
+         [](const Values& v) { return v.PSTimeout == 20 && (v.SpecialConfig & 0x01); }},
+        {"partial stroke starting open",
+         [](PageState& p) { p.psDisabled = false; p.psStartOpen = true; p.psFaultTimeout = 20; },
+         [](const Values& v) { return v.PSTimeout == (0x8000 | 20) && (v.SpecialConfig & 0x01); }},
+        {"second-generation options", [](PageState& p) { p.midTravelLed = 1; p.canBus = true; p.language = 3; },
+         [](const Values& v) { return (v.VeskConfig & 0x0F) == 0x09 && v.DisplayLanguage == 3; }},
+        {"first-generation actuator: second-generation options untouched",
+         [](PageState& p) { p.mainSoftwareType = 3; p.canBus = true; p.language = -1; },
+         [](const Values& v) { return (v.VeskConfig & 0x0F) == 0x06 && v.DisplayLanguage == 7; }},
+        {"multi-turn travel is the text's leading number", [](PageState& p) { p.turnsText = QStringLiteral("2.5 t"); },
+         [](const Values& v) { return v.Turns == 2.5; }},
+        {"travel text without a number is 0", [](PageState& p) { p.turnsText = QStringLiteral("abc"); },
+         [](const Values& v) { return v.Turns == 0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PageState page = plainPage();
+        c.edit(page);
+        // Bits a step may leave alone start set, so that keeping them shows.
+        Values start;
+        start.BoostInhib = 9;
+        start.CtrlConfig = 0x18;
+        start.Konfig3 = 0x02;
+        start.VeskConfig = 0x96;
+        start.SpecialConfig = 0x02;
+        start.DisplayLanguage = 7;
+        EXPECT_TRUE(c.expect(collected(page, start)));
+    }
+}
+
+TEST(ConfigureCollect, PartTurnTravelIsScaledToThePartTurnCounts) {
+    const struct {
+        const char* text;
+        bool degrees;
+        int zrtType;
+        double turns;
+    } cases[] = {
+        {"0.25", false, 0, 0.25},
+        {"90", true, 0, 0.25},
+        {"90.000", true, 4, 0.25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        PageState page = plainPage();
+        page.partTurn = true;
+        page.zrtTurnsText = QString::fromLatin1(c.text);
+        page.zrtDegrees = c.degrees;
+        page.zrtType = c.zrtType;
+        const Values v = collected(page);
+        EXPECT_DOUBLE_EQ(v.ZRTTurnsValue, c.turns);
+        const double perTurn = c.zrtType < 3 ? 4228 : 3999;
+        EXPECT_DOUBLE_EQ(v.Turns, c.turns * perTurn / 48);
+        // Packing writes Turns x 48 above the base count: a quarter turn of type 0 is 1057 counts.
+        if (c.zrtType == 0) EXPECT_DOUBLE_EQ(v.Turns * 48, 1057);
+    }
+}
+
+TEST(ConfigureCollect, AValueThatDoesNotFitStopsTheCollection) {
+    const struct {
+        const char* what;
+        std::function<void(PageState&)> edit;
+    } cases[] = {
+        {"display language without a selection", [](PageState& p) { p.language = -1; }},
+        {"a later trip-on list without a selection", [](PageState& p) { p.tripOn[5] = -1; }},
+        {"multi-turn travel beyond a double", [](PageState& p) { p.turnsText = QStringLiteral("1e400"); }},
+        {"part-turn travel that overflows when scaled",
+         [](PageState& p) { p.partTurn = true; p.zrtTurnsText = QStringLiteral("1e306"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PageState page = plainPage();
+        c.edit(page);
+        Values v;
+        const ConfigureCollect::Result r = ConfigureCollect::collect(page, v);
+        EXPECT_EQ(r.outcome, Outcome::Failed);
+        EXPECT_EQ(ConfigureCollect::failureText(r.errorNumber), QStringLiteral("Error 6 in ReadLocalControls - Config"));
+    }
+}
+
+TEST(ConfigureCollect, AnUnfilledFirstTripOnListCollectsNothing) {
+    PageState page = plainPage();
+    page.tripOn[0] = -1;
+    page.boost = true;
+    Values v;
+    v.OPTor = 55;
+    EXPECT_EQ(ConfigureCollect::collect(page, v).outcome, Outcome::NotFilled);
+    EXPECT_EQ(v.OPTor, 55);
+}
+
+TEST(ConfigureCollect, CommitWritesEveryCollectedVariable) {
+    ConfigControlSettings::reset();
+    GlobalsAndDefs::ImageSoftwareVersion.clear();
+    PageState page = plainPage();
+    page.softwareVersion = QStringLiteral("V4.2");
+    page.tripOn[7] = 9;
+    page.psFaultTimeout = 44;
+    const Values v = collected(page, ConfigureCollect::currentValues(0));
+    ConfigureCollect::commit(v);
+    EXPECT_EQ(ConfigControlSettings::AFUNDat[7], 18);
+    EXPECT_EQ(ConfigControlSettings::PSTimeout, 0x8000 | 44);
+    EXPECT_EQ(ConfigControlSettings::Turns, 25);
+    EXPECT_EQ(GlobalsAndDefs::ImageSoftwareVersion, QStringLiteral("V4.2"));
+    const Values again = ConfigureCollect::currentValues(0);
+    EXPECT_EQ(again.AFUNDat, v.AFUNDat);
+    EXPECT_EQ(again.CtrlConfig, v.CtrlConfig);
+    ConfigControlSettings::reset();
+    GlobalsAndDefs::ImageSoftwareVersion.clear();
+}
+
+TEST(LeadingNumber, ReadsTheNumberATextBeginsWith) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"25", 25},         {"  2.5 turns", 2.5}, {"-3.75", -3.75}, {"+4", 4},       {".5", 0.5},
+        {"7.", 7},          {"2e3", 2000},        {"2e", 2},         {"2E-1x", 0.2}, {"abc", 0},
+        {"", 0},            {"-", 0},             {".", 0},          {"1,5", 1},     {"1e400", inf},
+        {"-1e400", -inf},   {"1e-400", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(UtilityFuncs::LeadingNumber(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+}  // namespace

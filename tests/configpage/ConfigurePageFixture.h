@@ -1,0 +1,56 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include "app/common/ConfigControlSettings.h"
+#include "app/common/EEPromDatDefs.h"
+#include "app/common/GetAndSaveSettings.h"
+#include "app/common/GlobalsAndDefs.h"
+#include "app/common/Language.h"
+#include "app/common/OptionDefs.h"
+#include "app/common/Relays.h"
+#include "app/common/SessionState.h"
+#include "app/common/UserDefs.h"
+#include "app/pages/configuration/frmConfigure.h"
+#include "app/session/Pages.h"
+#include "tests/menu/MenuEnvironment.h"
+#include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/TopLevelWindows.h"
+
+// A logged-in session with a configuration in memory and nothing else: the configuration page
+// opened on it shows the settings variables. Each test sets the variables it looks at.
+class ConfigurePageFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        language::SelectLanguage(1);
+        resetShared();
+        GetAndSaveSettings::SettingsLoaded = true;
+        UserDefs::LoggedInUser = QStringLiteral("Ann");
+        UserDefs::CurrentUserType = QStringLiteral("Tazmek");
+    }
+    void TearDown() override {
+        deleteTopLevelWindows();
+        Pages::reset();
+        resetShared();
+        Relays::reset();
+        language::reset();
+    }
+    static void resetShared() {
+        ConfigControlSettings::reset();
+        GetAndSaveSettings::reset();
+        SessionState::reset();
+        OptionDefs::IsZRTActuator = false;
+        OptionDefs::Settings = OptionCardSettings{};
+        EEPromDatDefs::EEPROMImage.fill(0);
+        GlobalsAndDefs::ActuatorSoftwareVersion.clear();
+        GlobalsAndDefs::ImageSoftwareVersion.clear();
+        GlobalsAndDefs::MainSoftwareType = 0;
+    }
+    static frmConfigure* openPage() {
+        auto* page = new frmConfigure;
+        page->show();
+        return page;
+    }
+
+    MenuEnvironment session;
+    MsgBoxRecorder boxes;
+};
