@@ -1,12 +1,10 @@
 #include "app/config/EepromPageSend.h"
 
 #include "app/comms/CommFuncs.h"
+#include "app/comms/EepromWrites.h"
 
 namespace EepromPageSend {
 namespace {
-
-constexpr CommFuncs::Byte kUnprotectEeprom = 0x10;
-constexpr CommFuncs::Byte kProtectEeprom = 0x11;
 
 // The configuration bytes 262-296 without the torque calibration bytes (271-275, 282, 287-288)
 // and the EEPROM type byte (292), which only go when "Calibration" is chosen.
@@ -42,16 +40,11 @@ std::vector<RangeWrite> SendPlan(const SendChoice& choice) {
 }
 
 bool SendImage(const SendChoice& choice) {
-    CommFuncs::SendSimpleCommand(kUnprotectEeprom);  // a refusal shows in the writes that follow
-    bool ok = true;
-    for (const RangeWrite& w : SendPlan(choice)) {
-        if (!write(w)) {
-            ok = false;
-            break;
-        }
-    }
-    CommFuncs::SendSimpleCommand(kProtectEeprom);  // also after a failure
-    return ok;
+    return EepromWrites::WithEepromUnprotected([&choice] {
+        for (const RangeWrite& w : SendPlan(choice))
+            if (!write(w)) return false;
+        return true;
+    });
 }
 
 }  // namespace EepromPageSend

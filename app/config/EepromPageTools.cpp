@@ -4,23 +4,20 @@
 
 #include "app/comms/CommFuncs.h"
 #include "app/comms/CoreExchange.h"
+#include "app/comms/EepromWrites.h"
 #include "platform/SettingsStore.h"
 
 namespace EepromPageTools {
 namespace {
 
-constexpr CommFuncs::Byte kUnprotectEeprom = 0x10;
-constexpr CommFuncs::Byte kProtectEeprom = 0x11;
 constexpr std::uint8_t kDefaultsFunction = 0x0D;
 constexpr std::uint8_t kLoadFactoryDefaults = 0xFD;
 
 }  // namespace
 
 bool SetEepromType(std::uint8_t value) {
-    CommFuncs::SendSimpleCommand(kUnprotectEeprom);  // a refusal shows in the write that follows
-    const bool ok = CommFuncs::PokeUserRam1Byte(kEepromTypeAddress, value);
-    CommFuncs::SendSimpleCommand(kProtectEeprom);
-    return ok;
+    return EepromWrites::WithEepromUnprotected(
+        [value] { return CommFuncs::PokeUserRam1Byte(kEepromTypeAddress, value); });
 }
 
 bool LoadFactoryDefaults() {
