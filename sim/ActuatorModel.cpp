@@ -60,4 +60,65 @@ void ActuatorModel::setLogPointer(std::uint8_t offset, std::uint8_t currentBlock
     block[2] = wrapped ? 1 : 0;
 }
 
+std::optional<int> ActuatorModel::eepromIndexOfRam(int address) {
+    if (address >= 0 && address <= 4) return address;
+    if (address >= 6 && address <= 83) return 256 + address;
+    if (address >= 2048 && address < 2048 + (kEepromSize - 368)) return 368 + (address - 2048);
+    return std::nullopt;
+}
+
+void ActuatorModel::ramWritten(int address) {
+    if (eepromProtected) return;
+    if (const auto index = eepromIndexOfRam(address))
+        eeprom[std::size_t(*index)] = ram[std::size_t(address % kRamSize)];
+}
+
+namespace {
+
+constexpr std::uint32_t kCountBase = 0x1A0000;
+
+void putCount(std::uint8_t* at, std::uint32_t count) {
+    at[0] = std::uint8_t(count);
+    at[1] = std::uint8_t(count >> 8);
+    at[2] = std::uint8_t(count >> 16);
+}
+
+}  // namespace
+
+bool ActuatorModel::applyDefaults(std::uint8_t code) {
+    const int settingsCount = kSettingsLast - kSettingsFirst + 1;
+    const auto settings = eeprom.begin() + kSettingsFirst;
+    const auto userDefaults = eeprom.begin() + kUserDefaultsFirst;
+    switch (code) {
+    case 0xD1:
+        std::copy(userDefaults, userDefaults + settingsCount, settings);
+        break;
+    case 0xD2: {
+        // Span 25 turns, standing half way.
+        putCount(&ram[68], kCountBase + 25 * 48);
+        putCount(&eeprom[324], kCountBase + 25 * 48);
+        putCount(&ram[0], kCountBase + 25 * 48 / 2);
+        putCount(&eeprom[0], kCountBase + 25 * 48 / 2);
+        return true;
+    }
+    case 0xD4:
+        std::copy(settings, settings + settingsCount, userDefaults);
+        return true;
+    case 0xFD: {
+        // Factory settings: 40 % torque both ways, every relay on its first trip-on entry at
+        // 50 %, every configuration bit clear.
+        std::fill(settings, settings + settingsCount, 0);
+        eeprom[298] = eeprom[299] = 40;
+        for (int relay : {304, 305, 306, 307, 312, 313, 314, 315}) eeprom[std::size_t(relay)] = 50;
+        std::copy(settings, settings + settingsCount, userDefaults);
+        break;
+    }
+    default:
+        return false;
+    }
+    // The running settings follow the EEPROM.
+    for (int i = kSettingsFirst; i <= kSettingsLast; ++i) ram[std::size_t(i - 256)] = eeprom[std::size_t(i)];
+    return true;
+}
+
 }  // namespace sim

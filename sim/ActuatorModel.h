@@ -42,8 +42,9 @@ struct OptionChannel {
 };
 
 // The inside of a simulated actuator. Plain data that tests set and read directly; the protocol
-// lives in ActuatorSim. RAM and EEPROM are separate stores: nothing here copies one into the
-// other, so a test sees exactly what each request wrote.
+// lives in ActuatorSim. RAM and EEPROM are separate stores; as in the actuator, a RAM write at an
+// address that holds a configuration byte also reaches that byte's EEPROM copy while the EEPROM
+// is unprotected (ramWritten), and the defaults commands move configuration between the two.
 struct ActuatorModel {
     static constexpr int kEepromSize = 512;
     static constexpr int kRamSize = 4096;
@@ -76,6 +77,23 @@ struct ActuatorModel {
 
     // Channel 3 or 5 (any other number gives channel 3, as the request codes do).
     OptionChannel& channel(int number) { return number == 5 ? channel5 : channel3; }
+
+    // The EEPROM byte that the RAM byte at address keeps: the position record 0-4, the
+    // configuration bytes at 6-83 (EEPROM 262-339) and the second-generation bytes from 2048
+    // (EEPROM 368-511). None for any other address.
+    static std::optional<int> eepromIndexOfRam(int address);
+    // After a RAM write: copies the byte into the EEPROM when it has a copy there and the EEPROM
+    // is unprotected.
+    void ramWritten(int address);
+
+    // The defaults commands (function 0x0D): 0xD1 restores the settings from the user-default
+    // copy, 0xD2 sets the position to 50 % of 25 turns, 0xD4 makes the settings the user defaults,
+    // 0xFD loads the factory settings into both. False for any other code.
+    bool applyDefaults(std::uint8_t code);
+    // The first and last EEPROM byte of the settings and of their user-default copy.
+    static constexpr int kSettingsFirst = 298;
+    static constexpr int kSettingsLast = 323;
+    static constexpr int kUserDefaultsFirst = 341;
 
     // Sets the version text; shorter texts are padded with blanks, longer ones cut to four.
     void setVersion(const char* text);

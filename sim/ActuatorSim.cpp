@@ -65,6 +65,9 @@ void ActuatorSim::handleFrame(const QByteArray& frame) {
     }
     case 0x0C:
         return eepromBlock(r);
+    case 0x0D:
+        if (!model_.applyDefaults(r.p6)) return refuse(r, status::kInvalid);
+        return good(r);
     case 0x10:
     case 0x11:
         model_.eepromProtected = r.function == 0x11;
@@ -114,10 +117,12 @@ bool ActuatorSim::handleAddressed(const Request& r) {
         at(a) = r.p7;
         at(a + 1) = r.p8;
         at(a + 2) = r.p9;
+        for (int i = 0; i < 3; ++i) model_.ramWritten(a + i);
         good(r, at(a), at(a + 1), at(a + 2));
         return true;
     case 0xC0:
         at(a) = r.p7;
+        model_.ramWritten(a);
         good(r, at(a));
         return true;
     default:

@@ -36,27 +36,17 @@ std::uint8_t at(const QByteArray& frame, int i) { return std::uint8_t(frame[i]);
 // Bytes 5-9 of a request, as "C0 24 FF 00 00".
 QString body(const QByteArray& request) { return QString::fromLatin1(request.mid(5, 5).toHex(' ').toUpper()); }
 
-// A link to the simulated actuator that keeps every frame written, can make the actuator
-// ignore chosen requests as if they were lost, and answers the requests the simulated actuator
-// does not know (the factory defaults command) itself with a good reply, as an actuator does.
+// A link to the simulated actuator that keeps every frame written and can make the actuator
+// ignore chosen requests as if they were lost.
 class TestLink : public MemoryLink {
 public:
     explicit TestLink(sim::ActuatorSim& actuator) : MemoryLink(actuator), actuator_(actuator) {}
     QList<QByteArray> written;
     std::function<bool(const QByteArray&)> lose;
-    std::function<bool(const QByteArray&)> answerHere;
 
     void writeBytes(const QByteArray& frame) override {
         written << frame;
         if (lose && lose(frame)) actuator_.faults().silentRequests = 1;
-        if (answerHere && answerHere(frame) && !(lose && lose(frame))) {
-            QByteArray reply = QByteArray("ZR201") + char(0x59) + frame.mid(5, 2) + QByteArray(3, 0);
-            char sum = 0;
-            for (char b : reply) sum = char(sum + b);
-            reply += sum;
-            QTimer::singleShot(0, [this, reply] { cutter().receive(reply); });
-            return;
-        }
         MemoryLink::writeBytes(frame);
     }
 
@@ -240,6 +230,10 @@ TEST_F(EepromPage, SendWritesExactlyTheChosenRegionsAndNoChecksum) {
         const Reached reached = reachedBy(log);
         EXPECT_EQ(reached.ram, c.ram);
         EXPECT_EQ(reached.eeprom, c.eeprom);
+        // A RAM write reaches the EEPROM copy of its byte as well, the EEPROM being unprotected.
+        std::set<int> eepromWritten = c.eeprom;
+        for (int r : c.ram)
+            if (const auto index = sim::ActuatorModel::eepromIndexOfRam(r)) eepromWritten.insert(*index);
         for (int a = 0; a < sim::ActuatorModel::kEepromSize; ++a) {
             const int image = a < 6 ? a : a + 256;  // RAM 0-5 is the position record, 6-84 image 262-340
             const std::uint8_t inRam = sim.model().ram[std::size_t(a)];
@@ -248,7 +242,7 @@ TEST_F(EepromPage, SendWritesExactlyTheChosenRegionsAndNoChecksum) {
             else
                 EXPECT_EQ(inRam, 0) << "RAM " << a;
             const std::uint8_t inEeprom = sim.model().eeprom[std::size_t(a)];
-            EXPECT_EQ(inEeprom, c.eeprom.count(a) ? EEPROMImage[std::size_t(a)] : pattern(a)) << "EEPROM " << a;
+            EXPECT_EQ(inEeprom, eepromWritten.count(a) ? EEPROMImage[std::size_t(a)] : pattern(a)) << "EEPROM " << a;
         }
         EXPECT_TRUE(sim.model().eepromProtected);
     }
@@ -396,9 +390,9 @@ TEST_F(EepromPage, FactoryDefaultsAskFirstAndReportAnUnansweredRequest) {
     };
     const auto page = openPage("Wizard");
     EEPROMImage.fill(0x42);
-    link.answerHere = [](const QByteArray& f) { return at(f, 5) == 0x0D; };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        sim.model().eeprom[298] = 77;
         boxes.messages.clear();
         page->txtResult->clear();
         boxes.answers.push_back(c.answer);
@@ -414,6 +408,7 @@ TEST_F(EepromPage, FactoryDefaultsAskFirstAndReportAnUnansweredRequest) {
         EXPECT_EQ(takeRequests(), c.requests);
         EXPECT_EQ(page->txtResult->toPlainText(), c.result);
         EXPECT_EQ(EEPROMImage[300], 0x42) << "the page's image is not touched";
+        EXPECT_EQ(sim.model().eeprom[298], c.requests.isEmpty() || c.lost ? 77 : 40) << "factory close torque";
         EXPECT_TRUE(page->CmdGet->isEnabled());
     }
 }

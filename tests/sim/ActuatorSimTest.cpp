@@ -102,6 +102,53 @@ TEST_F(ActuatorSimTest, EepromWritesAreRefusedWhileProtectedAndOutsideTheEeprom)
     EXPECT_EQ(sim.model().eeprom[0x20], 0xAA);
 }
 
+// A RAM write reaches the EEPROM copy of a configuration byte only while the EEPROM is open.
+TEST_F(ActuatorSimTest, RamWritesOfConfigurationBytesReachTheEepromWhileUnprotected) {
+    ask(0xB0, 42, 55, 66, 77);  // close torque, open torque, relay S1 function
+    EXPECT_EQ(sim.model().eeprom[298], 0) << "protected: RAM only";
+    ask(0x10);
+    ask(0xB0, 42, 55, 66, 77);
+    ask(0xC8, 0x01, 3);        // second-generation byte 2049: display language
+    ask(0xB1, 0x23, 1, 2, 3);  // RAM with no EEPROM copy
+    ask(0x11);
+    EXPECT_EQ(sim.model().eeprom[298], 55);
+    EXPECT_EQ(sim.model().eeprom[299], 66);
+    EXPECT_EQ(sim.model().eeprom[300], 77);
+    EXPECT_EQ(sim.model().eeprom[369], 3);
+    for (int i = 0; i < ActuatorModel::kEepromSize; ++i)
+        if (i < 298 || i > 300) EXPECT_EQ(sim.model().eeprom[std::size_t(i)], i == 369 ? 3 : 0) << i;
+}
+
+TEST_F(ActuatorSimTest, DefaultsCommandsMoveSettingsBetweenTheirTwoCopies) {
+    auto& e = sim.model().eeprom;
+    const auto fillSettings = [&e](std::uint8_t current, std::uint8_t defaults) {
+        std::fill(e.begin() + 298, e.begin() + 324, current);
+        std::fill(e.begin() + 341, e.begin() + 367, defaults);
+    };
+    fillSettings(1, 2);
+    EXPECT_EQ(ask(0x0D, 0xD1), actuatorReply({0x59, 0x0D, 0xD1, 0, 0, 0}));
+    EXPECT_EQ(e[310], 2) << "D1: the user defaults restored";
+    EXPECT_EQ(sim.model().ram[310 - 256], 2) << "and running";
+
+    fillSettings(1, 2);
+    ask(0x0D, 0xD4);
+    EXPECT_EQ(e[350], 1) << "D4: the settings become the user defaults";
+
+    ask(0x0D, 0xD2);
+    const auto count = [](const std::uint8_t* at) { return at[0] | at[1] << 8 | at[2] << 16; };
+    EXPECT_EQ(count(&sim.model().ram[68]), 0x1A0000 + 25 * 48) << "D2: 25 turns";
+    EXPECT_EQ(count(&sim.model().ram[0]), 0x1A0000 + 25 * 48 / 2) << "at 50 %";
+
+    fillSettings(1, 2);
+    ask(0x0D, 0xFD);
+    EXPECT_EQ(e[298], 40) << "FD: factory torque";
+    EXPECT_EQ(e[341], 40);
+    EXPECT_EQ(e[304], 50) << "factory relay position";
+    EXPECT_EQ(e[317], 0);
+
+    EXPECT_EQ(ask(0x0D, 0xD3), actuatorReply({0x2A, 0x0D, 0xD3, 0, 0, 0})) << "no such defaults command";
+}
+
 TEST_F(ActuatorSimTest, BlockModeSendsTheReplyThenOneGoodBlockPerBlock) {
     sim.model().fillEventLog(20);
     ask(0x2A, 0x00, 2, 0xFF);
