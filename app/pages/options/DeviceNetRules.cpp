@@ -31,8 +31,6 @@ std::optional<std::uint8_t> LossCodeForIndex(int index) {
     return kLossCodes[index];
 }
 
-int SixteenBitSliderValue(std::uint16_t value) { return std::min<int>(value, kSixteenBitMax); }
-
 bool HysteresisAllowed(int hysteresis, int deadband) { return hysteresis <= deadband; }
 
 std::uint8_t HexStrToByte(const QString& text) {

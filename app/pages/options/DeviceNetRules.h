@@ -25,9 +25,6 @@ QStringList LossItems();
 int LossIndexForCode(int code);
 std::optional<std::uint8_t> LossCodeForIndex(int index);
 
-// A 16-bit register pair as its slider shows it: above 1000 the slider's maximum.
-int SixteenBitSliderValue(std::uint16_t value);
-
 // Send is refused while the hysteresis exceeds the deadband; equal values are accepted.
 bool HysteresisAllowed(int hysteresis, int deadband);
 
