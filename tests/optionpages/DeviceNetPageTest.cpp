@@ -153,7 +153,9 @@ TEST_F(DeviceNetPage, SerialNumberIsForTheMakersStaffOnly) {
         EXPECT_EQ(!page->cmdSetSerNo->isHidden(), c.editable);
         sim.clearRequestLog();
         page->cmdSetSerNo_Click();  // a hidden button does nothing, even called directly
-        if (!c.editable) EXPECT_TRUE(sim.requestLog().isEmpty());
+        if (!c.editable) {
+            EXPECT_TRUE(sim.requestLog().isEmpty());
+        }
         TearDown();
     }
 }

@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 
 #include "app/common/ConfigControlSettings.h"
 #include "app/common/EEPromDatDefs.h"
@@ -119,6 +121,48 @@ void OptionPageBase::BuildAuxInputs(int left, int top, int width, int height) {
     lblAuxBin = label(fraAuxInputs, QStringLiteral("lblAuxBin"), QStringLiteral("11111111"), 720, labelsTop, 1020);
     label(fraAuxInputs, QStringLiteral("lblHex"), QStringLiteral("Hex"), 1860, labelsTop, 420);
     lblAuxHex = label(fraAuxInputs, QStringLiteral("lblAuxHex"), QStringLiteral("FF"), 2340, labelsTop, 480);
+}
+
+void OptionPageBase::BuildLossOfComms(int left, int top, int width, int height, int positionTop) {
+    fraLossComms = frame(this, QStringLiteral("fraLossComms"), QStringLiteral("Loss of Bus Comms"), left, top, width,
+                         height);
+    label(fraLossComms, QStringLiteral("lblAction"), QStringLiteral("Action:"), 120, 300, 1200);
+    cboSigLoss = dropDownList(fraLossComms, QStringLiteral("cboSigLoss"), 120, 540, width - 240);
+    const SliderRow timeout =
+        sliderRow(fraLossComms, width, 960, {"Timeout:", "hsbTimeout", "lblTimeout", 255, 10, 0, "0s", "0s", "255s"});
+    const SliderRow position = sliderRow(fraLossComms, width, positionTop,
+                                         {"Position", "hsbPosition", "lblPosition", 100, 10, 0, "0%", "0%", "100%"});
+    std::tie(hsbTimeout, lblTimeout) = std::pair(timeout.bar, timeout.value);
+    std::tie(hsbPosition, lblPosition) = std::pair(position.bar, position.value);
+}
+
+void OptionPageBase::BuildLimitedRange(int left, int top, int width, int height) {
+    fraLimRangePos = frame(this, QStringLiteral("fraLimRangePos"), QStringLiteral("Limited range positioning"), left,
+                           top, width, height);
+    const SliderRow low =
+        sliderRow(fraLimRangePos, width, 300, {"Low-Point:", "hsbPLowSet", "lblPLowSet", 100, 1, 0, "0%", "0%", "100%"});
+    const SliderRow high = sliderRow(fraLimRangePos, width, 300 + kSliderRowPitch,
+                                     {"High-Point:", "hsbPHighSet", "lblPHighSet", 100, 1, 100, "100%", "0%", "100%"});
+    std::tie(hsbPLowSet, lblPLowSet) = std::pair(low.bar, low.value);
+    std::tie(hsbPHighSet, lblPHighSet) = std::pair(high.bar, high.value);
+}
+
+void OptionPageBase::BuildEsdChoice(int left, int top, int width, int height) {
+    fraESDDis = frame(this, QStringLiteral("fraESDDis"), QStringLiteral("ESD/D4 Disable bus control"), left, top, width,
+                      height);
+    optChannel[0] =
+        option(fraESDDis, QStringLiteral("optChannel_0"), QStringLiteral("D4 is ESD function"), 120, 300, width - 240);
+    optChannel[1] = option(fraESDDis, QStringLiteral("optChannel_1"), QStringLiteral("D4 is disable bus function"),
+                           120, 600, width - 240);
+}
+
+void OptionPageBase::ConnectSlider(QScrollBar* bar, QLabel* text, std::function<QString(int)> format,
+                                   std::function<void(int)> store) {
+    connect(bar, &QScrollBar::valueChanged, this, [this, text, format, store](int v) {
+        store(v);
+        text->setText(format(v));
+        ShowSettingsChanged();
+    });
 }
 
 std::uint8_t& OptionPageBase::auxMask() { return OptionDefs::Settings.*(card_.auxMask); }

@@ -6,6 +6,8 @@
 #include "app/common/OptionDefs.h"
 #include "app/session/PageForm.h"
 
+#include <functional>
+
 class ClickLabel;
 class QComboBox;
 class QFrame;
@@ -13,6 +15,8 @@ class QGroupBox;
 class QLabel;
 class QMouseEvent;
 class QPushButton;
+class QRadioButton;
+class QScrollBar;
 
 // What every option-card page has: the header and alert line, the Main Menu image with its hover
 // square, Help, the file and print buttons, Get and Send, the busy switch and, on cards with
@@ -61,6 +65,21 @@ public:
     QLabel* lblAuxBin = nullptr;
     QLabel* lblAuxHex = nullptr;
 
+    // Frames that the fieldbus cards share (built by the pages that have them).
+    QGroupBox* fraLossComms = nullptr;  // "Loss of Bus Comms": action, time-out, position
+    QComboBox* cboSigLoss = nullptr;
+    QScrollBar* hsbTimeout = nullptr;
+    QLabel* lblTimeout = nullptr;
+    QScrollBar* hsbPosition = nullptr;
+    QLabel* lblPosition = nullptr;
+    QGroupBox* fraLimRangePos = nullptr;  // "Limited range positioning": low and high point
+    QScrollBar* hsbPLowSet = nullptr;
+    QLabel* lblPLowSet = nullptr;
+    QScrollBar* hsbPHighSet = nullptr;
+    QLabel* lblPHighSet = nullptr;
+    QGroupBox* fraESDDis = nullptr;  // "ESD/D4 Disable bus control": the function of input D4
+    std::array<QRadioButton*, 2> optChannel{};
+
     // The common handlers.
     void cmdGetFromZR_Click();
     void cmdSave_Click();
@@ -107,6 +126,15 @@ protected:
     void ShowAuxInputs();
     // Builds the aux-input editor in a frame at the given place (twips).
     void BuildAuxInputs(int left, int top, int width, int height);
+    // The shared fieldbus frames at their places (twips); positionTop: the Position row's top
+    // in the loss frame.
+    void BuildLossOfComms(int left, int top, int width, int height, int positionTop);
+    void BuildLimitedRange(int left, int top, int width, int height);
+    void BuildEsdChoice(int left, int top, int width, int height);
+    // A slider's change (by the user or by the fill): store the value, show its label text,
+    // then the settings-changed notice.
+    void ConnectSlider(QScrollBar* bar, QLabel* text, std::function<QString(int)> format,
+                       std::function<void(int)> store);
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:

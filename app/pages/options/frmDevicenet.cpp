@@ -92,16 +92,7 @@ void frmDevicenet::buildLayout() {
 
     BuildAuxInputs(kColumn3, 600, kColumn3Width, 2400);
 
-    fraLossComms = frame(this, QStringLiteral("fraLossComms"), QStringLiteral("Loss of Bus Comms"), kColumn3, 3120,
-                         kColumn3Width, 2640);
-    label(fraLossComms, QStringLiteral("lblAction"), QStringLiteral("Action:"), 120, 300, 1200);
-    cboSigLoss = dropDownList(fraLossComms, QStringLiteral("cboSigLoss"), 120, 540, kColumn3Width - 240);
-    const SliderRow timeout = sliderRow(fraLossComms, kColumn3Width, 960,
-                                        {"Timeout:", "hsbTimeout", "lblTimeout", 255, 10, 0, "0s", "0s", "255s"});
-    const SliderRow position = sliderRow(fraLossComms, kColumn3Width, 960 + kSliderRowPitch,
-                                         {"Position", "hsbPosition", "lblPosition", 100, 10, 0, "0%", "0%", "100%"});
-    std::tie(hsbTimeout, lblTimeout) = std::pair(timeout.bar, timeout.value);
-    std::tie(hsbPosition, lblPosition) = std::pair(position.bar, position.value);
+    BuildLossOfComms(kColumn3, 3120, kColumn3Width, 2640, 960 + kSliderRowPitch);
 
     fraNetSetting = frame(this, QStringLiteral("fraNetSetting"), QStringLiteral("Network Settings"), kColumn4, 600,
                           kColumn4Width, 1560);
@@ -123,30 +114,10 @@ void frmDevicenet::buildLayout() {
     }
     cmdSetSerNo = button(fraSerialNumber, QStringLiteral("cmdSetSerNo"), QStringLiteral("Change"), 2040, 300, 660, 375);
 
-    fraLimRangePos = frame(this, QStringLiteral("fraLimRangePos"), QStringLiteral("Limited range positioning"),
-                           kColumn4, 3180, kColumn4Width, 1560);
-    const SliderRow low = sliderRow(fraLimRangePos, kColumn4Width, 300,
-                                    {"Low-Point:", "hsbPLowSet", "lblPLowSet", 100, 1, 0, "0%", "0%", "100%"});
-    const SliderRow high = sliderRow(fraLimRangePos, kColumn4Width, 300 + kSliderRowPitch,
-                                     {"High-Point:", "hsbPHighSet", "lblPHighSet", 100, 1, 100, "100%", "0%", "100%"});
-    std::tie(hsbPLowSet, lblPLowSet) = std::pair(low.bar, low.value);
-    std::tie(hsbPHighSet, lblPHighSet) = std::pair(high.bar, high.value);
-
-    fraESDDis = frame(this, QStringLiteral("fraESDDis"), QStringLiteral("ESD/D4 Disable bus control"), kColumn4, 4860,
-                      kColumn4Width, 960);
-    optChannel[0] = option(fraESDDis, QStringLiteral("optChannel_0"), QStringLiteral("D4 is ESD function"), 120, 300,
-                           kColumn4Width - 240);
-    optChannel[1] = option(fraESDDis, QStringLiteral("optChannel_1"), QStringLiteral("D4 is disable bus function"),
-                           120, 600, kColumn4Width - 240);
+    BuildLimitedRange(kColumn4, 3180, kColumn4Width, 1560);
+    BuildEsdChoice(kColumn4, 4860, kColumn4Width, 960);
 
     // Sliders: the variable, the label, then the notice; also when the fill moves them.
-    const auto onSlider = [this](QScrollBar* bar, QLabel* text, auto format, auto store) {
-        connect(bar, &QScrollBar::valueChanged, this, [this, text, format, store](int v) {
-            store(v);
-            text->setText(format(v));
-            ShowSettingsChanged();
-        });
-    };
     auto& s = OptionDefs::Settings;
     const auto tenths = [](int v) { return OptionPageRules::TenthsPercentText(v); };
     const auto tenthsGeneral = [](int v) { return OptionPageRules::TenthsPercentGeneralText(v); };
@@ -155,18 +126,18 @@ void frmDevicenet::buildLayout() {
     const auto percent = [](int v) { return withUnit(v, "%"); };
     const auto byte = [](int v) { return static_cast<std::uint8_t>(v); };
     const auto word = [](int v) { return static_cast<std::uint16_t>(((v / 256) << 8) | (v & 0xFF)); };
-    onSlider(hsbDeadband, lblDeadband, tenths, [&s, byte](int v) { s.DeviceNetDeadband = byte(v); });
-    onSlider(hsbHyst, lblHysteresis, tenths, [&s, byte](int v) { s.DeviceNetHysteresis = byte(v); });
-    onSlider(hsbMIT, lblMIT, spacedSeconds, [&s, byte](int v) { s.DeviceNetMotionInhibit = byte(v); });
-    onSlider(hsbSloMoRange, lblSloModeRange, tenthsGeneral, [&s, word](int v) { s.DeviceNetSlowModeRange = word(v); });
-    onSlider(hsbJamTimer, lblJamTimer, seconds, [&s, byte](int v) { s.DeviceNetJamTimer = byte(v); });
-    onSlider(hsbMoveDetector, lblMoveDetector, tenthsGeneral,
+    ConnectSlider(hsbDeadband, lblDeadband, tenths, [&s, byte](int v) { s.DeviceNetDeadband = byte(v); });
+    ConnectSlider(hsbHyst, lblHysteresis, tenths, [&s, byte](int v) { s.DeviceNetHysteresis = byte(v); });
+    ConnectSlider(hsbMIT, lblMIT, spacedSeconds, [&s, byte](int v) { s.DeviceNetMotionInhibit = byte(v); });
+    ConnectSlider(hsbSloMoRange, lblSloModeRange, tenthsGeneral, [&s, word](int v) { s.DeviceNetSlowModeRange = word(v); });
+    ConnectSlider(hsbJamTimer, lblJamTimer, seconds, [&s, byte](int v) { s.DeviceNetJamTimer = byte(v); });
+    ConnectSlider(hsbMoveDetector, lblMoveDetector, tenthsGeneral,
              [&s, word](int v) { s.DeviceNetMoveDetector = word(v); });
-    onSlider(hsbWatchdog, lblWatchdog, seconds, [&s, byte](int v) { s.DeviceNetWatchdog = byte(v); });
-    onSlider(hsbTimeout, lblTimeout, seconds, [&s, byte](int v) { s.DeviceNetCommsTimeout = byte(v); });
-    onSlider(hsbPosition, lblPosition, percent, [&s, byte](int v) { s.DeviceNetLossPosition = byte(v); });
-    onSlider(hsbPLowSet, lblPLowSet, percent, [&s, byte](int v) { s.DeviceNetLowSetPoint = byte(v); });
-    onSlider(hsbPHighSet, lblPHighSet, percent, [&s, byte](int v) { s.DeviceNetHighSetPoint = byte(v); });
+    ConnectSlider(hsbWatchdog, lblWatchdog, seconds, [&s, byte](int v) { s.DeviceNetWatchdog = byte(v); });
+    ConnectSlider(hsbTimeout, lblTimeout, seconds, [&s, byte](int v) { s.DeviceNetCommsTimeout = byte(v); });
+    ConnectSlider(hsbPosition, lblPosition, percent, [&s, byte](int v) { s.DeviceNetLossPosition = byte(v); });
+    ConnectSlider(hsbPLowSet, lblPLowSet, percent, [&s, byte](int v) { s.DeviceNetLowSetPoint = byte(v); });
+    ConnectSlider(hsbPHighSet, lblPHighSet, percent, [&s, byte](int v) { s.DeviceNetHighSetPoint = byte(v); });
 
     connect(cbBaudRate, &QComboBox::currentIndexChanged, this, &frmDevicenet::cbBaudRate_Click);
     connect(cboSigLoss, &QComboBox::currentIndexChanged, this, &frmDevicenet::cboSigLoss_Click);

@@ -22,8 +22,6 @@ public:
     explicit frmDevicenet(QWidget* parent = nullptr);
 
     QGroupBox* fraResponse = nullptr;
-    QGroupBox* fraLossComms = nullptr;
-    QComboBox* cboSigLoss = nullptr;
     QGroupBox* fraNetSetting = nullptr;
     QLineEdit* txtDeviceNetAddDec = nullptr;
     QScrollBar* udnDeviceNetAdd = nullptr;
@@ -32,9 +30,6 @@ public:
     QGroupBox* fraSerialNumber = nullptr;
     std::array<QLineEdit*, 4> txtSerNo{};
     QPushButton* cmdSetSerNo = nullptr;
-    QGroupBox* fraLimRangePos = nullptr;
-    QGroupBox* fraESDDis = nullptr;
-    std::array<QRadioButton*, 2> optChannel{};
     QGroupBox* fraAnInpMax = nullptr;
     QPushButton* cmdSetAnalogInputMax = nullptr;
     QLineEdit* txtReadBack = nullptr;
@@ -46,10 +41,6 @@ public:
     QScrollBar* hsbJamTimer = nullptr;
     QScrollBar* hsbMoveDetector = nullptr;
     QScrollBar* hsbWatchdog = nullptr;
-    QScrollBar* hsbTimeout = nullptr;
-    QScrollBar* hsbPosition = nullptr;
-    QScrollBar* hsbPLowSet = nullptr;
-    QScrollBar* hsbPHighSet = nullptr;
     QLabel* lblDeadband = nullptr;
     QLabel* lblMIT = nullptr;
     QLabel* lblHysteresis = nullptr;
@@ -57,10 +48,6 @@ public:
     QLabel* lblJamTimer = nullptr;
     QLabel* lblMoveDetector = nullptr;
     QLabel* lblWatchdog = nullptr;
-    QLabel* lblTimeout = nullptr;
-    QLabel* lblPosition = nullptr;
-    QLabel* lblPLowSet = nullptr;
-    QLabel* lblPHighSet = nullptr;
 
     void ShowDeviceNetSettings();
     void EnableDeviceNetControls(bool enabled) { SetControlsEnabled(enabled); }

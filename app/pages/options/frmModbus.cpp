@@ -79,16 +79,7 @@ void frmModbus::buildLayout() {
 
     BuildAuxInputs(kColumn3, 600, kColumn3Width, 2400);
 
-    fraLossComms = frame(this, QStringLiteral("fraLossComms"), QStringLiteral("Loss of Bus Comms"), kColumn3, 3120,
-                         kColumn3Width, kLossHeightMark2);
-    label(fraLossComms, QStringLiteral("lblAction"), QStringLiteral("Action:"), 120, 300, 1200);
-    cboSigLoss = dropDownList(fraLossComms, QStringLiteral("cboSigLoss"), 120, 540, kColumn3Width - 240);
-    const SliderRow timeout = sliderRow(fraLossComms, kColumn3Width, 960,
-                                        {"Timeout:", "hsbTimeout", "lblTimeout", 255, 10, 0, "0s", "0s", "255s"});
-    const SliderRow position = sliderRow(fraLossComms, kColumn3Width, 1900,
-                                         {"Position", "hsbPosition", "lblPosition", 100, 10, 0, "0%", "0%", "100%"});
-    std::tie(hsbTimeout, lblTimeout) = std::pair(timeout.bar, timeout.value);
-    std::tie(hsbPosition, lblPosition) = std::pair(position.bar, position.value);
+    BuildLossOfComms(kColumn3, 3120, kColumn3Width, kLossHeightMark2, 1900);
 
     fraVersion = frame(this, QStringLiteral("fraVersion"), QStringLiteral("ModBus Option Card Version"), kColumn4, 600,
                        kColumn4Width, 660);
@@ -111,47 +102,27 @@ void frmModbus::buildLayout() {
     label(fraNetSetting, QStringLiteral("lblStopBits"), QStringLiteral("Stop Bits:"), 120, 1890, 1080);
     cboStopBit = dropDownList(fraNetSetting, QStringLiteral("cboStopBit"), 1260, 1860, 1440);
 
-    fraLimRangePos = frame(this, QStringLiteral("fraLimRangePos"), QStringLiteral("Limited range positioning"),
-                           kColumn4, 3720, kColumn4Width, 1560);
-    const SliderRow low = sliderRow(fraLimRangePos, kColumn4Width, 300,
-                                    {"Low-Point:", "hsbPLowSet", "lblPLowSet", 100, 1, 0, "0%", "0%", "100%"});
-    const SliderRow high = sliderRow(fraLimRangePos, kColumn4Width, 300 + kSliderRowPitch,
-                                     {"High-Point:", "hsbPHighSet", "lblPHighSet", 100, 1, 100, "100%", "0%", "100%"});
-    std::tie(hsbPLowSet, lblPLowSet) = std::pair(low.bar, low.value);
-    std::tie(hsbPHighSet, lblPHighSet) = std::pair(high.bar, high.value);
+    BuildLimitedRange(kColumn4, 3720, kColumn4Width, 1560);
+    BuildEsdChoice(kColumn4, 5400, kColumn4Width, 960);
 
-    fraESDDis = frame(this, QStringLiteral("fraESDDis"), QStringLiteral("ESD/D4 Disable bus control"), kColumn4, 5400,
-                      kColumn4Width, 960);
-    optChannel[0] = option(fraESDDis, QStringLiteral("optChannel_0"), QStringLiteral("D4 is ESD function"), 120, 300,
-                           kColumn4Width - 240);
-    optChannel[1] = option(fraESDDis, QStringLiteral("optChannel_1"), QStringLiteral("D4 is disable bus function"),
-                           120, 600, kColumn4Width - 240);
-
-    // Sliders: the label, the variable, then the notice; also when the fill moves them.
-    const auto onSlider = [this](QScrollBar* bar, QLabel* text, auto format, auto store) {
-        connect(bar, &QScrollBar::valueChanged, this, [this, text, format, store](int v) {
-            text->setText(format(v));
-            store(v);
-            ShowSettingsChanged();
-        });
-    };
+    // Sliders: the variable, the label, then the notice; also when the fill moves them.
     auto& s = OptionDefs::Settings;
     const auto tenths = [](int v) { return OptionPageRules::TenthsPercentText(v); };
     const auto seconds = [](int v) { return withUnit(v, "s"); };
     const auto percent = [](int v) { return withUnit(v, "%"); };
     const auto byte = [](int v) { return static_cast<std::uint8_t>(v); };
-    onSlider(hsbDeadband, lblDeadband, tenths, [&s, byte](int v) { s.ModbusDeadband = byte(v); });
-    onSlider(hsbHyst, lblHysteresis, tenths, [&s, byte](int v) { s.ModbusHysteresis = byte(v); });
-    onSlider(hsbMIT, lblMIT, seconds, [&s, byte](int v) { s.ModbusMotionInhibit = byte(v); });
-    onSlider(hsbJamTimer, lblJamTimer, seconds, [&s, byte](int v) { s.ModbusJamTimer = byte(v); });
-    onSlider(hsbWatchdog, lblWatchdog, seconds, [&s, byte](int v) { s.ModbusWatchdog = byte(v); });
-    onSlider(hsbTimeout, lblTimeout, seconds, [&s, byte](int v) { s.ModbusCommsTimeout = byte(v); });
-    onSlider(hsbPosition, lblPosition, percent, [&s, byte](int v) { s.ModbusLossPosition = byte(v); });
-    onSlider(hsbMoveDetector, lblMoveDetector, percent, [&s, byte](int v) { s.ModbusMoveDetector = byte(v); });
-    onSlider(hsbSloMoRange, lblSloModeRange, percent,
+    ConnectSlider(hsbDeadband, lblDeadband, tenths, [&s, byte](int v) { s.ModbusDeadband = byte(v); });
+    ConnectSlider(hsbHyst, lblHysteresis, tenths, [&s, byte](int v) { s.ModbusHysteresis = byte(v); });
+    ConnectSlider(hsbMIT, lblMIT, seconds, [&s, byte](int v) { s.ModbusMotionInhibit = byte(v); });
+    ConnectSlider(hsbJamTimer, lblJamTimer, seconds, [&s, byte](int v) { s.ModbusJamTimer = byte(v); });
+    ConnectSlider(hsbWatchdog, lblWatchdog, seconds, [&s, byte](int v) { s.ModbusWatchdog = byte(v); });
+    ConnectSlider(hsbTimeout, lblTimeout, seconds, [&s, byte](int v) { s.ModbusCommsTimeout = byte(v); });
+    ConnectSlider(hsbPosition, lblPosition, percent, [&s, byte](int v) { s.ModbusLossPosition = byte(v); });
+    ConnectSlider(hsbMoveDetector, lblMoveDetector, percent, [&s, byte](int v) { s.ModbusMoveDetector = byte(v); });
+    ConnectSlider(hsbSloMoRange, lblSloModeRange, percent,
              [&s](int v) { s.ModbusSlowModeRange = ModbusRules::SlowModeRangeFromSlider(v); });
-    onSlider(hsbPHighSet, lblPHighSet, percent, [&s, byte](int v) { s.ModbusHighSetPoint = byte(v); });
-    onSlider(hsbPLowSet, lblPLowSet, percent, [&s, byte](int v) { s.ModbusLowSetPoint = byte(v); });
+    ConnectSlider(hsbPHighSet, lblPHighSet, percent, [&s, byte](int v) { s.ModbusHighSetPoint = byte(v); });
+    ConnectSlider(hsbPLowSet, lblPLowSet, percent, [&s, byte](int v) { s.ModbusLowSetPoint = byte(v); });
 
     connect(cbBaudRate, &QComboBox::currentIndexChanged, this, &frmModbus::cbBaudRate_Click);
     connect(cboParity, &QComboBox::currentIndexChanged, this, &frmModbus::cboParity_Click);

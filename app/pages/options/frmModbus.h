@@ -28,12 +28,7 @@ public:
     QComboBox* cbBaudRate = nullptr;
     QComboBox* cboParity = nullptr;
     QComboBox* cboStopBit = nullptr;
-    QGroupBox* fraLimRangePos = nullptr;
     QGroupBox* fraResponse = nullptr;
-    QGroupBox* fraLossComms = nullptr;
-    QComboBox* cboSigLoss = nullptr;
-    QGroupBox* fraESDDis = nullptr;
-    std::array<QRadioButton*, 2> optChannel{};
     QGroupBox* fraAnInpMax = nullptr;
     QScrollBar* hsbAnalogInMax = nullptr;
 
@@ -44,10 +39,6 @@ public:
     QScrollBar* hsbJamTimer = nullptr;
     QScrollBar* hsbMoveDetector = nullptr;
     QScrollBar* hsbWatchdog = nullptr;
-    QScrollBar* hsbTimeout = nullptr;
-    QScrollBar* hsbPosition = nullptr;
-    QScrollBar* hsbPLowSet = nullptr;
-    QScrollBar* hsbPHighSet = nullptr;
     QLabel* lblDeadband = nullptr;
     QLabel* lblMIT = nullptr;
     QLabel* lblHysteresis = nullptr;
@@ -55,10 +46,6 @@ public:
     QLabel* lblJamTimer = nullptr;
     QLabel* lblMoveDetector = nullptr;
     QLabel* lblWatchdog = nullptr;
-    QLabel* lblTimeout = nullptr;
-    QLabel* lblPosition = nullptr;
-    QLabel* lblPLowSet = nullptr;
-    QLabel* lblPHighSet = nullptr;
 
     void ShowModbusSettings();
     void ArrangeModbusLayout(std::int16_t version);
