@@ -93,6 +93,36 @@ inline SliderRow sliderRow(QGroupBox* frame, int frameWidth, int top, const Slid
     return row;
 }
 
+// The top of a "Network Settings" frame: the address as decimal box, up-down arrows and hex box
+// with their ranges below them, then the baud rate list (cbBaudRate).
+struct AddressSpec {
+    const char* decimalName;
+    const char* upDownName;
+    const char* hexName;
+    const char* rangeText;
+    const char* hexRangeText;
+    int min;
+    int max;
+};
+struct NetworkRows {
+    QLineEdit* decimal = nullptr;
+    QScrollBar* upDown = nullptr;
+    QLineEdit* hex = nullptr;
+    QComboBox* baudRate = nullptr;
+};
+inline NetworkRows networkRows(QGroupBox* frame, const AddressSpec& a) {
+    NetworkRows rows;
+    label(frame, QStringLiteral("lblAddress"), QStringLiteral("Address:"), 120, 330, 840);
+    rows.decimal = textBox(frame, QString::fromLatin1(a.decimalName), QStringLiteral("1"), 960, 300, 600);
+    rows.upDown = upDown(frame, QString::fromLatin1(a.upDownName), 1575, 300, a.min, a.max);
+    rows.hex = textBox(frame, QString::fromLatin1(a.hexName), QStringLiteral("00"), 1920, 300, 600);
+    label(frame, QStringLiteral("lblAddressRange"), QString::fromLatin1(a.rangeText), 960, 630, 720);
+    label(frame, QStringLiteral("lblAddressHexRange"), QString::fromLatin1(a.hexRangeText), 1920, 630, 720);
+    label(frame, QStringLiteral("lblBaudRate"), QStringLiteral("Baud Rate:"), 120, 1050, 1080);
+    rows.baudRate = dropDownList(frame, QStringLiteral("cbBaudRate"), 1260, 1020, 1440);
+    return rows;
+}
+
 // Puts a value into a slider only when the slider can show it; false (and the slider unchanged)
 // otherwise.
 inline bool setIfInRange(QScrollBar* bar, int value) {

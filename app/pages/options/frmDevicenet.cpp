@@ -96,15 +96,13 @@ void frmDevicenet::buildLayout() {
 
     fraNetSetting = frame(this, QStringLiteral("fraNetSetting"), QStringLiteral("Network Settings"), kColumn4, 600,
                           kColumn4Width, 1560);
-    label(fraNetSetting, QStringLiteral("lblAddress"), QStringLiteral("Address:"), 120, 330, 840);
-    txtDeviceNetAddDec = textBox(fraNetSetting, QStringLiteral("txtDeviceNetAddDec"), QStringLiteral("1"), 960, 300, 600);
-    udnDeviceNetAdd = upDown(fraNetSetting, QStringLiteral("udnDeviceNetAdd"), 1575, 300, DeviceNetRules::kAddressMin,
-                             DeviceNetRules::kAddressMax);
-    txtDeviceNetAddHex = textBox(fraNetSetting, QStringLiteral("txtDeviceNetAddHex"), QStringLiteral("00"), 1920, 300, 600);
-    label(fraNetSetting, QStringLiteral("lblAddressRange"), QStringLiteral("0-63"), 960, 630, 720);
-    label(fraNetSetting, QStringLiteral("lblAddressHexRange"), QStringLiteral("00-3F"), 1920, 630, 720);
-    label(fraNetSetting, QStringLiteral("lblBaudRate"), QStringLiteral("Baud Rate:"), 120, 1050, 1080);
-    cbBaudRate = dropDownList(fraNetSetting, QStringLiteral("cbBaudRate"), 1260, 1020, 1440);
+    const NetworkRows network =
+        networkRows(fraNetSetting, {"txtDeviceNetAddDec", "udnDeviceNetAdd", "txtDeviceNetAddHex", "0-63", "00-3F",
+                                    DeviceNetRules::kAddressMin, DeviceNetRules::kAddressMax});
+    txtDeviceNetAddDec = network.decimal;
+    udnDeviceNetAdd = network.upDown;
+    txtDeviceNetAddHex = network.hex;
+    cbBaudRate = network.baudRate;
 
     fraSerialNumber = frame(this, QStringLiteral("fraSerialNumber"), QStringLiteral("Serial Number (Hex)"), kColumn4,
                             2220, kColumn4Width, 840);

@@ -88,15 +88,12 @@ void frmModbus::buildLayout() {
 
     fraNetSetting = frame(this, QStringLiteral("fraNetSetting"), QStringLiteral("Network Settings"), kColumn4, 1320,
                           kColumn4Width, 2340);
-    label(fraNetSetting, QStringLiteral("lblAddress"), QStringLiteral("Address:"), 120, 330, 840);
-    txtModBusAddDec = textBox(fraNetSetting, QStringLiteral("txtModBusAddDec"), QStringLiteral("1"), 960, 300, 600);
-    udnModBusAdd = upDown(fraNetSetting, QStringLiteral("udnModBusAdd"), 1575, 300, ModbusRules::kAddressMin,
-                          ModbusRules::kAddressMax);
-    txtModBusAddHex = textBox(fraNetSetting, QStringLiteral("txtModBusAddHex"), QStringLiteral("00"), 1920, 300, 600);
-    label(fraNetSetting, QStringLiteral("lblAddressRange"), QStringLiteral("1-247"), 960, 630, 720);
-    label(fraNetSetting, QStringLiteral("lblAddressHexRange"), QStringLiteral("01-F7"), 1920, 630, 720);
-    label(fraNetSetting, QStringLiteral("lblBaudRate"), QStringLiteral("Baud Rate:"), 120, 1050, 1080);
-    cbBaudRate = dropDownList(fraNetSetting, QStringLiteral("cbBaudRate"), 1260, 1020, 1440);
+    const NetworkRows network = networkRows(fraNetSetting, {"txtModBusAddDec", "udnModBusAdd", "txtModBusAddHex", "1-247",
+                                                            "01-F7", ModbusRules::kAddressMin, ModbusRules::kAddressMax});
+    txtModBusAddDec = network.decimal;
+    udnModBusAdd = network.upDown;
+    txtModBusAddHex = network.hex;
+    cbBaudRate = network.baudRate;
     label(fraNetSetting, QStringLiteral("lblParity"), QStringLiteral("Parity:"), 120, 1470, 1080);
     cboParity = dropDownList(fraNetSetting, QStringLiteral("cboParity"), 1260, 1440, 1440);
     label(fraNetSetting, QStringLiteral("lblStopBits"), QStringLiteral("Stop Bits:"), 120, 1890, 1080);
