@@ -104,7 +104,9 @@ TEST(ModbusSend, RefusedOnAVersionMismatchAndForTheVeskModule) {
         if (!refusal) continue;
         EXPECT_EQ(refusal->title, QStringLiteral("ModBus Version Mismatch - not updated!"));
         EXPECT_EQ(refusal->alert, QStringLiteral("ModBus Version Mismatch - not updated"));
-        if (c.message) EXPECT_EQ(refusal->message, QLatin1String(c.message));
+        if (c.message) {
+            EXPECT_EQ(refusal->message, QLatin1String(c.message));
+        }
     }
 }
 
