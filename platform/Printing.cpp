@@ -5,7 +5,9 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPixmap>
 #include <QRegularExpression>
+#include <QWidget>
 
 namespace platform {
 namespace {
@@ -58,6 +60,16 @@ bool PrintPlainText(QPrinter& printer, const QString& text, const QFont& font) {
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs, line);
         y += lineHeight;
     }
+    return painter.end();
+}
+
+bool PrintWindowImage(QPrinter& printer, QWidget& window) {
+    const QPixmap image = window.grab();
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
+    painter.drawPixmap(QRect(QPoint(0, 0), size), image);
     return painter.end();
 }
 

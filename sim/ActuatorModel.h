@@ -32,6 +32,9 @@ struct OptionChannel {
     // them gets no reply (a module that stops answering part-way through a read).
     std::set<std::uint8_t> silentRegisters;
     std::set<std::uint8_t> silentWords;
+    // Registers that the module does not take: a poke is answered with the register's unchanged
+    // value, so the program sees its write not echoed.
+    std::set<std::uint8_t> fixedRegisters;
 
     // Fits a module with the given ident: the first four characters, padded with blanks.
     void fit(const char* identText);

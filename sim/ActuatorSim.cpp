@@ -143,7 +143,7 @@ void ActuatorSim::handleOption(const Request& r, OptionChannel& channel) {
         if (silentRegister) return;
         return good(r, reg(0), reg(1), reg(2));
     case 0x03:
-        reg(0) = r.p7;
+        if (channel.fixedRegisters.count(r.p6) == 0) reg(0) = r.p7;
         return good(r, reg(0));
     case 0x0B: {
         // The probe: the ident's four bytes in reply bytes 7-10; no module, no reply.

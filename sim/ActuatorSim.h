@@ -26,7 +26,8 @@ namespace sim {
 //        reply, then one "BLOCK" message per block, back to back (block numbers wrap past 0xFF).
 //        Byte 8 (0 or 0xFF by the program's software generation) changes nothing here.
 //   0x31/0x51 option register peek (byte 8), 0x32/0x52 three registers (bytes 8-10, the
-//        register numbers wrap past 0xFF), 0x33/0x53 option register poke (byte 8 = the value).
+//        register numbers wrap past 0xFF), 0x33/0x53 option register poke (byte 8 = the value;
+//        a register the model marks fixed keeps its value and the reply carries it).
 //   0x37/0x57 option EEPROM word peek, 0x38/0x58 poke: bytes 8, 9 = the word, low byte first.
 //        The option card's EEPROM has no protection of its own.
 //        Peeks at a register or word that the model marks silent get no reply.

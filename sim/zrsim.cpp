@@ -19,6 +19,7 @@
 #include "sim/AdaptorSim.h"
 #include "sim/IrDAActuatorPeer.h"
 #include "sim/ModemSim.h"
+#include "sim/OptionCardDemo.h"
 #include "sim/PtyPeerRunner.h"
 #include "sim/SettingToolSim.h"
 
@@ -38,6 +39,9 @@ void fillDemo(sim::ActuatorSim& actuator) {
     actuator.model().live.positionPercent = 42;
     actuator.model().live.temperature = 25;
     actuator.setClockCount(100000 + 240 * 300);
+    // Option cards for the option pages: Modbus on channel 3, DeviceNet on channel 5.
+    sim::FitModbusCard(actuator.model().channel3);
+    sim::FitDeviceNetCard(actuator.model().channel5);
 }
 
 void fillDemo(sim::SettingToolSim& tool) {

@@ -221,6 +221,42 @@ WindowState configureOnTab(int tab) {
             {}, Pages::Page::Configure};
 }
 
+// --- The option-card pages ---
+
+// The alert line lies over the header band; the lit square behind the Main Menu image.
+const std::vector<layoutcheck::Overlap> kOptionPageOverlaps{
+    {QStringLiteral("lblAlert"), QStringLiteral("lblZRConfHeader")},
+    {QStringLiteral("shpHotSquare"), QStringLiteral("imgMainMenu")}};
+
+// An option page with a card's settings in memory (the simulated actuator's demo cards), for a
+// user of the given type; the Modbus page lays itself out by the card's version.
+template <class Page>
+WindowState optionPageWithCard(const char* state, Pages::Page entry, const char* userType, std::int16_t modbusVersion) {
+    return {kMain, QString::fromLatin1(state),
+            [userType, modbusVersion](WindowSession& s) -> QWidget* {
+                logInAs("Ann", userType);
+                auto& c = OptionDefs::Settings;
+                c.ModbusSettingsType = modbusVersion;
+                c.ModbusAddress = 17;
+                c.ModbusBaudCode = 6;
+                c.ModbusDeadband = 20;
+                c.ModbusLossAction = 5;
+                c.ModbusAuxInputMask = 0xDF;
+                c.DeviceNetAddress = 12;
+                c.DeviceNetBaudCode = 1;
+                c.DeviceNetLossAction = 9;
+                c.DeviceNetSlowModeRange = 100;
+                c.DeviceNetMoveDetector = 50;
+                c.DeviceNetSerialNumber = {0x12, 0x34, 0x56, 0x78};
+                GetAndSaveSettings::SettingsLoaded = true;
+                auto* window = shown<Page>(s);
+                GetAndSaveSettings::SettingsLoaded = false;
+                OptionDefs::reset();
+                return window;
+            },
+            kOptionPageOverlaps, entry};
+}
+
 // --- The adaptor utility ---
 
 QWidget* adaptorOnTab(WindowSession& session, int tab) {
@@ -357,9 +393,12 @@ const std::vector<WindowState>& Catalogue() {
         softwarePageFor("wizard", "Wizard"),
         page<frmTrevolant>("frmTrevolant", Page::Trevolant),
         page<frmCorvasc>("frmCorvasc", Page::Corvasc),
-        page<frmModbus>("frmModbus", Page::Modbus),
+        page<frmModbus>("frmModbus", Page::Modbus, kOptionPageOverlaps),
+        optionPageWithCard<frmModbus>("frmModbus-mark1", Page::Modbus, "Commissioning", 1),
+        optionPageWithCard<frmModbus>("frmModbus-mark2", Page::Modbus, "Commissioning", 2),
         page<frmProfibus>("frmProfibus", Page::Profibus),
-        page<frmDevicenet>("frmDevicenet", Page::Devicenet),
+        page<frmDevicenet>("frmDevicenet", Page::Devicenet, kOptionPageOverlaps),
+        optionPageWithCard<frmDevicenet>("frmDevicenet-maker", Page::Devicenet, "Tazmek", 0),
         page<frmSettingTool>("frmSettingTool", Page::SettingTool),
         page<frmVeskOption>("frmVeskOption", Page::VeskOption),
         {kMain, QStringLiteral("frmVeskSettingTool"), plain<frmVeskSettingTool>(), {}},

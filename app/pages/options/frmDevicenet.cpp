@@ -1,9 +1,321 @@
 #include "app/pages/options/frmDevicenet.h"
 
-#include "app/common/PageOpenFlags.h"
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <algorithm>
 
-frmDevicenet::frmDevicenet(QWidget* parent) : PageForm(PageOpenFlags::DeviceNetPageOpen, QStringLiteral("DeviceNet"), parent) {
-    setObjectName(QStringLiteral("frmDevicenet"));
-    addTitleLine(QStringLiteral("DeviceNet"));
-    addMainMenuLink();
+#include "app/common/OptionDefs.h"
+#include "app/common/PageOpenFlags.h"
+#include "app/common/UserDefs.h"
+#include "app/common/UtilityFuncs.h"
+#include "app/comms/CommFuncs.h"
+#include "app/pages/options/AddressBoxes.h"
+#include "app/pages/options/DeviceNetRules.h"
+#include "app/pages/options/OptionCardWrites.h"
+#include "app/pages/options/OptionPageRules.h"
+#include "app/pages/options/OptionPageWidgets.h"
+#include "platform/MsgBox.h"
+
+using namespace OptionPageWidgets;
+
+namespace {
+
+const OptionPageBase::Card kDeviceNetCard{"frmDevicenet",
+                                          "DeviceNet",
+                                          "Tazmek ZR-KESTRIX",
+                                          OptionTypeBits::DeviceNet,
+                                          "DevicenetPage.htm",
+                                          false,
+                                          &OptionCardSettings::DeviceNetAuxInputMask};
+
+OptionCardSettings& settings() { return OptionDefs::Settings; }
+
+constexpr int kColumn2 = 1860, kColumn2Width = 3600;
+constexpr int kColumn3 = 5580, kColumn3Width = 3300;
+constexpr int kColumn4 = 9000, kColumn4Width = 2820;
+
+constexpr CommFuncs::Integer kOptionOneBytePoke = 0x33;
+// The analogue input maximum, 1000: register 66 the high byte, 67 the low byte.
+constexpr int kAnalogMaxHighRegister = 66;
+constexpr int kAnalogMaxLowRegister = 67;
+constexpr std::uint8_t kAnalogMaxHigh = 3;
+constexpr std::uint8_t kAnalogMaxLow = 232;
+
+QString withUnit(int value, const char* unit) { return QString::number(value) + QLatin1String(unit); }
+
+}  // namespace
+
+frmDevicenet::frmDevicenet(QWidget* parent)
+    : OptionPageBase(PageOpenFlags::DeviceNetPageOpen, kDeviceNetCard, parent) {
+    buildLayout();
+    Form_Load();
+}
+
+void frmDevicenet::buildLayout() {
+    fraResponse = frame(this, QStringLiteral("fraResponse"), QStringLiteral("Actuator Response"), kColumn2, 600,
+                        kColumn2Width, 4935);
+    const SliderSpec response[] = {
+        {"Deadband:", "hsbDeadband", "lblDeadband", 250, 1, 0, "0%", "0%", "25.0%"},
+        {"Motion Inhibit Timer:", "hsbMIT", "lblMIT", 255, 1, 0, "0 s", "0s", "255s"},
+        {"Hysteresis:", "hsbHyst", "lblHysteresis", 250, 1, 0, "0%", "0%", "25.0%"},
+        {"Slow Mode Range:", "hsbSloMoRange", "lblSloModeRange", DeviceNetRules::kSixteenBitMax, 1, 1000, "100%", "0%",
+         "100%"},
+        {"Valve Jammed Timer:", "hsbJamTimer", "lblJamTimer", 255, 1, 0, "0 s", "0s", "255s"},
+        {"Manual Movement Detector:", "hsbMoveDetector", "lblMoveDetector", DeviceNetRules::kSixteenBitMax, 1, 1000,
+         "100%", "0%", "100%"},
+        {"Watchdog Alarm Timeout:", "hsbWatchdog", "lblWatchdog", 255, 1, 0, "0 s", "0s", "255s"},
+    };
+    std::array<SliderRow, 7> rows;
+    for (int k = 0; k < 7; ++k)
+        rows[std::size_t(k)] = sliderRow(fraResponse, kColumn2Width, 300 + k * kSliderRowPitch, response[k]);
+    std::tie(hsbDeadband, lblDeadband) = std::pair(rows[0].bar, rows[0].value);
+    std::tie(hsbMIT, lblMIT) = std::pair(rows[1].bar, rows[1].value);
+    std::tie(hsbHyst, lblHysteresis) = std::pair(rows[2].bar, rows[2].value);
+    std::tie(hsbSloMoRange, lblSloModeRange) = std::pair(rows[3].bar, rows[3].value);
+    std::tie(hsbJamTimer, lblJamTimer) = std::pair(rows[4].bar, rows[4].value);
+    std::tie(hsbMoveDetector, lblMoveDetector) = std::pair(rows[5].bar, rows[5].value);
+    std::tie(hsbWatchdog, lblWatchdog) = std::pair(rows[6].bar, rows[6].value);
+
+    // The analogue input maximum: hidden, and nothing shows it.
+    fraAnInpMax = frame(this, QStringLiteral("fraAnInpMax"), QStringLiteral("Analogue Input Max"), kColumn2, 5640,
+                        kColumn2Width, 840);
+    cmdSetAnalogInputMax =
+        button(fraAnInpMax, QStringLiteral("cmdSetAnalogInputMax"), QStringLiteral("Set Now"), 120, 300, 960, 375);
+    label(fraAnInpMax, QStringLiteral("lblReadBack"), QStringLiteral("Read Back Value"), 1200, 360, 1320);
+    txtReadBack = textBox(fraAnInpMax, QStringLiteral("txtReadBack"), QString(), 2580, 330, 900);
+    fraAnInpMax->hide();
+
+    BuildAuxInputs(kColumn3, 600, kColumn3Width, 2400);
+
+    BuildLossOfComms(kColumn3, 3120, kColumn3Width, 2640, 960 + kSliderRowPitch);
+
+    fraNetSetting = frame(this, QStringLiteral("fraNetSetting"), QStringLiteral("Network Settings"), kColumn4, 600,
+                          kColumn4Width, 1560);
+    const NetworkRows network =
+        networkRows(fraNetSetting, {"txtDeviceNetAddDec", "udnDeviceNetAdd", "txtDeviceNetAddHex", "0-63", "00-3F",
+                                    DeviceNetRules::kAddressMin, DeviceNetRules::kAddressMax});
+    txtDeviceNetAddDec = network.decimal;
+    udnDeviceNetAdd = network.upDown;
+    txtDeviceNetAddHex = network.hex;
+    cbBaudRate = network.baudRate;
+
+    fraSerialNumber = frame(this, QStringLiteral("fraSerialNumber"), QStringLiteral("Serial Number (Hex)"), kColumn4,
+                            2220, kColumn4Width, 840);
+    for (int k = 0; k < 4; ++k) {
+        txtSerNo[std::size_t(k)] =
+            textBox(fraSerialNumber, QStringLiteral("txtSerNo_%1").arg(k), QStringLiteral("00"), 120 + k * 480, 330, 420);
+    }
+    cmdSetSerNo = button(fraSerialNumber, QStringLiteral("cmdSetSerNo"), QStringLiteral("Change"), 2040, 300, 660, 375);
+
+    BuildLimitedRange(kColumn4, 3180, kColumn4Width, 1560);
+    BuildEsdChoice(kColumn4, 4860, kColumn4Width, 960);
+
+    // Sliders: the variable, the label, then the notice; also when the fill moves them.
+    auto& s = OptionDefs::Settings;
+    const auto tenths = [](int v) { return OptionPageRules::TenthsPercentText(v); };
+    const auto tenthsGeneral = [](int v) { return OptionPageRules::TenthsPercentGeneralText(v); };
+    const auto spacedSeconds = [](int v) { return withUnit(v, " s"); };
+    const auto seconds = [](int v) { return withUnit(v, "s"); };
+    const auto percent = [](int v) { return withUnit(v, "%"); };
+    const auto byte = [](int v) { return static_cast<std::uint8_t>(v); };
+    const auto word = [](int v) { return static_cast<std::uint16_t>(((v / 256) << 8) | (v & 0xFF)); };
+    ConnectSlider(hsbDeadband, lblDeadband, tenths, [&s, byte](int v) { s.DeviceNetDeadband = byte(v); });
+    ConnectSlider(hsbHyst, lblHysteresis, tenths, [&s, byte](int v) { s.DeviceNetHysteresis = byte(v); });
+    ConnectSlider(hsbMIT, lblMIT, spacedSeconds, [&s, byte](int v) { s.DeviceNetMotionInhibit = byte(v); });
+    ConnectSlider(hsbSloMoRange, lblSloModeRange, tenthsGeneral, [&s, word](int v) { s.DeviceNetSlowModeRange = word(v); });
+    ConnectSlider(hsbJamTimer, lblJamTimer, seconds, [&s, byte](int v) { s.DeviceNetJamTimer = byte(v); });
+    ConnectSlider(hsbMoveDetector, lblMoveDetector, tenthsGeneral,
+             [&s, word](int v) { s.DeviceNetMoveDetector = word(v); });
+    ConnectSlider(hsbWatchdog, lblWatchdog, seconds, [&s, byte](int v) { s.DeviceNetWatchdog = byte(v); });
+    ConnectSlider(hsbTimeout, lblTimeout, seconds, [&s, byte](int v) { s.DeviceNetCommsTimeout = byte(v); });
+    ConnectSlider(hsbPosition, lblPosition, percent, [&s, byte](int v) { s.DeviceNetLossPosition = byte(v); });
+    ConnectSlider(hsbPLowSet, lblPLowSet, percent, [&s, byte](int v) { s.DeviceNetLowSetPoint = byte(v); });
+    ConnectSlider(hsbPHighSet, lblPHighSet, percent, [&s, byte](int v) { s.DeviceNetHighSetPoint = byte(v); });
+
+    connect(cbBaudRate, &QComboBox::currentIndexChanged, this, &frmDevicenet::cbBaudRate_Click);
+    connect(cboSigLoss, &QComboBox::currentIndexChanged, this, &frmDevicenet::cboSigLoss_Click);
+    for (int i = 0; i < 2; ++i) {
+        connect(optChannel[std::size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) optChannel_Click(i);
+        });
+    }
+    address_ = new AddressBoxes(
+        txtDeviceNetAddDec, udnDeviceNetAdd, txtDeviceNetAddHex, DeviceNetRules::kAddressMin,
+        DeviceNetRules::kAddressMax, false,
+        [](int v) { OptionDefs::Settings.DeviceNetAddress = static_cast<std::uint8_t>(v); },
+        [this] { ShowSettingsChanged(); }, this);
+    connect(cmdSetSerNo, &QPushButton::clicked, this, &frmDevicenet::cmdSetSerNo_Click);
+    connect(cmdSetAnalogInputMax, &QPushButton::clicked, this, &frmDevicenet::cmdSetAnalogInputMax_Click);
+}
+
+QList<QWidget*> frmDevicenet::BusyFrames() const {
+    return {fraResponse, fraLossComms, fraAnInpMax, fraNetSetting, fraSerialNumber, fraESDDis, fraLimRangePos};
+}
+
+// --- Load ---
+
+void frmDevicenet::PrepareLoad() {
+    const bool editable = DeviceNetRules::SerialNumberEditable(UserDefs::CurrentUserType);
+    for (QLineEdit* box : txtSerNo) box->setEnabled(editable);
+    cmdSetSerNo->setVisible(editable);
+}
+
+void frmDevicenet::FillPageLists() {
+    cboSigLoss->clear();
+    cboSigLoss->addItems(DeviceNetRules::LossItems());
+    cboSigLoss->setCurrentIndex(0);
+    cbBaudRate->clear();
+    cbBaudRate->addItems(DeviceNetRules::BaudItems());
+    cbBaudRate->setCurrentIndex(DeviceNetRules::kBaudDefaultIndex);
+}
+
+// --- The fill ---
+
+void frmDevicenet::showClamped(QScrollBar* bar, int value, const std::function<void(int)>& store) {
+    const int shown = std::clamp(value, bar->minimum(), bar->maximum());
+    bar->setValue(shown);
+    if (shown != value) store(shown);
+}
+
+void frmDevicenet::ShowDeviceNetSettings() {
+    auto& s = settings();
+    const auto byteStore = [](std::uint8_t& variable) {
+        return [&variable](int v) { variable = static_cast<std::uint8_t>(v); };
+    };
+    showClamped(hsbDeadband, s.DeviceNetDeadband, byteStore(s.DeviceNetDeadband));
+    showClamped(hsbMIT, s.DeviceNetMotionInhibit, byteStore(s.DeviceNetMotionInhibit));
+    showClamped(hsbTimeout, s.DeviceNetCommsTimeout, byteStore(s.DeviceNetCommsTimeout));
+    address_->Show(s.DeviceNetAddress);  // an address above 63 is clamped with a beep
+    showClamped(hsbPLowSet, s.DeviceNetLowSetPoint, byteStore(s.DeviceNetLowSetPoint));
+    showClamped(hsbPHighSet, s.DeviceNetHighSetPoint, byteStore(s.DeviceNetHighSetPoint));
+    optChannel[std::size_t(s.DeviceNetEsdMode & 1)]->setChecked(true);
+    showClamped(hsbPosition, s.DeviceNetLossPosition, byteStore(s.DeviceNetLossPosition));
+    showClamped(hsbHyst, s.DeviceNetHysteresis, byteStore(s.DeviceNetHysteresis));
+    // A 16-bit value above 1000 puts its slider at 1000.
+    showClamped(hsbSloMoRange, s.DeviceNetSlowModeRange,
+                [&s](int v) { s.DeviceNetSlowModeRange = static_cast<std::uint16_t>(v); });
+    showClamped(hsbJamTimer, s.DeviceNetJamTimer, byteStore(s.DeviceNetJamTimer));
+    showClamped(hsbMoveDetector, s.DeviceNetMoveDetector,
+                [&s](int v) { s.DeviceNetMoveDetector = static_cast<std::uint16_t>(v); });
+    showClamped(hsbWatchdog, s.DeviceNetWatchdog, byteStore(s.DeviceNetWatchdog));
+
+    ListFilling = true;
+    // A baud code the list has no item for leaves the list, and the variable, as they were.
+    if (s.DeviceNetBaudCode < cbBaudRate->count()) cbBaudRate->setCurrentIndex(s.DeviceNetBaudCode);
+    const int loss = DeviceNetRules::LossIndexForCode(s.DeviceNetLossAction);
+    if (loss >= 0) cboSigLoss->setCurrentIndex(loss);
+    ListFilling = false;
+
+    AuxFilling = true;
+    for (int k = 0; k < 4; ++k)
+        txtSerNo[std::size_t(k)]->setText(UtilityFuncs::FormatHexByte(s.DeviceNetSerialNumber[std::size_t(k)]));
+    AuxFilling = false;
+    ShowAuxInputs();
+}
+
+// --- List and option handlers ---
+
+void frmDevicenet::cbBaudRate_Click() {
+    if (Loading || ListFilling || cbBaudRate->currentIndex() < 0) return;
+    settings().DeviceNetBaudCode = static_cast<std::uint8_t>(cbBaudRate->currentIndex());
+    ShowSettingsChanged();
+}
+
+void frmDevicenet::cboSigLoss_Click() {
+    if (Loading || ListFilling || cboSigLoss->currentIndex() < 0) return;
+    const int index = cboSigLoss->currentIndex();
+    if (const auto code = DeviceNetRules::LossCodeForIndex(index)) {
+        settings().DeviceNetLossAction = *code;
+    } else {
+        platform::MsgBox(QStringLiteral("Kestrix Error 0927715 Index:%1").arg(index), platform::MsgButtons::Ok,
+                         QStringLiteral("Invalid Option Selected"), platform::MsgIcon::Critical);
+    }
+    ShowSettingsChanged();
+}
+
+void frmDevicenet::optChannel_Click(int index) { settings().DeviceNetEsdMode = static_cast<std::uint8_t>(index); }
+
+void frmDevicenet::txtDeviceNetAddDec_Change() { address_->DecimalChanged(); }
+void frmDevicenet::udnDeviceNetAdd_Change() { address_->UpDownChanged(); }
+
+// --- Send Settings ---
+
+void frmDevicenet::cmdSendToZR_Click() {
+    using namespace platform;
+    if (Busy() || !UtilityFuncs::CheckOnline()) return;
+    if (MsgBox(QStringLiteral("This Operation will update the ZR actuator configuration with these settings. Continue?"),
+               MsgButtons::YesNo, QStringLiteral("Warning - About to modify Actuator Settings!"), MsgIcon::Critical,
+               1) != MsgResult::Yes)
+        return;
+    if (!DeviceNetRules::HysteresisAllowed(hsbHyst->value(), hsbDeadband->value())) {
+        MsgBox(QStringLiteral("Please select a Hysteresis value no greater than the deadband value first"));
+        return;
+    }
+    EnableDeviceNetControls(false);
+    lblAlert->setText(QStringLiteral("Sending Data To ZR..."));
+    const auto outcome = OptionCardWrites::WriteCardRegisters(OptionTypeBits::DeviceNet, DeviceNetRules::SendSteps(),
+                                                              WriteChannel(), settings());
+    EnableDeviceNetControls(true);
+    lblAlert->setText(outcome.ok ? QStringLiteral("ZR Settings Updated") : QStringLiteral("ZR Communications Error"));
+}
+
+// --- Serial number and analogue input maximum ---
+
+void frmDevicenet::reportNoResponse() {
+    lblAlert->setText(QStringLiteral("ZR Communtications Timeout"));
+    platform::MsgBox(QStringLiteral("No response from ZR recieved - check communications link (Error 9863112)"),
+                     platform::MsgButtons::Ok, QStringLiteral("ZR-Kestrix"));
+}
+
+void frmDevicenet::cmdSetSerNo_Click() {
+    using namespace platform;
+    if (Busy() || !DeviceNetRules::SerialNumberEditable(UserDefs::CurrentUserType)) return;
+    if (!UtilityFuncs::CheckOnline()) return;
+    EnableDeviceNetControls(false);
+    const bool allHex = std::all_of(txtSerNo.begin(), txtSerNo.end(),
+                                    [](QLineEdit* box) { return DeviceNetRules::CheckHexStr(box->text()) != 0; });
+    if (!allHex) {
+        MsgBox(QStringLiteral("Please ensure each 16 bit value in Serial Number is in 2 character Hex format"),
+               MsgButtons::Ok, QStringLiteral("Enter Hex Data First"), MsgIcon::Critical);
+    } else if (MsgBox(QStringLiteral("You are about to change the DeviceNet Serial Number\r\n\r\nContinue?"),
+                      MsgButtons::YesNo, QStringLiteral("Change Serial Number?"), MsgIcon::Critical,
+                      1) == MsgResult::Yes) {
+        // The serial number goes to the channel the fetch reads it from, channel 3 first.
+        const int channel = OptionPageRules::ReadChannel(OptionTypeBits::DeviceNet, OptionDefs::OptionSlot3Types,
+                                                         OptionDefs::OptionSlot5Types);
+        bool answered = true;
+        for (int k = 0; k < 4 && answered; ++k) {
+            answered = CommFuncs::PokeOptionEepromWord(
+                static_cast<CommFuncs::Byte>(channel), static_cast<CommFuncs::Byte>(DeviceNetRules::SerialNumberWord(k)),
+                DeviceNetRules::HexStrToByte(txtSerNo[std::size_t(k)]->text()), 0);
+        }
+        if (answered)
+            lblAlert->setText(QStringLiteral("DeviceNet Serial Number Updated"));
+        else
+            reportNoResponse();
+    }
+    EnableDeviceNetControls(true);
+}
+
+void frmDevicenet::cmdSetAnalogInputMax_Click() {
+    using namespace platform;
+    if (Busy() || !UtilityFuncs::CheckOnline()) return;
+    EnableDeviceNetControls(false);
+    if (MsgBox(QStringLiteral("You are about to setup the analog input max\r\n\r\nContinue?"), MsgButtons::YesNo,
+               QStringLiteral("Program New analog input max?"), MsgIcon::Critical, 1) == MsgResult::Yes) {
+        const auto channel = static_cast<CommFuncs::Integer>(WriteChannel());
+        const bool echoed =
+            CommFuncs::PokeOption(kAnalogMaxLowRegister, kAnalogMaxLow, kOptionOneBytePoke, channel) &&
+            CommFuncs::PokeOption(kAnalogMaxHighRegister, kAnalogMaxHigh, kOptionOneBytePoke, channel);
+        if (echoed)
+            lblAlert->setText(QStringLiteral("Analog Input Max set"));
+        else
+            reportNoResponse();
+    }
+    EnableDeviceNetControls(true);
 }

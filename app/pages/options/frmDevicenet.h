@@ -1,9 +1,77 @@
 #pragma once
-#include "app/session/PageForm.h"
+#include <QList>
+#include <array>
 
-// The DeviceNet page. Only its title and the way back to the main menu so far.
-class frmDevicenet : public PageForm {
+#include "app/pages/options/OptionPageBase.h"
+
+class AddressBoxes;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+
+// The DeviceNet card page: the card's registers as sliders, lists and the address boxes, filled
+// from and edited into the DeviceNet settings variables; the card's serial number, which only the
+// maker's staff may change; and the hidden analogue input maximum.
+class frmDevicenet : public OptionPageBase {
     Q_OBJECT
 public:
     explicit frmDevicenet(QWidget* parent = nullptr);
+
+    QGroupBox* fraResponse = nullptr;
+    QGroupBox* fraNetSetting = nullptr;
+    QLineEdit* txtDeviceNetAddDec = nullptr;
+    QScrollBar* udnDeviceNetAdd = nullptr;
+    QLineEdit* txtDeviceNetAddHex = nullptr;
+    QComboBox* cbBaudRate = nullptr;
+    QGroupBox* fraSerialNumber = nullptr;
+    std::array<QLineEdit*, 4> txtSerNo{};
+    QPushButton* cmdSetSerNo = nullptr;
+    QGroupBox* fraAnInpMax = nullptr;
+    QPushButton* cmdSetAnalogInputMax = nullptr;
+    QLineEdit* txtReadBack = nullptr;
+
+    QScrollBar* hsbDeadband = nullptr;
+    QScrollBar* hsbMIT = nullptr;
+    QScrollBar* hsbHyst = nullptr;
+    QScrollBar* hsbSloMoRange = nullptr;
+    QScrollBar* hsbJamTimer = nullptr;
+    QScrollBar* hsbMoveDetector = nullptr;
+    QScrollBar* hsbWatchdog = nullptr;
+    QLabel* lblDeadband = nullptr;
+    QLabel* lblMIT = nullptr;
+    QLabel* lblHysteresis = nullptr;
+    QLabel* lblSloModeRange = nullptr;
+    QLabel* lblJamTimer = nullptr;
+    QLabel* lblMoveDetector = nullptr;
+    QLabel* lblWatchdog = nullptr;
+
+    void ShowDeviceNetSettings();
+    void EnableDeviceNetControls(bool enabled) { SetControlsEnabled(enabled); }
+
+    void cmdSendToZR_Click() override;
+    void cmdSetSerNo_Click();
+    void cmdSetAnalogInputMax_Click();
+    void cbBaudRate_Click();
+    void cboSigLoss_Click();
+    void optChannel_Click(int index);
+    void txtDeviceNetAddDec_Change();
+    void udnDeviceNetAdd_Change();
+
+protected:
+    void ShowCardSettings() override { ShowDeviceNetSettings(); }
+    void PrepareLoad() override;
+    void FillPageLists() override;
+    QList<QWidget*> BusyFrames() const override;
+
+private:
+    void buildLayout();
+    // Puts a register value into its slider, clamped to the slider's range; a clamped value is
+    // stored back, so the variable holds what the page shows and Send writes.
+    void showClamped(QScrollBar* bar, int value, const std::function<void(int)>& store);
+    void reportNoResponse();
+    AddressBoxes* address_ = nullptr;
 };

@@ -1,9 +1,287 @@
 #include "app/pages/options/frmModbus.h"
 
-#include "app/common/PageOpenFlags.h"
+#include <QApplication>
 
-frmModbus::frmModbus(QWidget* parent) : PageForm(PageOpenFlags::ModbusPageOpen, QStringLiteral("Modbus"), parent) {
-    setObjectName(QStringLiteral("frmModbus"));
-    addTitleLine(QStringLiteral("Modbus"));
-    addMainMenuLink();
+#include "app/pages/options/AddressBoxes.h"
+#include "app/common/OptionDefs.h"
+#include "app/common/PageOpenFlags.h"
+#include "app/common/UtilityFuncs.h"
+#include "app/pages/options/ModbusRules.h"
+#include "app/pages/options/OptionCardWrites.h"
+#include "app/pages/options/OptionPageRules.h"
+#include "app/pages/options/OptionPageWidgets.h"
+#include "platform/MsgBox.h"
+
+using namespace OptionPageWidgets;
+
+namespace {
+
+const OptionPageBase::Card kModbusCard{"frmModbus",
+                                       "Modbus",
+                                       "Tazmek ZR-KESTRIX",
+                                       OptionTypeBits::ModbusType,
+                                       "ModbusPage.htm",
+                                       false,
+                                       &OptionCardSettings::ModbusAuxInputMask};
+
+OptionCardSettings& settings() { return OptionDefs::Settings; }
+std::int16_t version() { return OptionDefs::Settings.ModbusSettingsType; }
+
+// Frame heights by version: the second version shows every slider of the two frames.
+constexpr int kResponseHeightMark2 = 4935;
+constexpr int kLossHeightMark2 = 3135;
+constexpr int kResponseHeightMark1 = 1545;
+constexpr int kLossHeightMark1 = 1770;
+
+constexpr int kColumn2 = 1860, kColumn2Width = 3600;
+constexpr int kColumn3 = 5580, kColumn3Width = 3300;
+constexpr int kColumn4 = 9000, kColumn4Width = 2820;
+
+QString withUnit(int value, const char* unit) { return QString::number(value) + QLatin1String(unit); }
+
+}  // namespace
+
+frmModbus::frmModbus(QWidget* parent) : OptionPageBase(PageOpenFlags::ModbusPageOpen, kModbusCard, parent) {
+    buildLayout();
+    Form_Load();
+}
+
+void frmModbus::buildLayout() {
+    // Actuator response: seven sliders, of which the first version shows the first two.
+    fraResponse = frame(this, QStringLiteral("fraResponse"), QStringLiteral("Actuator Response"), kColumn2, 600,
+                        kColumn2Width, kResponseHeightMark2);
+    const SliderSpec response[] = {
+        {"Deadband:", "hsbDeadband", "lblDeadband", 255, 1, 0, "0%", "0%", "25.5%"},
+        {"Motion Inhibit Timer:", "hsbMIT", "lblMIT", 255, 1, 0, "0 s", "0s", "255s"},
+        {"Hysteresis:", "hsbHyst", "lblHysteresis", 255, 1, 0, "0%", "0%", "25.5%"},
+        {"Slow Mode Range:", "hsbSloMoRange", "lblSloModeRange", 100, 1, 100, "100%", "0%", "100%"},
+        {"Valve Jammed Timer:", "hsbJamTimer", "lblJamTimer", 255, 1, 0, "0 s", "0s", "255s"},
+        {"Manual Movement Detector:", "hsbMoveDetector", "lblMoveDetector", 100, 1, 100, "100%", "0%", "100%"},
+        {"Watchdog Alarm Timeout:", "hsbWatchdog", "lblWatchdog", 255, 1, 0, "0 s", "0s", "255s"},
+    };
+    std::array<SliderRow, 7> rows;
+    for (int k = 0; k < 7; ++k) rows[std::size_t(k)] = sliderRow(fraResponse, kColumn2Width, 300 + k * kSliderRowPitch, response[k]);
+    std::tie(hsbDeadband, lblDeadband) = std::pair(rows[0].bar, rows[0].value);
+    std::tie(hsbMIT, lblMIT) = std::pair(rows[1].bar, rows[1].value);
+    std::tie(hsbHyst, lblHysteresis) = std::pair(rows[2].bar, rows[2].value);
+    std::tie(hsbSloMoRange, lblSloModeRange) = std::pair(rows[3].bar, rows[3].value);
+    std::tie(hsbJamTimer, lblJamTimer) = std::pair(rows[4].bar, rows[4].value);
+    std::tie(hsbMoveDetector, lblMoveDetector) = std::pair(rows[5].bar, rows[5].value);
+    std::tie(hsbWatchdog, lblWatchdog) = std::pair(rows[6].bar, rows[6].value);
+
+    // The analogue input maximum: never shown.
+    fraAnInpMax = frame(this, QStringLiteral("fraAnInpMax"), QStringLiteral("Analogue Input Max"), kColumn2, 5640,
+                        kColumn2Width, 960);
+    hsbAnalogInMax = sliderRow(fraAnInpMax, kColumn2Width, 300,
+                               {"Maximum:", "hsbAnalogInMax", "lblAnalogInMax", 1023, 1, 512, "512", "0", "1023"})
+                         .bar;
+    fraAnInpMax->hide();
+
+    BuildAuxInputs(kColumn3, 600, kColumn3Width, 2400);
+
+    BuildLossOfComms(kColumn3, 3120, kColumn3Width, kLossHeightMark2, 1900);
+
+    fraVersion = frame(this, QStringLiteral("fraVersion"), QStringLiteral("ModBus Option Card Version"), kColumn4, 600,
+                       kColumn4Width, 660);
+    lblVersion = label(fraVersion, QStringLiteral("lblVersion"), QStringLiteral("Mark 1"), 120, 300, kColumn4Width - 240);
+    lblVersion->setAlignment(Qt::AlignCenter);
+
+    fraNetSetting = frame(this, QStringLiteral("fraNetSetting"), QStringLiteral("Network Settings"), kColumn4, 1320,
+                          kColumn4Width, 2340);
+    const NetworkRows network = networkRows(fraNetSetting, {"txtModBusAddDec", "udnModBusAdd", "txtModBusAddHex", "1-247",
+                                                            "01-F7", ModbusRules::kAddressMin, ModbusRules::kAddressMax});
+    txtModBusAddDec = network.decimal;
+    udnModBusAdd = network.upDown;
+    txtModBusAddHex = network.hex;
+    cbBaudRate = network.baudRate;
+    label(fraNetSetting, QStringLiteral("lblParity"), QStringLiteral("Parity:"), 120, 1470, 1080);
+    cboParity = dropDownList(fraNetSetting, QStringLiteral("cboParity"), 1260, 1440, 1440);
+    label(fraNetSetting, QStringLiteral("lblStopBits"), QStringLiteral("Stop Bits:"), 120, 1890, 1080);
+    cboStopBit = dropDownList(fraNetSetting, QStringLiteral("cboStopBit"), 1260, 1860, 1440);
+
+    BuildLimitedRange(kColumn4, 3720, kColumn4Width, 1560);
+    BuildEsdChoice(kColumn4, 5400, kColumn4Width, 960);
+
+    // Sliders: the variable, the label, then the notice; also when the fill moves them.
+    auto& s = OptionDefs::Settings;
+    const auto tenths = [](int v) { return OptionPageRules::TenthsPercentText(v); };
+    const auto seconds = [](int v) { return withUnit(v, "s"); };
+    const auto percent = [](int v) { return withUnit(v, "%"); };
+    const auto byte = [](int v) { return static_cast<std::uint8_t>(v); };
+    ConnectSlider(hsbDeadband, lblDeadband, tenths, [&s, byte](int v) { s.ModbusDeadband = byte(v); });
+    ConnectSlider(hsbHyst, lblHysteresis, tenths, [&s, byte](int v) { s.ModbusHysteresis = byte(v); });
+    ConnectSlider(hsbMIT, lblMIT, seconds, [&s, byte](int v) { s.ModbusMotionInhibit = byte(v); });
+    ConnectSlider(hsbJamTimer, lblJamTimer, seconds, [&s, byte](int v) { s.ModbusJamTimer = byte(v); });
+    ConnectSlider(hsbWatchdog, lblWatchdog, seconds, [&s, byte](int v) { s.ModbusWatchdog = byte(v); });
+    ConnectSlider(hsbTimeout, lblTimeout, seconds, [&s, byte](int v) { s.ModbusCommsTimeout = byte(v); });
+    ConnectSlider(hsbPosition, lblPosition, percent, [&s, byte](int v) { s.ModbusLossPosition = byte(v); });
+    ConnectSlider(hsbMoveDetector, lblMoveDetector, percent, [&s, byte](int v) { s.ModbusMoveDetector = byte(v); });
+    ConnectSlider(hsbSloMoRange, lblSloModeRange, percent,
+             [&s](int v) { s.ModbusSlowModeRange = ModbusRules::SlowModeRangeFromSlider(v); });
+    ConnectSlider(hsbPHighSet, lblPHighSet, percent, [&s, byte](int v) { s.ModbusHighSetPoint = byte(v); });
+    ConnectSlider(hsbPLowSet, lblPLowSet, percent, [&s, byte](int v) { s.ModbusLowSetPoint = byte(v); });
+
+    connect(cbBaudRate, &QComboBox::currentIndexChanged, this, &frmModbus::cbBaudRate_Click);
+    connect(cboParity, &QComboBox::currentIndexChanged, this, &frmModbus::cboParity_Click);
+    connect(cboStopBit, &QComboBox::currentIndexChanged, this, &frmModbus::cboStopBit_Click);
+    connect(cboSigLoss, &QComboBox::currentIndexChanged, this, &frmModbus::cboSigLoss_Click);
+    for (int i = 0; i < 2; ++i) {
+        connect(optChannel[std::size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) optChannel_Click(i);
+        });
+    }
+    address_ = new AddressBoxes(
+        txtModBusAddDec, udnModBusAdd, txtModBusAddHex, ModbusRules::kAddressMin, ModbusRules::kAddressMax, true,
+        [](int v) { OptionDefs::Settings.ModbusAddress = static_cast<std::uint8_t>(v); },
+        [this] { ShowSettingsChanged(); }, this);
+}
+
+QList<QWidget*> frmModbus::BusyFrames() const {
+    return {fraVersion, fraResponse, fraLossComms, fraAnInpMax, fraNetSetting, fraLimRangePos, fraESDDis};
+}
+
+// --- Lists and layout by version ---
+
+void frmModbus::FillPageLists() {
+    cboSigLoss->clear();
+    FillModbusLists();
+}
+
+void frmModbus::FillModbusLists() {
+    const std::int16_t v = version();
+    cboSigLoss->clear();
+    cboSigLoss->addItems(ModbusRules::LossItems(v));
+    cboSigLoss->setCurrentIndex(0);
+    cbBaudRate->clear();
+    cbBaudRate->addItems(ModbusRules::BaudItems(v));
+    cbBaudRate->setCurrentIndex(ModbusRules::BaudDefaultIndex(v));
+    cboParity->clear();
+    cboParity->addItems(ModbusRules::ParityItems());
+    cboParity->setCurrentIndex(0);
+    cboStopBit->clear();
+    cboStopBit->addItems(ModbusRules::StopBitItems());
+    cboStopBit->setCurrentIndex(0);
+}
+
+void frmModbus::ArrangeModbusLayout(std::int16_t v) {
+    const bool second = ModbusRules::IsSecondVersion(v);
+    fraResponse->setFixedHeight(platform::Twips(second ? kResponseHeightMark2 : kResponseHeightMark1));
+    fraLossComms->setFixedHeight(platform::Twips(second ? kLossHeightMark2 : kLossHeightMark1));
+    // The rows below a frame's edge are out of view: hide them, so nothing lies outside its frame.
+    for (QGroupBox* f : {fraResponse, fraLossComms}) {
+        for (QWidget* child : f->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            child->setVisible(child->geometry().bottom() < f->height());
+    }
+    fraESDDis->setVisible(second);
+    fraAnInpMax->hide();
+}
+
+// --- The fill ---
+
+void frmModbus::ShowModbusSettings() {
+    auto& s = settings();
+    const std::int16_t v = version();
+    lblVersion->setText(ModbusRules::VersionText(v));
+    ArrangeModbusLayout(v);
+
+    ListFilling = true;
+    FillModbusLists();
+    ListFilling = false;
+
+    // A value a control cannot show leaves the control, and the variable, as they were.
+    setIfInRange(hsbDeadband, s.ModbusDeadband);
+    setIfInRange(hsbMIT, s.ModbusMotionInhibit);
+    setIfInRange(hsbTimeout, s.ModbusCommsTimeout);
+
+    address_->Show(s.ModbusAddress);  // clamps 0 and values above 247 with a beep
+
+    ListFilling = true;
+    cboStopBit->setCurrentIndex(ModbusRules::StopBitIndex(s.ModbusLineFormat));
+    const int parity = ModbusRules::ParityIndex(s.ModbusLineFormat);
+    if (parity < cboParity->count()) cboParity->setCurrentIndex(parity);
+    ListFilling = false;
+
+    setIfInRange(hsbPLowSet, s.ModbusLowSetPoint);
+    setIfInRange(hsbPHighSet, s.ModbusHighSetPoint);
+
+    if (ModbusRules::IsSecondVersion(v)) {
+        optChannel[std::size_t(s.ModbusEsdMode & 1)]->setChecked(true);
+        setIfInRange(hsbPosition, s.ModbusLossPosition);
+        setIfInRange(hsbHyst, s.ModbusHysteresis);
+        setIfInRange(hsbSloMoRange, s.ModbusSlowModeRange & 0xFF);
+        setIfInRange(hsbJamTimer, s.ModbusJamTimer);
+        setIfInRange(hsbMoveDetector, s.ModbusMoveDetector);
+        setIfInRange(hsbWatchdog, s.ModbusWatchdog);
+    }
+    // With the list flag clear: a changed selection stores its item's code.
+    const int baud = ModbusRules::BaudIndexForCode(s.ModbusBaudCode, v);
+    if (baud >= 0) cbBaudRate->setCurrentIndex(baud);
+    const int loss = ModbusRules::LossIndexForCode(s.ModbusLossAction, v);
+    if (loss >= 0) cboSigLoss->setCurrentIndex(loss);
+
+    ShowAuxInputs();
+}
+
+// --- List handlers ---
+
+void frmModbus::cbBaudRate_Click() {
+    if (ListFilling || cbBaudRate->currentIndex() < 0) return;
+    settings().ModbusBaudCode = ModbusRules::BaudCodeForIndex(cbBaudRate->currentIndex(), version());
+    ShowSettingsChanged();
+}
+
+void frmModbus::cboParity_Click() {
+    if (ListFilling) return;
+    if (cboParity->currentIndex() < 0 || cboStopBit->currentIndex() < 0) return;
+    settings().ModbusLineFormat = ModbusRules::LineFormat(cboStopBit->currentIndex(), cboParity->currentIndex());
+    ShowSettingsChanged();
+}
+
+void frmModbus::cboStopBit_Click() { cboParity_Click(); }
+
+void frmModbus::cboSigLoss_Click() {
+    if (ListFilling) return;
+    const int index = cboSigLoss->currentIndex();
+    if (index < 0) return;  // emptied while the lists are refilled
+    if (const auto code = ModbusRules::LossCodeForIndex(index, version())) {
+        settings().ModbusLossAction = *code;
+    } else {
+        const QString number = ModbusRules::UsesFirstVersionLists(version()) ? QStringLiteral("0189746")
+                                                                             : QStringLiteral("0189747");
+        platform::MsgBox(QStringLiteral("Kestrix Error %1 Index:%2").arg(number).arg(index), platform::MsgButtons::Ok,
+                         QStringLiteral("Invalid Option Selected"), platform::MsgIcon::Critical);
+        return;
+    }
+    ShowSettingsChanged();
+}
+
+void frmModbus::optChannel_Click(int index) { settings().ModbusEsdMode = static_cast<std::uint8_t>(index); }
+
+// --- Address entry ---
+
+void frmModbus::txtModBusAddDec_Change() { address_->DecimalChanged(); }
+void frmModbus::txtModBusAddHex_Validate() { address_->HexValidated(); }
+void frmModbus::udnModBusAdd_Change() { address_->UpDownChanged(); }
+
+// --- Send Settings ---
+
+void frmModbus::cmdSendToZR_Click() {
+    using namespace platform;
+    if (Busy() || !UtilityFuncs::CheckOnline()) return;
+    if (const auto refusal = ModbusRules::CheckSendAllowed(OptionDefs::ModbusInstalledType, version())) {
+        MsgBox(refusal->message, MsgButtons::Ok, refusal->title, MsgIcon::Critical);
+        lblAlert->setText(refusal->alert);
+        return;
+    }
+    if (MsgBox(QStringLiteral("This Operation will update the ZR actuator configuration with these settings. Continue?"),
+               MsgButtons::YesNo, QStringLiteral("Warning - About to modify Actuator Settings!"), MsgIcon::Critical,
+               1) != MsgResult::Yes)
+        return;
+    EnableModbusControls(false);
+    lblAlert->setText(QStringLiteral("Sending Data To ZR..."));
+    const auto outcome = OptionCardWrites::WriteCardRegisters(OptionTypeBits::ModbusType,
+                                                              ModbusRules::SendSteps(version()), WriteChannel(),
+                                                              settings());
+    EnableModbusControls(true);
+    lblAlert->setText(outcome.ok ? QStringLiteral("ZR Settings Updated") : QStringLiteral("ZR Communications Error"));
 }

@@ -1,0 +1,338 @@
+#include "app/pages/options/OptionPageBase.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include "app/common/ConfigControlSettings.h"
+#include "app/common/EEPromDatDefs.h"
+#include "app/common/GetAndSaveSettings.h"
+#include "app/common/GlobalsAndDefs.h"
+#include "app/common/Language.h"
+#include "app/common/SessionState.h"
+#include "app/common/UtilityFuncs.h"
+#include "app/config/ConfigFetch.h"
+#include "app/config/ConfigFile.h"
+#include "app/config/SettingsPacking.h"
+#include "app/pages/configuration/ConfigPageStore.h"
+#include "app/pages/options/OptionPageRules.h"
+#include "app/pages/options/OptionPageWidgets.h"
+#include "app/session/ClickLabel.h"
+#include "app/session/HelpPages.h"
+#include "platform/FileDialogs.h"
+#include "platform/Fonts.h"
+#include "platform/MsgBox.h"
+#include "platform/Printing.h"
+
+using namespace OptionPageWidgets;
+
+namespace {
+
+const QString kUcfFilter = QStringLiteral("Unified Configuration File (*.ucf)|*.ucf");
+const QString kMainMenuLit = QStringLiteral("QLabel { color: #000080; background-color: red; font-weight: bold; }");
+const QString kMainMenuPlain =
+    QStringLiteral("QLabel { color: #000080; background-color: transparent; font-weight: bold; }");
+
+QString langText(int index) { return language::LangText[std::size_t(index)]; }
+
+}  // namespace
+
+OptionPageBase::OptionPageBase(bool& openFlag, const Card& card, QWidget* parent)
+    : PageForm(openFlag, QString::fromLatin1(card.caption), parent), card_(card) {
+    setObjectName(QString::fromLatin1(card.formName));
+    setFixedSize(platform::Twips(kFormWidth), platform::Twips(kFormHeight));
+    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    setMouseTracking(true);
+
+    lblZRConfHeader = label(this, QStringLiteral("lblZRConfHeader"), QString::fromLatin1(card.header), 0, 0,
+                            kFormWidth, 480);
+    lblZRConfHeader->setFont(platform::FormFont(QStringLiteral("Arial"), 14, true));
+    lblZRConfHeader->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblZRConfHeader->setIndent(platform::Twips(240));
+    lblZRConfHeader->setStyleSheet(QStringLiteral("QLabel { color: white; background-color: #C00000; }"));
+    lblAlert = label(this, QStringLiteral("lblAlert"), QString(), 120, 60, 6600, 360);
+    lblAlert->setFont(platform::FormFont(QStringLiteral("Arial"), 10, true));
+    lblAlert->setAlignment(Qt::AlignCenter);
+    lblAlert->setStyleSheet(QStringLiteral("QLabel { color: yellow; background-color: transparent; }"));
+
+    cmdLoad = button(this, QStringLiteral("cmdLoad"), QStringLiteral("&Load"), 120, 720, 1575, 495);
+    cmdSave = button(this, QStringLiteral("cmdSave"), QStringLiteral("&Save"), 120, 1320, 1575, 495);
+    cmdGetFromZR = button(this, QStringLiteral("cmdGetFromZR"), QStringLiteral("&Get Settings"), 120, 1920, 1575, 495);
+    cmdSendToZR = button(this, QStringLiteral("cmdSendToZR"), QStringLiteral("Sen&d Settings"), 120, 2520, 1575, 495);
+    cmdPrintScreen =
+        button(this, QStringLiteral("cmdPrintScreen"), QStringLiteral("&Print Screen"), 120, 3120, 1575, 495);
+
+    imgHelp = place(new ClickLabel(QStringLiteral("?"), this), QStringLiteral("imgHelp"), 600, 3840, 480, 480);
+    imgHelp->setFont(platform::FormFont(QStringLiteral("Arial"), 18, true));
+    imgHelp->setAlignment(Qt::AlignCenter);
+    imgHelp->setToolTip(QStringLiteral("Launch Help for this page"));
+    imgHelp->setCursor(Qt::PointingHandCursor);
+    imgHelp->setVisible(card.helpShown);
+
+    shpHotSquare = place(new QFrame(this), QStringLiteral("shpHotSquare"), 120, 6300, 720, 720);
+    shpHotSquare->setStyleSheet(QStringLiteral("QFrame { background-color: yellow; }"));
+    shpHotSquare->hide();
+    imgMainMenu = place(new ClickLabel(QString(QChar(0x25C4)), this), QStringLiteral("imgMainMenu"), 180, 6360, 600,
+                        600);
+    imgMainMenu->setFont(platform::FormFont(QStringLiteral("Arial"), 24, true));
+    imgMainMenu->setAlignment(Qt::AlignCenter);
+    imgMainMenu->setStyleSheet(QStringLiteral("QLabel { color: #C00000; }"));
+    imgMainMenu->setCursor(Qt::PointingHandCursor);
+    lblMain = place(new ClickLabel(QStringLiteral("Main Menu"), this), QStringLiteral("lblMain"), 960, 6540, 1080, 300);
+    lblMain->setAlignment(Qt::AlignCenter);
+    lblMain->setStyleSheet(kMainMenuPlain);
+    lblMain->setCursor(Qt::PointingHandCursor);
+
+    connect(cmdLoad, &QPushButton::clicked, this, &OptionPageBase::cmdLoad_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &OptionPageBase::cmdSave_Click);
+    connect(cmdGetFromZR, &QPushButton::clicked, this, &OptionPageBase::cmdGetFromZR_Click);
+    connect(cmdSendToZR, &QPushButton::clicked, this, [this] { cmdSendToZR_Click(); });
+    connect(cmdPrintScreen, &QPushButton::clicked, this, &OptionPageBase::cmdPrintScreen_Click);
+    connect(imgHelp, &ClickLabel::clicked, this, &OptionPageBase::imgHelp_Click);
+    connect(imgMainMenu, &ClickLabel::clicked, this, &OptionPageBase::imgMainMenu_Click);
+    connect(lblMain, &ClickLabel::clicked, this, &OptionPageBase::imgMainMenu_Click);
+    connect(imgMainMenu, &ClickLabel::mouseMoved, this, [this] { lightMainMenu(true); });
+    connect(lblMain, &ClickLabel::mouseMoved, this, [this] { lightMainMenu(true); });
+}
+
+OptionPageBase::~OptionPageBase() {
+    if (busy_) QApplication::restoreOverrideCursor();
+}
+
+void OptionPageBase::BuildAuxInputs(int left, int top, int width, int height) {
+    fraAuxInputs = frame(this, QStringLiteral("fraAuxInputs"), QStringLiteral("Setup Auxillary Inputs"), left, top,
+                         width, height);
+    for (int n = 1; n <= OptionPageRules::kAuxInputs; ++n) {
+        const int rowTop = 300 + (n - 1) * 420;
+        label(fraAuxInputs, QStringLiteral("lblAux%1").arg(n), QStringLiteral("Aux%1:").arg(n), 120, rowTop + 30, 540);
+        QComboBox* list = dropDownList(fraAuxInputs, QStringLiteral("cbAux%1Input").arg(n), 660, rowTop, width - 780);
+        cbAuxInput[std::size_t(n - 1)] = list;
+        connect(list, &QComboBox::currentIndexChanged, this, [this, n] { cbAuxInput_Click(n); });
+    }
+    const int labelsTop = 300 + 4 * 420 + 60;
+    label(fraAuxInputs, QStringLiteral("lblBinary"), QStringLiteral("Binary"), 120, labelsTop, 600);
+    lblAuxBin = label(fraAuxInputs, QStringLiteral("lblAuxBin"), QStringLiteral("11111111"), 720, labelsTop, 1020);
+    label(fraAuxInputs, QStringLiteral("lblHex"), QStringLiteral("Hex"), 1860, labelsTop, 420);
+    lblAuxHex = label(fraAuxInputs, QStringLiteral("lblAuxHex"), QStringLiteral("FF"), 2340, labelsTop, 480);
+}
+
+void OptionPageBase::BuildLossOfComms(int left, int top, int width, int height, int positionTop) {
+    fraLossComms = frame(this, QStringLiteral("fraLossComms"), QStringLiteral("Loss of Bus Comms"), left, top, width,
+                         height);
+    label(fraLossComms, QStringLiteral("lblAction"), QStringLiteral("Action:"), 120, 300, 1200);
+    cboSigLoss = dropDownList(fraLossComms, QStringLiteral("cboSigLoss"), 120, 540, width - 240);
+    const SliderRow timeout =
+        sliderRow(fraLossComms, width, 960, {"Timeout:", "hsbTimeout", "lblTimeout", 255, 10, 0, "0s", "0s", "255s"});
+    const SliderRow position = sliderRow(fraLossComms, width, positionTop,
+                                         {"Position", "hsbPosition", "lblPosition", 100, 10, 0, "0%", "0%", "100%"});
+    std::tie(hsbTimeout, lblTimeout) = std::pair(timeout.bar, timeout.value);
+    std::tie(hsbPosition, lblPosition) = std::pair(position.bar, position.value);
+}
+
+void OptionPageBase::BuildLimitedRange(int left, int top, int width, int height) {
+    fraLimRangePos = frame(this, QStringLiteral("fraLimRangePos"), QStringLiteral("Limited range positioning"), left,
+                           top, width, height);
+    const SliderRow low =
+        sliderRow(fraLimRangePos, width, 300, {"Low-Point:", "hsbPLowSet", "lblPLowSet", 100, 1, 0, "0%", "0%", "100%"});
+    const SliderRow high = sliderRow(fraLimRangePos, width, 300 + kSliderRowPitch,
+                                     {"High-Point:", "hsbPHighSet", "lblPHighSet", 100, 1, 100, "100%", "0%", "100%"});
+    std::tie(hsbPLowSet, lblPLowSet) = std::pair(low.bar, low.value);
+    std::tie(hsbPHighSet, lblPHighSet) = std::pair(high.bar, high.value);
+}
+
+void OptionPageBase::BuildEsdChoice(int left, int top, int width, int height) {
+    fraESDDis = frame(this, QStringLiteral("fraESDDis"), QStringLiteral("ESD/D4 Disable bus control"), left, top, width,
+                      height);
+    optChannel[0] =
+        option(fraESDDis, QStringLiteral("optChannel_0"), QStringLiteral("D4 is ESD function"), 120, 300, width - 240);
+    optChannel[1] = option(fraESDDis, QStringLiteral("optChannel_1"), QStringLiteral("D4 is disable bus function"),
+                           120, 600, width - 240);
+}
+
+void OptionPageBase::ConnectSlider(QScrollBar* bar, QLabel* text, std::function<QString(int)> format,
+                                   std::function<void(int)> store) {
+    connect(bar, &QScrollBar::valueChanged, this, [this, text, format, store](int v) {
+        store(v);
+        text->setText(format(v));
+        ShowSettingsChanged();
+    });
+}
+
+std::uint8_t& OptionPageBase::auxMask() { return OptionDefs::Settings.*(card_.auxMask); }
+
+// --- Load ---
+
+void OptionPageBase::Form_Load() {
+    SetDefaultHelpFolder();
+    Loading = true;
+    AuxFilling = true;
+    ListFilling = true;
+    PrepareLoad();
+    FillPageLists();
+    if (fraAuxInputs) {
+        for (int n = 1; n <= OptionPageRules::kAuxInputs; ++n) {
+            QComboBox* list = cbAuxInput[std::size_t(n - 1)];
+            list->clear();
+            list->addItems(OptionPageRules::AuxInputItems(n));
+            list->setCurrentIndex(OptionPageRules::kAuxDefaultIndex);
+        }
+    }
+    ShowCardSettings();
+    AuxFilling = false;
+    ListFilling = false;
+    Loading = false;
+    if (GetAndSaveSettings::SettingsLoaded) ShowCardSettings();
+}
+
+// --- Alert line and aux-input editor ---
+
+void OptionPageBase::ShowSettingsChanged() {
+    const QString notice = langText(316);
+    if (lblAlert->text() != notice && !Loading) lblAlert->setText(notice);
+}
+
+void OptionPageBase::ShowAuxInputByte(std::uint8_t mask) {
+    if (!lblAuxBin) return;
+    lblAuxBin->setText(UtilityFuncs::ByteToBinary(mask));
+    lblAuxHex->setText(UtilityFuncs::FormatHexByte(mask));
+}
+
+void OptionPageBase::cbAuxInput_Click(int input) {
+    if (AuxFilling || !card_.auxMask) return;
+    ShowSettingsChanged();
+    const int index = cbAuxInput[std::size_t(input - 1)]->currentIndex();
+    if (index < 0) return;
+    auxMask() = OptionPageRules::AuxMaskWithIndex(auxMask(), input, index);
+    ShowAuxInputByte(auxMask());
+}
+
+void OptionPageBase::ShowAuxInputs() {
+    if (!fraAuxInputs || !card_.auxMask) return;
+    AuxFilling = true;
+    for (int n = 1; n <= OptionPageRules::kAuxInputs; ++n)
+        cbAuxInput[std::size_t(n - 1)]->setCurrentIndex(OptionPageRules::AuxListIndex(auxMask(), n));
+    AuxFilling = false;
+    ShowAuxInputByte(auxMask());
+}
+
+// --- Busy switch and channel ---
+
+int OptionPageBase::WriteChannel() const {
+    return OptionPageRules::WriteChannel(card_.cardBit, OptionDefs::OptionSlot3Types, OptionDefs::OptionSlot5Types);
+}
+
+void OptionPageBase::SetControlsEnabled(bool enabled) {
+    QList<QWidget*> controls{cmdGetFromZR, cmdSendToZR, imgMainMenu, lblMain};
+    if (fraAuxInputs) controls << fraAuxInputs;
+    controls << BusyFrames();
+    for (QWidget* w : controls) w->setEnabled(enabled);
+    if (enabled == busy_) {
+        if (enabled)
+            QApplication::restoreOverrideCursor();
+        else
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        busy_ = !enabled;
+    }
+}
+
+// --- Get Settings ---
+
+void OptionPageBase::cmdGetFromZR_Click() {
+    if (busy_ || !UtilityFuncs::CheckOnline()) return;
+    lblAlert->setText(QStringLiteral("Requesting Data From ZR..."));
+    SetControlsEnabled(false);
+    const std::int16_t result = FetchActuatorConfig();
+    if (result == ConfigFetchResult::Success) ShowCardSettings();
+    SetControlsEnabled(true);
+    lblAlert->setText(OptionPageRules::GetSettingsAlert(result));
+}
+
+// --- Save and Load ---
+
+void OptionPageBase::cmdSave_Click() {
+    const QString path = platform::ShowFileDialog(
+        {platform::FileDialogKind::Save, langText(198), kUcfFilter, ConfigPageStore::loadConfigFilePath()});
+    if (path.isEmpty()) {
+        lblAlert->setText(QStringLiteral("No File Selected"));
+        return;
+    }
+    lblAlert->setText(langText(199));
+    SessionState::ConfigFilePath = path;
+    ConfigPageStore::saveConfigFilePath(path);
+    ConfigControlSettings::SettingsVersion = GlobalsAndDefs::MainSoftwareType;
+    const ConfigControlSettings::PackResult packed = ConfigControlSettings::PackEEPROMImage();
+    if (!packed) {
+        platform::MsgBox(QStringLiteral("The setting %1 is out of range - the file was not saved").arg(packed.field),
+                         platform::MsgButtons::Ok, QStringLiteral("ZR-Kestrix"), platform::MsgIcon::Critical);
+        lblAlert->setText(QStringLiteral("File Not Saved"));
+        return;
+    }
+    EEPromDatDefs::UpdateImageChecksums();
+    // The writer has told the user why a save failed; the alert line says that it did.
+    lblAlert->setText(ConfigFile::SaveConfigFile(path) ? QStringLiteral("File Saved") : QStringLiteral("File Not Saved"));
+}
+
+void OptionPageBase::cmdLoad_Click() {
+    const QString path = platform::ShowFileDialog(
+        {platform::FileDialogKind::Open, langText(178), kUcfFilter, ConfigPageStore::loadConfigFilePath()});
+    if (path.isEmpty()) {
+        lblAlert->setText(QStringLiteral("No File Loaded"));
+        return;
+    }
+    const QString title = QFileInfo(path).fileName();
+    lblAlert->setText(langText(194));
+    const std::int16_t versionBefore = ConfigControlSettings::SettingsVersion;
+    ConfigControlSettings::SettingsVersion = 0;
+    if (!ConfigFile::LoadConfigFile(false, path)) {
+        // The reader has shown why and changed nothing; nor does the page.
+        ConfigControlSettings::SettingsVersion = versionBefore;
+        lblAlert->setText(QStringLiteral("No File Loaded"));
+        return;
+    }
+    SessionState::ConfigFilePath = path;
+    ConfigControlSettings::UnpackEEPROMImage();
+    GetAndSaveSettings::SettingsLoaded = true;
+    GlobalsAndDefs::MainSoftwareType = ConfigControlSettings::SettingsVersion;
+    ShowCardSettings();
+    ConfigPageStore::saveConfigFilePath(path);
+    lblAlert->setText(langText(195) + QLatin1Char(' ') + title);
+}
+
+// --- Print Screen, Help, Main Menu ---
+
+void OptionPageBase::cmdPrintScreen_Click() {
+    using namespace platform;
+    if (MsgBox(QStringLiteral("Print window to default windows printer?"), MsgButtons::YesNo,
+               QStringLiteral("Print Window?"), MsgIcon::Question, 1) != MsgResult::Yes)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    if (!ChoosePrinter(printer, windowTitle(), this)) return;
+    if (!PrintWindowImage(printer, *this))
+        MsgBox(QStringLiteral("Error: the form can't be printed."), MsgButtons::Ok, QStringLiteral("ZR-Kestrix"));
+}
+
+void OptionPageBase::imgHelp_Click() {
+    if (card_.helpShown) ShowHelpPage(QString::fromLatin1(card_.helpFile));
+}
+
+void OptionPageBase::imgMainMenu_Click() {
+    if (busy_) return;
+    ShowMainMenu();
+}
+
+void OptionPageBase::lightMainMenu(bool lit) {
+    shpHotSquare->setVisible(lit);
+    lblMain->setStyleSheet(lit ? kMainMenuLit : kMainMenuPlain);
+}
+
+void OptionPageBase::mouseMoveEvent(QMouseEvent* event) {
+    if (shpHotSquare->isVisible()) lightMainMenu(false);
+    PageForm::mouseMoveEvent(event);
+}

@@ -1,0 +1,146 @@
+#pragma once
+#include <QList>
+#include <array>
+#include <cstdint>
+
+#include "app/common/OptionDefs.h"
+#include "app/session/PageForm.h"
+
+#include <functional>
+
+class ClickLabel;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QMouseEvent;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+
+// What every option-card page has: the header and alert line, the Main Menu image with its hover
+// square, Help, the file and print buttons, Get and Send, the busy switch and, on cards with
+// auxiliary inputs, the aux-input editor. A card page adds its controls, its fill
+// (ShowCardSettings), its lists and its Send Settings.
+//
+// The page shows and edits the card's settings variables in OptionDefs::Settings; Get Settings
+// and Load renew them (for every card) and refill this page only.
+//
+// Flags: while Loading is set the settings-changed notice stays off; while AuxFilling is set the
+// aux lists store nothing; while ListFilling is set the page's own list handlers store nothing.
+class OptionPageBase : public PageForm {
+    Q_OBJECT
+public:
+    struct Card {
+        const char* formName;       // objectName of the window
+        const char* header;         // text of the header band
+        const char* caption;        // window caption
+        std::int32_t cardBit;       // OptionTypeBits
+        const char* helpFile;       // the page's help file
+        bool helpShown;             // false: the help image stays hidden
+        std::uint8_t OptionCardSettings::*auxMask;  // the aux-input byte; nullptr: no aux editor
+    };
+
+    static constexpr int kFormWidth = 11940;
+    static constexpr int kFormHeight = 7215;
+
+    OptionPageBase(bool& openFlag, const Card& card, QWidget* parent = nullptr);
+    ~OptionPageBase() override;
+
+    QLabel* lblAlert = nullptr;
+    QLabel* lblZRConfHeader = nullptr;
+    ClickLabel* imgMainMenu = nullptr;
+    ClickLabel* lblMain = nullptr;
+    QFrame* shpHotSquare = nullptr;
+    ClickLabel* imgHelp = nullptr;
+    QPushButton* cmdLoad = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdGetFromZR = nullptr;
+    QPushButton* cmdSendToZR = nullptr;
+    QPushButton* cmdPrintScreen = nullptr;
+
+    // The aux-input editor (only on cards that have the byte).
+    QGroupBox* fraAuxInputs = nullptr;
+    std::array<QComboBox*, 4> cbAuxInput{};  // cbAux1Input .. cbAux4Input
+    QLabel* lblAuxBin = nullptr;
+    QLabel* lblAuxHex = nullptr;
+
+    // Frames that the fieldbus cards share (built by the pages that have them).
+    QGroupBox* fraLossComms = nullptr;  // "Loss of Bus Comms": action, time-out, position
+    QComboBox* cboSigLoss = nullptr;
+    QScrollBar* hsbTimeout = nullptr;
+    QLabel* lblTimeout = nullptr;
+    QScrollBar* hsbPosition = nullptr;
+    QLabel* lblPosition = nullptr;
+    QGroupBox* fraLimRangePos = nullptr;  // "Limited range positioning": low and high point
+    QScrollBar* hsbPLowSet = nullptr;
+    QLabel* lblPLowSet = nullptr;
+    QScrollBar* hsbPHighSet = nullptr;
+    QLabel* lblPHighSet = nullptr;
+    QGroupBox* fraESDDis = nullptr;  // "ESD/D4 Disable bus control": the function of input D4
+    std::array<QRadioButton*, 2> optChannel{};
+
+    // The common handlers.
+    void cmdGetFromZR_Click();
+    void cmdSave_Click();
+    void cmdLoad_Click();
+    void cmdPrintScreen_Click();
+    void imgHelp_Click();
+    void imgMainMenu_Click();
+    void cbAuxInput_Click(int input);  // input 1-4
+    virtual void cmdSendToZR_Click() = 0;
+
+    // The settings-changed notice: every edit handler of the page calls it.
+    void ShowSettingsChanged();
+    // lblAuxBin and lblAuxHex from the byte.
+    void ShowAuxInputByte(std::uint8_t mask);
+    // The channel this page writes on (and reads on itself).
+    int WriteChannel() const;
+    // The busy switch: false disables Get, Send, the setting frames and the Main Menu for one
+    // actuator operation (hourglass pointer); true enables them again.
+    void SetControlsEnabled(bool enabled);
+    bool Busy() const { return busy_; }
+
+protected:
+    bool Loading = false;
+    bool AuxFilling = false;
+    bool ListFilling = false;
+
+    const Card& card() const { return card_; }
+
+    // The page's fill: the card's settings variables onto the controls.
+    virtual void ShowCardSettings() = 0;
+    // The page's own lists, filled and preselected at load (ListFilling is set meanwhile).
+    virtual void FillPageLists() {}
+    // What the page's load does before it fills its lists (user-type rules).
+    virtual void PrepareLoad() {}
+    // The setting frames and page controls that the busy switch covers besides Get, Send, the
+    // aux-input frame and the Main Menu image and label.
+    virtual QList<QWidget*> BusyFrames() const = 0;
+
+    // The load every page runs at the end of its constructor: help folder, flags, lists, the
+    // aux lists at index 3, the fill; with a configuration in memory the fill once more.
+    void Form_Load();
+    // The fill's aux part: the lists from the card's byte (AuxFilling set meanwhile), then the
+    // byte's labels.
+    void ShowAuxInputs();
+    // Builds the aux-input editor in a frame at the given place (twips).
+    void BuildAuxInputs(int left, int top, int width, int height);
+    // The shared fieldbus frames at their places (twips); positionTop: the Position row's top
+    // in the loss frame.
+    void BuildLossOfComms(int left, int top, int width, int height, int positionTop);
+    void BuildLimitedRange(int left, int top, int width, int height);
+    void BuildEsdChoice(int left, int top, int width, int height);
+    // A slider's change (by the user or by the fill): store the value, show its label text,
+    // then the settings-changed notice.
+    void ConnectSlider(QScrollBar* bar, QLabel* text, std::function<QString(int)> format,
+                       std::function<void(int)> store);
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    std::uint8_t& auxMask();
+    void lightMainMenu(bool lit);
+
+    Card card_;
+    bool busy_ = false;
+};

@@ -1,0 +1,69 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+// Rules that every option-card page shares and that need no window: which option channel a page
+// writes on, the auxiliary-input byte and its four lists, the texts of Get Settings, the value
+// labels of the sliders and the address boxes.
+namespace OptionPageRules {
+
+// --- Option channel ---
+
+// The channel a page writes on, and reads on itself: 5 when the channel-5 option word has the
+// card's bit, else 3 (also when neither word has it). The configuration fetch reads the other
+// way round (channel 3 first), so a card reported on both channels is read on 3, written on 5.
+int WriteChannel(std::int32_t cardBit, std::int32_t slot3Types, std::int32_t slot5Types);
+// The fetch's preference: 3 when the channel-3 word has the bit, else 5.
+int ReadChannel(std::int32_t cardBit, std::int32_t slot3Types, std::int32_t slot5Types);
+
+// --- Auxiliary inputs ---
+// One byte per card: for input n (1-4) bit n-1 is the contact sense and bit n+3 the control
+// function. List item i stands for bit n-1 = bit 0 of i and bit n+3 = bit 1 of i.
+
+inline constexpr int kAuxInputs = 4;
+inline constexpr int kAuxItems = 4;
+inline constexpr int kAuxDefaultIndex = 3;  // all four lists at 3 stand for the byte 255
+
+// The four items of list n (1-4).
+QStringList AuxInputItems(int input);
+// The list index that shows input n of the byte.
+int AuxListIndex(std::uint8_t mask, int input);
+// The byte with input n set from list index i (0-3); other inputs unchanged.
+std::uint8_t AuxMaskWithIndex(std::uint8_t mask, int input, int index);
+
+// --- Get Settings ---
+
+// The alert line after the configuration fetch's result (0 success, 1 a card read failed,
+// 2 a configuration block failed).
+QString GetSettingsAlert(std::int16_t fetchResult);
+
+// --- Value labels ---
+
+// Tenths of a percent with one decimal: 57 -> "5.7%", 0 -> "0.0%" (the user's decimal separator).
+QString TenthsPercentText(int tenths);
+// Tenths of a percent as a plain number: 1000 -> "100%", 575 -> "57.5%".
+QString TenthsPercentGeneralText(int tenths);
+
+// --- Address boxes ---
+
+// The numeric value at the start of a text, as the address boxes read what was typed: leading
+// blanks skipped, an optional sign, digits and one decimal point; nothing numeric gives 0.
+double LeadingNumber(const QString& text);
+
+// What typing into a decimal address box leaves: the value clamped to min..max, rounded to the
+// nearest whole number (a half to the even neighbour), and whether a clamp beeped (once for a
+// value above max, once more for one below min).
+struct AddressEntry {
+    int value = 0;
+    int beeps = 0;
+};
+AddressEntry DecimalAddressEntry(const QString& text, int min, int max);
+// The decimal box's text for a value: a blank (the place of a sign) and the digits.
+QString AddressDecimalText(int value);
+// A hex address box left by the user: its last two characters read as hex (reading stops at
+// the first character that is not a hex digit; nothing gives 0), then above max gives max and
+// below min gives min.
+int HexAddressEntry(const QString& text, int min, int max);
+
+}  // namespace OptionPageRules

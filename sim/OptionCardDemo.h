@@ -1,0 +1,14 @@
+#pragma once
+#include "sim/ActuatorModel.h"
+
+namespace sim {
+
+// Byte-register option cards with settings worth looking at, as a commissioned actuator would
+// hold them: a second-version Modbus card ("M202") and a DeviceNet card ("K101") with its serial
+// number in EEPROM words 21-24. The register numbers are the cards' own; the simulated card
+// keeps whatever the program writes (option pokes and EEPROM word pokes), so a Send followed by
+// a Get reads back the new values.
+void FitModbusCard(OptionChannel& channel);
+void FitDeviceNetCard(OptionChannel& channel);
+
+}  // namespace sim
