@@ -31,10 +31,8 @@ QFont ReportFont(qreal pointSize);
 // edge. False when the printer cannot be opened or a page cannot be started.
 bool PrintPlainText(QPrinter& printer, const QString& text, const QFont& font);
 
-}  // namespace platform
-
-namespace platform {
 // Prints an image of the window, scaled to fit the page and keeping its proportions, as one
 // page (the "Print Screen" of a form). False when the printer cannot be opened.
 bool PrintWindowImage(QPrinter& printer, QWidget& window);
+
 }  // namespace platform
