@@ -15,6 +15,7 @@
 #include <memory>
 #include <pthread.h>
 
+#include "sim/ActuatorDatalog.h"
 #include "sim/ActuatorSim.h"
 #include "sim/AdaptorSim.h"
 #include "sim/IrDAActuatorPeer.h"
@@ -38,6 +39,7 @@ void fillDemo(sim::ActuatorSim& actuator) {
     actuator.model().live.positionPercent = 42;
     actuator.model().live.temperature = 25;
     actuator.setClockCount(100000 + 240 * 300);
+    sim::FillDemoDatalog(actuator);  // a full, wrapped data logger
 }
 
 void fillDemo(sim::SettingToolSim& tool) {
