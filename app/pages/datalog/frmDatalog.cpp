@@ -104,6 +104,7 @@ QLabel* hatchedKey(QWidget* parent, const QString& name, const QRect& geometry) 
 // Axis labels left of a chart and the position labels under it.
 void chartScale(QWidget* frame, const char* prefix, int chartTop, const QStringList& axis) {
     for (int i = 0; i < axis.size(); ++i) {
+        if (axis[i].isEmpty()) continue;  // a place left free on the scale
         // Spread from the chart's top to its bottom edge.
         const int top = chartTop + (kChartHeight - 200) * i / std::max<int>(1, int(axis.size()) - 1);
         QLabel* l = label(frame, QStringLiteral("%1Axis_%2").arg(QLatin1String(prefix)).arg(i), axis[i], TwipsRect(30, top, 840, 200));
@@ -114,7 +115,7 @@ void chartScale(QWidget* frame, const char* prefix, int chartTop, const QStringL
         const QString text = k == 0 ? QStringLiteral("0-1%") : QStringLiteral("%1-%2%").arg(column).arg(column + 1);
         const int centre = kChartLeft + 75 * column + 45;
         QLabel* l = label(frame, QStringLiteral("%1Position_%2").arg(QLatin1String(prefix)).arg(k), text,
-                          TwipsRect(centre - 300, chartTop + kChartHeight + 20, 600, 200));
+                          TwipsRect(centre - 340, chartTop + kChartHeight + 20, 680, 200));
         l->setAlignment(Qt::AlignCenter);
     }
     label(frame, QStringLiteral("%1PositionRange").arg(QLatin1String(prefix)), QStringLiteral("Position Range"),

@@ -45,6 +45,8 @@ public:
     void ShowMiscDat();
     void ShowExtraMiscDat();
     void ShowEventAndTime(int bin, int direction);
+    // Decodes the block store and shows it on the charts and tabs.
+    void ShowDecodedData();
     // The hover readouts: a torque or starts chart reports the column under the pointer (-1: none).
     void TorqueChartHovered(ColumnChart* chart, int column);
     void StartsChartHovered(ColumnChart* chart, int column);
@@ -136,8 +138,6 @@ private:
     // Reads the data-log file named in txtFileName into the block store and the page; false (and
     // nothing changed) when it cannot.
     bool LoadDatalogFile();
-    // Decodes the block store and shows it on the charts and tabs.
-    void ShowDecodedData();
     bool SaveDatalogFile(const QDateTime& pcTime);
     void ZeroDatalog(bool alsoFram);
     void WriteDatalogCsv();
