@@ -15,6 +15,7 @@ void ColumnChart::setValues(const Values& latest, const Values& average, double 
     latest_ = latest;
     average_ = average;
     fullScale_ = fullScale;
+    resting_ = QPixmap();
     update();
 }
 
@@ -35,29 +36,37 @@ int ColumnChart::columnAtPixel(QPointF pixel) const {
     return HitColumn({0, 0, kChartWidth, kChartHeight}, x, y);
 }
 
-void ColumnChart::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), Qt::white);
+void ColumnChart::drawColumn(QPainter& p, int column, bool lit) const {
     const double sx = width() / kChartWidth, sy = height() / kChartHeight;
-    const auto barRect = [&](int column, const BarSpan& span) {
+    const auto barRect = [&](const BarSpan& span) {
         // A flat bar still shows as a line on the bottom edge.
-        const double h = std::max(span.height * sy, 1.0);
-        return QRectF(ColumnLeft(0, column) * sx, span.top * sy, kBarWidth * sx, h);
+        return QRectF(ColumnLeft(0, column) * sx, span.top * sy, kBarWidth * sx, std::max(span.height * sy, 1.0));
     };
-    for (int i = 0; i < kColumns; ++i) {
-        const bool lit = i == highlight_;
-        p.setPen(QPen(Qt::black, lit ? 2 : 1));
-        p.setBrush(lit ? highlightFill_ : restFill_);
-        p.drawRect(barRect(i, bar(i)));
-        if (withAverage_) {
-            p.setBrush(QBrush(Qt::black, Qt::BDiagPattern));
-            p.drawRect(barRect(i, bar(i, true)));
-        }
+    p.setPen(QPen(Qt::black, lit ? 2 : 1));
+    p.setBrush(lit ? highlightFill_ : restFill_);
+    p.drawRect(barRect(bar(column)));
+    if (withAverage_) {
+        p.setBrush(QBrush(Qt::black, Qt::BDiagPattern));
+        p.drawRect(barRect(bar(column, true)));
     }
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(0, 0, width() - 1, height() - 1));
 }
+
+void ColumnChart::paintEvent(QPaintEvent*) {
+    if (resting_.size() != size()) {
+        resting_ = QPixmap(size());
+        resting_.fill(Qt::white);
+        QPainter p(&resting_);
+        for (int i = 0; i < kColumns; ++i) drawColumn(p, i, false);
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(0, 0, width() - 1, height() - 1));
+    }
+    QPainter p(this);
+    p.drawPixmap(0, 0, resting_);
+    if (highlight_ >= 0) drawColumn(p, highlight_, true);
+}
+
+void ColumnChart::resizeEvent(QResizeEvent*) { resting_ = QPixmap(); }
 
 void ColumnChart::mouseMoveEvent(QMouseEvent* event) {
     const int column = columnAtPixel(event->position());

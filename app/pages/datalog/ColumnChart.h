@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QPixmap>
 #include <QWidget>
 #include <array>
 
@@ -40,6 +41,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent*) override;
 
@@ -49,4 +51,9 @@ private:
     Values latest_{}, average_{};
     double fullScale_ = 0;
     int highlight_ = -1;
+    // The chart at rest, drawn once per change of values or size: a pointer movement only draws
+    // the highlighted column over it.
+    QPixmap resting_;
+
+    void drawColumn(QPainter& p, int column, bool lit) const;
 };
