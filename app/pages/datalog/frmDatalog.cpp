@@ -149,6 +149,11 @@ double leadingNumber(const QString& text) {
     return ok ? value : 0;
 }
 
+// Of a tab's two charts only the column under the pointer is lit (none for column -1).
+void lightOnly(std::initializer_list<ColumnChart*> charts, ColumnChart* pointed, int column) {
+    for (ColumnChart* c : charts) c->setHighlight(c == pointed ? column : -1);
+}
+
 // The page's download progress: its status label and progress bar.
 class PageProgress : public DatalogProgress {
 public:
@@ -535,10 +540,8 @@ void frmDatalog::ClearStartsReadout() {
 
 void frmDatalog::TorqueChartHovered(ColumnChart* chart, int col) {
     if (DatalogMode != 0) return;
-    for (ColumnChart* c : {shpCloseBorder, shpOpenBorder})
-        if (c != chart || col < 0) c->setHighlight(-1);
+    lightOnly({shpCloseBorder, shpOpenBorder}, chart, col);
     if (col < 0) return ClearTorqueReadout();
-    chart->setHighlight(col);
     const bool opening = chart == shpOpenBorder;
     const TorqueBin& bin = TorqueDat[std::size_t(col)];
     lblBin[0]->setText(BinText(col));
@@ -551,10 +554,8 @@ void frmDatalog::TorqueChartHovered(ColumnChart* chart, int col) {
 
 void frmDatalog::StartsChartHovered(ColumnChart* chart, int col) {
     if (DatalogMode != 2) return;
-    for (ColumnChart* c : {shpCloseBorderStarts, shpOpenBorderStarts})
-        if (c != chart || col < 0) c->setHighlight(-1);
+    lightOnly({shpCloseBorderStarts, shpOpenBorderStarts}, chart, col);
     if (col < 0) return ClearStartsReadout();
-    chart->setHighlight(col);
     const bool opening = chart == shpOpenBorderStarts;
     const StartBin& bin = StartDat[std::size_t(col)];
     lblStartVal[1]->setText(Fixed(opening ? bin.OpenStarts : bin.CloseStarts, 0));
