@@ -29,7 +29,9 @@ TEST(ColumnChartGeometry, BarSizes) {
         const BarSpan bar = SizeBar(T, H, c.value, c.fullScale);
         EXPECT_NEAR(bar.top, c.top, 1e-9) << c.value;
         EXPECT_NEAR(bar.height, c.height, 1e-9) << c.value;
-        if (bar.height > 0) EXPECT_NEAR(bar.top + bar.height, T + H, 1e-9) << "stands on the bottom edge";
+        if (bar.height > 0) {
+            EXPECT_NEAR(bar.top + bar.height, T + H, 1e-9) << "stands on the bottom edge";
+        }
     }
 }
 

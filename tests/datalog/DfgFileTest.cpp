@@ -179,7 +179,9 @@ TEST_F(DfgFiles, RoundTripGivesTheFieldsBack) {
     EXPECT_EQ(c.validBlockCount, 25);
     EXPECT_EQ(int(c.present.count()), 128 + 26);
     for (int n = 0; n < 256; ++n)
-        if (c.present.test(std::size_t(n))) EXPECT_EQ(c.rows[std::size_t(n)], store.Block[std::size_t(n)]) << n;
+        if (c.present.test(std::size_t(n))) {
+            EXPECT_EQ(c.rows[std::size_t(n)], store.Block[std::size_t(n)]) << n;
+        }
 
     // A type-3 file: the fields are read back in the slow clock's seconds.
     DfgHeader h3 = demoHeader();

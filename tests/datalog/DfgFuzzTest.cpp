@@ -17,7 +17,9 @@ void checkAccepted(const ReadResult& r, const QByteArray& bytes, DfgVariant vari
         return;
     }
     EXPECT_GE(bytes.size(), kHeaderSize - 30 + 1);
-    if (variant == DfgVariant::DatalogPage) EXPECT_EQ(r.contents.validBlockCount, 25);
+    if (variant == DfgVariant::DatalogPage) {
+        EXPECT_EQ(r.contents.validBlockCount, 25);
+    }
     EXPECT_GE(r.contents.softwareType, 1);
     EXPECT_LE(r.contents.softwareType, 4);
 }
