@@ -1,5 +1,6 @@
 #include "sim/ActuatorSim.h"
 
+#include "sim/ActuatorDatalog.h"
 #include "sim/DataBlock.h"
 
 #include <algorithm>
@@ -80,6 +81,11 @@ void ActuatorSim::handleFrame(const QByteArray& frame) {
         return spool(r);
     case 0x2A:
         return blockStream(r);
+    case 0x2B:  // with zero parameters: clears the data logger
+        ClearDatalog(model_);
+        return good(r);
+    case 0x2F:  // SRAM fill
+        return good(r);
     case 0x31: case 0x32: case 0x33: case 0x37: case 0x38: case 0x3B:
         return handleOption(r, model_.channel3);
     case 0x51: case 0x52: case 0x53: case 0x57: case 0x58: case 0x5B:

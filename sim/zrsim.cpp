@@ -15,6 +15,7 @@
 #include <memory>
 #include <pthread.h>
 
+#include "sim/ActuatorDatalog.h"
 #include "sim/ActuatorSim.h"
 #include "sim/AdaptorSim.h"
 #include "sim/IrDAActuatorPeer.h"
@@ -42,6 +43,7 @@ void fillDemo(sim::ActuatorSim& actuator) {
     // Option cards for the option pages: Modbus on channel 3, DeviceNet on channel 5.
     sim::FitModbusCard(actuator.model().channel3);
     sim::FitDeviceNetCard(actuator.model().channel5);
+    sim::FillDemoDatalog(actuator);  // a full, wrapped data logger
 }
 
 void fillDemo(sim::SettingToolSim& tool) {

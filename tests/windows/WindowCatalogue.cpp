@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <cstring>
@@ -25,6 +27,7 @@
 #include "app/pages/configuration/frmZRT.h"
 #include "app/pages/datalog/frmDatalog.h"
 #include "app/pages/datalog/frmTorqueProfile.h"
+#include "app/pages/datalog/ColumnChart.h"
 #include "app/pages/eeprom/frmSoftware.h"
 #include "app/pages/monitor/frmCorchat.h"
 #include "app/pages/monitor/frmDoctor.h"
@@ -54,6 +57,7 @@
 #include "platform/SettingsStore.h"
 #include "tests/support/CommsState.h"
 #include "tests/support/FakeIrDAStack.h"
+#include "tests/datalog/DatalogFixtures.h"
 
 namespace windows {
 namespace {
@@ -257,6 +261,30 @@ WindowState optionPageWithCard(const char* state, Pages::Page entry, const char*
             kOptionPageOverlaps, entry};
 }
 
+// The data-logger page showing the simulated actuator's data logger on one tab, with the
+// readout of one column filled where the tab has one.
+WindowState datalogOnTab(int tab) {
+    return {kMain, QStringLiteral("frmDatalog-tab") + QString::number(tab),
+            [tab](WindowSession& s) -> QWidget* {
+                logInAs("Ann", "Tazmek Service");
+                GlobalsAndDefs::MainSoftwareType = 4;
+                auto* window = shown<frmDatalog>(s);
+                sim::ActuatorModel model;
+                sim::FillDemoDatalog(model, 400000000);
+                BlockDefsAndFuncs::BlockDat = datalogtest::storeFrom(model);
+                window->SyncSeconds = 1'100'000'000;
+                window->DatalogTimeStamp = QStringLiteral(" Tue 15 Dec 2026 02:06:52");
+                window->ShowDecodedData();
+                window->lblStatus->setText(QStringLiteral("Data Loaded"));
+                window->SSTab1->setCurrentIndex(tab);
+                if (tab == 0) window->TorqueChartHovered(window->shpOpenBorder, 12);
+                if (tab == 2) window->StartsChartHovered(window->shpCloseBorderStarts, 97);
+                WindowSession::showLaidOut(window);
+                return window;
+            },
+            {}, Pages::Page::Datalog};
+}
+
 // --- The adaptor utility ---
 
 QWidget* adaptorOnTab(WindowSession& session, int tab) {
@@ -383,6 +411,10 @@ const std::vector<WindowState>& Catalogue() {
         page<frmVirtualNameplate>("frmVirtualNameplate", Page::VirtualNameplate),
         page<frmZRT>("frmZRT", Page::ZRT),
         page<frmDatalog>("frmDatalog", Page::Datalog),
+        datalogOnTab(0),
+        datalogOnTab(1),
+        datalogOnTab(2),
+        datalogOnTab(3),
         page<frmTorqueProfile>("frmTorqueProfile", Page::TorqueProfile),
         page<frmSpool>("frmSpool", Page::Spool),
         page<frmTest>("frmTest", Page::Test),

@@ -1,10 +1,852 @@
 #include "app/pages/datalog/frmDatalog.h"
 
-#include "app/common/PageOpenFlags.h"
+#include <QApplication>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <cmath>
 
-frmDatalog::frmDatalog(QWidget* parent) : PageForm(PageOpenFlags::DatalogPageOpen, QStringLiteral("Datalogger"), parent) {
-    setObjectName(QStringLiteral("frmDatalog"));
-    addTitleLine(QStringLiteral("Datalogger"));
-    addMainMenuLink();
-    HideMainMenu();
+#include "app/common/BlockDefsAndFuncs.h"
+#include "app/common/CommDef.h"
+#include "app/common/ConfigControlSettings.h"
+#include "app/common/GlobalsAndDefs.h"
+#include "app/common/Language.h"
+#include "app/common/PageOpenFlags.h"
+#include "app/common/TorqueDefs.h"
+#include "app/common/UserDefs.h"
+#include "app/common/UtilityFuncs.h"
+#include "app/comms/CommFuncs.h"
+#include "app/comms/DatalogDownload.h"
+#include "app/pages/datalog/ColumnChart.h"
+#include "app/pages/datalog/DatalogReport.h"
+#include "app/pages/datalog/DatalogRequests.h"
+#include "app/pages/datalog/DfgFile.h"
+#include "app/session/ActuatorClock.h"
+#include "app/session/ClickLabel.h"
+#include "app/session/HelpPages.h"
+#include "app/session/ViewerReport.h"
+#include "app/session/dlgFileViewer.h"
+#include "platform/FileDialogs.h"
+#include "platform/MsgBox.h"
+#include "platform/Printing.h"
+#include "platform/Twips.h"
+
+using platform::Twips;
+using platform::TwipsRect;
+using namespace DatalogDecode;
+using DfgFile::DfgVariant;
+using DfgFile::kNoFileSelected;
+
+namespace {
+
+const QString kProgramTitle = QStringLiteral("ZR-Kestrix");
+const QString kStatusStyle = QStringLiteral("QLabel { background-color: #FFFFC0; border: 1px solid gray; }");
+const QString kAlarmStatusStyle = QStringLiteral("QLabel { background-color: #FF0000; border: 1px solid gray; }");
+const QString kValueStyle = QStringLiteral("QLabel { background-color: white; border: 1px solid gray; }");
+
+constexpr int kChartLeft = 900;  // twips, in the tab's frame
+constexpr int kChartWidth = 7515;
+constexpr int kChartHeight = 1425;
+constexpr int kUpperChartTop = 360;
+constexpr int kLowerChartTop = 2600;
+constexpr int kReadoutTop = 4650;
+
+const QColor kCloseGreen(0, 192, 0), kOpenRed(255, 0, 0), kCloseTeal(0, 192, 192), kOpenOrange(255, 128, 0);
+const QColor kPaleCyan(128, 255, 255), kYellow(255, 255, 0);
+
+template <class W>
+W* named(W* widget, const QString& name, const QRect& geometry) {
+    widget->setObjectName(name);
+    widget->setGeometry(geometry);
+    return widget;
 }
+
+QLabel* label(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry) {
+    return named(new QLabel(caption, parent), name, geometry);
+}
+
+QLabel* valueLabel(QWidget* parent, const QString& name, const QRect& geometry) {
+    QLabel* l = label(parent, name, QString(), geometry);
+    l->setStyleSheet(kValueStyle);
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry) {
+    return named(new QPushButton(caption, parent), name, geometry);
+}
+
+QString indexed(const char* name, int i) { return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i); }
+
+// A key square of the average bars' hatching.
+QLabel* hatchedKey(QWidget* parent, const QString& name, const QRect& geometry) {
+    QPixmap pixmap(geometry.size());
+    pixmap.fill(Qt::white);
+    QPainter p(&pixmap);
+    p.setPen(Qt::black);
+    p.setBrush(QBrush(Qt::black, Qt::BDiagPattern));
+    p.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
+    QLabel* key = named(new QLabel(parent), name, geometry);
+    key->setPixmap(pixmap);
+    return key;
+}
+
+// Axis labels left of a chart and the position labels under it.
+void chartScale(QWidget* frame, const char* prefix, int chartTop, const QStringList& axis) {
+    for (int i = 0; i < axis.size(); ++i) {
+        if (axis[i].isEmpty()) continue;  // a place left free on the scale
+        // Spread from the chart's top to its bottom edge.
+        const int top = chartTop + (kChartHeight - 200) * i / std::max<int>(1, int(axis.size()) - 1);
+        QLabel* l = label(frame, QStringLiteral("%1Axis_%2").arg(QLatin1String(prefix)).arg(i), axis[i], TwipsRect(30, top, 840, 200));
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    for (int k = 0; k <= 10; ++k) {
+        const int column = k == 0 ? 0 : 10 * k - 1;
+        const QString text = k == 0 ? QStringLiteral("0-1%") : QStringLiteral("%1-%2%").arg(column).arg(column + 1);
+        const int centre = kChartLeft + 75 * column + 45;
+        QLabel* l = label(frame, QStringLiteral("%1Position_%2").arg(QLatin1String(prefix)).arg(k), text,
+                          TwipsRect(centre - 340, chartTop + kChartHeight + 20, 680, 200));
+        l->setAlignment(Qt::AlignCenter);
+    }
+    label(frame, QStringLiteral("%1PositionRange").arg(QLatin1String(prefix)), QStringLiteral("Position Range"),
+          TwipsRect(kChartLeft + 3000, chartTop + kChartHeight + 230, 1500, 200))
+        ->setAlignment(Qt::AlignCenter);
+}
+
+ColumnChart::Values column(const TorqueTable& t, double TorqueBin::* field) {
+    ColumnChart::Values v{};
+    for (int i = 0; i < kBands; ++i) v[std::size_t(i)] = t[std::size_t(i)].*field;
+    return v;
+}
+ColumnChart::Values column(const StartTable& t, double StartBin::* field) {
+    ColumnChart::Values v{};
+    for (int i = 0; i < kBands; ++i) v[std::size_t(i)] = t[std::size_t(i)].*field;
+    return v;
+}
+
+// The leading number of a text ("12.5 s" gives 12.5, "abc" 0).
+double leadingNumber(const QString& text) {
+    const QString t = text.trimmed();
+    int end = 0;
+    if (end < t.size() && (t[end] == QLatin1Char('-') || t[end] == QLatin1Char('+'))) ++end;
+    while (end < t.size() && t[end].isDigit()) ++end;
+    if (end < t.size() && t[end] == QLatin1Char('.')) {
+        ++end;
+        while (end < t.size() && t[end].isDigit()) ++end;
+    }
+    bool ok = false;
+    const double value = t.left(end).toDouble(&ok);
+    return ok ? value : 0;
+}
+
+// Of a tab's two charts only the column under the pointer is lit (none for column -1).
+void lightOnly(std::initializer_list<ColumnChart*> charts, ColumnChart* pointed, int column) {
+    for (ColumnChart* c : charts) c->setHighlight(c == pointed ? column : -1);
+}
+
+// The page's download progress: its status label and progress bar.
+class PageProgress : public DatalogProgress {
+public:
+    PageProgress(QLabel* status, QProgressBar* bar) : status_(status), bar_(bar) {}
+    void setStatus(const QString& text, bool alarm) override {
+        status_->setText(text);
+        status_->setStyleSheet(alarm ? kAlarmStatusStyle : kStatusStyle);
+    }
+    void setMaximum(double maximum) override {
+        maximum_ = maximum;
+        bar_->setMaximum(std::max(1, int(maximum)));
+    }
+    double maximum() const override { return maximum_; }
+    void setValue(double value) override {
+        value_ = value;
+        bar_->setValue(std::clamp(int(value), bar_->minimum(), bar_->maximum()));
+    }
+    double value() const override { return value_; }
+
+private:
+    QLabel* status_;
+    QProgressBar* bar_;
+    double maximum_ = 100, value_ = 0;
+};
+
+}  // namespace
+
+frmDatalog::frmDatalog(QWidget* parent) : PageForm(PageOpenFlags::DatalogPageOpen, QStringLiteral("Tazmek ZR-KESTRIX"), parent) {
+    setObjectName(QStringLiteral("frmDatalog"));
+    setFixedSize(Twips(12300), Twips(8700));
+    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    setMouseTracking(true);
+    lblHeader = label(this, QStringLiteral("lblHeader"), QStringLiteral("View Datalog"), TwipsRect(0, 0, 12300, 300));
+    lblHeader->setAlignment(Qt::AlignCenter);
+    lblHeader->setStyleSheet(QStringLiteral("QLabel { color: white; background-color: #800000; font-weight: bold; }"));
+    buildSetUp();
+    buildStatusLines();
+    SSTab1 = named(new QTabWidget(this), QStringLiteral("SSTab1"), TwipsRect(3375, 420, 8805, 7500));
+    buildTorqueTab();
+    buildStatisticsTab();
+    buildStartsTab();
+    buildAdvancedTab();
+    SSTab1->setCurrentIndex(1);  // opens on "Statistics"
+    SSTab1->setEnabled(false);
+    // The readout follows the tab on view; "Advanced Statistics" keeps the mode before it.
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index >= 0 && index <= 2) DatalogMode = index;
+    });
+    buildChrome();
+    if (const QScreen* screen = QApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
+    Form_Initialize();
+}
+
+frmDatalog::~frmDatalog() {
+    if (busy_) QApplication::restoreOverrideCursor();
+}
+
+// --- Layout ---
+
+void frmDatalog::buildSetUp() {
+    fraSetUp = named(new QGroupBox(QStringLiteral("Set Up"), this), QStringLiteral("fraSetUp"), TwipsRect(120, 420, 3135, 4800));
+    cmdGet = button(fraSetUp, QStringLiteral("cmdGet"), QStringLiteral("&Get Data From ZR"), TwipsRect(120, 300, 2895, 420));
+    txtFileName = named(new QLineEdit(kNoFileSelected, fraSetUp), QStringLiteral("txtFileName"), TwipsRect(120, 820, 2895, 315));
+    cmdFileSave = button(fraSetUp, QStringLiteral("cmdFileSave"), QStringLiteral("&Select"), TwipsRect(120, 1220, 1395, 375));
+    cmdFileLoad = button(fraSetUp, QStringLiteral("cmdFileLoad"), QStringLiteral("&Load"), TwipsRect(1620, 1220, 1395, 375));
+    cmdClear = button(fraSetUp, QStringLiteral("cmdClear"), QStringLiteral("&Zero Datalog Data"), TwipsRect(120, 1720, 2895, 375));
+    cmdZeroAll = button(fraSetUp, QStringLiteral("cmdZeroAll"), QStringLiteral("Zero &All Datalog Data"), TwipsRect(120, 2170, 2895, 375));
+    cmdZeroAll->hide();
+    lblTimeConst = label(fraSetUp, QStringLiteral("lblTimeConst"), QStringLiteral("Stroke Constant"), TwipsRect(120, 2700, 1500, 255));
+    txtTimeConst = named(new QLineEdit(fraSetUp), QStringLiteral("txtTimeConst"), TwipsRect(1700, 2670, 700, 315));
+    UpDown1 = named(new QScrollBar(Qt::Vertical, fraSetUp), QStringLiteral("UpDown1"), TwipsRect(2400, 2670, 255, 315));
+    UpDown1->setRange(0, 255);
+    UpDown1->setSingleStep(1);
+    UpDown1->setInvertedAppearance(true);  // the upper arrow counts up
+    UpDown1->setInvertedControls(true);
+
+    FrmRepOp = named(new QGroupBox(QStringLiteral("Report Type"), fraSetUp), QStringLiteral("FrmRepOp"), TwipsRect(120, 3150, 2895, 700));
+    OptExcel = named(new QRadioButton(QStringLiteral("Create .csv"), FrmRepOp), QStringLiteral("OptExcel"), TwipsRect(150, 300, 1400, 285));
+    OptWord = named(new QRadioButton(QStringLiteral("Text"), FrmRepOp), QStringLiteral("OptWord"), TwipsRect(1650, 300, 1100, 285));
+    OptExcel->setEnabled(false);
+    OptWord->setEnabled(false);
+    cmdReport = button(fraSetUp, QStringLiteral("cmdReport"), QStringLiteral("&Report"), TwipsRect(120, 4000, 1395, 375));
+    cmdReport->setEnabled(false);
+    cmdPrintScreen = button(fraSetUp, QStringLiteral("cmdPrintScreen"), QStringLiteral("&Print"), TwipsRect(1620, 4000, 1395, 375));
+
+    connect(cmdGet, &QPushButton::clicked, this, &frmDatalog::cmdGet_Click);
+    connect(cmdFileSave, &QPushButton::clicked, this, &frmDatalog::cmdFileSave_Click);
+    connect(cmdFileLoad, &QPushButton::clicked, this, &frmDatalog::cmdFileLoad_Click);
+    connect(cmdClear, &QPushButton::clicked, this, &frmDatalog::cmdClear_Click);
+    connect(cmdZeroAll, &QPushButton::clicked, this, &frmDatalog::cmdZeroAll_Click);
+    connect(cmdReport, &QPushButton::clicked, this, &frmDatalog::cmdReport_Click);
+    connect(cmdPrintScreen, &QPushButton::clicked, this, &frmDatalog::cmdPrintScreen_Click);
+    connect(UpDown1, &QScrollBar::valueChanged, this, &frmDatalog::UpDown1_Change);
+    connect(txtTimeConst, &QLineEdit::textChanged, this, &frmDatalog::txtTimeConst_Change);
+}
+
+void frmDatalog::buildStatusLines() {
+    lblStatusCaption = label(this, QStringLiteral("lblStatusCaption"), QStringLiteral("Status:"), TwipsRect(120, 5380, 700, 255));
+    lblStatus = label(this, QStringLiteral("lblStatus"), QStringLiteral("Inactive"), TwipsRect(840, 5340, 2415, 315));
+    lblStatus->setStyleSheet(kStatusStyle);
+    ProgressBar1 = named(new QProgressBar(this), QStringLiteral("ProgressBar1"), TwipsRect(120, 5800, 3135, 255));
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setValue(0);
+    lblTimeStampCaption =
+        label(this, QStringLiteral("lblTimeStampCaption"), QStringLiteral("Data Retrieved At:"), TwipsRect(120, 6200, 3135, 255));
+    lblTimeStamp = label(this, QStringLiteral("lblTimeStamp"), QString(), TwipsRect(120, 6470, 3135, 255));
+}
+
+void frmDatalog::buildTorqueTab() {
+    fraTorque = new QWidget;
+    fraTorque->setObjectName(QStringLiteral("fraTorque"));
+    fraTorque->setMouseTracking(true);
+    SSTab1->addTab(fraTorque, QStringLiteral("Valve Torque Profile"));
+    const QStringList axis{QStringLiteral("120%"), QStringLiteral("100%"), QString(), QString(), QString(), QString(), QStringLiteral("0%")};
+    const struct {
+        const char* title;
+        int top;
+        ColumnChart** chart;
+        const char* name;
+        QColor rest, lit;
+        const char* prefix;
+    } charts[] = {{"Closing Torque", kUpperChartTop, &shpCloseBorder, "shpCloseBorder", kCloseGreen, kPaleCyan, "Close"},
+                  {"Opening Torque", kLowerChartTop, &shpOpenBorder, "shpOpenBorder", kOpenRed, kYellow, "Open"}};
+    for (const auto& c : charts) {
+        const QString prefix = QLatin1String(c.prefix);
+        label(fraTorque, QStringLiteral("lbl%1Title").arg(prefix), QLatin1String(c.title), TwipsRect(kChartLeft, c.top - 300, 2500, 255))
+            ->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
+        QLabel* latestKey = label(fraTorque, QStringLiteral("lbl%1LatestKey").arg(prefix), QStringLiteral("Latest"),
+                                  TwipsRect(5000, c.top - 300, 900, 240));
+        latestKey->setAlignment(Qt::AlignCenter);
+        latestKey->setStyleSheet(QStringLiteral("QLabel { background-color: %1; }").arg(c.rest.name()));
+        hatchedKey(fraTorque, QStringLiteral("shp%1AverageKey").arg(prefix), TwipsRect(6200, c.top - 300, 240, 240));
+        label(fraTorque, QStringLiteral("lbl%1AverageKey").arg(prefix), QStringLiteral("Average"), TwipsRect(6500, c.top - 300, 900, 240));
+        *c.chart = named(new ColumnChart(c.rest, c.lit, true, fraTorque), QLatin1String(c.name),
+                         TwipsRect(kChartLeft, c.top, kChartWidth, kChartHeight));
+        chartScale(fraTorque, c.prefix, c.top, axis);
+        ColumnChart* chart = *c.chart;
+        connect(chart, &ColumnChart::hovered, this, [this, chart](int col) { TorqueChartHovered(chart, col); });
+    }
+    // The readout: caption over value.
+    const auto pair = [&](std::array<QLabel*, 2>& labels, const char* name, const char* caption, int left, int width) {
+        labels[1] = label(fraTorque, indexed(name, 1), QLatin1String(caption), TwipsRect(left, kReadoutTop, width, 240));
+        labels[0] = valueLabel(fraTorque, indexed(name, 0), TwipsRect(left, kReadoutTop + 260, width, 285));
+    };
+    pair(lblBin, "lblBin", "Position", 900, 1200);
+    pair(lbAve, "lbAve", "Average", 2200, 1100);
+    pair(lblPeak, "lblPeak", "Latest", 3400, 1200);
+    lbRef = label(fraTorque, indexed("lbRef", 1), QStringLiteral("Ref"), TwipsRect(4700, kReadoutTop, 900, 240));
+    lblRef = valueLabel(fraTorque, indexed("lblRef", 0), TwipsRect(4700, kReadoutTop + 260, 900, 285));
+    pair(lblLatTime, "lblLatTime", "Time", 5700, 2715);
+
+    cmdLoadRef = button(fraTorque, QStringLiteral("cmdLoadRef"), QStringLiteral("Load Reference &File"), TwipsRect(900, 5500, 2300, 375));
+    cmdSaveRef = button(fraTorque, QStringLiteral("cmdSaveRef"), QStringLiteral("Sa&ve Reference File"), TwipsRect(3300, 5500, 2300, 375));
+    cmdHideRef = button(fraTorque, QStringLiteral("cmdHideRef"), QStringLiteral("&Hide Reference Curves"), TwipsRect(5700, 5500, 2300, 375));
+    for (QPushButton* b : {cmdLoadRef, cmdSaveRef, cmdHideRef}) b->setEnabled(false);
+    lblRefFileName = label(fraTorque, QStringLiteral("lblRefFileName"), QStringLiteral("No Reference File Loaded"), TwipsRect(900, 6000, 7100, 255));
+}
+
+void frmDatalog::buildStatisticsTab() {
+    fraStatistics = new QWidget;
+    fraStatistics->setObjectName(QStringLiteral("fraStatistics"));
+    SSTab1->addTab(fraStatistics, QStringLiteral("Statistics"));
+    const char* captions[12] = {"Last Close Limit Trip", "Last Close Limit Reset", "Last Open Limit Trip", "Last Open Limit Reset",
+                                "Clockwise Contactor Operations", "Anti-Clockwise Contactor Operations",
+                                "Position", "Value", "Time", "Position", "Value", "Time"};
+    const auto rowTop = [](int i) {
+        if (i < 6) return 300 + 380 * i;
+        if (i < 9) return 3000 + 380 * (i - 6);
+        return 4600 + 380 * (i - 9);
+    };
+    for (int i = 0; i < 12; ++i) {
+        const int left = i < 6 ? 300 : 900;
+        lblMiscStatDescript[std::size_t(i)] =
+            label(fraStatistics, indexed("lblMiscStatDescript", i), QLatin1String(captions[i]), TwipsRect(left, rowTop(i), 3300 - (left - 300), 255));
+        lblMiscStat[std::size_t(i)] = valueLabel(fraStatistics, indexed("lblMiscStat", i), TwipsRect(3700, rowTop(i) - 15, 3600, 285));
+    }
+    for (const auto& [name, caption, top] : {std::tuple{"lblMaxOpenHeading", "Maximum Opening Torque", 2640},
+                                             std::tuple{"lblMaxCloseHeading", "Maximum Closing Torque", 4240}})
+        label(fraStatistics, QLatin1String(name), QLatin1String(caption), TwipsRect(300, top, 3300, 255))
+            ->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
+}
+
+void frmDatalog::buildStartsTab() {
+    fraStarts = new QWidget;
+    fraStarts->setObjectName(QStringLiteral("fraStarts"));
+    fraStarts->setMouseTracking(true);
+    SSTab1->addTab(fraStarts, QStringLiteral("Starts Log"));
+    const QStringList axis{QStringLiteral("Max Value"), QString(), QString(), QString(), QString(), QString(), QStringLiteral("0")};
+    const struct {
+        const char* title;
+        int top;
+        ColumnChart** chart;
+        const char* name;
+        QColor rest;
+        QLabel** max;
+        const char* maxName;
+        const char* prefix;
+    } charts[] = {{"Closing Starts", kUpperChartTop, &shpCloseBorderStarts, "shpCloseBorderStarts", kCloseTeal, &lblCloseMax, "lblCloseMax", "CloseStarts"},
+                  {"Opening Starts", kLowerChartTop, &shpOpenBorderStarts, "shpOpenBorderStarts", kOpenOrange, &lblOpenMax, "lblOpenMax", "OpenStarts"}};
+    for (const auto& c : charts) {
+        label(fraStarts, QStringLiteral("lbl%1Title").arg(QLatin1String(c.prefix)), QLatin1String(c.title),
+              TwipsRect(kChartLeft, c.top - 300, 2500, 255))
+            ->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
+        *c.chart = named(new ColumnChart(c.rest, c.rest == kCloseTeal ? kPaleCyan : kYellow, false, fraStarts), QLatin1String(c.name),
+                         TwipsRect(kChartLeft, c.top, kChartWidth, kChartHeight));
+        chartScale(fraStarts, c.prefix, c.top, axis);
+        *c.max = label(fraStarts, QLatin1String(c.maxName), QStringLiteral("?"), TwipsRect(30, c.top + 220, 840, 200));
+        (*c.max)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        ColumnChart* chart = *c.chart;
+        connect(chart, &ColumnChart::hovered, this, [this, chart](int col) { StartsChartHovered(chart, col); });
+    }
+    lblPos[0] = label(fraStarts, indexed("lblPos", 0), QStringLiteral("Position"), TwipsRect(900, kReadoutTop, 1500, 240));
+    lblPos[1] = valueLabel(fraStarts, indexed("lblPos", 1), TwipsRect(900, kReadoutTop + 260, 1500, 285));
+    lblStartVal[0] = label(fraStarts, indexed("lblStartVal", 0), QStringLiteral("Starts"), TwipsRect(2600, kReadoutTop, 1500, 240));
+    lblStartVal[1] = valueLabel(fraStarts, indexed("lblStartVal", 1), TwipsRect(2600, kReadoutTop + 260, 1500, 285));
+}
+
+void frmDatalog::buildAdvancedTab() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("fraAdvanced"));
+    SSTab1->addTab(page, QStringLiteral("Advanced Statistics"));
+    FraVeskStats = named(new QGroupBox(page), QStringLiteral("FraVeskStats"), TwipsRect(120, 120, 8400, 6300));
+    // Rows in order of display: value label index, caption, caption label name.
+    const struct {
+        int value;
+        const char* caption;
+        QString name;
+    } rows[] = {{0, "Total Motor Running Open Time", indexed("lblVeskMiscStatDescript", 0)},
+                {1, "Total Motor Running Close Time", indexed("lblVeskMiscStatDescript", 1)},
+                {2, "Open Limit Torque Off Position", indexed("lblVeskPosDescript", 2)},
+                {3, " Closed Limit Torque Off Position", indexed("lblVeskPosDescript", 3)},
+                {4, "Reference Open Limit Stop Position", indexed("lblVeskPosDescript", 4)},
+                {5, "Reference Close Limit Stop Position", indexed("lblVeskPosDescript", 5)},
+                {6, "Total Time Powered from Battery", indexed("lblVeskMiscStatDescript", 2)},
+                {7, "Total No. Handwheel Operations", indexed("lblVeskMiscStatDescript", 3)},
+                {8, "Battery Voltage", indexed("lblVeskMiscStatDescript", 4)},
+                {9, "Enclosure Temperature", indexed("lblVeskMiscStatDescript", 5)}};
+    int top = 300;
+    for (const auto& r : rows) {
+        if (r.value == 6) {
+            label(FraVeskStats, QStringLiteral("lblBatteryHeading"), QStringLiteral("Battery Statistics"), TwipsRect(240, top + 100, 3300, 255))
+                ->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
+            top += 480;
+        }
+        QLabel* caption = label(FraVeskStats, r.name, QLatin1String(r.caption), TwipsRect(240, top, 3600, 255));
+        if (r.name.startsWith(QLatin1String("lblVeskMiscStatDescript")))
+            lblVeskMiscStatDescript[std::size_t(r.name.section(QLatin1Char('_'), 1).toInt())] = caption;
+        lblVeskMiscStat[std::size_t(r.value)] = valueLabel(FraVeskStats, indexed("lblVeskMiscStat", r.value), TwipsRect(4000, top - 15, 3000, 285));
+        top += 420;
+    }
+}
+
+void frmDatalog::buildChrome() {
+    shpHotSquare = named(new QLabel(this), QStringLiteral("shpHotSquare"), TwipsRect(60, 7890, 570, 570));
+    shpHotSquare->setStyleSheet(QStringLiteral("QLabel { border: 2px solid red; }"));
+    shpHotSquare->hide();
+    auto* menuImage = new ClickLabel(this);
+    imgMainMenu = named<QLabel>(menuImage, QStringLiteral("imgMainMenu"), TwipsRect(120, 7950, 450, 450));
+    imgMainMenu->setPixmap(style()->standardIcon(QStyle::SP_ArrowBack).pixmap(Twips(420)));
+    imgMainMenu->setAlignment(Qt::AlignCenter);
+    auto* menuLabel = new ClickLabel(QStringLiteral("Main Menu"), this);
+    lblMain = named<QLabel>(menuLabel, QStringLiteral("lblMain"), TwipsRect(650, 8050, 1300, 270));
+    auto* help = new ClickLabel(this);
+    imgHelp = named<QLabel>(help, QStringLiteral("imgHelp"), TwipsRect(11640, 7950, 450, 450));
+    imgHelp->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(Twips(420)));
+    imgHelp->setAlignment(Qt::AlignCenter);
+    for (ClickLabel* link : {menuImage, menuLabel}) {
+        connect(link, &ClickLabel::clicked, this, [this] {
+            if (!busy_) ShowMainMenu();
+        });
+        connect(link, &ClickLabel::mouseMoved, this, [this] {
+            shpHotSquare->show();
+            lblMain->setAutoFillBackground(true);
+        });
+    }
+    connect(help, &ClickLabel::clicked, this, &frmDatalog::imgHelp_Click);
+}
+
+void frmDatalog::mouseMoveEvent(QMouseEvent* event) {
+    shpHotSquare->hide();
+    lblMain->setAutoFillBackground(false);
+    PageForm::mouseMoveEvent(event);
+}
+
+// --- Life cycle ---
+
+void frmDatalog::Form_Initialize() {
+    HideMainMenu();
+    SetDefaultHelpFolder();
+    ClearBlockData();
+    TorqueDat = {};
+    StartDat = {};
+    DrawHistograms();
+    txtFileName->setText(kNoFileSelected);
+    DatalogMode = 0;
+    if (GlobalsAndDefs::MainSoftwareType == 0 && CommDef::LinkMode != 0) CommFuncs::GetSoftwareVersion();
+    SetDatalogTabs();
+    // The box shows the constant the program holds, not a made-up starting value.
+    SetStrokeTimeConstant(TorqueDefs::StrokeTimeConstant);
+}
+
+void frmDatalog::ClearBlockData() {
+    auto& store = BlockDefsAndFuncs::BlockDat;
+    store.RxBlockCount = 0;
+    store.RxBlockListCount = 0;
+    for (int row = 128; row < 256; ++row) store.Block[std::size_t(row)] = DataBlock{};
+}
+
+std::vector<QWidget*> frmDatalog::commandControls() const {
+    // The clearing commands and the stroke constant too: their requests would otherwise mix
+    // with a download's.
+    return {cmdGet, cmdFileSave, cmdFileLoad, cmdReport, cmdPrintScreen, SSTab1, imgMainMenu, lblMain,
+            OptWord, OptExcel,   cmdClear,    cmdZeroAll, txtTimeConst, UpDown1};
+}
+
+void frmDatalog::EnableDatalogControls(bool enabled) {
+    for (QWidget* w : commandControls()) w->setEnabled(enabled);
+    if (enabled == busy_) {
+        if (enabled)
+            QApplication::restoreOverrideCursor();
+        else
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    busy_ = !enabled;
+}
+
+void frmDatalog::SetDatalogTabs() {
+    const int type = GlobalsAndDefs::MainSoftwareType;
+    SSTab1->setTabVisible(2, type >= 2 && type <= 4);
+    SSTab1->setTabVisible(3, type == 4);
+    cmdZeroAll->setVisible(UserDefs::CurrentUserType != QLatin1String(UserDefs::kEndUser));
+}
+
+// --- Charts and statistics ---
+
+void frmDatalog::DrawHistograms() {
+    constexpr double kTorqueScale = kTorqueCeiling;
+    shpCloseBorder->setValues(column(TorqueDat, &TorqueBin::CloseLastPeak), column(TorqueDat, &TorqueBin::CloseAverage), kTorqueScale);
+    shpOpenBorder->setValues(column(TorqueDat, &TorqueBin::OpenLastPeak), column(TorqueDat, &TorqueBin::OpenAverage), kTorqueScale);
+    const ColumnChart::Values closeStarts = column(StartDat, &StartBin::CloseStarts);
+    const ColumnChart::Values openStarts = column(StartDat, &StartBin::OpenStarts);
+    const double closeMax = ColumnChartGeometry::Maximum(closeStarts);
+    const double openMax = ColumnChartGeometry::Maximum(openStarts);
+    lblCloseMax->setText(Fixed(closeMax, 0));
+    lblOpenMax->setText(Fixed(openMax, 0));
+    shpCloseBorderStarts->setValues(closeStarts, closeMax);
+    shpOpenBorderStarts->setValues(openStarts, openMax);
+}
+
+void frmDatalog::ShowMiscDat() {
+    const auto texts = MiscStatTexts(BlockDefsAndFuncs::BlockDat, SyncSeconds, GlobalsAndDefs::MainSoftwareType);
+    for (std::size_t i = 0; i < texts.size(); ++i) lblMiscStat[i]->setText(texts[i]);
+    lblTimeStamp->setText(DatalogTimeStamp);
+    SetStrokeTimeConstant(TorqueDefs::StrokeTimeConstant);
+}
+
+void frmDatalog::ShowExtraMiscDat() {
+    const auto texts = ExtraMiscStatTexts(BlockDefsAndFuncs::BlockDat);
+    for (std::size_t i = 0; i < texts.size(); ++i) lblVeskMiscStat[i]->setText(texts[i]);
+}
+
+void frmDatalog::ShowEventAndTime(int bin, int direction) {
+    std::uint32_t count = 0;
+    if (bin >= 0 && bin < kBands) {
+        if (direction == 1) count = TorqueDat[std::size_t(bin)].OpenClock;
+        if (direction == 0) count = TorqueDat[std::size_t(bin)].CloseClock;
+    }
+    lblLatTime[0]->setText(ClockTimeText(count, SyncSeconds, GlobalsAndDefs::MainSoftwareType));
+}
+
+void frmDatalog::ClearTorqueReadout() {
+    for (QLabel* l : {lblBin[0], lbAve[0], lblPeak[0], lblRef, lblLatTime[0]}) l->clear();
+    lbAve[1]->setText(QStringLiteral("Average"));
+    lblPeak[1]->setText(QStringLiteral("Latest"));
+    lblBin[1]->setText(QStringLiteral("Position"));
+}
+
+void frmDatalog::ClearStartsReadout() {
+    lblStartVal[1]->clear();
+    lblPos[1]->clear();
+    lblStartVal[0]->setText(QStringLiteral("Starts"));
+    lblPos[0]->setText(QStringLiteral("Position"));
+}
+
+void frmDatalog::TorqueChartHovered(ColumnChart* chart, int col) {
+    if (DatalogMode != 0) return;
+    lightOnly({shpCloseBorder, shpOpenBorder}, chart, col);
+    if (col < 0) return ClearTorqueReadout();
+    const bool opening = chart == shpOpenBorder;
+    const TorqueBin& bin = TorqueDat[std::size_t(col)];
+    lblBin[0]->setText(BinText(col));
+    lbAve[0]->setText(Fixed(opening ? bin.OpenAverage : bin.CloseAverage, 2));
+    lblPeak[1]->setText(opening ? QStringLiteral("Open Latest") : QStringLiteral("Close Latest"));
+    lblPeak[0]->setText(Fixed(opening ? bin.OpenLastPeak : bin.CloseLastPeak, 2));
+    lblRef->setText(Fixed(RefCurve[std::size_t(opening ? kBands + col : col)], 2));
+    ShowEventAndTime(col, opening ? 1 : 0);
+}
+
+void frmDatalog::StartsChartHovered(ColumnChart* chart, int col) {
+    if (DatalogMode != 2) return;
+    lightOnly({shpCloseBorderStarts, shpOpenBorderStarts}, chart, col);
+    if (col < 0) return ClearStartsReadout();
+    const bool opening = chart == shpOpenBorderStarts;
+    const StartBin& bin = StartDat[std::size_t(col)];
+    lblStartVal[1]->setText(Fixed(opening ? bin.OpenStarts : bin.CloseStarts, 0));
+    lblStartVal[0]->setText(opening ? QStringLiteral("Open Starts") : QStringLiteral("Close Starts"));
+    lblPos[0]->setText(opening ? QStringLiteral("Open Position") : QStringLiteral("Close Position"));
+    lblPos[1]->setText(BinText(col));
+}
+
+// --- Files ---
+
+bool frmDatalog::LoadDatalogFile() {
+    const QString path = txtFileName->text();
+    const DfgFile::ReadResult read = DfgFile::ReadDfgFile(path, DfgVariant::DatalogPage);
+    if (!read.ok) {
+        if (!read.missing) platform::MsgBox(read.message, platform::MsgButtons::Ok, kProgramTitle);
+        txtFileName->setText(kNoFileSelected);
+        return false;
+    }
+    const DfgFile::DfgContents& c = read.contents;
+    DfgFile::CommitBlocks(c, BlockDefsAndFuncs::BlockDat, DfgVariant::DatalogPage);
+    GlobalsAndDefs::MainSoftwareType = std::int16_t(c.softwareType);
+    SyncSeconds = c.syncSeconds;
+    RtcSeconds = c.rtcSeconds;
+    DatalogTimeStamp = c.timeStamp;
+    TorqueDefs::StrokeTimeConstant = c.strokeTimeConstant;
+    strokeTimeConstantKnown_ = true;
+    return true;
+}
+
+void frmDatalog::ShowDecodedData() {
+    const int type = GlobalsAndDefs::MainSoftwareType;
+    TorqueDat = DecodeTorque(BlockDefsAndFuncs::BlockDat, type, &RefCurve);
+    StartDat = DecodeStarts(BlockDefsAndFuncs::BlockDat);
+    SSTab1->setEnabled(true);
+    SetDatalogTabs();
+    DrawHistograms();
+    ShowMiscDat();
+    if (type == 4) ShowExtraMiscDat();
+}
+
+bool frmDatalog::SaveDatalogFile(const QDateTime& pcTime) {
+    DfgFile::DfgHeader header;
+    header.clockCount = GlobalsAndDefs::ClockSync.ClockCount;
+    header.pcTime = pcTime;
+    header.writtenAt = QDateTime::currentDateTime();
+    header.softwareType = GlobalsAndDefs::MainSoftwareType;
+    header.mainSoftwareVersion = GlobalsAndDefs::MainSoftwareVersion;
+    header.relaySettings = RelaySettings;
+    header.relayPositions = ConfigControlSettings::RelayPositions;
+    header.strokeTimeConstant = TorqueDefs::StrokeTimeConstant;
+    header.positionData = TorqueDefs::PositionData;
+    const auto result = DfgFile::WriteDfgFile(txtFileName->text(), header, BlockDefsAndFuncs::BlockDat, DfgVariant::DatalogPage);
+    if (result.status != DfgFile::WriteResult::Status::Saved) {
+        platform::MsgBox(result.message, platform::MsgButtons::Ok, kProgramTitle);
+        lblStatus->setText(QStringLiteral("File Not Saved"));
+        return false;
+    }
+    lblStatus->setText(QStringLiteral("File Saved"));
+    ProgressBar1->setValue(0);
+    return true;
+}
+
+// --- Commands ---
+
+void frmDatalog::cmdGet_Click() {
+    if (busy_ || !UtilityFuncs::CheckOnline()) return;
+    if (txtFileName->text() == kNoFileSelected) {
+        platform::MsgBox(QStringLiteral("No File Selected - Please Select a log file to save datalog data in first"),
+                         platform::MsgButtons::Ok, kProgramTitle);
+        cmdFileSave_Click();
+        if (txtFileName->text() == kNoFileSelected) return;
+    }
+    const QString path = txtFileName->text();
+    lblStatus->setStyleSheet(kStatusStyle);
+    EnableDatalogControls(false);
+    const bool earlierFile = QFileInfo::exists(path);
+    // The file is replaced only once a complete download has been written.
+    if (earlierFile &&
+        platform::MsgBox(QStringLiteral("Warning - A Log File has already been saved named:") + path + QStringLiteral(" - Delete & Replace?"),
+                         platform::MsgButtons::YesNo, QStringLiteral("File Already Exists - Replace?"), platform::MsgIcon::Critical,
+                         1) != platform::MsgResult::Yes) {
+        EnableDatalogControls(true);
+        return;
+    }
+    DatalogRequests::GetRelaySettings(RelaySettings);
+    CommFuncs::GetSoftwareVersion();
+    SetDatalogTabs();
+    UtilityFuncs::ReadActuatorClock();
+    const QDateTime retrievalTime = QDateTime::currentDateTime();
+    ClearBlockData();
+    PageProgress progress(lblStatus, ProgressBar1);
+    if (!GetDatalog(progress)) {
+        const auto& pointer = BlockDefsAndFuncs::BlockDat.DatalogPointer;
+        const bool emptyLog = pointer[0] == 0 && pointer[1] == 0 && pointer[2] == 0 && lblStatus->text() == QLatin1String("No logged data!");
+        if (!emptyLog) {
+            lblStatus->setText(QStringLiteral("Download Failed - File Not Saved"));
+            platform::MsgBox(QStringLiteral("The datalog download did not complete - nothing was saved.") +
+                                 (earlierFile ? QStringLiteral("\nThe file saved earlier is unchanged: ") : QStringLiteral("\nFile: ")) + path,
+                             platform::MsgButtons::Ok, kProgramTitle);
+        }
+        EnableDatalogControls(true);
+        return;
+    }
+    strokeTimeConstantKnown_ = true;
+    const bool saved = SaveDatalogFile(retrievalTime);
+    cmdGet->setEnabled(true);
+    if (saved && LoadDatalogFile()) {
+        ShowDecodedData();
+        if (GlobalsAndDefs::MainSoftwareType == 4) lblRefFileName->setText(QStringLiteral("Reference Loaded from Actuator"));
+        lblStatus->setText(QStringLiteral("Data Loaded"));
+    }
+    EnableDatalogControls(true);
+}
+
+void frmDatalog::cmdFileSave_Click() {
+    cmdFileSave->setEnabled(false);
+    const QString current = txtFileName->text();
+    platform::FileDialogRequest request;
+    request.kind = platform::FileDialogKind::Save;
+    request.title = QStringLiteral("Save Datalog File");
+    request.filter = QStringLiteral("Datalog Files (*.dfg)|*.dfg");
+    request.initialPath = current == kNoFileSelected ? QString() : current;
+    const QString path = platform::ShowFileDialog(request);
+    // Only the name is chosen here: an existing file stays until a download replaces it.
+    txtFileName->setText(path.isEmpty() ? kNoFileSelected : path);
+    cmdFileSave->setEnabled(true);
+}
+
+void frmDatalog::cmdFileLoad_Click() {
+    if (busy_) return;
+    const QString current = txtFileName->text();
+    platform::FileDialogRequest request;
+    request.kind = platform::FileDialogKind::Open;
+    request.title = QStringLiteral("Load Datalog File");
+    request.filter = QStringLiteral("Datalog Data Files (*.dfg)|*.dfg");
+    request.initialPath = current == kNoFileSelected ? QString() : current;
+    const QString path = platform::ShowFileDialog(request);
+    if (path.isEmpty()) {
+        txtFileName->setText(kNoFileSelected);
+        return;
+    }
+    txtFileName->setText(path);
+    if (!LoadDatalogFile()) return;
+    DatalogMode = 0;
+    ShowDecodedData();
+    lblStatus->setText(QStringLiteral("File Loaded"));
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdFileSave, cmdReport, OptExcel, OptWord}) w->setEnabled(true);
+    OptWord->setChecked(true);
+}
+
+void frmDatalog::ZeroDatalog(bool alsoFram) {
+    if (busy_) return;
+    if (platform::MsgBox(QStringLiteral("Do you really want to clear ALL datalogger data?"), platform::MsgButtons::YesNo,
+                         language::LangText[286], platform::MsgIcon::Critical, 1) != platform::MsgResult::Yes)
+        return;
+    // The clearing requests must not mix with another command's: the controls are locked and
+    // then put back as they were (the tabs and reports stay as a Get or Load left them).
+    std::vector<std::pair<QWidget*, bool>> before;
+    for (QWidget* w : commandControls()) before.emplace_back(w, w->isEnabled());
+    EnableDatalogControls(false);
+    const auto unlock = [&] {
+        EnableDatalogControls(true);
+        for (const auto& [w, enabled] : before) w->setEnabled(enabled);
+    };
+    lblStatus->setText(QStringLiteral("Clearing Data..."));
+    // The constant is written back after the clear: read it first when the page has no real value.
+    std::uint8_t constant = TorqueDefs::StrokeTimeConstant;
+    if (!strokeTimeConstantKnown_) {
+        if (!DatalogRequests::ReadStrokeTimeConstant(constant)) {
+            lblStatus->setText(QStringLiteral("Clear Error!"));
+            return unlock();
+        }
+        SetStrokeTimeConstant(constant);
+    }
+    switch (DatalogRequests::ClearDatalog(constant, alsoFram)) {
+    case DatalogRequests::ClearOutcome::Cleared: lblStatus->setText(QStringLiteral("Data Cleared")); break;
+    case DatalogRequests::ClearOutcome::SendFailed:
+    case DatalogRequests::ClearOutcome::PokeFailed: lblStatus->setText(QStringLiteral("Clear Error!")); break;
+    }
+    unlock();
+}
+
+void frmDatalog::cmdClear_Click() { ZeroDatalog(false); }
+void frmDatalog::cmdZeroAll_Click() { ZeroDatalog(true); }
+
+// --- Stroke time constant ---
+
+void frmDatalog::SetStrokeTimeConstant(std::uint8_t value) {
+    TorqueDefs::StrokeTimeConstant = value;
+    showingTimeConst_ = true;
+    UpDown1->setValue(value);
+    txtTimeConst->setText(QString::number(value));
+    showingTimeConst_ = false;
+}
+
+void frmDatalog::UpDown1_Change(int value) {
+    if (showingTimeConst_) return;
+    strokeTimeConstantKnown_ = true;
+    TorqueDefs::StrokeTimeConstant = std::uint8_t(value);
+    showingTimeConst_ = true;
+    txtTimeConst->setText(QString::number(value));
+    showingTimeConst_ = false;
+}
+
+void frmDatalog::txtTimeConst_Change(const QString& text) {
+    if (showingTimeConst_) return;
+    const double value = leadingNumber(text);
+    if (value > UpDown1->maximum() || value < UpDown1->minimum()) {
+        platform::MsgBox(QStringLiteral("please enter a value between %1 and %2").arg(UpDown1->minimum()).arg(UpDown1->maximum()),
+                         platform::MsgButtons::Ok, QStringLiteral("Value out of range..."), platform::MsgIcon::Information);
+        txtTimeConst->setText(QStringLiteral("0"));
+        return;
+    }
+    const int whole = int(std::nearbyint(value));
+    strokeTimeConstantKnown_ = true;
+    TorqueDefs::StrokeTimeConstant = std::uint8_t(whole);
+    showingTimeConst_ = true;
+    UpDown1->setValue(whole);
+    showingTimeConst_ = false;
+}
+
+// --- Reports and printing ---
+
+namespace {
+DatalogReport::StatPair statPair(const QLabel* caption, const QLabel* value) { return {caption->text(), value->text()}; }
+}  // namespace
+
+void frmDatalog::cmdReport_Click() {
+    if (busy_) return;
+    if (OptWord->isChecked())
+        WriteDatalogTextReport();
+    else if (OptExcel->isChecked())
+        WriteDatalogCsv();
+}
+
+// What both reports hold, read from the page.
+static DatalogReport::ReportInput reportInput(const frmDatalog& page) {
+    DatalogReport::ReportInput in;
+    in.torque = page.TorqueDat;
+    in.starts = page.StartDat;
+    in.generatedAt = QDateTime::currentDateTime();
+    in.operatorName = UserDefs::LoggedInUser;
+    in.dataTimeStamp = page.DatalogTimeStamp;
+    for (std::size_t i = 0; i < 12; ++i) in.statistics[i] = statPair(page.lblMiscStatDescript[i], page.lblMiscStat[i]);
+    constexpr std::size_t kAdvancedValue[6] = {0, 1, 6, 7, 8, 9};
+    for (std::size_t i = 0; i < 6; ++i) in.advanced[i] = statPair(page.lblVeskMiscStatDescript[i], page.lblVeskMiscStat[kAdvancedValue[i]]);
+    in.softwareType = GlobalsAndDefs::MainSoftwareType;
+    return in;
+}
+
+void frmDatalog::WriteDatalogCsv() {
+    platform::FileDialogRequest request;
+    request.kind = platform::FileDialogKind::Save;
+    request.title = QStringLiteral("Select Comma Separated Value File to save");
+    request.filter = QStringLiteral("Comma Separated Value File (*.csv)|*.csv");
+    const QString path = platform::ShowFileDialog(request);
+    const auto failed = [&](const QString& why) {
+        platform::MsgBox(QStringLiteral("CSV report not saved: %1\n%2\nWriteDatalogCsv").arg(why, path), platform::MsgButtons::Ok, kProgramTitle);
+    };
+    if (path.isEmpty()) return failed(QStringLiteral("no file chosen"));
+    const QByteArray bytes = DatalogReport::FileBytes(DatalogReport::CsvText(reportInput(*this)));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) return failed(file.errorString());
+    lblStatus->setText(QStringLiteral("File Created"));
+    platform::MsgBox(QStringLiteral("Csv File Created Successfully"), platform::MsgButtons::Ok, kProgramTitle);
+}
+
+void frmDatalog::WriteDatalogTextReport() {
+    GlobalsAndDefs::ViewerText = DatalogReport::TextReport(reportInput(*this));
+    GlobalsAndDefs::ViewerMode = 3;
+    dlgFileViewer viewer(this);
+    viewer.exec();
+}
+
+void frmDatalog::cmdPrintScreen_Click() {
+    if (busy_) return;
+    if (platform::MsgBox(language::LangText[294], platform::MsgButtons::OkCancel, language::LangText[295], platform::MsgIcon::Question, 1) !=
+        platform::MsgResult::Ok)
+        return;
+    const QPixmap image = grab();
+    QPrinter printer(QPrinter::HighResolution);
+    if (!platform::ChoosePrinter(printer, windowTitle(), this)) return;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        platform::MsgBox(language::LangText[296], platform::MsgButtons::Ok, kProgramTitle);
+        return;
+    }
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
+    painter.drawPixmap(QRect(QPoint(0, 0), size), image);
+    painter.end();
+}
+
+void frmDatalog::imgHelp_Click() { ShowHelpPage(QStringLiteral("DatalogPage.htm")); }

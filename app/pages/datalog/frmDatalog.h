@@ -1,9 +1,154 @@
 #pragma once
+#include <QDateTime>
+#include <array>
+#include <vector>
+
+#include "app/pages/datalog/DatalogDecode.h"
 #include "app/session/PageForm.h"
 
-// The Datalogger page. Only its title and the way back to the main menu so far.
+class ColumnChart;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QTabWidget;
+
+// The data-logger page: downloads the actuator's data logger into a data-log file (".dfg"),
+// loads such files, shows torque and starts per position as charts and the lifetime statistics
+// on four tabs, writes CSV and text reports, prints the window and clears the data logger.
+// The decoding, the file and the reports live in DatalogDecode, DfgFile and DatalogReport.
 class frmDatalog : public PageForm {
     Q_OBJECT
 public:
     explicit frmDatalog(QWidget* parent = nullptr);
+    ~frmDatalog() override;
+
+    // Which chart the hover readout serves: 0 torque, 1 statistics, 2 starts.
+    int DatalogMode = 0;
+    // What the page shows, decoded from the last file read.
+    DatalogDecode::TorqueTable TorqueDat{};
+    DatalogDecode::StartTable StartDat{};
+    DatalogDecode::RefCurveTable RefCurve{};
+    std::array<std::uint8_t, 8> RelaySettings{};
+    double SyncSeconds = 0;
+    double RtcSeconds = 0;
+    QString DatalogTimeStamp;
+
+    // Busy switch of the page's command controls (false: disabled, hourglass pointer).
+    void EnableDatalogControls(bool enabled);
+    // Tabs by software generation; "Zero All" for every user type but "End User".
+    void SetDatalogTabs();
+    void DrawHistograms();
+    void ShowMiscDat();
+    void ShowExtraMiscDat();
+    void ShowEventAndTime(int bin, int direction);
+    // Decodes the block store and shows it on the charts and tabs.
+    void ShowDecodedData();
+    // The hover readouts: a torque or starts chart reports the column under the pointer (-1: none).
+    void TorqueChartHovered(ColumnChart* chart, int column);
+    void StartsChartHovered(ColumnChart* chart, int column);
+
+    QLabel* lblHeader = nullptr;
+    QGroupBox* fraSetUp = nullptr;
+    QPushButton* cmdGet = nullptr;
+    QLineEdit* txtFileName = nullptr;
+    QPushButton* cmdFileSave = nullptr;
+    QPushButton* cmdFileLoad = nullptr;
+    QPushButton* cmdClear = nullptr;
+    QPushButton* cmdZeroAll = nullptr;
+    QLabel* lblTimeConst = nullptr;
+    QLineEdit* txtTimeConst = nullptr;
+    QScrollBar* UpDown1 = nullptr;
+    QGroupBox* FrmRepOp = nullptr;
+    QRadioButton* OptExcel = nullptr;
+    QRadioButton* OptWord = nullptr;
+    QPushButton* cmdReport = nullptr;
+    QPushButton* cmdPrintScreen = nullptr;
+    QLabel* lblStatusCaption = nullptr;
+    QLabel* lblStatus = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QLabel* lblTimeStampCaption = nullptr;
+    QLabel* lblTimeStamp = nullptr;
+
+    QTabWidget* SSTab1 = nullptr;
+    QWidget* fraTorque = nullptr;
+    ColumnChart* shpCloseBorder = nullptr;
+    ColumnChart* shpOpenBorder = nullptr;
+    std::array<QLabel*, 2> lblBin{};
+    std::array<QLabel*, 2> lbAve{};
+    std::array<QLabel*, 2> lblPeak{};
+    QLabel* lbRef = nullptr;  // caption "Ref"
+    QLabel* lblRef = nullptr;
+    std::array<QLabel*, 2> lblLatTime{};
+    QPushButton* cmdLoadRef = nullptr;
+    QPushButton* cmdSaveRef = nullptr;
+    QPushButton* cmdHideRef = nullptr;
+    QLabel* lblRefFileName = nullptr;
+
+    QWidget* fraStatistics = nullptr;
+    std::array<QLabel*, 12> lblMiscStatDescript{};
+    std::array<QLabel*, 12> lblMiscStat{};
+
+    QWidget* fraStarts = nullptr;
+    ColumnChart* shpCloseBorderStarts = nullptr;
+    ColumnChart* shpOpenBorderStarts = nullptr;
+    QLabel* lblCloseMax = nullptr;
+    QLabel* lblOpenMax = nullptr;
+    std::array<QLabel*, 2> lblPos{};
+    std::array<QLabel*, 2> lblStartVal{};
+
+    QGroupBox* FraVeskStats = nullptr;
+    std::array<QLabel*, 6> lblVeskMiscStatDescript{};
+    std::array<QLabel*, 10> lblVeskMiscStat{};
+
+    QLabel* imgMainMenu = nullptr;
+    QLabel* lblMain = nullptr;
+    QLabel* shpHotSquare = nullptr;
+    QLabel* imgHelp = nullptr;
+
+public slots:
+    void cmdGet_Click();
+    void cmdFileSave_Click();
+    void cmdFileLoad_Click();
+    void cmdClear_Click();
+    void cmdZeroAll_Click();
+    void cmdReport_Click();
+    void cmdPrintScreen_Click();
+    void imgHelp_Click();
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    std::vector<QWidget*> commandControls() const;
+    void buildSetUp();
+    void buildStatusLines();
+    void buildTorqueTab();
+    void buildStatisticsTab();
+    void buildStartsTab();
+    void buildAdvancedTab();
+    void buildChrome();
+    void Form_Initialize();
+
+    // Empties rows 128-255 of the block store (the event rows stay).
+    void ClearBlockData();
+    // Reads the data-log file named in txtFileName into the block store and the page; false (and
+    // nothing changed) when it cannot.
+    bool LoadDatalogFile();
+    bool SaveDatalogFile(const QDateTime& pcTime);
+    void ZeroDatalog(bool alsoFram);
+    void WriteDatalogCsv();
+    void WriteDatalogTextReport();
+    void UpDown1_Change(int value);
+    void txtTimeConst_Change(const QString& text);
+    void SetStrokeTimeConstant(std::uint8_t value);
+    void ClearTorqueReadout();
+    void ClearStartsReadout();
+
+    bool busy_ = false;
+    bool strokeTimeConstantKnown_ = false;  // read from the actuator or a file, or edited
+    bool showingTimeConst_ = false;         // the box is being written, not typed into
 };

@@ -1,0 +1,80 @@
+#include "app/pages/datalog/ColumnChart.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+using namespace ColumnChartGeometry;
+
+ColumnChart::ColumnChart(QColor restFill, QColor highlightFill, bool withAverage, QWidget* parent)
+    : QWidget(parent), restFill_(restFill), highlightFill_(highlightFill), withAverage_(withAverage) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ColumnChart::setValues(const Values& latest, const Values& average, double fullScale) {
+    latest_ = latest;
+    average_ = average;
+    fullScale_ = fullScale;
+    resting_ = QPixmap();
+    update();
+}
+
+void ColumnChart::setHighlight(int column) {
+    if (column == highlight_) return;
+    highlight_ = column;
+    update();
+}
+
+BarSpan ColumnChart::bar(int column, bool average) const {
+    const auto i = std::size_t(column);
+    return SizeBar(0, kChartHeight, average ? average_[i] : latest_[i], fullScale_);
+}
+
+int ColumnChart::columnAtPixel(QPointF pixel) const {
+    const double x = pixel.x() * kChartWidth / std::max(1, width());
+    const double y = pixel.y() * kChartHeight / std::max(1, height());
+    return HitColumn({0, 0, kChartWidth, kChartHeight}, x, y);
+}
+
+void ColumnChart::drawColumn(QPainter& p, int column, bool lit) const {
+    const double sx = width() / kChartWidth, sy = height() / kChartHeight;
+    const auto barRect = [&](const BarSpan& span) {
+        // A flat bar still shows as a line on the bottom edge.
+        return QRectF(ColumnLeft(0, column) * sx, span.top * sy, kBarWidth * sx, std::max(span.height * sy, 1.0));
+    };
+    p.setPen(QPen(Qt::black, lit ? 2 : 1));
+    p.setBrush(lit ? highlightFill_ : restFill_);
+    p.drawRect(barRect(bar(column)));
+    if (withAverage_) {
+        p.setBrush(QBrush(Qt::black, Qt::BDiagPattern));
+        p.drawRect(barRect(bar(column, true)));
+    }
+}
+
+void ColumnChart::paintEvent(QPaintEvent*) {
+    if (resting_.size() != size()) {
+        resting_ = QPixmap(size());
+        resting_.fill(Qt::white);
+        QPainter p(&resting_);
+        for (int i = 0; i < kColumns; ++i) drawColumn(p, i, false);
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(0, 0, width() - 1, height() - 1));
+    }
+    QPainter p(this);
+    p.drawPixmap(0, 0, resting_);
+    if (highlight_ >= 0) drawColumn(p, highlight_, true);
+}
+
+void ColumnChart::resizeEvent(QResizeEvent*) { resting_ = QPixmap(); }
+
+void ColumnChart::mouseMoveEvent(QMouseEvent* event) {
+    const int column = columnAtPixel(event->position());
+    setHighlight(column);
+    emit hovered(column);
+}
+
+void ColumnChart::leaveEvent(QEvent*) {
+    setHighlight(-1);
+    emit hovered(-1);
+}

@@ -1,0 +1,59 @@
+#pragma once
+#include <QColor>
+#include <QPixmap>
+#include <QWidget>
+#include <array>
+
+#include "app/pages/datalog/ColumnChartGeometry.h"
+
+// One 100-column bar chart over valve position: a border rectangle, a solid "latest" bar per
+// column and, when the chart has one, an overlapping hatched "average" bar in the same column.
+// The widget's area is the chart's rectangle; bars are sized in twips (ColumnChartGeometry) and
+// drawn scaled to whatever size the widget has. Moving the pointer over the chart highlights
+// the column under it (highlight fill colour, border width 2) and reports the column; leaving
+// the chart reports -1.
+class ColumnChart : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kColumns = ColumnChartGeometry::kColumns;
+    using Values = std::array<double, kColumns>;
+
+    ColumnChart(QColor restFill, QColor highlightFill, bool withAverage, QWidget* parent = nullptr);
+
+    // Values of each column and the value that fills the chart's height.
+    void setValues(const Values& latest, const Values& average, double fullScale);
+    void setValues(const Values& latest, double fullScale) { setValues(latest, Values{}, fullScale); }
+    const Values& latest() const { return latest_; }
+    double fullScale() const { return fullScale_; }
+
+    // The highlighted column, -1 for none.
+    void setHighlight(int column);
+    int highlight() const { return highlight_; }
+
+    // The bar of a column in the chart's twips (average: the hatched bar).
+    ColumnChartGeometry::BarSpan bar(int column, bool average = false) const;
+
+    // What moving the pointer to a point of the widget selects (the same rule as the mouse).
+    int columnAtPixel(QPointF pixel) const;
+
+signals:
+    void hovered(int column);  // -1: the pointer left the chart
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent*) override;
+
+private:
+    QColor restFill_, highlightFill_;
+    bool withAverage_;
+    Values latest_{}, average_{};
+    double fullScale_ = 0;
+    int highlight_ = -1;
+    // The chart at rest, drawn once per change of values or size: a pointer movement only draws
+    // the highlighted column over it.
+    QPixmap resting_;
+
+    void drawColumn(QPainter& p, int column, bool lit) const;
+};

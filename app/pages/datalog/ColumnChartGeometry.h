@@ -1,0 +1,46 @@
+#pragma once
+#include <span>
+
+// Geometry of the 100-column bar charts (torque and starts over valve position), in twips of the
+// chart's own rectangle. Column i (position band i % to i + 1 %) begins 75 x i twips from the
+// rectangle's left edge and its bars are 90 twips wide, so neighbouring bars overlap a little.
+// Every bar stands on the rectangle's bottom edge.
+namespace ColumnChartGeometry {
+
+inline constexpr int kColumns = 100;
+inline constexpr double kChartWidth = 7515;
+inline constexpr double kChartHeight = 1425;
+inline constexpr double kColumnPitch = 75;
+inline constexpr double kBarWidth = 90;
+// Values below this draw a flat bar; a full scale below it draws only flat bars.
+inline constexpr double kSmallestBar = 0.6;
+inline constexpr double kFlatBarLift = 15;  // a flat bar lies this far above the bottom edge
+
+struct RectF {
+    double left = 0, top = 0, width = 0, height = 0;
+};
+struct BarSpan {
+    double top = 0;
+    double height = 0;
+};
+
+// The bar of `value` in a rectangle whose full height stands for `fullScale`: from
+// (1 - value / fullScale) x H + T - 0.5 down to the bottom edge T + H; a flat bar (height 0,
+// 15 twips above the bottom edge) for a value below 0.6 or a full scale below 0.6.
+BarSpan SizeBar(double rectTop, double rectHeight, double value, double fullScale);
+
+// Left edge of column i's bars.
+double ColumnLeft(double rectLeft, int column);
+
+// The largest value (0 for none below zero).
+double Maximum(std::span<const double> values);
+
+// True when (x, y) lies on or inside the rectangle (edges included).
+bool Inside(const RectF& rect, double x, double y);
+// The column a pointer at x selects: the first whose bar's right edge is at or right of x;
+// -1 when x lies right of every bar.
+int ColumnAt(double rectLeft, double x);
+// The column under the pointer, -1 when the pointer is outside the rectangle.
+int HitColumn(const RectF& rect, double x, double y);
+
+}  // namespace ColumnChartGeometry

@@ -1,0 +1,148 @@
+#include "app/pages/datalog/DatalogDecode.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+
+namespace DatalogDecode {
+
+namespace {
+
+constexpr int kStatisticsBlock = 0xF0;
+constexpr double kSlowClock = 32000.0 / 32768.0;  // types 1-3 count 4.096 times a second
+
+std::uint8_t dataByte(const BlockStore& store, int block, int offset) {
+    return store.Block[std::size_t(block & 0xFF)][std::size_t(1 + offset)];
+}
+
+std::uint32_t littleEndian(const BlockStore& store, int block, int offset, int count) {
+    std::uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i) value = (value << 8) | dataByte(store, block, offset + i);
+    return value;
+}
+
+double clampTorque(std::uint8_t percent) { return std::min<double>(percent, kTorqueCeiling); }
+
+// The records of one direction: `perBlock` records of `size` bytes in each of the blocks from
+// `first`, 100 in all, handed to `take` with their band.
+template <class Take>
+void forEachBand(int first, int perBlock, int size, Take take) {
+    for (int band = 0; band < kBands; ++band) take(band, first + band / perBlock, (band % perBlock) * size);
+}
+
+QDateTime epoch() { return QDateTime(QDate(1989, 1, 1), QTime(0, 0), Qt::UTC); }
+
+}  // namespace
+
+TorqueTable DecodeTorque(const BlockStore& store, int softwareType, RefCurveTable* refCurve) {
+    TorqueTable table{};
+    constexpr int kRecordsPerBlock = 16, kRecordSize = 8;
+    forEachBand(0xD0, kRecordsPerBlock, kRecordSize, [&](int band, int block, int at) {
+        TorqueBin& bin = table[std::size_t(band)];
+        bin.OpenLastPeak = clampTorque(dataByte(store, block, at));
+        bin.OpenClock = littleEndian(store, block, at + 1, 4);
+        bin.OpenAverage = clampTorque(dataByte(store, block, at + 6));
+        if (softwareType == 4 && refCurve) (*refCurve)[std::size_t(kBands + band)] = clampTorque(dataByte(store, block, at + 7));
+    });
+    forEachBand(0xD8, kRecordsPerBlock, kRecordSize, [&](int band, int block, int at) {
+        TorqueBin& bin = table[std::size_t(band)];
+        bin.CloseLastPeak = clampTorque(dataByte(store, block, at));
+        bin.CloseClock = littleEndian(store, block, at + 1, 4);
+        bin.CloseAverage = clampTorque(dataByte(store, block, at + 6));
+        if (softwareType == 4 && refCurve) (*refCurve)[std::size_t(band)] = clampTorque(dataByte(store, block, at + 7));
+    });
+    return table;
+}
+
+StartTable DecodeStarts(const BlockStore& store) {
+    StartTable table{};
+    constexpr int kCountsPerBlock = 32, kCountSize = 4;
+    forEachBand(0xC0, kCountsPerBlock, kCountSize, [&](int band, int block, int at) {
+        table[std::size_t(band)].OpenStarts = littleEndian(store, block, at, kCountSize);
+    });
+    forEachBand(0xC4, kCountsPerBlock, kCountSize, [&](int band, int block, int at) {
+        table[std::size_t(band)].CloseStarts = littleEndian(store, block, at, kCountSize);
+    });
+    return table;
+}
+
+double ReadBlockValue(const BlockStore& store, int block, int offset, int count, double scale, bool correct) {
+    const double value = scale * double(littleEndian(store, block, offset, count));
+    return correct ? value * kSlowClock : value;
+}
+
+double ClockCountSeconds(double count, int softwareType) {
+    const double seconds = count / 4.0;
+    return softwareType <= 3 ? seconds * kSlowClock : seconds;
+}
+
+QString SecondsTimeText(double seconds, double syncSeconds) {
+    double whole = std::floor(seconds);
+    double fraction = seconds - whole;
+    if (fraction > 0.9949999) {
+        fraction = 0;
+        whole += 1;
+    }
+    const QDateTime at = epoch().addSecs(qint64(syncSeconds) + qint64(whole));
+    QString hundredths = Fixed(fraction, 2);  // "0.25"
+    return DatalogDateText(at) + hundredths.mid(hundredths.indexOf(QLatin1Char('.')));
+}
+
+QString ClockTimeText(double count, double syncSeconds, int softwareType) {
+    return SecondsTimeText(ClockCountSeconds(count, softwareType), syncSeconds);
+}
+
+QString DatalogDateText(const QDateTime& t) {
+    return QLocale::c().toString(t, QStringLiteral("ddd dd MMM yyyy hh:mm:ss"));
+}
+
+QString HrsMinSec(double totalSecs) {
+    const auto n = static_cast<long long>(std::nearbyint(totalSecs));
+    return QStringLiteral("%1:%2:%3").arg(n / 3600).arg((n / 60) % 60).arg(n % 60);
+}
+
+double ADC(double count) { return count == 0 ? 0 : count * 5 / 0.434 / 1024 + 0.8; }
+
+QString BinText(int band) { return QStringLiteral("%1%-%2%").arg(band).arg(band + 1); }
+
+std::array<QString, 12> MiscStatTexts(const BlockStore& store, double syncSeconds, int softwareType) {
+    const bool correct = softwareType <= 3;
+    const auto time = [&](int offset) {
+        return SecondsTimeText(ReadBlockValue(store, kStatisticsBlock, offset, 4, 0.25, correct), syncSeconds);
+    };
+    const auto whole = [&](int offset) { return QString::number(littleEndian(store, kStatisticsBlock, offset, 4)); };
+    const auto band = [&](int offset) {
+        const int p = dataByte(store, kStatisticsBlock, offset);
+        return QStringLiteral("%1-%2%").arg(p).arg(p + 1);
+    };
+    const auto percent = [&](int offset) { return Fixed(dataByte(store, kStatisticsBlock, offset), 2) + QStringLiteral(" %"); };
+    return {time(0),   time(4),    time(8),  time(12), whole(20),  whole(16),
+            band(24),  percent(25), time(26), band(32), percent(33), time(34)};
+}
+
+std::array<QString, 10> ExtraMiscStatTexts(const BlockStore& store) {
+    const auto quarterSeconds = [&](int offset) { return HrsMinSec(ReadBlockValue(store, kStatisticsBlock, offset, 4, 0.25, false)); };
+    const auto count24 = [&](int offset) { return QString::number(littleEndian(store, kStatisticsBlock, offset, 3)); };
+    const int temperature = std::int8_t(dataByte(store, kStatisticsBlock, 46));
+    return {quarterSeconds(50),
+            quarterSeconds(54),
+            count24(61),
+            count24(58),
+            count24(67),
+            count24(64),
+            quarterSeconds(38),
+            QString::number(littleEndian(store, kStatisticsBlock, 42, 4)),
+            Fixed(ADC(littleEndian(store, kStatisticsBlock, 48, 2)), 1) + QStringLiteral(" V"),
+            QString::number(temperature) + QStringLiteral(" C")};
+}
+
+QString PadTextLeft(const QString& text, int width) { return text.size() >= width ? text : text.rightJustified(width); }
+QString PadTextRight(const QString& text, int width) { return text.size() >= width ? text : text.leftJustified(width); }
+
+QString Fixed(double value, int decimals) {
+    // A value that shows as zero shows without a sign.
+    if (std::abs(value) < 0.5 * std::pow(10.0, -decimals)) value = 0;
+    return QString::number(value, 'f', decimals);
+}
+
+}  // namespace DatalogDecode

@@ -1,0 +1,44 @@
+#pragma once
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <array>
+#include <utility>
+
+#include "app/pages/datalog/DatalogDecode.h"
+
+// The data-logger reports: a CSV file for a spreadsheet and a fixed-width text for the report
+// viewer, both holding torque and starts for the 100 position bins (closing direction first)
+// and the statistics shown on the page. Fixed formats whatever the machine's locale: "." as the
+// decimal point, dates as DatalogDecode::DatalogDateText; lines end with CR LF.
+namespace DatalogReport {
+
+// A statistics line: caption and the value text shown on the page.
+using StatPair = std::pair<QString, QString>;
+
+struct ReportInput {
+    DatalogDecode::TorqueTable torque{};
+    DatalogDecode::StartTable starts{};
+    QDateTime generatedAt;         // the time of the report
+    QString operatorName;          // the logged-in user
+    QString dataTimeStamp;         // the retrieval time of the data (begins with a space)
+    std::array<StatPair, 12> statistics;  // "Statistics" tab, pairs 0-11
+    std::array<StatPair, 6> advanced;     // "Advanced Statistics" tab
+    int softwareType = 0;          // the CSV lists the advanced pairs only above 3
+};
+
+// "caption: value"
+QString StatLine(const StatPair& pair);
+
+// The CSV text: every cell quoted, cells separated by commas.
+QString CsvText(const ReportInput& input);
+// The text report for the viewer.
+QString TextReport(const ReportInput& input);
+
+// One row of the text report's table (86 characters when every value fits its width).
+QString TextRow(int bin, const DatalogDecode::TorqueBin& torque, const DatalogDecode::StartBin& starts);
+
+// The report's bytes as stored: Windows-1252.
+QByteArray FileBytes(const QString& text);
+
+}  // namespace DatalogReport

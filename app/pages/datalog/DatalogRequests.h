@@ -1,0 +1,28 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+// The data-logger page's own requests to the actuator: the relay settings that go into a data-log
+// file, the stroke time constant, and clearing the data logger.
+namespace DatalogRequests {
+
+// The eight relay contact settings: S1-S4 from RAM 44-47, S5-S8 from RAM 52-55. Stops at the
+// first failed read (the settings read so far are kept) with the message "Error in
+// 'GetRelaySettings' 0"; false then.
+bool GetRelaySettings(std::array<std::uint8_t, 8>& settings);
+
+// The stroke time constant at RAM 35; false (value unchanged) without an answer.
+bool ReadStrokeTimeConstant(std::uint8_t& value);
+
+enum class ClearOutcome {
+    Cleared,
+    SendFailed,  // the clear request was not answered: nothing further sent
+    PokeFailed,  // the stroke time constant could not be written back (protect still sent)
+};
+// Clears the data logger (function 0x2B sent raw), then writes the stroke time constant back to
+// RAM 35 between the unprotect (0x10) and protect (0x11) commands. With alsoFram the SRAM fill
+// (0x2F 7F 7F 00 00) goes before the protect command; its failure shows "Failed to Clear FRAM"
+// and the clearing goes on.
+ClearOutcome ClearDatalog(std::uint8_t strokeTimeConstant, bool alsoFram);
+
+}  // namespace DatalogRequests

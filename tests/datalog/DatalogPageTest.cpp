@@ -1,0 +1,459 @@
+// The data-logger page against a simulated actuator in memory: a whole download saved and read
+// back, what reaches the actuator, a download that breaks off, the file buttons, the clearing
+// commands and the stroke constant, the tabs by software generation, the hover readouts and the
+// reports.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "app/common/CommDef.h"
+#include "app/common/ConfigControlSettings.h"
+#include "app/common/GlobalsAndDefs.h"
+#include "app/common/TorqueDefs.h"
+#include "app/common/UserDefs.h"
+#include "app/comms/CommsLinks.h"
+#include "app/pages/datalog/ColumnChart.h"
+#include "app/pages/datalog/DfgFile.h"
+#include "app/pages/datalog/frmDatalog.h"
+#include "app/session/ViewerReport.h"
+#include "platform/Printing.h"
+#include "sim/ActuatorDatalog.h"
+#include "sim/ActuatorSim.h"
+#include "tests/datalog/DatalogFixtures.h"
+#include "tests/support/CommsState.h"
+#include "tests/support/MemoryLink.h"
+#include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/TempEnvironment.h"
+
+namespace {
+
+using platform::MsgResult;
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A link to the simulated actuator that keeps every frame written and can make the actuator
+// fall silent after a chosen request.
+class TestLink : public MemoryLink {
+public:
+    explicit TestLink(sim::ActuatorSim& actuator) : MemoryLink(actuator), actuator_(actuator) {}
+    QList<QByteArray> written;
+    std::function<bool(const QByteArray&)> silenceAfter;
+
+    void writeBytes(const QByteArray& frame) override {
+        written << frame;
+        MemoryLink::writeBytes(frame);
+        if (silenceAfter && silenceAfter(frame)) actuator_.faults().silentAlways = true;
+    }
+
+private:
+    sim::ActuatorSim& actuator_;
+};
+
+// Bytes 5-9 of a request, as "2A 00 7F FF 00".
+QString body(const QByteArray& request) { return QString::fromLatin1(request.mid(5, 5).toHex(' ').toUpper()); }
+
+class DatalogPage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetSessionState();
+        TorqueDefs::reset();
+        ConfigControlSettings::reset();
+        ViewerReport::reset();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));  // reports must not follow it
+        CommDef::ConnectMode = 1;
+        CommDef::LinkMode = 2;
+        CommDef::CommsTimeout = 5;
+        CommDef::CommsRetries = 1;
+        CommsLinks::setSerialLinkFactory([this] { return &link; });
+        sim::FillDemoDatalog(sim);
+        sim.model().ram[35] = 42;  // the stroke time constant
+        for (int i = 0; i < 8; ++i) sim.model().ram[std::size_t(44 + i + (i >= 4 ? 4 : 0))] = std::uint8_t(0x10 + i);
+    }
+    void TearDown() override {
+        CommsLinks::reset();
+        QLocale::setDefault(QLocale::c());
+        platform::setPrintHook({});
+    }
+
+    std::unique_ptr<frmDatalog> openPage(const char* userType = "Commissioning") {
+        UserDefs::CurrentUserType = QString::fromLatin1(userType);
+        UserDefs::LoggedInUser = QStringLiteral("Ann");
+        const bool generationUnknown = GlobalsAndDefs::MainSoftwareType == 0;
+        auto page = std::make_unique<frmDatalog>();
+        page->show();
+        // Opening with the software generation unknown asks the actuator for its version.
+        EXPECT_EQ(takeRequests(), generationUnknown ? QStringList{QStringLiteral("0B 00 00 00 00")} : QStringList{});
+        return page;
+    }
+    static void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+    QStringList takeRequests() {
+        QStringList out;
+        for (const QByteArray& r : link.written) out << body(r);
+        link.written.clear();
+        return out;
+    }
+
+    // Get into a named file, answering the replace question (when asked) with `replace`.
+    void getInto(frmDatalog& page, const QString& path, MsgResult replace = MsgResult::Yes) {
+        page.txtFileName->setText(path);
+        boxes.answers.push_back(replace);
+        click(page.cmdGet);
+    }
+
+    TempEnvironment env;
+    sim::ActuatorSim sim;
+    TestLink link{sim};
+    MsgBoxRecorder boxes;
+};
+
+// --- Get ---
+
+TEST_F(DatalogPage, GetDownloadsSavesAndShowsWhatTheFileHolds) {
+    auto page = openPage();
+    const QString path = env.filePath(QStringLiteral("pump.dfg"));
+    // The command controls stay disabled while the download runs.
+    QList<bool> enabledDuringDownload;
+    QObject::connect(page->ProgressBar1, &QProgressBar::valueChanged, page.get(), [&] {
+        for (QWidget* w : std::initializer_list<QWidget*>{page->cmdGet, page->cmdFileLoad, page->cmdClear, page->lblMain})
+            enabledDuringDownload << w->isEnabled();
+    });
+    getInto(*page, path);
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Data Loaded"));
+    ASSERT_FALSE(enabledDuringDownload.isEmpty());
+    EXPECT_FALSE(enabledDuringDownload.contains(true));
+    EXPECT_TRUE(page->cmdGet->isEnabled());
+
+    // What reached the actuator: the relay settings, version, clock, the values before the
+    // blocks, the pointer, 128 event blocks (wrapped) and the three groups, then 0xF0.
+    const QStringList requests = takeRequests();
+    const QStringList expectedStart{QStringLiteral("A0 2C 00 00 00"), QStringLiteral("A0 2F 00 00 00"), QStringLiteral("A0 34 00 00 00"),
+                                    QStringLiteral("A0 37 00 00 00"), QStringLiteral("0B 00 00 00 00"), QStringLiteral("20 00 00 00 00"),
+                                    QStringLiteral("A0 23 00 00 00")};
+    EXPECT_EQ(requests.mid(0, 7), expectedStart);
+    EXPECT_TRUE(requests.contains(QStringLiteral("2A E0 00 00 00")));
+    EXPECT_TRUE(requests.contains(QStringLiteral("2A 00 7F FF 00")));  // generation 4 asks with 0xFF
+    for (const char* group : {"2A C0 07 FF 00", "2A D0 07 FF 00", "2A D8 07 FF 00"}) EXPECT_TRUE(requests.contains(QLatin1String(group)));
+    EXPECT_EQ(requests.last(), QStringLiteral("2A F0 00 00 00"));
+
+    // The file: the header, then event blocks 0-127 and the 26 others as the actuator holds them.
+    const QByteArray file = readAll(path);
+    ASSERT_EQ(file.size(), DfgFile::kHeaderSize + (128 + 26) * DfgFile::kRecordSize);
+    EXPECT_EQ(file.mid(64, 4), QByteArray("V205"));
+    EXPECT_EQ(file.mid(69, 4), QByteArray::fromHex("10111213"));  // relay settings S1-S4
+    EXPECT_EQ(std::uint8_t(file[89]), 42);                         // the stroke time constant
+    const BlockStore expected = datalogtest::storeFrom(sim.model());
+    for (int r = 0; r < 128 + 26; ++r) {
+        const QByteArray record = file.mid(DfgFile::kHeaderSize + r * DfgFile::kRecordSize, DfgFile::kRecordSize);
+        const int n = std::uint8_t(record[0]);
+        EXPECT_EQ(record.left(kDataBlockSize),
+                  QByteArray(reinterpret_cast<const char*>(expected.Block[std::size_t(n)].data()), kDataBlockSize))
+            << n;
+    }
+
+    // The page shows the decoded file: torque rising towards the ends, all four tabs for
+    // generation 4, the statistics.
+    EXPECT_EQ(GlobalsAndDefs::MainSoftwareType, 4);
+    const auto torque = DatalogDecode::DecodeTorque(expected, 4);
+    EXPECT_EQ(page->TorqueDat[0].CloseLastPeak, torque[0].CloseLastPeak);
+    EXPECT_GT(page->TorqueDat[0].CloseLastPeak, page->TorqueDat[50].CloseLastPeak);
+    EXPECT_EQ(page->shpCloseBorder->latest()[0], page->TorqueDat[0].CloseLastPeak);
+    EXPECT_EQ(page->lblMiscStat[4]->text(), QStringLiteral("15890"));
+    EXPECT_EQ(page->lblVeskMiscStat[8]->text(), QStringLiteral("7.1 V"));
+    EXPECT_EQ(page->txtTimeConst->text(), QStringLiteral("42"));
+    EXPECT_EQ(page->lblRefFileName->text(), QStringLiteral("Reference Loaded from Actuator"));
+    EXPECT_TRUE(page->SSTab1->isEnabled());
+    for (int tab = 0; tab < 4; ++tab) EXPECT_TRUE(page->SSTab1->isTabVisible(tab)) << tab;
+    EXPECT_FALSE(page->OptWord->isChecked());
+    EXPECT_FALSE(page->OptExcel->isChecked());
+
+    // Loaded again on a fresh page, the file shows the same.
+    const auto torqueShown = page->TorqueDat;
+    const auto startsShown = page->StartDat;
+    QStringList statsShown;
+    for (QLabel* l : page->lblMiscStat) statsShown << l->text();
+    page.reset();
+    BlockDefsAndFuncs::BlockDat = BlockStore{};
+    GlobalsAndDefs::MainSoftwareType = 1;
+    const auto again = openPage();
+    boxes.fileAnswers.push_back(path);
+    click(again->cmdFileLoad);
+    EXPECT_EQ(again->lblStatus->text(), QStringLiteral("File Loaded"));
+    EXPECT_EQ(GlobalsAndDefs::MainSoftwareType, 4);
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(again->TorqueDat[std::size_t(i)].OpenLastPeak, torqueShown[std::size_t(i)].OpenLastPeak);
+        EXPECT_EQ(again->TorqueDat[std::size_t(i)].CloseClock, torqueShown[std::size_t(i)].CloseClock);
+        EXPECT_EQ(again->StartDat[std::size_t(i)].CloseStarts, startsShown[std::size_t(i)].CloseStarts);
+    }
+    QStringList statsAgain;
+    for (QLabel* l : again->lblMiscStat) statsAgain << l->text();
+    EXPECT_EQ(statsAgain, statsShown);
+    EXPECT_TRUE(again->OptWord->isChecked());
+    EXPECT_TRUE(again->cmdReport->isEnabled());
+    EXPECT_TRUE(takeRequests().isEmpty()) << "a load does not talk to the actuator";
+}
+
+// The actuator falls silent in the middle of the event stream: the earlier file stays as it
+// was, the page says the download failed and keeps showing what it showed.
+TEST_F(DatalogPage, InterruptedDownloadLeavesTheEarlierFile) {
+    const auto page = openPage();
+    const QString path = env.filePath(QStringLiteral("pump.dfg"));
+    getInto(*page, path);
+    ASSERT_EQ(page->lblStatus->text(), QStringLiteral("Data Loaded"));
+    const QByteArray earlier = readAll(path);
+    const auto shown = page->TorqueDat[0].CloseLastPeak;
+
+    sim.faults().stallBlockStreamAfter = 20;
+    link.silenceAfter = [](const QByteArray& frame) { return std::uint8_t(frame[5]) == 0x2A && std::uint8_t(frame[7]) == 0x7F; };
+    boxes.messages.clear();
+    getInto(*page, path);
+    EXPECT_EQ(readAll(path), earlier);
+    const QStringList texts = boxes.texts();
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_TRUE(texts.last().startsWith(QLatin1String("The datalog download did not complete - nothing was saved."))) << texts.last().toStdString();
+    EXPECT_TRUE(texts.last().contains(QStringLiteral("The file saved earlier is unchanged: ") + path));
+    EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Download Failed - File Not Saved"));
+    EXPECT_EQ(page->TorqueDat[0].CloseLastPeak, shown);
+    EXPECT_TRUE(page->cmdGet->isEnabled());
+}
+
+TEST_F(DatalogPage, GetWithoutAFileAsksForOneAndCancelSendsNothing) {
+    const auto page = openPage();
+    click(page->cmdGet);  // the message, then the save dialog, which the recorder cancels
+    EXPECT_EQ(boxes.texts().value(0), QStringLiteral("No File Selected - Please Select a log file to save datalog data in first"));
+    ASSERT_EQ(boxes.fileDialogs.size(), 1u);
+    EXPECT_EQ(boxes.fileDialogs[0].title, QStringLiteral("Save Datalog File"));
+    EXPECT_EQ(page->txtFileName->text(), QStringLiteral("No File Selected"));
+    EXPECT_TRUE(takeRequests().isEmpty());
+}
+
+TEST_F(DatalogPage, SelectNamesTheFileAndTheReplaceQuestionGuardsIt) {
+    const auto page = openPage();
+    const QString path = env.writeFile(QStringLiteral("old.dfg"), "an earlier log");
+    boxes.fileAnswers.push_back(path);
+    click(page->cmdFileSave);
+    EXPECT_EQ(page->txtFileName->text(), path);
+    EXPECT_EQ(readAll(path), QByteArray("an earlier log")) << "choosing a name deletes nothing";
+    // No to the replace question: nothing is asked of the actuator, the file stays.
+    boxes.answers.push_back(MsgResult::No);
+    click(page->cmdGet);
+    EXPECT_EQ(boxes.messages.back().title, QStringLiteral("File Already Exists - Replace?"));
+    EXPECT_EQ(boxes.messages.back().text,
+              QStringLiteral("Warning - A Log File has already been saved named:") + path + QStringLiteral(" - Delete & Replace?"));
+    EXPECT_EQ(readAll(path), QByteArray("an earlier log"));
+    EXPECT_TRUE(takeRequests().isEmpty());
+    EXPECT_TRUE(page->cmdGet->isEnabled());
+}
+
+TEST_F(DatalogPage, AnEmptyLoggerSavesNothing) {
+    const auto page = openPage();
+    sim::ClearDatalog(sim.model());
+    const QString path = env.filePath(QStringLiteral("empty.dfg"));
+    getInto(*page, path);
+    EXPECT_TRUE(boxes.texts().contains(QStringLiteral("The datalogger has no stored events. File not saved.")));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(page->lblStatus->text(), QStringLiteral("No logged data!"));
+}
+
+// --- Load ---
+
+TEST_F(DatalogPage, ABadFileChangesNothingAndNamesTheFile) {
+    const auto page = openPage();
+    const QString good = env.filePath(QStringLiteral("good.dfg"));
+    getInto(*page, good);
+    const auto shown = page->TorqueDat;
+    const auto rowBefore = BlockDefsAndFuncs::BlockDat.Block[0xC0];
+    const int typeBefore = GlobalsAndDefs::MainSoftwareType;
+
+    QByteArray cut = readAll(good);
+    cut.chop(DfgFile::kRecordSize);  // without block 0xF0
+    const QString bad = env.writeFile(QStringLiteral("cut.dfg"), cut);
+    boxes.messages.clear();
+    boxes.fileAnswers.push_back(bad);
+    click(page->cmdFileLoad);
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts()[0].contains(QLatin1String("Valid Block Count:24")));
+    EXPECT_TRUE(boxes.texts()[0].contains(bad));
+    EXPECT_EQ(page->txtFileName->text(), QStringLiteral("No File Selected"));
+    EXPECT_EQ(page->TorqueDat[0].OpenLastPeak, shown[0].OpenLastPeak);
+    EXPECT_EQ(BlockDefsAndFuncs::BlockDat.Block[0xC0], rowBefore);
+    EXPECT_EQ(GlobalsAndDefs::MainSoftwareType, typeBefore);
+}
+
+// --- Clearing and the stroke constant ---
+
+TEST_F(DatalogPage, ClearReadsTheStrokeConstantBeforeWritingItBack) {
+    const auto page = openPage();
+    EXPECT_EQ(page->txtTimeConst->text(), QStringLiteral("0")) << "the value held, not a made-up one";
+    boxes.answers.push_back(MsgResult::Yes);
+    click(page->cmdClear);
+    EXPECT_EQ(boxes.messages[0].text, QStringLiteral("Do you really want to clear ALL datalogger data?"));
+    EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Data Cleared"));
+    EXPECT_EQ(takeRequests(), (QStringList{QStringLiteral("A0 23 00 00 00"), QStringLiteral("2B 00 00 00 00"),
+                                           QStringLiteral("10 00 00 00 00"), QStringLiteral("C0 23 2A 00 00"),
+                                           QStringLiteral("11 00 00 00 00")}));
+    EXPECT_EQ(sim.model().ram[35], 42);
+    EXPECT_EQ(page->txtTimeConst->text(), QStringLiteral("42"));
+    EXPECT_EQ(sim.model().logBlocks[0xE0][1], 0) << "the simulated logger was cleared";
+    EXPECT_FALSE(page->SSTab1->isEnabled()) << "clearing leaves the tabs as they were";
+
+    // Zero All adds the SRAM fill before the protect command; the known constant is not read again.
+    page->UpDown1->setValue(17);
+    boxes.answers.push_back(MsgResult::Yes);
+    click(page->cmdZeroAll);
+    EXPECT_EQ(takeRequests(), (QStringList{QStringLiteral("2B 00 00 00 00"), QStringLiteral("10 00 00 00 00"),
+                                           QStringLiteral("C0 23 11 00 00"), QStringLiteral("2F 7F 7F 00 00"),
+                                           QStringLiteral("11 00 00 00 00")}));
+    EXPECT_EQ(sim.model().ram[35], 17);
+}
+
+TEST_F(DatalogPage, ClearWithoutAnAnswerSendsNoProtect) {
+    const auto page = openPage();
+    page->UpDown1->setValue(9);
+    sim.faults().silentAlways = true;
+    boxes.answers.push_back(MsgResult::Yes);
+    click(page->cmdClear);
+    EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Clear Error!"));
+    EXPECT_EQ(takeRequests(), QStringList{QStringLiteral("2B 00 00 00 00")});
+    // No to the question: nothing at all.
+    boxes.answers.push_back(MsgResult::No);
+    click(page->cmdClear);
+    EXPECT_TRUE(takeRequests().isEmpty());
+}
+
+TEST_F(DatalogPage, StrokeConstantBoxTable) {
+    const auto page = openPage();
+    const struct {
+        const char* typed;
+        const char* box;
+        int value;
+        bool message;
+    } cases[] = {{"12.5", "12.5", 12, false}, {"13.5", "13.5", 14, false}, {"300", "0", 0, true}, {"abc", "abc", 0, false}, {"255", "255", 255, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes.messages.clear();
+        page->txtTimeConst->setText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(page->txtTimeConst->text(), QLatin1String(c.box));
+        EXPECT_EQ(TorqueDefs::StrokeTimeConstant, c.value);
+        EXPECT_EQ(page->UpDown1->value(), c.value);
+        EXPECT_EQ(!boxes.messages.empty(), c.message);
+        if (c.message) {
+            EXPECT_EQ(boxes.messages[0].text, QStringLiteral("please enter a value between 0 and 255"));
+            EXPECT_EQ(boxes.messages[0].title, QStringLiteral("Value out of range..."));
+        }
+    }
+}
+
+// --- Tabs, user types, readouts ---
+
+TEST_F(DatalogPage, TabsFollowTheSoftwareGenerationAndZeroAllTheUserType) {
+    const struct {
+        int type;
+        bool starts, advanced;
+    } cases[] = {{0, false, false}, {1, false, false}, {2, true, false}, {3, true, false}, {4, true, true}, {9, false, false}};
+    const auto page = openPage();
+    for (const auto& c : cases) {
+        GlobalsAndDefs::MainSoftwareType = std::int16_t(c.type);
+        page->SetDatalogTabs();
+        EXPECT_TRUE(page->SSTab1->isTabVisible(0));
+        EXPECT_TRUE(page->SSTab1->isTabVisible(1));
+        EXPECT_EQ(page->SSTab1->isTabVisible(2), c.starts) << c.type;
+        EXPECT_EQ(page->SSTab1->isTabVisible(3), c.advanced) << c.type;
+    }
+    for (const char* type : {"End User", "Commissioning", "Tazmek Service", "Tazmek", "Wizard"}) {
+        UserDefs::CurrentUserType = QString::fromLatin1(type);
+        page->SetDatalogTabs();
+        EXPECT_EQ(page->cmdZeroAll->isVisible(), std::string(type) != "End User") << type;
+    }
+}
+
+TEST_F(DatalogPage, HoverReadoutsShowTheColumnUnderThePointer) {
+    const auto page = openPage();
+    getInto(*page, env.filePath(QStringLiteral("h.dfg")));
+    page->SSTab1->setCurrentIndex(0);
+    ASSERT_EQ(page->DatalogMode, 0);
+    // Column 12 of the opening chart: twip 75 x 12 + 45 = 945, pixel 63.
+    QTest::mouseMove(page->shpOpenBorder, QPoint(63, 40));
+    EXPECT_EQ(page->lblBin[0]->text(), QStringLiteral("12%-13%"));
+    EXPECT_EQ(page->lblPeak[1]->text(), QStringLiteral("Open Latest"));
+    EXPECT_EQ(page->lblPeak[0]->text(), DatalogDecode::Fixed(page->TorqueDat[12].OpenLastPeak, 2));
+    EXPECT_EQ(page->lblRef->text(), DatalogDecode::Fixed(page->RefCurve[112], 2));
+    EXPECT_EQ(page->lblLatTime[0]->text(),
+              DatalogDecode::ClockTimeText(page->TorqueDat[12].OpenClock, page->SyncSeconds, GlobalsAndDefs::MainSoftwareType));
+    EXPECT_EQ(page->shpOpenBorder->highlight(), 12);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(page->shpOpenBorder, &leave);
+    EXPECT_TRUE(page->lblBin[0]->text().isEmpty());
+    EXPECT_EQ(page->lblPeak[1]->text(), QStringLiteral("Latest"));
+    EXPECT_EQ(page->shpOpenBorder->highlight(), -1);
+
+    page->SSTab1->setCurrentIndex(2);
+    QTest::mouseMove(page->shpCloseBorderStarts, QPoint(3, 40));
+    EXPECT_EQ(page->lblPos[1]->text(), QStringLiteral("0%-1%"));
+    EXPECT_EQ(page->lblPos[0]->text(), QStringLiteral("Close Position"));
+    EXPECT_EQ(page->lblStartVal[1]->text(), DatalogDecode::Fixed(page->StartDat[0].CloseStarts, 0));
+    EXPECT_EQ(page->lblCloseMax->text(), DatalogDecode::Fixed(page->shpCloseBorderStarts->fullScale(), 0));
+    // On the statistics tab the torque charts do not answer.
+    page->SSTab1->setCurrentIndex(1);
+    page->TorqueChartHovered(page->shpCloseBorder, 5);
+    EXPECT_TRUE(page->lblBin[0]->text().isEmpty());
+}
+
+// --- Reports and print ---
+
+TEST_F(DatalogPage, ReportsFromThePage) {
+    const auto page = openPage();
+    const QString log = env.filePath(QStringLiteral("r.dfg"));
+    getInto(*page, log);
+    boxes.fileAnswers.push_back(log);
+    click(page->cmdFileLoad);  // a load selects the text report
+
+    // The text report opens the viewer modally; close it once it shows.
+    QTimer::singleShot(0, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    click(page->cmdReport);
+    EXPECT_EQ(GlobalsAndDefs::ViewerMode, 3);
+    EXPECT_TRUE(GlobalsAndDefs::ViewerText.contains(QStringLiteral("           Clockwise Contactor Operations: 15890\r\n")));
+    EXPECT_TRUE(GlobalsAndDefs::ViewerText.contains(QStringLiteral("   Operator:Ann\r\n")));
+
+    const QString csv = env.filePath(QStringLiteral("r.csv"));
+    page->OptExcel->setChecked(true);
+    boxes.fileAnswers.push_back(csv);
+    click(page->cmdReport);
+    EXPECT_EQ(page->lblStatus->text(), QStringLiteral("File Created"));
+    EXPECT_EQ(boxes.texts().last(), QStringLiteral("Csv File Created Successfully"));
+    const QList<QByteArray> lines = readAll(csv).split('\n');
+    ASSERT_EQ(lines.size(), 124);  // 123 lines, generation 4
+    EXPECT_EQ(lines[5], QByteArray("\"'1 - 0\",\"") + DatalogDecode::Fixed(page->TorqueDat[0].CloseAverage, 2).toLatin1() + "\",\"" +
+                            DatalogDecode::Fixed(page->TorqueDat[0].CloseLastPeak, 2).toLatin1() + "\",\"" +
+                            DatalogDecode::Fixed(page->StartDat[0].CloseStarts, 2).toLatin1() + "\",\"'0 - 1\",\"" +
+                            DatalogDecode::Fixed(page->TorqueDat[0].OpenAverage, 2).toLatin1() + "\",\"" +
+                            DatalogDecode::Fixed(page->TorqueDat[0].OpenLastPeak, 2).toLatin1() + "\",\"" +
+                            DatalogDecode::Fixed(page->StartDat[0].OpenStarts, 2).toLatin1() + "\"\r");
+
+    // Print: OK to the question, a PDF file from the print hook.
+    const QString pdf = env.filePath(QStringLiteral("page.pdf"));
+    platform::setPrintHook([&](const platform::PrintRequest&) { return pdf; });
+    boxes.answers.push_back(MsgResult::Ok);
+    click(page->cmdPrintScreen);
+    EXPECT_GT(QFile(pdf).size(), 1000);
+    EXPECT_TRUE(readAll(pdf).startsWith("%PDF"));
+}
+
+}  // namespace
