@@ -3,9 +3,12 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QWidget>
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -58,6 +61,19 @@ bool PrintPlainText(QPrinter& printer, const QString& text, const QFont& font) {
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs, line);
         y += lineHeight;
     }
+    return painter.end();
+}
+
+bool PrintWindowImage(QPrinter& printer, QWidget& window) {
+    const QPixmap image = window.grab();
+    QPainter painter;
+    if (!painter.begin(&printer)) return false;
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    constexpr double kScreenDpi = 96.0;
+    double scale = printer.resolution() / kScreenDpi;
+    if (image.width() > 0 && image.height() > 0)
+        scale = std::min({scale, double(page.width()) / image.width(), double(page.height()) / image.height()});
+    painter.drawPixmap(QRectF(0, 0, image.width() * scale, image.height() * scale), image, QRectF(image.rect()));
     return painter.end();
 }
 
