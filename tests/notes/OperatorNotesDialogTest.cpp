@@ -370,6 +370,22 @@ TEST_F(OperatorNotes, ClosingWithoutAConfigurationStoresTheInitialContents) {
     EXPECT_TRUE(GetAndSaveSettings::ManufacturingData.isEmpty());
 }
 
+TEST_F(OperatorNotes, TheDialogCannotBeClosedWhileASendTalksToTheActuator) {
+    const auto d = open("Wizard");
+    d->txtManufacturingInfo->setText(QStringLiteral("SN 77"));
+    bool closedDuringSend = true;
+    link.lose = [&](const QByteArray& r) {
+        if (isEepromPokeAt(r, 190)) closedDuringSend = d->close();
+        return false;
+    };
+    boxes.answers = {MsgResult::Yes};
+    click(d->cmdSetManufacturing);
+    EXPECT_FALSE(closedDuringSend);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(eeprom(188, 6), QByteArray("SN 77") + '\0') << "the send went on to its end";
+    EXPECT_TRUE(d->close()) << "once it is done, the dialog closes";
+}
+
 // --- Copy and print ---
 
 TEST_F(OperatorNotes, CopyPutsEveryAreaOnTheClipboard) {
@@ -415,6 +431,16 @@ TEST_F(OperatorNotes, PrintScreenPrintsTheWindowToOnePage) {
     const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
     EXPECT_EQ(QString::fromLatin1(bytes).count(page), 1);
     EXPECT_EQ(boxes.messages.size(), 2u) << "no error";
+}
+
+TEST_F(OperatorNotes, APrintThatCannotStartIsReported) {
+    platform::setPrintHook(
+        [this](const platform::PrintRequest&) { return env.filePath(QStringLiteral("missing/folder/notes.pdf")); });
+    const auto d = open("End User");
+    boxes.answers = {MsgResult::Ok};
+    click(d->cmdPrintScreen);
+    EXPECT_EQ(boxes.texts().last(), QStringLiteral("Error: the form can't be printed."));
+    EXPECT_EQ(boxes.messages.back().title, QStringLiteral("ZR-Kestrix"));
 }
 
 }  // namespace

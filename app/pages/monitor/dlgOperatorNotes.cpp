@@ -1,6 +1,7 @@
 #include "app/pages/monitor/dlgOperatorNotes.h"
 
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QScreen>
@@ -239,6 +240,14 @@ void dlgOperatorNotes::StoreTextAreas() {
 void dlgOperatorNotes::done(int result) {
     StoreTextAreas();
     QDialog::done(result);
+}
+
+void dlgOperatorNotes::closeEvent(QCloseEvent* event) {
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void dlgOperatorNotes::chkSend_Click(int index) {

@@ -46,6 +46,10 @@ public:
     // Closing the dialog in any way (Exit, the close box, Escape) stores the boxes' texts.
     void done(int result) override;
 
+protected:
+    // While a send talks to the actuator the dialog is disabled and cannot be closed.
+    void closeEvent(QCloseEvent* event) override;
+
 public slots:
     void chkSend_Click(int index);
     void cmdSetIDCodes_Click();
