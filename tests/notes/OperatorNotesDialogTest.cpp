@@ -136,6 +136,7 @@ protected:
 TEST_F(OperatorNotes, TickedIdCodesAreWrittenOneProtectedWriteEach) {
     fetchedTexts();
     const auto d = open("Tazmek Service");
+    const auto ramBefore = sim.model().ram;
     tick(*d, 1, QStringLiteral("MB-1"));         // short: the NUL follows
     tick(*d, 6, QStringLiteral("0123456789ABCDEF"));  // 16: fills the area, no NUL
     boxes.answers = {MsgResult::Yes};
@@ -149,6 +150,7 @@ TEST_F(OperatorNotes, TickedIdCodesAreWrittenOneProtectedWriteEach) {
     // "MB-1" and its NUL are five bytes: pairs at 28, 30 and one moved back to 31.
     EXPECT_EQ(functions(), QStringLiteral("10 80 80 80 11 10 80 80 80 80 80 80 80 80 11"));
     EXPECT_TRUE(sim.model().eepromProtected);
+    EXPECT_TRUE(sim.model().ram == ramBefore) << "EEPROM writes only";
     EXPECT_TRUE(d->isEnabled());
     EXPECT_EQ(GetAndSaveSettings::IdCodes[1], QStringLiteral("CODE-1") + QString(11, '.'))
         << "sending leaves the shared texts alone";
