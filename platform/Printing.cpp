@@ -3,11 +3,12 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPixmap>
 #include <QRegularExpression>
 #include <QWidget>
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -68,8 +69,11 @@ bool PrintWindowImage(QPrinter& printer, QWidget& window) {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
-    painter.drawPixmap(QRect(QPoint(0, 0), size), image);
+    constexpr double kScreenDpi = 96.0;
+    double scale = printer.resolution() / kScreenDpi;
+    if (image.width() > 0 && image.height() > 0)
+        scale = std::min({scale, double(page.width()) / image.width(), double(page.height()) / image.height()});
+    painter.drawPixmap(QRectF(0, 0, image.width() * scale, image.height() * scale), image, QRectF(image.rect()));
     return painter.end();
 }
 

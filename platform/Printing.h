@@ -31,8 +31,9 @@ QFont ReportFont(qreal pointSize);
 // edge. False when the printer cannot be opened or a page cannot be started.
 bool PrintPlainText(QPrinter& printer, const QString& text, const QFont& font);
 
-// Prints an image of the window, scaled to fit the page and keeping its proportions, as one
-// page (the "Print Screen" of a form). False when the printer cannot be opened.
+// Prints the window's image as it shows on the screen, on one page: at the size it has on a
+// 96 dpi screen, made smaller (proportions kept) when it does not fit the page. False when the
+// printer cannot be opened.
 bool PrintWindowImage(QPrinter& printer, QWidget& window);
 
 }  // namespace platform

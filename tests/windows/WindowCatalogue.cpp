@@ -29,6 +29,7 @@
 #include "app/pages/datalog/frmTorqueProfile.h"
 #include "app/pages/datalog/ColumnChart.h"
 #include "app/pages/eeprom/frmSoftware.h"
+#include "app/pages/monitor/dlgOperatorNotes.h"
 #include "app/pages/monitor/frmCorchat.h"
 #include "app/pages/monitor/frmDoctor.h"
 #include "app/pages/monitor/frmSpool.h"
@@ -285,6 +286,22 @@ WindowState datalogOnTab(int tab) {
             {}, Pages::Page::Datalog};
 }
 
+// The service-notes dialog as a user of the type sees it; with a configuration in memory its
+// boxes hold the fetched texts at their longest (16 bytes and a dot, 48 bytes and a dot).
+QWidget* serviceNotesFor(WindowSession& session, const char* type, bool loaded) {
+    logInAs("Ann", type);
+    if (loaded) {
+        for (std::size_t i = 0; i < GetAndSaveSettings::IdCodes.size(); ++i)
+            GetAndSaveSettings::IdCodes[i] = QStringLiteral("WWWWWWWWWWWWWWW%1.").arg(i);
+        GetAndSaveSettings::UserNotes = QString(48, QLatin1Char('W')) + QLatin1Char('.');
+        GetAndSaveSettings::ManufacturingData = QString(65, QLatin1Char('W'));
+        GetAndSaveSettings::SettingsLoaded = true;
+    }
+    auto* dialog = shown<dlgOperatorNotes>(session);
+    GetAndSaveSettings::SettingsLoaded = false;
+    return dialog;
+}
+
 // --- The adaptor utility ---
 
 QWidget* adaptorOnTab(WindowSession& session, int tab) {
@@ -387,6 +404,11 @@ const std::vector<WindowState>& Catalogue() {
         {kMain, QStringLiteral("dlgAddUser-change"), userEditorChanging, {}},
         {kMain, QStringLiteral("dlgLanguage"), plain<dlgLanguage>(), {}},
         {kMain, QStringLiteral("dlgDialog"), plain<dlgDialog>(), {}},
+        // The configuration page's service-notes dialog.
+        {kMain, QStringLiteral("dlgOperatorNotes-end-user"),
+         [](WindowSession& s) { return serviceNotesFor(s, "End User", false); }, {}},
+        {kMain, QStringLiteral("dlgOperatorNotes-service"),
+         [](WindowSession& s) { return serviceNotesFor(s, "Tazmek Service", true); }, {}},
         // The link windows, short and with their log; the modem set-up dialog in each mode.
         {kMain, QStringLiteral("Comms"), [](WindowSession& s) -> QWidget* { return serialLinkWindow(s, false); }, {}},
         {kMain, QStringLiteral("Comms-debug"), [](WindowSession& s) -> QWidget* { return serialLinkWindow(s, true); },

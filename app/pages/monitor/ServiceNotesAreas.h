@@ -1,0 +1,42 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// The three text areas of the actuator's configuration EEPROM that the service-notes dialog
+// writes: eight hardware ID codes, the user notes and the manufacturing data. Each function gives
+// the text handed to the EEPROM text writer (one byte per character, code page 1252) and where
+// it starts. Only the text and its terminator are written; the rest of an area keeps its bytes.
+namespace ServiceNotesAreas {
+
+inline constexpr int kIdCodeCount = 8;
+inline constexpr int kIdCodeFirst = 12;   // ID code i starts at 12 + 16 i
+inline constexpr int kIdCodeRoom = 16;
+inline constexpr int kUserNotesStart = 140;
+inline constexpr int kUserNotesRoom = 48;
+inline constexpr int kUserNotesMaxChars = kUserNotesRoom - 1;  // the last byte is the 0xFF end mark
+inline constexpr int kManufacturingStart = 188;
+inline constexpr int kManufacturingRoom = 66;
+
+struct AreaWrite {
+    int start = 0;
+    QString text;  // the characters to write, terminator included
+};
+
+// An ID code shorter than its 16 bytes ends with a NUL; a code of 16 characters fills the area
+// without one. A longer text (only the stored texts can be longer than the box allows) is cut to
+// 16 characters so that it never reaches the next area.
+AreaWrite idCodeWrite(int index, const QString& code);
+
+// The user notes followed by the end mark 0xFF; none for notes longer than 47 characters, which
+// the dialog refuses.
+std::optional<AreaWrite> userNotesWrite(const QString& notes);
+
+// The manufacturing text, ended with a NUL when shorter than its 66 bytes; a longer text is cut
+// to 66 characters.
+AreaWrite manufacturingWrite(const QString& text);
+
+// The bytes the writer sends for a write: its text in code page 1252, one byte per character.
+QByteArray bytesOf(const AreaWrite& write);
+
+}  // namespace ServiceNotesAreas

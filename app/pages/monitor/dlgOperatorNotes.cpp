@@ -1,0 +1,328 @@
+#include "app/pages/monitor/dlgOperatorNotes.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPrinter>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <algorithm>
+
+#include "app/common/GetAndSaveSettings.h"
+#include "app/common/UserDefs.h"
+#include "app/common/UtilityFuncs.h"
+#include "app/comms/CommFuncs.h"
+#include "app/pages/monitor/ServiceNotesAreas.h"
+#include "platform/Fonts.h"
+#include "platform/FormBusy.h"
+#include "platform/MsgBox.h"
+#include "platform/Printing.h"
+#include "platform/Twips.h"
+
+using platform::MsgBox;
+using platform::MsgButtons;
+using platform::MsgIcon;
+using platform::MsgResult;
+using platform::Twips;
+using platform::TwipsRect;
+namespace Areas = ServiceNotesAreas;
+
+namespace {
+
+const QString kTitle = QStringLiteral("ZR-Kestrix");
+const QString kWriteFailed = QStringLiteral("Error Updating EEPROM, Please check COMMS link and Retry");
+const QString kNotesPrompt = QStringLiteral(" Enter user notes here.\r\n");
+const QColor kLocked(0xFF, 0xFF, 0xC0);  // light yellow: a box that cannot be edited
+const QColor kOpen(Qt::white);
+
+constexpr int kIdCodeTyped = 16;          // characters the user may type in an ID code
+constexpr int kManufacturingTyped = 65;   // and in the manufacturing data
+
+const std::array<const char*, 8> kIdCodeCaptions = {
+    "ID Code Main Board",        "ID Code Local Board",    "ID Code Resolver Board", "ID Code Power Board",
+    "ID Code Torque Transducer", "ID Code Option 1 Board", "ID Code Option 2 Board", "ID Code Option 3 Board"};
+
+// Layout in twips.
+constexpr int kRowTop = 300;  // first ID code row inside its frame
+constexpr int kRowStep = 375;
+constexpr int kButtonWidth = 1455;
+constexpr int kButtonHeight = 375;
+
+QString indexed(const char* name, int i) { return QLatin1String(name) + QLatin1Char('_') + QString::number(i); }
+
+template <class W>
+W* placed(W* control, const QString& name, int left, int top, int width, int height) {
+    control->setObjectName(name);
+    control->setGeometry(TwipsRect(left, top, width, height));
+    return control;
+}
+
+QPushButton* button(const QString& caption, const QString& name, QWidget* parent, int left, int top) {
+    auto* b = placed(new QPushButton(caption, parent), name, left, top, kButtonWidth, kButtonHeight);
+    b->setAutoDefault(false);  // Enter in a box sends nothing
+    return b;
+}
+
+void setBoxColour(QWidget* box, const QColor& colour) {
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, colour);
+    box->setPalette(palette);
+}
+
+// A box the user can edit is white, one that is locked light yellow.
+void unlockBox(QWidget* box, bool open) {
+    box->setEnabled(open);
+    setBoxColour(box, open ? kOpen : kLocked);
+}
+
+// Disables the dialog and shows the hourglass for the length of a send, whatever way it ends.
+class BusyWhileSending {
+public:
+    explicit BusyWhileSending(QWidget* form) : form_(form) { platform::SetFormBusy(true, form_); }
+    ~BusyWhileSending() { platform::SetFormBusy(false, form_); }
+    BusyWhileSending(const BusyWhileSending&) = delete;
+    BusyWhileSending& operator=(const BusyWhileSending&) = delete;
+
+private:
+    QWidget* form_;
+};
+
+bool sendArea(const Areas::AreaWrite& write) { return CommFuncs::WriteEepromString(write.text, write.start); }
+
+// The same question before either hardware write.
+bool confirmHardwareWrite() {
+    return MsgBox(QStringLiteral("Do you really want to update the ZR Hardware Info?"), MsgButtons::YesNo,
+                  QStringLiteral("Warning - About to modify Actuator Hardware Info!"), MsgIcon::Critical,
+                  1) == MsgResult::Yes;
+}
+
+bool mayWriteHardwareInfo() {
+    const QString& type = UserDefs::CurrentUserType;
+    return type == QLatin1String(UserDefs::kWizardType) || type == QLatin1String(UserDefs::kServiceUser);
+}
+
+}  // namespace
+
+dlgOperatorNotes::dlgOperatorNotes(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("dlgOperatorNotes"));
+    setWindowTitle(QStringLiteral("Service Notes - ZR Information"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    setFixedSize(Twips(8760), Twips(7395));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    buildControls();
+
+    // Load of the window.
+    lblCharsMax->setText(QString::number(Areas::kUserNotesMaxChars) + QStringLiteral(" characters max"));
+    ApplyUserAccess();
+    if (GetAndSaveSettings::SettingsLoaded) ShowTextAreas();
+}
+
+void dlgOperatorNotes::buildControls() {
+    const QFont fixedPitch = platform::FormFont(QStringLiteral("Courier New"), 8);
+
+    fraHardwareInfo = placed(new QGroupBox(QStringLiteral("Hardware Information"), this),
+                             QStringLiteral("fraHardwareInfo"), 120, 120, 8520, 3480);
+    for (int i = 0; i < Areas::kIdCodeCount; ++i) {
+        const int top = kRowTop + kRowStep * i;
+        const auto k = std::size_t(i);
+        lblIDCode[k] = placed(new QLabel(QLatin1String(kIdCodeCaptions[k]), fraHardwareInfo), indexed("lblIDCode", i),
+                              240, top + 30, 2415, 255);
+        txtIDCodeVal[k] = placed(new QLineEdit(fraHardwareInfo), indexed("txtIDCodeVal", i), 2760, top, 2175, 315);
+        txtIDCodeVal[k]->setAlignment(Qt::AlignCenter);
+        txtIDCodeVal[k]->setFont(fixedPitch);
+        limitTyping(txtIDCodeVal[k], kIdCodeTyped);
+        unlockBox(txtIDCodeVal[k], false);
+        chkSend[k] = placed(new QCheckBox(fraHardwareInfo), indexed("chkSend", i), 5040, top + 30, 255, 255);
+        connect(chkSend[k], &QCheckBox::clicked, this, [this, i] { chkSend_Click(i); });
+    }
+    cmdSetIDCodes = button(QStringLiteral("Send Data"), QStringLiteral("cmdSetIDCodes"), fraHardwareInfo, 6840, 2925);
+    connect(cmdSetIDCodes, &QPushButton::clicked, this, &dlgOperatorNotes::cmdSetIDCodes_Click);
+
+    fraUserNotes = placed(new QGroupBox(QStringLiteral("User Notes"), this), QStringLiteral("fraUserNotes"), 120,
+                          3720, 8520, 1575);
+    txtOperatorNote = placed(new QPlainTextEdit(fraUserNotes), QStringLiteral("txtOperatorNote"), 240, 300, 5400, 1095);
+    txtOperatorNote->setFont(fixedPitch);
+    txtOperatorNote->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtOperatorNote->setTabChangesFocus(true);
+    setOperatorNoteText(kNotesPrompt);
+    connect(txtOperatorNote, &QPlainTextEdit::textChanged, this, &dlgOperatorNotes::checkNoteLength);
+    lblCharsMax = placed(new QLabel(fraUserNotes), QStringLiteral("lblCharsMax"), 5760, 330, 1815, 255);
+    cmdSend = button(QStringLiteral("Send Data"), QStringLiteral("cmdSend"), fraUserNotes, 6840, 1020);
+    connect(cmdSend, &QPushButton::clicked, this, &dlgOperatorNotes::cmdSend_Click);
+
+    Frame1 = placed(new QGroupBox(QStringLiteral("Manufacturing Data"), this), QStringLiteral("Frame1"), 120, 5415,
+                    8520, 1215);
+    txtManufacturingInfo = placed(new QLineEdit(Frame1), QStringLiteral("txtManufacturingInfo"), 240, 300, 8040, 315);
+    txtManufacturingInfo->setAlignment(Qt::AlignCenter);
+    limitTyping(txtManufacturingInfo, kManufacturingTyped);
+    cmdSetManufacturing =
+        button(QStringLiteral("Send Data"), QStringLiteral("cmdSetManufacturing"), Frame1, 6840, 720);
+    connect(cmdSetManufacturing, &QPushButton::clicked, this, &dlgOperatorNotes::cmdSetManufacturing_Click);
+
+    cmdCopy = button(QStringLiteral("Copy"), QStringLiteral("cmdCopy"), this, 120, 6840);
+    cmdCopy->setToolTip(QStringLiteral("Copy all text fields to clipboard."));
+    connect(cmdCopy, &QPushButton::clicked, this, &dlgOperatorNotes::cmdCopy_Click);
+    cmdPrintScreen = button(QStringLiteral("Print Screen"), QStringLiteral("cmdPrintScreen"), this, 1695, 6840);
+    connect(cmdPrintScreen, &QPushButton::clicked, this, &dlgOperatorNotes::cmdPrintScreen_Click);
+    OKButton = button(QStringLiteral("Exit"), QStringLiteral("OKButton"), this, 7185, 6840);
+    connect(OKButton, &QPushButton::clicked, this, &dlgOperatorNotes::OKButton_Click);
+}
+
+void dlgOperatorNotes::limitTyping(QLineEdit* box, int limit) {
+    // The text before each change, kept on the box; a text the program sets is taken as it is.
+    connect(box, &QLineEdit::textChanged, box, [box, limit] {
+        const QString accepted = box->property("acceptedText").toString();
+        const QString now = box->text();
+        if (box->isModified() && now.size() > limit && now.size() > accepted.size()) {
+            const int cursor = box->cursorPosition() - int(now.size() - accepted.size());
+            const QSignalBlocker blocker(box);
+            box->setText(accepted);
+            box->setModified(true);
+            box->setCursorPosition(std::max(0, cursor));
+            return;
+        }
+        box->setProperty("acceptedText", now);
+    });
+}
+
+QString dlgOperatorNotes::operatorNoteText() const {
+    return txtOperatorNote->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
+void dlgOperatorNotes::setOperatorNoteText(const QString& text) {
+    acceptedNote_ = text;
+    QString shown = text;
+    txtOperatorNote->setPlainText(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void dlgOperatorNotes::checkNoteLength() {
+    const QString now = operatorNoteText();
+    if (now.size() > Areas::kUserNotesMaxChars && now.size() > acceptedNote_.size()) {
+        QTextCursor cursor = txtOperatorNote->textCursor();
+        const int position = cursor.position() - int(now.size() - acceptedNote_.size());
+        {
+            const QSignalBlocker blocker(txtOperatorNote);
+            QString shown = acceptedNote_;
+            txtOperatorNote->setPlainText(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        }
+        cursor = txtOperatorNote->textCursor();
+        cursor.setPosition(std::clamp(position, 0, int(txtOperatorNote->document()->characterCount()) - 1));
+        txtOperatorNote->setTextCursor(cursor);
+        return;
+    }
+    acceptedNote_ = now;
+}
+
+void dlgOperatorNotes::ApplyUserAccess() {
+    const bool hardware = mayWriteHardwareInfo();
+    cmdSetIDCodes->setVisible(hardware);
+    cmdSetIDCodes->setEnabled(hardware);
+    cmdSetManufacturing->setVisible(hardware);
+    cmdSetManufacturing->setEnabled(hardware);
+    unlockBox(txtManufacturingInfo, hardware);
+}
+
+void dlgOperatorNotes::ShowTextAreas() {
+    for (std::size_t i = 0; i < txtIDCodeVal.size(); ++i) txtIDCodeVal[i]->setText(GetAndSaveSettings::IdCodes[i]);
+    setOperatorNoteText(GetAndSaveSettings::UserNotes);
+    txtManufacturingInfo->setText(GetAndSaveSettings::ManufacturingData);
+}
+
+void dlgOperatorNotes::StoreTextAreas() {
+    for (std::size_t i = 0; i < txtIDCodeVal.size(); ++i) GetAndSaveSettings::IdCodes[i] = txtIDCodeVal[i]->text();
+    GetAndSaveSettings::UserNotes = operatorNoteText();
+    GetAndSaveSettings::ManufacturingData = txtManufacturingInfo->text();
+}
+
+void dlgOperatorNotes::done(int result) {
+    StoreTextAreas();
+    QDialog::done(result);
+}
+
+void dlgOperatorNotes::closeEvent(QCloseEvent* event) {
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void dlgOperatorNotes::chkSend_Click(int index) {
+    const auto i = std::size_t(index);
+    unlockBox(txtIDCodeVal[i], chkSend[i]->isChecked());
+}
+
+void dlgOperatorNotes::cmdSetIDCodes_Click() {
+    if (std::none_of(chkSend.begin(), chkSend.end(), [](const QCheckBox* c) { return c->isChecked(); })) {
+        MsgBox(QStringLiteral("Please select at least one ID code checkbox first"), MsgButtons::Ok, kTitle);
+        return;
+    }
+    const BusyWhileSending busy(this);
+    if (!confirmHardwareWrite()) return;
+    // One protected write per code, in index order; the first failure ends the sequence and
+    // the codes written before it stay written.
+    for (int i = 0; i < Areas::kIdCodeCount; ++i) {
+        const auto k = std::size_t(i);
+        if (!chkSend[k]->isChecked()) continue;
+        if (!sendArea(Areas::idCodeWrite(i, txtIDCodeVal[k]->text()))) {
+            MsgBox(kWriteFailed, MsgButtons::Ok, kTitle);
+            return;
+        }
+    }
+}
+
+void dlgOperatorNotes::cmdSend_Click() {
+    if (!UtilityFuncs::CheckOnline()) return;
+    const BusyWhileSending busy(this);
+    const QString notes = operatorNoteText();
+    const std::optional<Areas::AreaWrite> write = Areas::userNotesWrite(notes);
+    if (!write) {
+        MsgBox(QStringLiteral("Note length is ") + QString::number(notes.size()) + QStringLiteral(" (limit is ") +
+                   QString::number(Areas::kUserNotesMaxChars) + QLatin1Char(')'),
+               MsgButtons::Ok, kTitle);
+        return;
+    }
+    if (MsgBox(QStringLiteral("Do you really want to update the ZR User Notes?"), MsgButtons::YesNo,
+               QStringLiteral("Warning - About to modify Actuator User Notes!"), MsgIcon::Critical,
+               1) != MsgResult::Yes)
+        return;
+    if (!sendArea(*write)) MsgBox(kWriteFailed, MsgButtons::Ok, kTitle);
+}
+
+void dlgOperatorNotes::cmdSetManufacturing_Click() {
+    const BusyWhileSending busy(this);
+    if (!confirmHardwareWrite()) return;
+    if (!sendArea(Areas::manufacturingWrite(txtManufacturingInfo->text()))) MsgBox(kWriteFailed, MsgButtons::Ok, kTitle);
+}
+
+QString dlgOperatorNotes::reportText() const {
+    const QString crlf = QStringLiteral("\r\n");
+    const QString separator = QStringLiteral(": ");
+    QString report = QStringLiteral("EEPROM Text Area Report") + crlf;
+    for (std::size_t i = 0; i < txtIDCodeVal.size(); ++i)
+        report += lblIDCode[i]->text() + separator + txtIDCodeVal[i]->text() + crlf;
+    report += Frame1->title() + separator + txtManufacturingInfo->text() + crlf;
+    report += fraUserNotes->title() + separator + operatorNoteText() + crlf;
+    return report;
+}
+
+void dlgOperatorNotes::cmdCopy_Click() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(reportText());
+}
+
+void dlgOperatorNotes::cmdPrintScreen_Click() {
+    if (MsgBox(QStringLiteral("Print window to default windows printer?"), MsgButtons::OkCancel,
+               QStringLiteral("Print Window?"), MsgIcon::Question, 1) != MsgResult::Ok)
+        return;
+    QPrinter printer;
+    if (!platform::ChoosePrinter(printer, windowTitle(), this)) return;  // the user cancelled
+    if (!platform::PrintWindowImage(printer, *this))
+        MsgBox(QStringLiteral("Error: the form can't be printed."), MsgButtons::Ok, kTitle);
+}
+
+void dlgOperatorNotes::OKButton_Click() { accept(); }

@@ -1,0 +1,74 @@
+#pragma once
+#include <QCheckBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <array>
+
+// The service-notes dialog, shown modally by the configuration page:
+//     dlgOperatorNotes dialog(parent);
+//     dialog.exec();
+// It shows the actuator's eight hardware ID codes, the user notes and the manufacturing data from
+// the shared texts of the last fetch, writes each area to the actuator's EEPROM on request, and
+// copies what its boxes hold back into the shared texts when it closes, whether or not anything
+// was sent. Sending changes neither the shared texts nor the configuration image.
+class dlgOperatorNotes : public QDialog {
+    Q_OBJECT
+public:
+    explicit dlgOperatorNotes(QWidget* parent = nullptr);
+
+    QGroupBox* fraHardwareInfo = nullptr;
+    std::array<QLabel*, 8> lblIDCode{};
+    std::array<QLineEdit*, 8> txtIDCodeVal{};
+    std::array<QCheckBox*, 8> chkSend{};
+    QPushButton* cmdSetIDCodes = nullptr;
+    QGroupBox* fraUserNotes = nullptr;
+    QPlainTextEdit* txtOperatorNote = nullptr;
+    QLabel* lblCharsMax = nullptr;
+    QPushButton* cmdSend = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QLineEdit* txtManufacturingInfo = nullptr;
+    QPushButton* cmdSetManufacturing = nullptr;
+    QPushButton* cmdCopy = nullptr;
+    QPushButton* cmdPrintScreen = nullptr;
+    QPushButton* OKButton = nullptr;
+
+    // The notes as the user sees them, each line break as CR LF (the length limit counts both).
+    QString operatorNoteText() const;
+    void setOperatorNoteText(const QString& text);
+
+    // The text copied by cmdCopy: every area, one line each, lines ended by CR LF.
+    QString reportText() const;
+
+    // Closing the dialog in any way (Exit, the close box, Escape) stores the boxes' texts.
+    void done(int result) override;
+
+protected:
+    // While a send talks to the actuator the dialog is disabled and cannot be closed.
+    void closeEvent(QCloseEvent* event) override;
+
+public slots:
+    void chkSend_Click(int index);
+    void cmdSetIDCodes_Click();
+    void cmdSend_Click();
+    void cmdSetManufacturing_Click();
+    void cmdCopy_Click();
+    void cmdPrintScreen_Click();
+    void OKButton_Click();
+
+private:
+    void buildControls();
+    void ApplyUserAccess();
+    void ShowTextAreas();
+    void StoreTextAreas();
+    // What the user may type: at most `limit` characters. A longer text put in by the program
+    // (a stored text can be) is shown whole and may be shortened; an edit that makes a text
+    // longer than the limit and longer than it was is undone.
+    void limitTyping(QLineEdit* box, int limit);
+    void checkNoteLength();
+
+    QString acceptedNote_;  // the notes' last text within the typing rule
+};

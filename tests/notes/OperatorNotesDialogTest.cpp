@@ -1,0 +1,448 @@
+// The service-notes dialog against a simulated actuator in memory: the bytes each Send reaches
+// its EEPROM with, the protect request after every write (a failed one too), refusals, what each
+// user type may do, the texts stored back on closing, the clipboard report and the print.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+#include <algorithm>
+#include <functional>
+
+#include "app/common/CommDef.h"
+#include "app/common/GetAndSaveSettings.h"
+#include "app/common/UserDefs.h"
+#include "app/comms/CommsLinks.h"
+#include "app/pages/monitor/dlgOperatorNotes.h"
+#include "platform/Printing.h"
+#include "sim/ActuatorSim.h"
+#include "tests/support/CommsState.h"
+#include "tests/support/MemoryLink.h"
+#include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/TempEnvironment.h"
+
+namespace {
+
+using platform::MsgResult;
+
+const QString kWriteFailed = QStringLiteral("Error Updating EEPROM, Please check COMMS link and Retry");
+const QString kHardwareQuestion = QStringLiteral("Do you really want to update the ZR Hardware Info?");
+
+// A link that keeps every request written and can make the actuator ignore chosen ones, as if
+// they were lost.
+class TestLink : public MemoryLink {
+public:
+    explicit TestLink(sim::ActuatorSim& actuator) : MemoryLink(actuator), actuator_(actuator) {}
+    QList<QByteArray> written;
+    std::function<bool(const QByteArray&)> lose;
+
+    void writeBytes(const QByteArray& frame) override {
+        written << frame;
+        if (lose && lose(frame)) actuator_.faults().silentRequests = 1;
+        MemoryLink::writeBytes(frame);
+    }
+
+private:
+    sim::ActuatorSim& actuator_;
+};
+
+std::uint8_t at(const QByteArray& frame, int i) { return std::uint8_t(frame[i]); }
+bool isEepromPokeAt(const QByteArray& frame, int address) {
+    return (at(frame, 5) & 0xFE) == 0x80 && (((at(frame, 5) & 1) << 8) | at(frame, 6)) == address;
+}
+
+// The EEPROM before each test: a pattern with no two neighbours alike, and no 0x00 or 0xFF.
+std::uint8_t pattern(int i) { return std::uint8_t(0x20 + (i * 7) % 0xD0); }
+
+QString letters(int n) {
+    QString out;
+    for (int i = 0; i < n; ++i) out += QChar('a' + i % 26);
+    return out;
+}
+
+class OperatorNotes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetSessionState();
+        GetAndSaveSettings::reset();
+        CommDef::LinkMode = 2;
+        CommDef::ConnectMode = 2;
+        CommDef::CommsTimeout = 5;
+        CommDef::CommsRetries = 1;
+        CommsLinks::setSerialLinkFactory([this] { return &link; });
+        for (int i = 0; i < sim::ActuatorModel::kEepromSize; ++i) sim.model().eeprom[std::size_t(i)] = pattern(i);
+    }
+    void TearDown() override {
+        platform::setPrintHook({});
+        CommsLinks::reset();
+        GetAndSaveSettings::reset();
+    }
+
+    std::unique_ptr<dlgOperatorNotes> open(const char* userType) {
+        UserDefs::LoggedInUser = QStringLiteral("Tester");
+        UserDefs::CurrentUserType = QString::fromLatin1(userType);
+        auto dialog = std::make_unique<dlgOperatorNotes>();
+        dialog->show();
+        return dialog;
+    }
+    // The texts a configuration fetch leaves: each area's bytes as printable text and a dot.
+    static void fetchedTexts() {
+        for (int i = 0; i < 8; ++i)
+            GetAndSaveSettings::IdCodes[std::size_t(i)] = QStringLiteral("CODE-%1").arg(i) + QString(11, '.');
+        GetAndSaveSettings::UserNotes = QStringLiteral("Inlet valve 7") + QString(36, '.');
+        GetAndSaveSettings::ManufacturingData = QStringLiteral("Built 2024 line 3.");
+        GetAndSaveSettings::SettingsLoaded = true;
+    }
+    static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    static void tick(dlgOperatorNotes& d, int i, const QString& code) {
+        click(d.chkSend[std::size_t(i)]);
+        d.txtIDCodeVal[std::size_t(i)]->setText(code);
+    }
+
+    // The EEPROM bytes first..first + n - 1.
+    QByteArray eeprom(int first, int n) const {
+        QByteArray out;
+        for (int a = first; a < first + n; ++a) out += char(sim.model().eeprom[std::size_t(a)]);
+        return out;
+    }
+    // The addresses outside the given areas (first address, length) whose byte is no longer
+    // the pattern.
+    std::vector<int> changedOutside(std::initializer_list<std::pair<int, int>> areas = {}) const {
+        std::vector<int> out;
+        for (int a = 0; a < sim::ActuatorModel::kEepromSize; ++a) {
+            const bool inside = std::any_of(areas.begin(), areas.end(),
+                                            [a](auto area) { return area.first <= a && a < area.first + area.second; });
+            if (!inside && sim.model().eeprom[std::size_t(a)] != pattern(a)) out.push_back(a);
+        }
+        return out;
+    }
+    // The function codes of the requests sent, as "10 80 80 11".
+    QString functions() const {
+        QStringList out;
+        for (const QByteArray& r : link.written) out << QString::fromLatin1(r.mid(5, 1).toHex().toUpper());
+        return out.join(QLatin1Char(' '));
+    }
+
+    TempEnvironment env;
+    sim::ActuatorSim sim;
+    TestLink link{sim};
+    MsgBoxRecorder boxes;
+};
+
+// --- ID codes ---
+
+TEST_F(OperatorNotes, TickedIdCodesAreWrittenOneProtectedWriteEach) {
+    fetchedTexts();
+    const auto d = open("Tazmek Service");
+    const auto ramBefore = sim.model().ram;
+    tick(*d, 1, QStringLiteral("MB-1"));         // short: the NUL follows
+    tick(*d, 6, QStringLiteral("0123456789ABCDEF"));  // 16: fills the area, no NUL
+    boxes.answers = {MsgResult::Yes};
+    click(d->cmdSetIDCodes);
+
+    EXPECT_EQ(boxes.texts(), QStringList{kHardwareQuestion});
+    EXPECT_EQ(boxes.messages[0].defaultButton, 1) << "No is the default";
+    EXPECT_EQ(eeprom(28, 5), QByteArray("MB-1") + '\0');
+    EXPECT_EQ(eeprom(108, 16), QByteArray("0123456789ABCDEF"));
+    EXPECT_TRUE(changedOutside({{28, 5}, {108, 16}}).empty()) << "only the texts and their terminators";
+    // "MB-1" and its NUL are five bytes: pairs at 28, 30 and one moved back to 31.
+    EXPECT_EQ(functions(), QStringLiteral("10 80 80 80 11 10 80 80 80 80 80 80 80 80 11"));
+    EXPECT_TRUE(sim.model().eepromProtected);
+    EXPECT_TRUE(sim.model().ram == ramBefore) << "EEPROM writes only";
+    EXPECT_TRUE(d->isEnabled());
+    EXPECT_EQ(GetAndSaveSettings::IdCodes[1], QStringLiteral("CODE-1") + QString(11, '.'))
+        << "sending leaves the shared texts alone";
+}
+
+TEST_F(OperatorNotes, AFailedIdCodeEndsTheSequenceAndTheEepromIsProtectedAgain) {
+    const auto d = open("Wizard");
+    tick(*d, 1, QStringLiteral("LOCAL"));
+    tick(*d, 4, QStringLiteral("TORQUE"));
+    tick(*d, 6, QStringLiteral("OPTION2"));
+    link.lose = [](const QByteArray& r) { return isEepromPokeAt(r, 78); };  // code 4's second pair
+    boxes.answers = {MsgResult::Yes};
+    click(d->cmdSetIDCodes);
+
+    EXPECT_EQ(boxes.texts(), (QStringList{kHardwareQuestion, QStringLiteral("Failed to update ZR - check communications link"),
+                                          kWriteFailed}));
+    EXPECT_EQ(eeprom(28, 6), QByteArray("LOCAL") + '\0');
+    EXPECT_EQ(eeprom(76, 2), QByteArray("TO")) << "the pair before the failure stays written";
+    EXPECT_TRUE(changedOutside({{28, 6}, {76, 2}}).empty()) << "nothing after the failure, code 6 not sent";
+    ASSERT_FALSE(link.written.isEmpty());
+    EXPECT_EQ(at(link.written.last(), 5), 0x11) << "the protect request ends the failed write";
+    EXPECT_TRUE(functions().endsWith(QStringLiteral("10 80 80 11")));
+    EXPECT_TRUE(sim.model().eepromProtected);
+    EXPECT_TRUE(d->isEnabled()) << "the busy mark is cleared";
+}
+
+TEST_F(OperatorNotes, AnEmptyTickedCodeIsRefusedAndStopsTheSequence) {
+    const auto d = open("Wizard");
+    tick(*d, 0, QString());
+    tick(*d, 2, QStringLiteral("RES"));
+    boxes.answers = {MsgResult::Yes};
+    click(d->cmdSetIDCodes);
+    ASSERT_EQ(boxes.texts().size(), 3);
+    EXPECT_TRUE(boxes.texts()[1].endsWith(QStringLiteral(" is less than 2 chars")));
+    EXPECT_EQ(boxes.texts()[2], kWriteFailed);
+    EXPECT_EQ(functions(), QStringLiteral("11")) << "a refused text still ends with the protect request";
+    EXPECT_TRUE(changedOutside().empty());
+}
+
+TEST_F(OperatorNotes, SendingIdCodesWithoutATickAsksNothingAndSendsNothing) {
+    const auto d = open("Wizard");
+    click(d->cmdSetIDCodes);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Please select at least one ID code checkbox first")});
+    EXPECT_TRUE(link.written.isEmpty());
+}
+
+TEST_F(OperatorNotes, AnsweringNoSendsNothing) {
+    const auto d = open("Wizard");
+    tick(*d, 0, QStringLiteral("MAIN"));
+    d->txtManufacturingInfo->setText(QStringLiteral("SN 1"));
+    for (QAbstractButton* send : {static_cast<QAbstractButton*>(d->cmdSetIDCodes), static_cast<QAbstractButton*>(d->cmdSetManufacturing),
+                                  static_cast<QAbstractButton*>(d->cmdSend)}) {
+        boxes.answers = {MsgResult::No};
+        click(send);
+        EXPECT_TRUE(d->isEnabled());
+    }
+    EXPECT_EQ(boxes.texts().size(), 3);
+    EXPECT_TRUE(link.written.isEmpty());
+}
+
+// --- User notes ---
+
+TEST_F(OperatorNotes, UserNotesAreWrittenWithTheEndMark) {
+    const struct {
+        const char* name;
+        QString notes;
+        QByteArray bytes;
+    } cases[] = {
+        {"47 characters: 48 bytes, 140 to 187", letters(47), letters(47).toLatin1() + '\xFF'},
+        {"a line break is CR LF", QStringLiteral("Seal\r\nok"), QByteArray("Seal\r\nok\xFF")},
+        {"code page 1252", QStringLiteral(u"Prüfung €"), QByteArray("Pr\xFC" "fung \x80\xFF")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < sim::ActuatorModel::kEepromSize; ++i) sim.model().eeprom[std::size_t(i)] = pattern(i);
+        link.written.clear();
+        const auto d = open("End User");
+        d->setOperatorNoteText(c.notes);
+        boxes.answers = {MsgResult::Yes};
+        click(d->cmdSend);
+        EXPECT_EQ(eeprom(140, int(c.bytes.size())).toHex(' '), c.bytes.toHex(' '));
+        EXPECT_TRUE(changedOutside({{140, int(c.bytes.size())}}).empty());
+        EXPECT_TRUE(functions().startsWith(QStringLiteral("10 ")));
+        EXPECT_TRUE(functions().endsWith(QStringLiteral(" 11")));
+        EXPECT_TRUE(sim.model().eepromProtected);
+    }
+    EXPECT_EQ(boxes.messages[0].title, QStringLiteral("Warning - About to modify Actuator User Notes!"));
+}
+
+TEST_F(OperatorNotes, NotesOverTheLimitAreRefusedWithTheirLength) {
+    fetchedTexts();  // the fetched notes: 48 bytes and a dot
+    const auto d = open("End User");
+    click(d->cmdSend);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Note length is 49 (limit is 47)")});
+    EXPECT_TRUE(link.written.isEmpty());
+    EXPECT_TRUE(d->isEnabled());
+}
+
+TEST_F(OperatorNotes, NotesAreNotSentOffLine) {
+    CommDef::ConnectMode = 0;
+    const auto d = open("Wizard");
+    d->setOperatorNoteText(QStringLiteral("Checked"));
+    click(d->cmdSend);
+    EXPECT_EQ(boxes.texts(),
+              QStringList{QStringLiteral("Kestrix is in Offline Edit Mode - communication with an actuator is not possible.")});
+    EXPECT_TRUE(link.written.isEmpty());
+    EXPECT_TRUE(d->isEnabled());
+}
+
+// --- Manufacturing data ---
+
+TEST_F(OperatorNotes, ManufacturingDataOfTheBoxsMostFillsTheAreaWithTheNulLast) {
+    const auto d = open("Tazmek Service");
+    d->txtManufacturingInfo->setText(letters(65));
+    boxes.answers = {MsgResult::Yes};
+    click(d->cmdSetManufacturing);
+    EXPECT_EQ(boxes.texts(), QStringList{kHardwareQuestion});
+    EXPECT_EQ(eeprom(188, 66), letters(65).toLatin1() + '\0');
+    EXPECT_TRUE(changedOutside({{188, 66}}).empty());
+    EXPECT_TRUE(sim.model().eepromProtected);
+}
+
+TEST_F(OperatorNotes, AFailedManufacturingWriteIsReportedAndProtected) {
+    const auto d = open("Wizard");
+    d->txtManufacturingInfo->setText(QStringLiteral(u"Größe 4"));
+    link.lose = [](const QByteArray& r) { return isEepromPokeAt(r, 188); };
+    boxes.answers = {MsgResult::Yes};
+    click(d->cmdSetManufacturing);
+    EXPECT_EQ(boxes.texts().last(), kWriteFailed);
+    EXPECT_EQ(functions(), QStringLiteral("10 80 11"));
+    EXPECT_TRUE(sim.model().eepromProtected);
+    EXPECT_TRUE(changedOutside().empty());
+}
+
+// --- What each user type may do ---
+
+TEST_F(OperatorNotes, OnlyServiceAndWizardWriteHardwareAndManufacturingData) {
+    const struct {
+        const char* type;
+        bool hardware;
+    } cases[] = {
+        {"End User", false}, {"Commissioning", false}, {"Tazmek", false}, {"Tazmek Service", true}, {"Wizard", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const auto d = open(c.type);
+        EXPECT_EQ(!d->cmdSetIDCodes->isHidden(), c.hardware);
+        EXPECT_EQ(!d->cmdSetManufacturing->isHidden(), c.hardware);
+        EXPECT_EQ(d->txtManufacturingInfo->isEnabled(), c.hardware);
+        EXPECT_EQ(d->txtManufacturingInfo->palette().color(QPalette::Base),
+                  c.hardware ? QColor(Qt::white) : QColor(0xFF, 0xFF, 0xC0));
+        // For everybody: the notes can be sent, and a tick unlocks its code's box.
+        EXPECT_FALSE(d->cmdSend->isHidden());
+        EXPECT_FALSE(d->txtIDCodeVal[3]->isEnabled());
+        click(d->chkSend[3]);
+        EXPECT_TRUE(d->txtIDCodeVal[3]->isEnabled());
+        EXPECT_EQ(d->txtIDCodeVal[3]->palette().color(QPalette::Base), QColor(Qt::white));
+        click(d->chkSend[3]);
+        EXPECT_FALSE(d->txtIDCodeVal[3]->isEnabled());
+        EXPECT_EQ(d->txtIDCodeVal[3]->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xC0));
+    }
+}
+
+// --- Typing limits ---
+
+TEST_F(OperatorNotes, TypingStopsAtEachBoxsLimitButStoredTextsStayWhole) {
+    fetchedTexts();
+    const auto d = open("Wizard");
+    QLineEdit* code = d->txtIDCodeVal[0];
+    EXPECT_EQ(code->text().size(), 17) << "a stored text is shown whole";
+    click(d->chkSend[0]);
+    code->setFocus();
+    code->end(false);
+    QTest::keyClicks(code, QStringLiteral("XY"));
+    EXPECT_EQ(code->text().size(), 17) << "typing cannot make it longer";
+    QTest::keyClick(code, Qt::Key_Backspace);
+    EXPECT_EQ(code->text().size(), 16) << "shortening it can";
+    code->clear();
+    QTest::keyClicks(code, letters(20));
+    EXPECT_EQ(code->text(), letters(16));
+
+    d->txtManufacturingInfo->clear();
+    QTest::keyClicks(d->txtManufacturingInfo, letters(70));
+    EXPECT_EQ(d->txtManufacturingInfo->text(), letters(65));
+
+    d->txtOperatorNote->clear();
+    d->txtOperatorNote->setFocus();
+    QTest::keyClicks(d->txtOperatorNote, letters(40));
+    QTest::keyClick(d->txtOperatorNote, Qt::Key_Return);  // CR LF: two of the 47
+    QTest::keyClicks(d->txtOperatorNote, letters(10));
+    EXPECT_EQ(d->operatorNoteText(), letters(40) + QStringLiteral("\r\n") + letters(5));
+}
+
+// --- Closing ---
+
+TEST_F(OperatorNotes, ClosingStoresWhatTheBoxesHold) {
+    fetchedTexts();
+    const auto d = open("Wizard");
+    tick(*d, 2, QStringLiteral("RES-9"));
+    d->setOperatorNoteText(QStringLiteral("Gearbox oil\r\nchanged"));
+    d->txtManufacturingInfo->setText(QStringLiteral("Line 4"));
+    click(d->OKButton);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(GetAndSaveSettings::IdCodes[2], QStringLiteral("RES-9"));
+    EXPECT_EQ(GetAndSaveSettings::IdCodes[3], QStringLiteral("CODE-3") + QString(11, '.')) << "kept whole";
+    EXPECT_EQ(GetAndSaveSettings::UserNotes, QStringLiteral("Gearbox oil\r\nchanged"));
+    EXPECT_EQ(GetAndSaveSettings::ManufacturingData, QStringLiteral("Line 4"));
+    EXPECT_TRUE(link.written.isEmpty()) << "closing sends nothing";
+}
+
+TEST_F(OperatorNotes, ClosingWithoutAConfigurationStoresTheInitialContents) {
+    GetAndSaveSettings::IdCodes[0] = QStringLiteral("old");
+    GetAndSaveSettings::UserNotes = QStringLiteral("old");
+    GetAndSaveSettings::ManufacturingData = QStringLiteral("old");
+    const auto d = open("End User");
+    d->close();  // the window's close box
+    for (const QString& code : GetAndSaveSettings::IdCodes) EXPECT_TRUE(code.isEmpty());
+    EXPECT_EQ(GetAndSaveSettings::UserNotes, QStringLiteral(" Enter user notes here.\r\n"));
+    EXPECT_TRUE(GetAndSaveSettings::ManufacturingData.isEmpty());
+}
+
+TEST_F(OperatorNotes, TheDialogCannotBeClosedWhileASendTalksToTheActuator) {
+    const auto d = open("Wizard");
+    d->txtManufacturingInfo->setText(QStringLiteral("SN 77"));
+    bool closedDuringSend = true;
+    link.lose = [&](const QByteArray& r) {
+        if (isEepromPokeAt(r, 190)) closedDuringSend = d->close();
+        return false;
+    };
+    boxes.answers = {MsgResult::Yes};
+    click(d->cmdSetManufacturing);
+    EXPECT_FALSE(closedDuringSend);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(eeprom(188, 6), QByteArray("SN 77") + '\0') << "the send went on to its end";
+    EXPECT_TRUE(d->close()) << "once it is done, the dialog closes";
+}
+
+// --- Copy and print ---
+
+TEST_F(OperatorNotes, CopyPutsEveryAreaOnTheClipboard) {
+    fetchedTexts();
+    GetAndSaveSettings::UserNotes = QStringLiteral("Two\r\nlines");
+    const auto d = open("End User");
+    click(d->cmdCopy);
+    const QString expected = QStringLiteral(
+        "EEPROM Text Area Report\r\n"
+        "ID Code Main Board: CODE-0...........\r\n"
+        "ID Code Local Board: CODE-1...........\r\n"
+        "ID Code Resolver Board: CODE-2...........\r\n"
+        "ID Code Power Board: CODE-3...........\r\n"
+        "ID Code Torque Transducer: CODE-4...........\r\n"
+        "ID Code Option 1 Board: CODE-5...........\r\n"
+        "ID Code Option 2 Board: CODE-6...........\r\n"
+        "ID Code Option 3 Board: CODE-7...........\r\n"
+        "Manufacturing Data: Built 2024 line 3.\r\n"
+        "User Notes: Two\r\nlines\r\n");
+    EXPECT_EQ(d->reportText(), expected);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
+    EXPECT_EQ(d->cmdCopy->toolTip(), QStringLiteral("Copy all text fields to clipboard."));
+}
+
+TEST_F(OperatorNotes, PrintScreenPrintsTheWindowToOnePage) {
+    const QString pdf = env.filePath(QStringLiteral("notes.pdf"));
+    platform::setPrintHook([pdf](const platform::PrintRequest&) { return pdf; });
+    const auto d = open("Wizard");
+
+    boxes.answers = {MsgResult::Cancel};
+    click(d->cmdPrintScreen);
+    EXPECT_FALSE(QFile::exists(pdf)) << "Cancel prints nothing";
+    EXPECT_EQ(boxes.messages.back().title, QStringLiteral("Print Window?"));
+    EXPECT_EQ(boxes.messages.back().defaultButton, 1) << "Cancel is the default";
+
+    boxes.answers = {MsgResult::Ok};
+    click(d->cmdPrintScreen);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_GT(bytes.size(), 2000) << "the window's image is in it";
+    const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
+    EXPECT_EQ(QString::fromLatin1(bytes).count(page), 1);
+    EXPECT_EQ(boxes.messages.size(), 2u) << "no error";
+}
+
+TEST_F(OperatorNotes, APrintThatCannotStartIsReported) {
+    platform::setPrintHook(
+        [this](const platform::PrintRequest&) { return env.filePath(QStringLiteral("missing/folder/notes.pdf")); });
+    const auto d = open("End User");
+    boxes.answers = {MsgResult::Ok};
+    click(d->cmdPrintScreen);
+    EXPECT_EQ(boxes.texts().last(), QStringLiteral("Error: the form can't be printed."));
+    EXPECT_EQ(boxes.messages.back().title, QStringLiteral("ZR-Kestrix"));
+}
+
+}  // namespace
