@@ -368,6 +368,22 @@ TEST_F(ConfigureHandlersPageTest, TripOnIndexTwoShowsOnlyThatRelaysLevel) {
     EXPECT_FALSE(page->hsbLevel[0]->isHidden());
 }
 
+TEST_F(ConfigureHandlersPageTest, LeavingATripOnListChecksItsEntry) {
+    frmConfigure* page = openPage();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page));
+    page->cboTrigger[2]->setFocus(Qt::TabFocusReason);
+    // Entry 7 chosen while the list reported nothing (as a list typed into would): leaving the
+    // list hides the level bar and warns.
+    page->cboTrigger[2]->blockSignals(true);
+    page->cboTrigger[2]->setCurrentIndex(7);
+    page->cboTrigger[2]->blockSignals(false);
+    ASSERT_FALSE(page->hsbLevel[2]->isHidden());
+    page->optNC[2]->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(page->hsbLevel[2]->isHidden());
+    EXPECT_EQ(notices(), 1);
+}
+
 TEST_F(ConfigureHandlersPageTest, TurnsAndDegreesConvertBothBoxes) {
     usePartTurnActuator();
     frmConfigure* page = openPage();  // a quarter turn, shown in degrees; no position read yet

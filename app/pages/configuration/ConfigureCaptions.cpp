@@ -50,7 +50,9 @@ QString secondsCaption(int prescale, int count, const QLocale& locale) {
     return generalNumber(prescale * count * kQuarterSecond, locale) + QStringLiteral(" s");
 }
 
-QString onTimeRangeCaption(int prescale, const QLocale& locale) { return timeRangeCaption("On Time", prescale, locale); }
+QString onTimeRangeCaption(int prescale, const QLocale& locale) {
+    return timeRangeCaption("On Time", prescale, locale);
+}
 
 QString offTimeRangeCaption(int prescale, const QLocale& locale) {
     return timeRangeCaption("Off Time", prescale, locale);

@@ -412,7 +412,8 @@ QWidget* frmConfigure::buildInterrupterTab() {
     const QColor barColours[4] = {closingRated, closingReduced, openingReduced, openingRated};
     for (int i = 0; i < 4; ++i) {
         const ConfigureCaptions::DiagramBar& bar = ConfigureCaptions::kDiagramBars[i];
-        shpPosit[i] = shape(fraDiagram, indexed("shpPosit", i), barColours[i], {bar.left, bar.top, bar.width, bar.height});
+        shpPosit[i] =
+            shape(fraDiagram, indexed("shpPosit", i), barColours[i], {bar.left, bar.top, bar.width, bar.height});
     }
     label(fraDiagram, tr8("lblKey"), tr8("Key:"), {120, 2580, 3300, 240});
     struct KeyLine {
@@ -672,7 +673,8 @@ void frmConfigure::showSettingsSteps(bool defaultsView) {
     const QString fullTorque = language::LangText[ConfigureCaptions::kFullTorqueText];
     if (const auto t = S::torqueShow(v.CLTor)) {
         setBar(hsbCloseTorque, t->value);
-        lblCloseT->setText(t->profiled ? QStringLiteral("Prof.") : ConfigureCaptions::torqueCaption(hsbCloseTorque->value(), fullTorque));
+        lblCloseT->setText(t->profiled ? QStringLiteral("Prof.")
+                                       : ConfigureCaptions::torqueCaption(hsbCloseTorque->value(), fullTorque));
     }
     const S::Boost boost = S::boostOf(v.OPTor);
     if (boost != S::Boost::None) {

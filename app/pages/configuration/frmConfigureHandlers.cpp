@@ -339,7 +339,8 @@ void frmConfigure::showMidTravelIndication(int state) {
     LedState[1] = state;
     const bool on = state == 1;
     setShapeColour(shpVeskLED, on ? QColor(255, 255, 0) : QColor(64, 64, 64));
-    cmdMidTravInd->setText(on ? QStringLiteral("Mid Travel Indication ON") : QStringLiteral("Mid Travel Indication OFF"));
+    cmdMidTravInd->setText(on ? QStringLiteral("Mid Travel Indication ON")
+                              : QStringLiteral("Mid Travel Indication OFF"));
 }
 
 // --- ESD questions ---
