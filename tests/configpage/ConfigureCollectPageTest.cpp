@@ -93,7 +93,7 @@ protected:
         C::DisplayLanguage = 2;
         C::SpecialConfig = 0x01;
         C::PSEndPosition = 60;
-        C::PSTimeout = 0x8000 | 1234;
+        C::PSTimeout = 0x8000 | 1230;
         C::VelanErrorComp = 0;
     }
 };
@@ -122,6 +122,8 @@ TEST_F(ConfigureCollectPageTest, ShowThenCollectGivesTheConfigurationBackOrItsNo
         {"partial stroke disabled sets bit 15", [] { C::SpecialConfig = 0; C::PSTimeout = 300; },
          [] { C::PSTimeout = 0x8000 | 300; }},
         {"open torque profiled", [] { C::OPTor = 128 + 55; }, [] {}},
+        {"a fault timeout settles on a multiple of 10", [] { C::PSTimeout = 0x8000 | 1235; },
+         [] { C::PSTimeout = 0x8000 | 1240; }},
         {"Velan special valve", [] { C::Konfig3 = 0x04; C::VeskConfig = 0x08 | 0x90; }, [] {}},
     };
     for (const auto& c : cases) {
@@ -176,6 +178,7 @@ TEST_F(ConfigureCollectPageTest, ClosingAPageWithoutAConfigurationKeepsTheDesign
 TEST_F(ConfigureCollectPageTest, AValueThatDoesNotFitIsReportedAndChangesNothing) {
     frmConfigure* page = openPage();
     page->hsbLevel[3]->setValue(77);
+    boxes.messages.clear();  // the notice that the settings were modified
     page->cmbLanguage->setCurrentIndex(-1);  // a typed text that names no language
     const ConfigureCollect::Values before = ConfigureCollect::currentValues(0);
 

@@ -50,6 +50,12 @@ protected:
         page->show();
         return page;
     }
+    // Shows the settings as the page's commands do: with the change notice held back.
+    static void showSettingsQuietly(frmConfigure* page, bool defaultsView = false) {
+        SessionState::SuppressChangeNotice = true;
+        page->ShowSettings(defaultsView);
+        SessionState::SuppressChangeNotice = false;
+    }
 
     MenuEnvironment session;
     MsgBoxRecorder boxes;

@@ -69,7 +69,7 @@ TEST_F(ConfigureShowPageTest, OpeningWithSettingsInMemoryShowsTheVariables) {
     C::VeskConfig = 0x08 | 0x01 | 0x04;
     C::DisplayLanguage = 2;
     C::SpecialConfig = 0x01 | 0x02;
-    C::PSTimeout = 0x8000 | 1234;
+    C::PSTimeout = 0x8000 | 1230;
     C::PSEndPosition = 99;
     C::VelanErrorComp = 777;
     GlobalsAndDefs::ActuatorSoftwareVersion = QStringLiteral("V4.2");
@@ -114,7 +114,7 @@ TEST_F(ConfigureShowPageTest, OpeningWithSettingsInMemoryShowsTheVariables) {
     EXPECT_EQ(page->hsbVelanError->value(), 777);
     EXPECT_TRUE(page->optPSStartOpen->isChecked());
     EXPECT_EQ(page->hsbPSEndPosition->value(), 97);
-    EXPECT_EQ(page->hsbPSFaultTimeout->value(), 1234);
+    EXPECT_EQ(page->hsbPSFaultTimeout->value(), 1230);
     EXPECT_EQ(page->SSTab1->currentIndex(), ConfigurePageRules::kZRLimitsTab);
     EXPECT_FALSE(page->fraVESKPlus->isHidden());
     EXPECT_EQ(page->LedState[1], 1);
@@ -129,6 +129,7 @@ TEST_F(ConfigureShowPageTest, GuardedValuesLeaveTheirControlsAlone) {
     page->hsbLevel[1]->setValue(33);
     page->hsbCloseTorque->setValue(70);
     page->lblCloseT->setText(QStringLiteral("70%"));
+    page->lblAlert->clear();  // the modified notice of the changes above
 
     C::RelPos[1] = 0;
     C::RelPos[4] = 100;
@@ -144,7 +145,7 @@ TEST_F(ConfigureShowPageTest, GuardedValuesLeaveTheirControlsAlone) {
     C::PSEndPosition = 1;
     C::SpecialConfig = 0x01;  // partial stroke starting at closed
     C::PSTimeout = 300;
-    page->ShowSettings(false);
+    showSettingsQuietly(page);
 
     EXPECT_TRUE(page->lblAlert->text().isEmpty());
     EXPECT_EQ(page->hsbLevel[1]->value(), 33);
@@ -197,7 +198,7 @@ TEST_F(ConfigureShowPageTest, RefusedValueStopsTheDisplayWithANote) {
         page->lblSoftwareVer->setText(QStringLiteral("before"));
         GlobalsAndDefs::ActuatorSoftwareVersion = QStringLiteral("after");
         c.set();
-        page->ShowSettings(false);
+        showSettingsQuietly(page);
         EXPECT_EQ(page->lblAlert->text(), QStringLiteral("Error Loading Previous Control Data!")) << c.name;
         EXPECT_EQ(page->lblSoftwareVer->text(), QStringLiteral("before")) << c.name;
         SetUp();
@@ -240,14 +241,14 @@ TEST_F(ConfigureShowPageTest, DefaultsViewReadsTheImageCopy) {
     image[368] = 0x02;        // internal Modbus
     image[453] = 0x01;        // partial stroke
     image[424] = 0x80 | 0x01;
-    image[425] = 0x10;
+    image[425] = 0x18;
     image[423] = 60;
     image[454] = 0x01;
     image[455] = 0x02;
     C::BoostInhib = 12;
     C::DisplayLanguage = 1;
     frmConfigure* page = openPage();
-    page->ShowSettings(true);
+    showSettingsQuietly(page, true);
 
     EXPECT_TRUE(page->lblAlert->text().isEmpty());
     EXPECT_EQ(page->hsbCloseTorque->value(), 45);
@@ -269,7 +270,7 @@ TEST_F(ConfigureShowPageTest, DefaultsViewReadsTheImageCopy) {
     EXPECT_EQ(page->cmbLanguage->currentIndex(), 1);
     EXPECT_TRUE(page->optPSStartOpen->isChecked());
     EXPECT_EQ(page->hsbPSEndPosition->value(), 60);
-    EXPECT_EQ(page->hsbPSFaultTimeout->value(), 0x0110);
+    EXPECT_EQ(page->hsbPSFaultTimeout->value(), 0x0118);  // 280, a multiple of 10
     EXPECT_EQ(page->hsbVelanError->value(), 0x0102);
 }
 

@@ -35,9 +35,6 @@ TEST(ConfigureShow, TorqueValues) {
         EXPECT_EQ(t->profiled, c.profiled) << c.v;
     }
     for (int v : {128, 167, 229, 255}) EXPECT_THROW(S::torqueShow(v), S::ShowError) << v;
-    EXPECT_EQ(S::torqueLabel(40, QStringLiteral("Max")), QStringLiteral("40%"));
-    EXPECT_EQ(S::torqueLabel(99, QStringLiteral("Max")), QStringLiteral("99%"));
-    EXPECT_EQ(S::torqueLabel(100, QStringLiteral("Max")), QStringLiteral("Max"));
     EXPECT_EQ(S::boostOf(101), S::Boost::Rated150);
     EXPECT_EQ(S::boostOf(102), S::Boost::Stall);
     EXPECT_EQ(S::boostOf(100), S::Boost::None);

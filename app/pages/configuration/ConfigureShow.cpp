@@ -92,10 +92,6 @@ std::optional<TorqueShow> torqueShow(int v) {
     return std::nullopt;
 }
 
-QString torqueLabel(int value, const QString& fullText) {
-    return value < kTorqueMax ? QString::number(value) + QLatin1Char('%') : fullText;
-}
-
 Boost boostOf(int opTor) {
     if (opTor == 101) return Boost::Rated150;
     if (opTor == 102) return Boost::Stall;

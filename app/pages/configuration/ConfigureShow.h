@@ -66,8 +66,6 @@ struct TorqueShow {
     bool profiled = false;
 };
 std::optional<TorqueShow> torqueShow(int v);
-// The torque label for a plain torque value: "n%" below 100, fullText at 100.
-QString torqueLabel(int value, const QString& fullText);
 // Open torque 101 or 102: boost; 101 chooses "150% rated", 102 "Stall".
 enum class Boost { None, Rated150, Stall };
 Boost boostOf(int opTor);

@@ -1,6 +1,5 @@
 #include "app/pages/configuration/frmConfigure.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -29,8 +28,10 @@
 #include "app/common/UserDefs.h"
 #include "app/common/UtilityFuncs.h"
 #include "app/pages/configuration/ConfigPageStore.h"
+#include "app/pages/configuration/ConfigureCaptions.h"
 #include "app/pages/configuration/ConfigureShow.h"
 #include "app/session/ClickLabel.h"
+#include "platform/Beep.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 
@@ -72,10 +73,14 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
 QLineEdit* textBox(QWidget* parent, const QString& name, const QString& text, QRect twips) {
     return place(new QLineEdit(text, parent), name, twips);
 }
+QString shapeStyle(const QColor& colour) {
+    return QStringLiteral("QFrame { background-color: %1; border: 1px solid black; }")
+        .arg(colour.alpha() == 0 ? QStringLiteral("transparent") : colour.name());
+}
 // A coloured rectangle (an LED, a position mark, the hover square).
-QFrame* shape(QWidget* parent, const QString& name, const QString& colour, QRect twips) {
+QFrame* shape(QWidget* parent, const QString& name, const QColor& colour, QRect twips) {
     auto* s = place(new QFrame(parent), name, twips);
-    s->setStyleSheet(QStringLiteral("QFrame { background-color: %1; border: 1px solid black; }").arg(colour));
+    s->setStyleSheet(shapeStyle(colour));
     return s;
 }
 // A horizontal scroll bar with its range, large change and design value; the small change is 1
@@ -110,11 +115,9 @@ QPixmap directionPicture(bool clockwise) {
     return picture;
 }
 
-void setShapeColour(QFrame* s, const QString& colour) {
-    s->setStyleSheet(QStringLiteral("QFrame { background-color: %1; border: 1px solid black; }").arg(colour));
-}
-
 }  // namespace
+
+void frmConfigure::setShapeColour(QFrame* shape, const QColor& colour) { shape->setStyleSheet(shapeStyle(colour)); }
 
 frmConfigure::frmConfigure(QWidget* parent)
     : PageForm(PageOpenFlags::ConfigurePageOpen, QStringLiteral("Tazmek ZR-KESTRIX"), parent) {
@@ -131,6 +134,7 @@ frmConfigure::frmConfigure(QWidget* parent)
     buildTabs();
     buildLowerRight();
     buildCommandRow();
+    connectHandlers();
     Form_Load();
 }
 
@@ -148,9 +152,10 @@ void frmConfigure::buildHeaderAndStatus() {
     imgMainMenu = menuPicture;
     imgMainMenu->setStyleSheet(QStringLiteral("QLabel { background-color: #800000; }"));
     imgMainMenu->setCursor(Qt::PointingHandCursor);
-    shpHotSquare = shape(this, tr8("shpHotSquare"), QStringLiteral("transparent"), {120, kFormHeight - 630, 1560, 360});
+    shpHotSquare = shape(this, tr8("shpHotSquare"), QColor(Qt::transparent), {120, kFormHeight - 630, 1560, 360});
     shpHotSquare->hide();
-    imgHelp = label(this, tr8("imgHelp"), tr8("?"), {kFormWidth - 600, kFormHeight - 600, 360, 300});
+    imgHelp = place(new ClickLabel(tr8("?"), this), tr8("imgHelp"), {kFormWidth - 600, kFormHeight - 600, 360, 300});
+    imgHelp->setCursor(Qt::PointingHandCursor);
     imgHelp->setAlignment(Qt::AlignCenter);
 
     tmrCheckEnable = new QTimer(this);
@@ -175,7 +180,7 @@ void frmConfigure::buildLeftColumns() {
     cmbLanguage->setEditable(true);
     cmbLanguage->addItems({tr8("0"), tr8("1"), tr8("2")});
     cmdMidTravInd = button(fraVESKPlus, tr8("cmdMidTravInd"), tr8("Mid Travel Indication ON"), {120, 1110, 2700, 360});
-    shpVeskLED = shape(fraVESKPlus, tr8("shpVeskLED"), QStringLiteral("#404040"), {2940, 1170, 360, 240});
+    shpVeskLED = shape(fraVESKPlus, tr8("shpVeskLED"), QColor(64, 64, 64), {2940, 1170, 360, 240});
 
     FraUserNotes = frame(this, tr8("FraUserNotes"), tr8("User Notes/Tag No"), {120, 2700, 3600, 900});
     txtUserNotes = place(new QPlainTextEdit(FraUserNotes), tr8("txtUserNotes"), {120, 270, 3360, 540});
@@ -261,8 +266,8 @@ void frmConfigure::buildLowerRight() {
     cmdChangeColour = button(fraCloseParams, tr8("cmdChangeColour"), tr8("Close Colour"), {120, 300, 1800, 390});
     cmdChangeDirectionToClose =
         button(fraCloseParams, tr8("cmdChangeDirectionToClose"), tr8("Direction to Close"), {120, 780, 1800, 390});
-    shpLed = shape(fraCloseParams, tr8("shpLed"), QStringLiteral("green"), {2040, 375, 300, 240});
-    imgDirection = label(fraCloseParams, tr8("imgDirection"), QString(), {2040, 690, 540, 540});
+    shpLed = shape(fraCloseParams, tr8("shpLed"), QColor(0, 255, 0), {2040, 375, 300, 240});
+    imgDirection = place(new ClickLabel(fraCloseParams), tr8("imgDirection"), {2040, 690, 540, 540});
     imgDirection->setCursor(Qt::PointingHandCursor);
     ImageList = {directionPicture(true), directionPicture(false)};
 
@@ -399,13 +404,34 @@ QWidget* frmConfigure::buildInterrupterTab() {
     fraDiagram = frame(page, tr8("fraDiagram"), tr8("Valve Stroke Diagram"), {60, 60, 3540, 4680});
     label(fraDiagram, tr8("lblValveClosing"), tr8("Valve Closing"), {120, 270, 1560, 240});
     label(fraDiagram, tr8("lblValveOpening"), tr8("Valve Opening"), {1860, 270, 1560, 240});
-    for (int i = 0; i < 8; ++i)
-        shpPosit[i] = shape(fraDiagram, indexed("shpPosit", i), i % 2 == 0 ? tr8("red") : tr8("blue"),
-                            {180 + i * 420, 600, 240, 1800});
-    const char* keyTexts[] = {"Key:", "Closing Rated Speed", "Opening Rated Speed", "Closing - 50% Rated Speed",
-                              "Opening - 50% Rated Speed"};
-    for (int i = 0; i < 5; ++i)
-        label(fraDiagram, indexed("lblKey", i), tr8(keyTexts[i]), {120, 2580 + i * 300, 3300, 240});
+    // Bars 0 to 3 of the stroke diagram; 4 to 7 are the colour swatches of the key, one per key
+    // line: closing and opening at rated speed, closing (lblStroke 3) and opening (lblStroke 2)
+    // at the reduced speed.
+    const QColor closingRated(0, 0, 192), closingReduced(128, 160, 255);
+    const QColor openingRated(192, 0, 0), openingReduced(255, 160, 128);
+    const QColor barColours[4] = {closingRated, closingReduced, openingReduced, openingRated};
+    for (int i = 0; i < 4; ++i) {
+        const ConfigureCaptions::DiagramBar& bar = ConfigureCaptions::kDiagramBars[i];
+        shpPosit[i] =
+            shape(fraDiagram, indexed("shpPosit", i), barColours[i], {bar.left, bar.top, bar.width, bar.height});
+    }
+    label(fraDiagram, tr8("lblKey"), tr8("Key:"), {120, 2580, 3300, 240});
+    struct KeyLine {
+        int stroke;
+        const char* caption;
+        QColor colour;
+    };
+    const KeyLine keyLines[4] = {{0, "Closing Rated Speed", closingRated},
+                                 {1, "Opening Rated Speed", openingRated},
+                                 {3, "Closing - 50% Rated Speed", closingReduced},
+                                 {2, "Opening - 50% Rated Speed", openingReduced}};
+    for (int row = 0; row < 4; ++row) {
+        const KeyLine& line = keyLines[row];
+        const int top = 2880 + row * 300;
+        shpPosit[4 + row] = shape(fraDiagram, indexed("shpPosit", 4 + row), line.colour, {120, top + 45, 240, 150});
+        lblStroke[line.stroke] =
+            label(fraDiagram, indexed("lblStroke", line.stroke), tr8(line.caption), {420, top, 3060, 240});
+    }
 
     fraStartStop = frame(page, tr8("fraStartStop"), tr8("Start / Stop Position"), {3720, 60, 4500, 2040});
     optStartMode[0] =
@@ -499,14 +525,16 @@ QWidget* frmConfigure::buildZRTLimitsTab() {
 
     fraZRTTurns = frame(page, tr8("fraZRTTurns"), tr8(" Degrees / Turns"), {5580, 960, 2640, 1200});
     txtZRTTurns = textBox(fraZRTTurns, tr8("txtZRTTurns"), tr8("????"), {120, 300, 1080, 330});
-    label(fraZRTTurns, tr8("lblZRTDeg"), tr8("Deg"), {1260, 330, 540, 240});
-    label(fraZRTTurns, tr8("lblZRTTurnsUnit"), tr8("Turns"), {1860, 330, 720, 240});
+    lblZRTDeg[0] = label(fraZRTTurns, indexed("lblZRTDeg", 0), tr8("Deg"), {1260, 330, 540, 240});
+    lblZRTTurns[0] = label(fraZRTTurns, indexed("lblZRTTurns", 0), tr8("Turns"), {1860, 330, 720, 240});
     cmdGetZRTTurns = button(fraZRTTurns, tr8("cmdGetZRTTurns"), tr8("Get"), {120, 720, 1140, 390});
     cmdSetZRTTurns = button(fraZRTTurns, tr8("cmdSetZRTTurns"), tr8("Set"), {1380, 720, 1140, 390});
 
     fraZRTCurrentPosition =
         frame(page, tr8("fraZRTCurrentPosition"), tr8("Current Position"), {60, 2280, 2760, 1200});
     txtZRTCurrentPosition = textBox(fraZRTCurrentPosition, tr8("txtZRTCurrentPosition"), tr8("????"), {120, 300, 1080, 330});
+    lblZRTDeg[1] = label(fraZRTCurrentPosition, indexed("lblZRTDeg", 1), tr8("Deg"), {1260, 330, 540, 240});
+    lblZRTTurns[1] = label(fraZRTCurrentPosition, indexed("lblZRTTurns", 1), tr8("Turns"), {1860, 330, 720, 240});
     cmdGetZRTCurrentPosition =
         button(fraZRTCurrentPosition, tr8("cmdGetZRTCurrentPosition"), tr8("Get"), {120, 720, 1140, 390});
     cmdSetZRTCurrentPosition =
@@ -570,8 +598,9 @@ void frmConfigure::Form_Load() {
     PageOpenFlags::ConfigurePageOpen = true;
     ApplyTabRule(false);
     CmdAdvanced->setVisible(ConfigurePageRules::AdvancedSettingsShown(UserDefs::CurrentUserType));
+    CloseDirectionImage = 1;
     imgDirection->setPixmap(ImageList[0]);
-    setShapeColour(shpLed, QStringLiteral("green"));
+    showCloseLed(2);
     SSTab1->setCurrentIndex(ConfigurePageRules::kZRLimitsTab);
     FillTriggerLists();
     ConfigPageStore::loadControlSettings();
@@ -618,7 +647,7 @@ void frmConfigure::ShowSettings(bool defaultsView) {
     try {
         showSettingsSteps(defaultsView);
     } catch (const ConfigureShow::ShowError&) {
-        QApplication::beep();
+        platform::Beep();
         lblAlert->setText(QString::fromLatin1(ConfigureShow::kShowFailedText));
     }
 }
@@ -641,10 +670,11 @@ void frmConfigure::showSettingsSteps(bool defaultsView) {
             lblLevel[k]->setText(language::LangText[184] + QLatin1Char('!'));
     }
 
-    const QString fullTorque = language::LangText[185];
+    const QString fullTorque = language::LangText[ConfigureCaptions::kFullTorqueText];
     if (const auto t = S::torqueShow(v.CLTor)) {
         setBar(hsbCloseTorque, t->value);
-        lblCloseT->setText(t->profiled ? QStringLiteral("Prof.") : S::torqueLabel(hsbCloseTorque->value(), fullTorque));
+        lblCloseT->setText(t->profiled ? QStringLiteral("Prof.")
+                                       : ConfigureCaptions::torqueCaption(hsbCloseTorque->value(), fullTorque));
     }
     const S::Boost boost = S::boostOf(v.OPTor);
     if (boost != S::Boost::None) {
@@ -657,13 +687,12 @@ void frmConfigure::showSettingsSteps(bool defaultsView) {
         if (t->profiled) {
             lblOpenT->setText(QStringLiteral("Prof."));
         } else {
-            lblOpenT->setText(S::torqueLabel(hsbOpenTorque->value(), fullTorque));
+            lblOpenT->setText(ConfigureCaptions::torqueCaption(hsbOpenTorque->value(), fullTorque));
             chkBoost->setChecked(false);
         }
     }
 
-    LedState[0] = S::bit(v.Konfig, 2) ? 1 : 2;
-    setShapeColour(shpLed, LedState[0] == 1 ? QStringLiteral("red") : QStringLiteral("green"));
+    showCloseLed(S::bit(v.Konfig, 2) ? 1 : 2);
     optCPTMode[0]->setChecked(S::bit(v.Konfig, 6));
     optCPTMode[1]->setChecked(!optCPTMode[0]->isChecked());
 
@@ -732,14 +761,10 @@ void frmConfigure::showSettingsSteps(bool defaultsView) {
 
         setBar(hsbVelanError, v.VelanErrorComp);
 
-        // Choosing a start option sets the end position's range, as its click handler does.
+        // Choosing a start option runs its handler, which sets the end position's range.
         const std::optional<bool> startsOpen = S::partialStrokeStartsOpen(v.SpecialConfig, v.PSStartHigh);
         if (startsOpen) {
             (*startsOpen ? optPSStartOpen : optPSStartClosed)->setChecked(true);
-            if (*startsOpen)
-                hsbPSEndPosition->setRange(0, 97);
-            else
-                hsbPSEndPosition->setRange(3, 100);
         } else {
             optPSDisabled->setChecked(true);
         }
@@ -753,7 +778,7 @@ void frmConfigure::showSettingsSteps(bool defaultsView) {
         if (zrt.ZRTType >= cbType->count()) throw S::ShowError("part-turn type beyond the list");
         cbType->setCurrentIndex(zrt.ZRTType);
         setBar(hsbZRTSpeed, zrt.ZRTSpeed);
-        lblZRTSpeed->setText(QString::number(hsbZRTSpeed->value()) + QLatin1Char('%'));
+        lblZRTSpeed->setText(ConfigureCaptions::percentCaption(hsbZRTSpeed->value()));
         OptTurns->setChecked(false);
         OptDeg->setChecked(true);
         ZRTTurnsValue = S::zrtTurns(GetAndSaveSettings::TurnsCount, zrt.ZRTType);
@@ -767,11 +792,7 @@ void frmConfigure::showSettingsSteps(bool defaultsView) {
     } else {
         fraVESKPlus->setVisible(true);
         if (defaultsView) fraVESKPlus->setEnabled(false);
-        const bool midTravel = S::bit(v.VeskConfig, 3);
-        LedState[1] = midTravel ? 1 : 2;
-        setShapeColour(shpVeskLED, midTravel ? QStringLiteral("yellow") : QStringLiteral("#404040"));
-        cmdMidTravInd->setText(midTravel ? QStringLiteral("Mid Travel Indication ON")
-                                         : QStringLiteral("Mid Travel Indication OFF"));
+        showMidTravelIndication(S::bit(v.VeskConfig, 3) ? 1 : 2);
         ChkCanBus->setChecked(S::bit(v.VeskConfig, 0));
         chkIntModbus->setChecked(S::bit(v.VeskConfig, 1));
         ChkAbsEnc->setChecked(S::bit(v.VeskConfig, 2));

@@ -8,6 +8,7 @@
 #include "app/session/PageForm.h"
 
 class QCheckBox;
+class QColor;
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -319,4 +320,55 @@ private:
     QWidget* buildCPTTab();
     QWidget* buildZRTLimitsTab();
     QWidget* buildSpecialTab();
+
+    // ---- Control handlers (frmConfigureHandlers.cpp) ----
+    // They keep captions, dependent visibility and the stroke diagram in step with the values,
+    // also while the page fills its own controls, and give the modified notice and the two
+    // questions only for a user's change.
+public:
+    // The once-per-fill notice that the settings were modified: the first change beeps and warns,
+    // later ones stay silent until lblAlert shows another text. Silent while the page fills its
+    // controls, while the page is busy or shows the defaults (relay frame disabled) and while
+    // the current settings are being shown again.
+    void NoteSettingsModified();
+    // Set while the current settings are shown again after the defaults view.
+    bool RestoringCurrentView = false;
+
+    // Interrupter diagram key: (2) opening and (3) closing at the effective speed.
+    std::array<QLabel*, 4> lblStroke{};
+    // Unit labels of the part-turn travel (0) and position (1) boxes.
+    std::array<QLabel*, 2> lblZRTTurns{};
+    std::array<QLabel*, 2> lblZRTDeg{};
+
+private:
+    void connectHandlers();
+    void DrawStrokeDiagram();
+    void ShowEffectiveSpeed();
+    // Close LED (1 red, 2 green) and mid-travel indication (1 on, 2 off), kept in LedState.
+    void showCloseLed(int state);
+    void showMidTravelIndication(int state);
+    static void setShapeColour(QFrame* shape, const QColor& colour);
+
+    void cboTrigger_Change(int k);
+    void hsbLevel_Change(int k);
+    void torque_Change(QScrollBar* bar, QLabel* caption);
+    void chkBoost_Click();
+    void showBoostControls(bool boost);
+    void chkInterruptTimerOn_Click();
+    void position_Change(QScrollBar* bar, QLabel* caption);
+    void optStartMode_Click();
+    void hsbPrecision_Change();
+    void onOffTime_Change(QScrollBar* bar, QLabel* caption);
+    void hsbPSFaultTimeout_Change();
+    void hsbPSEndPosition_Change();
+    void partialStrokeStart_Click(bool startsOpen);
+    void closeDirection_Click();
+    void cmdChangeColour_Click();
+    void cmdMidTravInd_Click();
+    void chkTB_Click();
+    void optNCESD_Click();
+    void travelUnit_Click(bool degrees);
+    void CmdAdvanced_Click();
+    void mainMenuLink_MouseMove();
+    // ---- end of control handlers ----
 };
