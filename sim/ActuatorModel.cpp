@@ -121,4 +121,31 @@ bool ActuatorModel::applyDefaults(std::uint8_t code) {
     return true;
 }
 
+void ActuatorModel::fillDemoConfiguration() {
+    const std::uint8_t settings[kSettingsLast - kSettingsFirst + 1] = {
+        70, 80,              // 298-299 close and open torque %
+        2 * 0, 2 * 1 + 1, 2 * 2, 2 * 5,  // 300-303 relays S1-S4: trip-on entries, S2 normally closed
+        0, 0, 35, 0,         // 304-307 relay positions (S3 trips at 35 %)
+        2 * 3, 2 * 4, 2 * 7, 2 * 8,      // 308-311 relays S5-S8
+        0, 0, 0, 0,          // 312-315
+        0,                   // 316
+        0x03 | 0x10,         // 317 stop on limit both ways, interrupter timer on
+        0x00,                // 318 three phase
+        0x01,                // 319 relays S5-S8 fitted
+        0,                   // 320
+        0x20, 0x00,          // 321-322 N/C ESD contact
+        0x40,                // 323 interlocks
+    };
+    std::copy(std::begin(settings), std::end(settings), eeprom.begin() + kSettingsFirst);
+    putCount(&eeprom[324], kCountBase + 25 * 48);
+    eeprom[329] = 4;   // interrupter prescale, 1 s
+    eeprom[331] = 6;   // off time
+    eeprom[332] = 3;   // on time
+    eeprom[333] = 85;  // stop opening at 85 %
+    eeprom[334] = 15;  // start closing at 15 %
+    std::copy(eeprom.begin() + kSettingsFirst, eeprom.begin() + kSettingsLast + 1, eeprom.begin() + kUserDefaultsFirst);
+    for (int a = 6; a <= 83; ++a) ram[std::size_t(a)] = eeprom[std::size_t(256 + a)];
+    putCount(&ram[0], kCountBase + 25 * 48 * 2 / 5);
+}
+
 }  // namespace sim

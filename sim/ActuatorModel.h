@@ -93,6 +93,9 @@ struct ActuatorModel {
     // copy, 0xD2 sets the position to 50 % of 25 turns, 0xD4 makes the settings the user defaults,
     // 0xFD loads the factory settings into both. False for any other code.
     bool applyDefaults(std::uint8_t code);
+    // A configuration worth showing: torques, relays on several trip-on conditions, the
+    // interrupter timer, a 25-turn span standing at 40 %, and the same as the user defaults.
+    void fillDemoConfiguration();
     // The first and last EEPROM byte of the settings and of their user-default copy.
     static constexpr int kSettingsFirst = 298;
     static constexpr int kSettingsLast = 323;

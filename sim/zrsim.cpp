@@ -44,6 +44,7 @@ void fillDemo(sim::ActuatorSim& actuator) {
     sim::FitModbusCard(actuator.model().channel3);
     sim::FitDeviceNetCard(actuator.model().channel5);
     sim::FillDemoDatalog(actuator);  // a full, wrapped data logger
+    actuator.model().fillDemoConfiguration();
 }
 
 void fillDemo(sim::SettingToolSim& tool) {

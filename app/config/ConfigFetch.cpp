@@ -102,8 +102,7 @@ std::int16_t FetchActuatorConfig() {
 
     if (!fetchImageBlocks()) return blockFailure();
 
-    readIdAndNotes();
-    readManufacturingData(QStringLiteral("..."));
+    ReadImageTexts(QStringLiteral("..."));
     ConfigControlSettings::UnpackEEPROMImage();
 
     GetAndSaveSettings::SettingsLoaded = true;
@@ -112,7 +111,11 @@ std::int16_t FetchActuatorConfig() {
 
 std::int16_t FetchEEPROMStrings() {
     if (!fetchImageBlocks()) return ConfigFetchResult::BlockFailed;
-    readIdAndNotes();
-    readManufacturingData(QStringLiteral("[NO DATA FOUND]"));
+    ReadImageTexts(QStringLiteral("[NO DATA FOUND]"));
     return ConfigFetchResult::Success;
+}
+
+void ReadImageTexts(const QString& whenEmpty) {
+    readIdAndNotes();
+    readManufacturingData(whenEmpty);
 }

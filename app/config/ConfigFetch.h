@@ -37,3 +37,8 @@ std::int16_t FetchActuatorConfig();
 // without any message (the caller reports it). Touches no option word, settings variable,
 // SettingsVersion, SettingsLoaded or CommsBusy.
 std::int16_t FetchEEPROMStrings();
+
+// The identification texts, the user notes and the manufacturing data (the nameplate text) read
+// from EEPROMImage into GetAndSaveSettings; `whenEmpty` stands for manufacturing data that holds
+// nothing. The fetches above end with it; a configuration file's reader calls it after loading.
+void ReadImageTexts(const QString& whenEmpty);

@@ -19,6 +19,7 @@
 #include "app/config/SettingsPacking.h"
 #include "app/pages/configuration/frmConfigure.h"
 #include "app/session/Pages.h"
+#include "tests/configpage/ActuatorConfiguration.h"
 #include "tests/menu/MenuEnvironment.h"
 #include "tests/options/OptionsBench.h"
 #include "tests/support/TopLevelWindows.h"
@@ -48,18 +49,9 @@ protected:
         language::reset();
     }
 
-    // Puts a configuration into the simulated actuator through the program's own packing, so
-    // the test says it in settings rather than in addresses; the program's copy is then wiped.
+    // A configuration in the simulated actuator; the rest of its image is 0xFF.
     void actuatorHolds(const std::function<void()>& settings) {
-        C::reset();
-        C::SettingsVersion = 4;
-        EEPROMImage.fill(0xFF);
-        settings();
-        ASSERT_TRUE(C::PackEEPROMImage());
-        EEPromDatDefs::UpdateImageChecksums();
-        std::copy(EEPROMImage.begin(), EEPROMImage.end(), sim.model().eeprom.begin());
-        C::reset();
-        EEPROMImage.fill(0);
+        configpagetest::putConfiguration(sim.model(), 4, settings, 0xFF);
     }
 
     MenuEnvironment session;

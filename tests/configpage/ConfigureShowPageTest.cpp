@@ -23,6 +23,7 @@
 #include "app/pages/configuration/ConfigurePageRules.h"
 #include "app/pages/configuration/NameplateParse.h"
 #include "app/pages/configuration/frmConfigure.h"
+#include "tests/configpage/ActuatorConfiguration.h"
 #include "tests/configpage/ConfigurePageFixture.h"
 #include "tests/menu/MenuEnvironment.h"
 #include "tests/support/MsgBoxRecorder.h"
@@ -36,20 +37,7 @@ class ConfigureShowPageTest : public ConfigurePageFixture {
 protected:
     void SetUp() override {
         ConfigurePageFixture::SetUp();
-        // A plain, valid configuration; each test changes what it looks at.
-        C::CLTor = 60;
-        C::OPTor = 70;
-        C::BoostInhib = 30;
-        C::AFUNDat.fill(4);
-        C::RelPos.fill(25);
-        C::InPreScale = 4;
-        C::InOnTime = 5;
-        C::InOffTime = 6;
-        C::InOpenPos = 80;
-        C::InClosePos = 20;
-        C::PSEndPosition = 50;
-        C::PSTimeout = 300;
-        C::SettingsVersion = 4;
+        configpagetest::setPlainConfiguration();
     }
 };
 

@@ -192,4 +192,26 @@ QString userNotesText(const QString& notes) {
 
 void showUserNotes(NameplateView& view, const QString& notes) { view.txtUserNotes = userNotesText(notes); }
 
+NameplateView configPagePlate(const QString& md, const QString& notes, Source source) {
+    NameplateView plate;
+    resetNameplate(plate, Plate::ConfigPage);
+    const bool markedInManufacturingData =
+        nameplateSource(md, QString()).has_value() ||
+        (source == Source::LoadedFile && md.mid(11, 2) == QLatin1String("ZR"));
+    if (markedInManufacturingData) {
+        parseNameplate(plate, md, Plate::ConfigPage);
+        showUserNotes(plate, notes);
+    } else if (const auto fromNotes = nameplateSource(QString(), notes)) {
+        parseNameplate(plate, *fromNotes, Plate::ConfigPage);
+        showUserNotes(plate, md);
+    } else {
+        if (md.size() >= 47 && md.size() <= 50)
+            showUserNotes(plate, md);
+        else if (notes.size() >= 47 && md.size() <= 50)
+            showUserNotes(plate, notes);
+        plate.lblNoDataVisible = true;
+    }
+    return plate;
+}
+
 }  // namespace Nameplate

@@ -103,4 +103,12 @@ Fields parseNameplate(NameplateView& view, const QString& text, Plate plate);
 QString userNotesText(const QString& notes);
 void showUserNotes(NameplateView& view, const QString& notes);
 
+// The configuration page's plate and notes from the two stored texts: the nameplate from the
+// manufacturing data when its characters 24..25 are "ZR" (or, for a loaded file, 12..13), else
+// from the user notes when they carry the nameplate's "/" marks, the notes box showing the other
+// text; with no nameplate, a notes-sized text goes into the notes box and "NO DATA AVAILABLE"
+// shows.
+enum class Source { Settings, LoadedFile };
+NameplateView configPagePlate(const QString& manufacturingData, const QString& userNotes, Source source);
+
 }  // namespace Nameplate

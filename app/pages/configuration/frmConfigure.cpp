@@ -135,6 +135,7 @@ frmConfigure::frmConfigure(QWidget* parent)
     buildLowerRight();
     buildCommandRow();
     connectHandlers();
+    connectCommands();
     Form_Load();
 }
 
@@ -803,21 +804,8 @@ void frmConfigure::showSettingsSteps(bool defaultsView) {
     lblSoftwareVer->setText(GlobalsAndDefs::ActuatorSoftwareVersion);
 
     // The nameplate text is kept in the manufacturing data, or on older actuators in the notes.
-    const QString& md = GetAndSaveSettings::ManufacturingData;
-    const QString& notes = GetAndSaveSettings::UserNotes;
-    Nameplate::NameplateView plate;
-    Nameplate::resetNameplate(plate, Nameplate::Plate::ConfigPage);
-    if (const auto source = Nameplate::nameplateSource(md, notes)) {
-        const bool fromManufacturingData = Nameplate::nameplateSource(md, QString()).has_value();
-        Nameplate::parseNameplate(plate, *source, Nameplate::Plate::ConfigPage);
-        Nameplate::showUserNotes(plate, fromManufacturingData ? notes : md);
-    } else {
-        if (md.size() >= 47 && md.size() <= 50)
-            Nameplate::showUserNotes(plate, md);
-        else if (notes.size() >= 47 && md.size() <= 50)
-            Nameplate::showUserNotes(plate, notes);
-        plate.lblNoDataVisible = true;
-    }
+    const Nameplate::NameplateView plate = Nameplate::configPagePlate(
+        GetAndSaveSettings::ManufacturingData, GetAndSaveSettings::UserNotes, Nameplate::Source::Settings);
     applyNameplate(plate);
 }
 
@@ -854,6 +842,11 @@ void frmConfigure::applyNameplate(const Nameplate::NameplateView& view) {
     txtVNP[10]->setGeometry(pixels(plateBox(rigColumn, rigRow)));
     txtUserNotes->setPlainText(view.txtUserNotes);
     lblNoData->setVisible(view.lblNoDataVisible);
+}
+
+void frmConfigure::showLoadedNameplate() {
+    applyNameplate(Nameplate::configPagePlate(GetAndSaveSettings::ManufacturingData, GetAndSaveSettings::UserNotes,
+                                              Nameplate::Source::LoadedFile));
 }
 
 void frmConfigure::ClearNameplate() {

@@ -1,6 +1,8 @@
 #pragma once
 #include <QPixmap>
 #include <array>
+#include <cstdint>
+#include <optional>
 
 #include "app/pages/configuration/ConfigureCollect.h"
 #include "app/pages/configuration/ConfigurePageRules.h"
@@ -295,8 +297,56 @@ public:
     QLabel* lblPSFaultTimeout = nullptr;
     QLabel* lblPSSecs = nullptr;
 
+    // --- Commands: getting, viewing, loading, saving and sending the settings ---
+    void cmdGetFromZR_Click();
+    // Reads the actuator (fetch) or only shows the settings variables again, then fills the page.
+    void GetSettingsFromActuator(bool fetch);
+    void cmdDefaults_Click();
+    // Enables or disables the file and actuator buttons and the setting frames as one block.
+    void SetDefaultsViewButtons(bool enabled);
+    void cmdLoad_Click();
+    void cmdSave_Click();
+    void cmdSendToZR_Click();
+    void cmdPrintScreen_Click();
+    void cmdModemStrings_Click();
+    void cmdNotes_Click();
+    // A click on the notes box: the service notes, fetching the configuration first if needed.
+    void txtUserNotes_Click();
+
+    // --- Commands of the limits tabs ---
+    void cmdGetCurrentPosition_Click();
+    void cmdGetTurns_Click();
+    void cmdGetZRTCurrentPosition_Click();
+    void cmdGetZRTTurns_Click();
+    void cmdSetCurrentPosition_Click();
+    void txtTurns_LostFocus();
+    void cmdSetTurns_Click();
+    void cmdSetZRTCurrentPosition_Click();
+    void cmdSetZRTTurns_Click();
+    void cmdSetLimOpen_Click();
+    void cmdSetZRTOpLim_Click();
+    void cmdSetLimClosed_Click();
+    void cmdSetZRTClLim_Click();
+    void cmdUD1_Click();
+    void cmdUD2_Click();
+    void cmdUD4_Click();
+    void cmdzrtud1_Click();
+    void cmdzrtud2_Click();
+    void cmdzrtud4_Click();
+    // The reads of the four Get buttons for a caller that has disabled the page already.
+    void ReadPositionQuiet();
+    void ReadTurnsQuiet();
+    void ReadZRTPositionQuiet();
+    void ReadZRTTurnsQuiet();
+
+    // Save has written the file: the report command may use it.
+    bool PageFileSaved = false;
+    // The span last accepted for writing, in turns.
+    double SpanValue = 0;
+
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // Closing or log-out: the controls are kept for the next opening of the page.
     void Form_Unload() override;
 
@@ -312,6 +362,20 @@ private:
     void buildLeftColumns();
     void buildLowerRight();
     void buildNameplate();
+    void connectCommands();
+    void showLoadedNameplate();
+    bool startFill();
+    void endFill();
+    bool fetchConfiguration();
+    void showPartTurnOrMultiTurnTab();
+    // The limits tabs' shared steps.
+    enum class LimitsTab { MultiTurn, PartTurn };
+    void rereadSpanAndPosition(LimitsTab tab);
+    void setLimitOpen(LimitsTab tab);
+    void setLimitClosed(LimitsTab tab);
+    void sendDefaults(std::uint8_t code, LimitsTab tab);
+    std::optional<std::int64_t> readCount(int address, const char* error);
+    void setPartTurnCount(bool span);
     void buildCommandRow();
     void buildTabs();
     QWidget* buildRelayTab(int tab);

@@ -1,0 +1,37 @@
+#pragma once
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// What "Send Settings" writes into the running actuator: the settings variables, field by field,
+// at their actuator addresses, between the unprotect and protect requests.
+namespace ConfigureSend {
+
+struct RamWrite {
+    int address;
+    std::vector<std::uint8_t> bytes;  // one or three
+    bool operator==(const RamWrite&) const = default;
+};
+
+// The writes in sending order, from the settings variables. The second-generation fields come
+// only for settings of generation 4 or later.
+std::vector<RamWrite> SendPlan(int settingsVersion);
+
+// Sends the plan between 0x10 and 0x11 (the protect request also after a failed write). A
+// three-byte write is done when the actuator echoes its bytes, a one-byte write when it answers;
+// the first write not done ends the writes. True when every write was done.
+bool SendSettings(int settingsVersion);
+
+// The part-turn module's type (register 55) and then, when that was echoed, its speed
+// (register 54), on option channel 5.
+bool SendPartTurnOptions(std::uint8_t zrtType, std::uint8_t zrtSpeed);
+
+// The question asked when the actuator's generation differs from that of the settings.
+struct Question {
+    QString text;
+    QString title;
+};
+Question FirmwareQuestion(int mainSoftwareType, const QString& mainSoftwareVersion);
+
+}  // namespace ConfigureSend

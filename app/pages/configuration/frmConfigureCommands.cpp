@@ -1,0 +1,405 @@
+// The configuration page's commands that bring settings onto the page (Get Settings, View
+// Defaults, Load) and take them off it (Save, Send Settings, Print Screen), with Modem Setup and
+// Service Notes.
+#include <QApplication>
+#include <QEvent>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+
+#include "app/common/CommDef.h"
+#include "app/common/ConfigControlSettings.h"
+#include "app/common/EEPromDatDefs.h"
+#include "app/common/GetAndSaveSettings.h"
+#include "app/common/GlobalsAndDefs.h"
+#include "app/common/Language.h"
+#include "app/common/OptionDefs.h"
+#include "app/common/SessionState.h"
+#include "app/common/UtilityFuncs.h"
+#include "app/comms/CommFuncs.h"
+#include "app/config/ConfigFetch.h"
+#include "app/config/ConfigFile.h"
+#include "app/config/SettingsPacking.h"
+#include "app/links/frmZRModemControl.h"
+#include "app/pages/configuration/ConfigPageStore.h"
+#include "app/pages/configuration/ConfigurePageRules.h"
+#include "app/pages/configuration/ConfigureSend.h"
+#include "app/pages/configuration/frmConfigure.h"
+#include "app/pages/monitor/dlgOperatorNotes.h"
+#include "platform/FileDialogs.h"
+#include "platform/MsgBox.h"
+#include "platform/Printing.h"
+
+namespace {
+
+const QString& text(int index) { return language::LangText[std::size_t(index)]; }
+
+void tell(const QString& message) { platform::MsgBox(message, platform::MsgButtons::Ok, QStringLiteral("ZR-Kestrix")); }
+
+const QString kUcfFilter = QStringLiteral("Unified Configuration File (*.ucf)|*.ucf");
+const QString kViewDefaults = QStringLiteral("View De&faults");
+const QString kViewCurrent = QStringLiteral("View Cu&rrent");
+
+// The open or save dialog for a configuration file, starting at the file last used; "" when
+// cancelled.
+QString chooseUcfFile(platform::FileDialogKind kind, int titleEntry) {
+    platform::FileDialogRequest request;
+    request.kind = kind;
+    request.title = text(titleEntry);
+    request.filter = kUcfFilter;
+    request.initialPath = ConfigPageStore::loadConfigFilePath();
+    return platform::ShowFileDialog(request);
+}
+
+void setButtonColour(QPushButton* button, const QColor& colour) {
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, colour);
+    button->setPalette(palette);
+    button->setAutoFillBackground(true);
+}
+
+void setLabelColour(QLabel* label, const QColor& colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+}  // namespace
+
+void frmConfigure::connectCommands() {
+    const std::pair<QPushButton*, void (frmConfigure::*)()> commands[] = {
+        {cmdGetFromZR, &frmConfigure::cmdGetFromZR_Click},
+        {cmdDefaults, &frmConfigure::cmdDefaults_Click},
+        {cmdLoad, &frmConfigure::cmdLoad_Click},
+        {cmdSave, &frmConfigure::cmdSave_Click},
+        {cmdSendToZR, &frmConfigure::cmdSendToZR_Click},
+        {cmdPrintScreen, &frmConfigure::cmdPrintScreen_Click},
+        {cmdModemStrings, &frmConfigure::cmdModemStrings_Click},
+        {cmdNotes, &frmConfigure::cmdNotes_Click},
+        {cmdGetCurrentPosition, &frmConfigure::cmdGetCurrentPosition_Click},
+        {cmdGetTurns, &frmConfigure::cmdGetTurns_Click},
+        {cmdGetZRTCurrentPosition, &frmConfigure::cmdGetZRTCurrentPosition_Click},
+        {cmdGetZRTTurns, &frmConfigure::cmdGetZRTTurns_Click},
+        {cmdSetCurrentPosition, &frmConfigure::cmdSetCurrentPosition_Click},
+        {cmdSetTurns, &frmConfigure::cmdSetTurns_Click},
+        {cmdSetZRTCurrentPosition, &frmConfigure::cmdSetZRTCurrentPosition_Click},
+        {cmdSetZRTTurns, &frmConfigure::cmdSetZRTTurns_Click},
+        {cmdSetLimOpen, &frmConfigure::cmdSetLimOpen_Click},
+        {cmdSetZRTOpLim, &frmConfigure::cmdSetZRTOpLim_Click},
+        {cmdSetLimClosed, &frmConfigure::cmdSetLimClosed_Click},
+        {cmdSetZRTClLim, &frmConfigure::cmdSetZRTClLim_Click},
+        {cmdUD1, &frmConfigure::cmdUD1_Click},
+        {cmdUD2, &frmConfigure::cmdUD2_Click},
+        {cmdUD4, &frmConfigure::cmdUD4_Click},
+        {cmdzrtud1, &frmConfigure::cmdzrtud1_Click},
+        {cmdzrtud2, &frmConfigure::cmdzrtud2_Click},
+        {cmdzrtud4, &frmConfigure::cmdzrtud4_Click},
+    };
+    for (const auto& [button, handler] : commands) connect(button, &QPushButton::clicked, this, handler);
+    connect(txtTurns, &QLineEdit::editingFinished, this, &frmConfigure::txtTurns_LostFocus);
+    txtUserNotes->viewport()->installEventFilter(this);
+}
+
+// --- Get Settings ---
+
+void frmConfigure::cmdGetFromZR_Click() {
+    SessionState::ConfigFileReady = false;
+    OptionDefs::IsZRTActuator = false;
+    GetSettingsFromActuator(true);
+    showPartTurnOrMultiTurnTab();
+    SessionState::ConfigFilePath.clear();
+}
+
+void frmConfigure::showPartTurnOrMultiTurnTab() {
+    if (OptionDefs::IsZRTActuator)
+        ShowZRTTab();
+    else
+        ApplyTabRule(true);
+}
+
+void frmConfigure::GetSettingsFromActuator(bool fetch) {
+    if (!UtilityFuncs::CheckOnline()) return;
+    if (!startFill()) return;
+    SessionState::SuppressChangeNotice = true;
+    SetControlsEnabled(false);
+    lblAlert->setText(text(180));
+    if (fetch && !fetchConfiguration()) return;
+    FillTriggerLists();
+    lblAlert->setText(text(183));
+    ShowSettings(false);
+    lblAlert->setText(text(188));
+    if (fetch) {
+        if (OptionDefs::IsZRTActuator) {
+            ReadZRTTurnsQuiet();
+            ReadZRTPositionQuiet();
+        } else {
+            ReadTurnsQuiet();
+            ReadPositionQuiet();
+        }
+    }
+    CommDef::CommsBusy = false;
+    SetControlsEnabled(true);
+    endFill();
+    cmdDefaults->setEnabled(true);
+}
+
+// Reads the whole configuration. On a failure the page is enabled again and the user told: an
+// option card that did not answer here, a failed EEPROM block by the fetch itself.
+bool frmConfigure::fetchConfiguration() {
+    const std::int16_t r = FetchActuatorConfig();
+    if (r == ConfigFetchResult::Success) return true;
+    CommDef::CommsBusy = false;
+    SetControlsEnabled(true);
+    SessionState::SuppressChangeNotice = false;
+    if (r == ConfigFetchResult::OptionNotAnswered) {
+        lblAlert->setText(text(181));
+        tell(text(182));
+    }
+    return false;
+}
+
+// The start of a display: the direction picture and the LED hidden until it ends. While another
+// transfer runs nothing is shown: false after saying so.
+bool frmConfigure::startFill() {
+    imgDirection->hide();
+    shpLed->hide();
+    cmdChangeDirectionToClose->setEnabled(false);
+    cmdChangeColour->setEnabled(false);
+    if (!CommDef::CommsBusy) return true;
+    lblAlert->setText(text(179));
+    UtilityFuncs::WaitMs(500);
+    return false;
+}
+
+// The end of a display: the direction picture and the LED back, the notice armed again.
+void frmConfigure::endFill() {
+    imgDirection->show();
+    shpLed->show();
+    cmdChangeDirectionToClose->setEnabled(true);
+    cmdChangeColour->setEnabled(true);
+    SessionState::SuppressChangeNotice = false;
+}
+
+// --- View Defaults / View Current ---
+
+void frmConfigure::cmdDefaults_Click() {
+    if (!UtilityFuncs::CheckOnline()) return;
+    if (cmdDefaults->text() != kViewCurrent) {
+        cmdDefaults->setText(kViewCurrent);
+        setButtonColour(cmdDefaults, QColor(0, 255, 255));
+        SetDefaultsViewButtons(false);
+        lblAlert->setText(QStringLiteral("ZR defaults displayed"));
+        setLabelColour(lblZRConfHeader, QColor(0, 0, 192));
+        if (!startFill()) return;
+        SessionState::SuppressChangeNotice = true;
+        lblAlert->setText(QStringLiteral("Loading Default settings from ZR..."));
+        ShowSettings(true);
+        lblAlert->setText(QStringLiteral("Default ZR settings displayed"));
+        CommDef::CommsBusy = false;
+        endFill();
+        return;
+    }
+    RestoringCurrentView = true;
+    cmdDefaults->setText(kViewDefaults);
+    setButtonColour(cmdDefaults, QColor(192, 192, 192));
+    SetDefaultsViewButtons(true);
+    GetSettingsFromActuator(false);
+    lblAlert->setText(QStringLiteral("ZR settings displayed"));
+    UtilityFuncs::WaitMs(200);
+    RestoringCurrentView = false;
+    setLabelColour(lblZRConfHeader, QColor(192, 0, 0));
+}
+
+void frmConfigure::SetDefaultsViewButtons(bool enabled) {
+    cmdSave->setEnabled(enabled);
+    cmdLoad->setEnabled(enabled);
+    if (!PageFileSaved) cmdReportExcel->setEnabled(false);
+    const std::initializer_list<QWidget*> block{
+        cmdGetFromZR, cmdSendToZR, cmdNotes, frmOpenOn, fraStartStop, fraOnOff, fraPower, fraIRControl,
+        fraLocalMode, fraRelays[0], fraRelays[1], fraTwoWireControl, frmCloseOn, fraESDAction, fraRemoteSource,
+        fraCloseParams, fraLimits, fraTurns, fraCurrentPosition, fraSafety, fraCPTMode, cmdUD1, cmdUD2, cmdUD4,
+        fraZRTTurns, fraZRTCurrentPosition, fraZRTSpeed, fraZRTType, fraSlwSpeed, CmdAdvanced, txtZRTTurns,
+        txtZRTCurrentPosition, cbType, hsbZRTSpeed, lblZRTSpeed, cmdzrtud1, cmdzrtud2, cmdzrtud4, cmdSetZRTOpLim,
+        cmdSetZRTClLim, fraDef, fraZRTLimits, fraFeterrolf, fraPartialStroke};
+    for (QWidget* w : block) w->setEnabled(enabled);
+}
+
+// --- Load ---
+
+void frmConfigure::cmdLoad_Click() {
+    const QString path = chooseUcfFile(platform::FileDialogKind::Open, 178);
+    if (path.isEmpty()) {
+        // Cancelled: nothing is loaded and the part-turn flag stays as it was.
+        lblAlert->setText(text(197));
+        SetControlsEnabled(true);
+        return;
+    }
+    const QString title = QFileInfo(path).fileName();
+    lblAlert->setText(text(194));
+    SetControlsEnabled(false);
+
+    // The file's part-turn line sets the flag again; a file without one is a multi-turn actuator.
+    const bool wasPartTurn = OptionDefs::IsZRTActuator;
+    const std::int16_t oldVersion = ConfigControlSettings::SettingsVersion;
+    OptionDefs::IsZRTActuator = false;
+    ConfigControlSettings::SettingsVersion = 0;
+    if (!ConfigFile::LoadConfigFile(path)) {
+        // The reader has named the file and changed nothing.
+        OptionDefs::IsZRTActuator = wasPartTurn;
+        ConfigControlSettings::SettingsVersion = oldVersion;
+        lblAlert->setText(text(197));
+        SetControlsEnabled(true);
+        return;
+    }
+    SessionState::ConfigFilePath = path;
+    ConfigControlSettings::UnpackEEPROMImage();
+    ReadImageTexts(QStringLiteral("..."));
+    GetAndSaveSettings::SettingsLoaded = true;
+    GlobalsAndDefs::MainSoftwareType = ConfigControlSettings::SettingsVersion;
+
+    FillTriggerLists();
+    ShowSettings(false);
+    ClearNameplate();
+    showLoadedNameplate();
+
+    SessionState::ConfigFileReady = true;
+    SessionState::SuppressChangeNotice = false;
+    ConfigPageStore::saveConfigFilePath(path);
+    lblAlert->setText(title + QLatin1Char(' ') + text(195));
+    SetControlsEnabled(true);
+}
+
+// --- Save ---
+
+void frmConfigure::cmdSave_Click() {
+    if (ReadLocalControls() == ConfigureCollect::Outcome::Failed) {
+        lblAlert->setText(text(266));
+        return;
+    }
+    const QString path = chooseUcfFile(platform::FileDialogKind::Save, 198);
+    if (path.isEmpty()) {
+        lblAlert->setText(text(266));
+        SetControlsEnabled(true);
+        return;
+    }
+    const QString title = QFileInfo(path).fileName();
+    lblAlert->setText(text(199));
+    SetControlsEnabled(false);
+    SessionState::ConfigFilePath = path;
+    ConfigPageStore::saveConfigFilePath(path);
+    EEPromDatDefs::WriteImageString(GetAndSaveSettings::UserNotes, 140);
+    ConfigControlSettings::SettingsVersion = GlobalsAndDefs::MainSoftwareType;
+    const ConfigControlSettings::PackResult packed = ConfigControlSettings::PackEEPROMImage();
+    if (!packed) {
+        tell(QStringLiteral("The setting ") + packed.field + QStringLiteral(" does not fit the configuration file."));
+        lblAlert->setText(text(266));
+        SetControlsEnabled(true);
+        return;
+    }
+    EEPromDatDefs::UpdateImageChecksums();
+    if (!ConfigFile::SaveConfigFile(path)) {
+        // The writer has said why; a file that was there is as it was.
+        lblAlert->setText(text(266));
+        SetControlsEnabled(true);
+        return;
+    }
+    PageFileSaved = true;
+    SessionState::ConfigFileReady = true;
+    lblAlert->setText(title + QLatin1Char(' ') + text(265));
+    SetControlsEnabled(true);
+}
+
+// --- Send Settings ---
+
+void frmConfigure::cmdSendToZR_Click() {
+    if (!UtilityFuncs::CheckOnline()) return;
+    OptionCardSettings& zrt = OptionDefs::Settings;
+    if (OptionDefs::IsZRTActuator) {
+        // The largest drive cannot run below half speed.
+        const int minimum = zrt.ZRTType == 4 ? 50 : 25;
+        hsbZRTSpeed->setMinimum(minimum);
+        zrt.ZRTSpeed = std::uint8_t(hsbZRTSpeed->value());
+        hsbZRTSpeed->setValue(zrt.ZRTSpeed);
+        lblZRTSpeed->setText(QString::number(zrt.ZRTSpeed) + QLatin1Char('%'));
+    }
+    const platform::MsgResult sure = platform::MsgBox(text(267), platform::MsgButtons::YesNo, text(286),
+                                                      platform::MsgIcon::Critical, 1);
+    if (sure != platform::MsgResult::Yes) {
+        SetControlsEnabled(true);
+        return;
+    }
+    CommFuncs::GetSoftwareVersion();
+    if (GlobalsAndDefs::MainSoftwareType != ConfigControlSettings::SettingsVersion) {
+        const ConfigureSend::Question q =
+            ConfigureSend::FirmwareQuestion(GlobalsAndDefs::MainSoftwareType, GlobalsAndDefs::MainSoftwareVersion);
+        if (platform::MsgBox(q.text, platform::MsgButtons::YesNo, q.title, platform::MsgIcon::Critical, 1) !=
+            platform::MsgResult::Yes)
+            return;
+    }
+    // Nothing half-collected is ever sent.
+    if (ReadLocalControls() != ConfigureCollect::Outcome::Collected) return;
+    SetControlsEnabled(false);
+    lblAlert->setText(text(268));
+    bool sent = ConfigureSend::SendSettings(ConfigControlSettings::SettingsVersion);
+    if (sent && OptionDefs::IsZRTActuator) {
+        zrt.ZRTSpeed = std::uint8_t(hsbZRTSpeed->value());
+        zrt.ZRTType = std::uint8_t(std::max(0, cbType->currentIndex()));
+        sent = ConfigureSend::SendPartTurnOptions(zrt.ZRTType, zrt.ZRTSpeed);
+    }
+    if (!sent) {
+        CommDef::CommsBusy = false;
+        SetControlsEnabled(true);
+        lblAlert->setText(text(181));
+        tell(text(269));
+        return;
+    }
+    lblAlert->setText(text(270));
+    SetControlsEnabled(true);
+}
+
+// --- Print Screen ---
+
+void frmConfigure::cmdPrintScreen_Click() {
+    QPrinter printer;
+    if (!platform::ChoosePrinter(printer, windowTitle(), this)) return;  // cancelled: nothing printed
+    if (!platform::PrintWindowImage(printer, *this)) tell(text(296));
+}
+
+// --- Modem Setup and Service Notes ---
+
+void frmConfigure::cmdModemStrings_Click() {
+    frmZRModemControl dialog(this);
+    dialog.exec();
+    NoteSettingsModified();
+}
+
+void frmConfigure::cmdNotes_Click() {
+    if (!GetAndSaveSettings::SettingsLoaded && !fetchConfiguration()) return;
+    dlgOperatorNotes dialog(this);
+    dialog.exec();
+}
+
+void frmConfigure::txtUserNotes_Click() {
+    if (!GetAndSaveSettings::SettingsLoaded) return cmdNotes_Click();
+    dlgOperatorNotes dialog(this);
+    dialog.exec();
+}
+
+bool frmConfigure::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtUserNotes->viewport() && event->type() == QEvent::MouseButtonRelease &&
+        txtUserNotes->isEnabled()) {
+        txtUserNotes_Click();
+        return true;
+    }
+    return PageForm::eventFilter(watched, event);
+}

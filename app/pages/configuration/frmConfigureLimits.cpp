@@ -1,0 +1,372 @@
+// The configuration page's limits tabs: reading and writing the actuator's position and open-limit
+// counts in its RAM, setting the open and closed limits, and the defaults commands.
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "app/common/CommDef.h"
+#include "app/common/Language.h"
+#include "app/common/OptionDefs.h"
+#include "app/common/UserDefs.h"
+#include "app/common/UtilityFuncs.h"
+#include "app/comms/CommFuncs.h"
+#include "app/comms/CoreExchange.h"
+#include "app/comms/EepromWrites.h"
+#include "app/comms/Frames.h"
+#include "app/pages/configuration/ConfigureLimits.h"
+#include "app/pages/configuration/ConfigurePageRules.h"
+#include "app/pages/configuration/ConfigureShow.h"
+#include "app/pages/configuration/frmConfigure.h"
+#include "platform/MsgBox.h"
+
+namespace L = ConfigureLimits;
+
+namespace {
+
+const QString& text(int index) { return language::LangText[std::size_t(index)]; }
+
+void tell(const QString& message) { platform::MsgBox(message, platform::MsgButtons::Ok, QStringLiteral("ZR-Kestrix")); }
+
+// "(Error n)" and the no-reply text.
+void noReply(const char* error) { tell(QLatin1String(error) + text(192)); }
+
+bool ask(const QString& question, const QString& title) {
+    return platform::MsgBox(question, platform::MsgButtons::OkCancel, title, platform::MsgIcon::Critical, 1) ==
+           platform::MsgResult::Ok;
+}
+
+std::optional<std::int64_t> peekCount(int address) {
+    CommFuncs::Byte b0 = 0, b1 = 0, b2 = 0;
+    if (!CommFuncs::PeekUserRam3Bytes(CommFuncs::Integer(address), b0, b1, b2)) return std::nullopt;
+    return L::countOfBytes(b0, b1, b2);
+}
+
+// A count written into RAM between the unprotect and protect requests; true when echoed.
+bool pokeCount(int address, std::int64_t count) {
+    const L::CountBytes b = L::bytesOfCount(count);
+    return EepromWrites::WithEepromUnprotected(
+        [&] { return CommFuncs::PokeUserRam3Bytes(CommFuncs::Integer(address), b.b0, b.b1, b.b2); });
+}
+
+std::optional<double> partTurnCountsPerTurn() { return L::partTurnCountsPerTurn(OptionDefs::Settings.ZRTType); }
+
+constexpr char kPositionError[] = "(Error 12963191)";
+constexpr char kSpanError[] = "(Error 239213)";
+constexpr std::uint8_t kDefaultsFunction = 0x0D;
+constexpr std::uint8_t kRestoreUserDefaults = 0xD1;
+constexpr std::uint8_t kHalfwayAt25Turns = 0xD2;
+constexpr std::uint8_t kCurrentAsUserDefaults = 0xD4;
+
+}  // namespace
+
+// --- Reading ---
+
+// A count read for a limits box; on no reply the message naming the read and the page enabled.
+std::optional<std::int64_t> frmConfigure::readCount(int address, const char* error) {
+    const auto count = peekCount(address);
+    if (!count) {
+        noReply(error);
+        SetControlsEnabled(true);
+    }
+    return count;
+}
+
+void frmConfigure::ReadPositionQuiet() {
+    if (const auto count = readCount(L::kPositionAddress, kPositionError))
+        txtCurrentPosition->setText(ConfigureShow::threeDecimals(L::turnsOfCount(*count, L::kMultiTurnCountsPerTurn)));
+}
+
+void frmConfigure::ReadTurnsQuiet() {
+    if (const auto count = readCount(L::kOpenLimitAddress, kSpanError))
+        txtTurns->setText(ConfigureShow::threeDecimals(L::turnsOfCount(*count, L::kMultiTurnCountsPerTurn)));
+}
+
+void frmConfigure::ReadZRTPositionQuiet() {
+    const auto count = readCount(L::kPositionAddress, kPositionError);
+    if (!count) return;
+    const auto perTurn = partTurnCountsPerTurn();
+    if (!perTurn) {
+        txtZRTCurrentPosition->setText(QStringLiteral("Error!"));
+        return;
+    }
+    const bool degrees = OptDeg->isChecked();
+    const double turns = L::turnsOfCount(*count, *perTurn);
+    txtZRTCurrentPosition->setText(ConfigureShow::threeDecimals(degrees ? turns * 360 : turns));
+    for (QLabel* label : lblZRTTurns) label->setVisible(!degrees);
+    for (QLabel* label : lblZRTDeg) label->setVisible(degrees);
+}
+
+void frmConfigure::ReadZRTTurnsQuiet() {
+    const auto count = readCount(L::kOpenLimitAddress, kSpanError);
+    if (!count) return;
+    const auto perTurn = partTurnCountsPerTurn();
+    if (!perTurn) {
+        txtZRTTurns->setText(QStringLiteral("Error!"));
+        return;
+    }
+    ZRTTurnsValue = L::turnsOfCount(*count, *perTurn);
+    const std::optional<int> degrees = L::wholeDegrees(ZRTTurnsValue);
+    if (!degrees) {
+        txtZRTTurns->setText(QStringLiteral("Error!"));
+        return;
+    }
+    if (OptDeg->isChecked()) {
+        txtZRTTurns->setText(ConfigureShow::threeDecimals(*degrees));
+        ZRTTurnsValue = *degrees;
+    } else {
+        txtZRTTurns->setText(ConfigureShow::threeDecimals(ZRTTurnsValue));
+    }
+}
+
+void frmConfigure::cmdGetCurrentPosition_Click() {
+    if (!UtilityFuncs::CheckOnline()) return;
+    SetControlsEnabled(false);
+    ReadPositionQuiet();
+    SetControlsEnabled(true);
+}
+
+void frmConfigure::cmdGetTurns_Click() {
+    if (!UtilityFuncs::CheckOnline()) return;
+    SetControlsEnabled(false);
+    ReadTurnsQuiet();
+    SetControlsEnabled(true);
+}
+
+void frmConfigure::cmdGetZRTCurrentPosition_Click() {
+    if (!UtilityFuncs::CheckOnline()) return;
+    SetControlsEnabled(false);
+    ReadZRTPositionQuiet();
+    SetControlsEnabled(true);
+}
+
+void frmConfigure::cmdGetZRTTurns_Click() {
+    if (!UtilityFuncs::CheckOnline()) return;
+    SetControlsEnabled(false);
+    const int type = OptionDefs::Settings.ZRTType;
+    if (!L::partTurnCountsPerTurn(type)) {
+        platform::MsgBox(QStringLiteral("Error - Unknown ZRT Type (%1)").arg(type), platform::MsgButtons::Ok,
+                         platform::messageTitle(), platform::MsgIcon::Exclamation);
+        SetControlsEnabled(true);
+        return;
+    }
+    ReadZRTTurnsQuiet();
+    SetControlsEnabled(true);
+}
+
+// --- Writing the position and the span ---
+
+void frmConfigure::cmdSetCurrentPosition_Click() {
+    if (!UtilityFuncs::CheckOnline()) return;
+    SetControlsEnabled(false);
+    const QString entry = txtCurrentPosition->text();
+    const double turns = L::entryValue(entry);
+    if (!L::positionEntryAccepted(turns)) {
+        tell(QStringLiteral("Error - position must be between -9999.99 and +9999.99"));
+        SetControlsEnabled(true);
+        return;
+    }
+    if (ask(QStringLiteral("You are about to change the Current Position to: ") + entry +
+                QStringLiteral(" turns - are you sure you want to do this?"),
+            QStringLiteral("Change Current Position Setting?"))) {
+        const auto count = L::countOfTurns(turns, L::kMultiTurnCountsPerTurn);
+        if (!count)
+            txtCurrentPosition->setText(QStringLiteral("Error!"));
+        else if (!pokeCount(L::kPositionAddress, *count))
+            tell(QStringLiteral("Error - failed to set new position - check comms link"));
+    }
+    SetControlsEnabled(true);
+}
+
+void frmConfigure::txtTurns_LostFocus() {
+    const L::Clamped span = L::clampSpan(txtTurns->text());
+    SpanValue = span.value;
+    if (!span.shown.isEmpty()) txtTurns->setText(span.shown);
+}
+
+void frmConfigure::cmdSetTurns_Click() {
+    if (!UtilityFuncs::CheckOnline()) return;
+    SetControlsEnabled(false);
+    if (ask(QStringLiteral("You are about to change the Span value to: ") + txtTurns->text() +
+                QStringLiteral(" turns - are you sure you want to do this?"),
+            QStringLiteral("Change Valve Span Setting?"))) {
+        txtTurns_LostFocus();
+        const auto count = L::countOfTurns(SpanValue, L::kMultiTurnCountsPerTurn);
+        if (!count)
+            txtTurns->setText(QStringLiteral("Error!"));
+        else if (!pokeCount(L::kOpenLimitAddress, *count))
+            tell(QStringLiteral("Error - failed to set new turns count - check comms link"));
+    }
+    SetControlsEnabled(true);
+}
+
+// The part-turn position (span false) or span (span true) from its box, in turns or degrees.
+void frmConfigure::setPartTurnCount(bool span) {
+    if (!UtilityFuncs::CheckOnline()) return;
+    SetControlsEnabled(false);
+    QLineEdit* box = span ? txtZRTTurns : txtZRTCurrentPosition;
+    const QString entry = box->text();
+    const double value = L::entryValue(entry);
+    const bool degrees = OptDeg->isChecked();
+    const double turns = degrees ? value / 360 : value;
+    const QString opening = span ? QStringLiteral("You are about to change the Span value to: ")
+                                 : QStringLiteral("You are about to change the Current Position to: ");
+    const QString unit = degrees ? QStringLiteral(" degrees (") + QString::number(std::round(turns * 1000) / 1000) +
+                                       QStringLiteral(" turns)")
+                                 : QStringLiteral(" turns");
+    const QString title =
+        span ? QStringLiteral("Change Valve Span Setting?") : QStringLiteral("Change Current Position Setting?");
+    if (!ask(opening + entry + unit + QStringLiteral("\r\nAre you sure you want to do this?"), title)) {
+        SetControlsEnabled(true);
+        return;
+    }
+    if (span) SpanValue = turns;
+    const auto perTurn = partTurnCountsPerTurn();
+    if (!perTurn) {
+        if (span) tell(QStringLiteral("Error - unknown tyoe of ZRT..."));
+        SetControlsEnabled(true);
+        return;
+    }
+    const auto count = L::countOfTurns(turns, *perTurn);
+    if (!count) {
+        box->setText(QStringLiteral("Error!"));
+    } else if (!pokeCount(span ? L::kOpenLimitAddress : L::kPositionAddress, *count)) {
+        tell(span ? QStringLiteral("Error - failed to set new turns count - check comms link")
+                  : QStringLiteral("Error - failed to set new position - check comms link"));
+    }
+    SetControlsEnabled(true);
+}
+
+void frmConfigure::cmdSetZRTCurrentPosition_Click() { setPartTurnCount(false); }
+void frmConfigure::cmdSetZRTTurns_Click() { setPartTurnCount(true); }
+
+// --- Limits ---
+
+void frmConfigure::rereadSpanAndPosition(LimitsTab tab) {
+    if (tab == LimitsTab::PartTurn) {
+        ReadZRTTurnsQuiet();
+        ReadZRTPositionQuiet();
+    } else {
+        ReadTurnsQuiet();
+        ReadPositionQuiet();
+    }
+}
+
+void frmConfigure::setLimitOpen(LimitsTab tab) {
+    if (!UtilityFuncs::CheckOnline()) return;
+    if (platform::MsgBox(text(282), platform::MsgButtons::OkCancel, text(283), platform::MsgIcon::Information) !=
+        platform::MsgResult::Ok)
+        return;
+    const bool sure = platform::MsgBox(text(284), platform::MsgButtons::YesNo, text(285), platform::MsgIcon::Critical,
+                                       1) == platform::MsgResult::Yes;
+    SetControlsEnabled(false);
+    if (sure) {
+        CommFuncs::Byte b0 = 0, b1 = 0, b2 = 0;
+        if (!CommFuncs::PeekUserRam3Bytes(L::kPositionAddress, b0, b1, b2)) {
+            noReply("(Error 2001)");
+            SetControlsEnabled(true);
+            return;
+        }
+        if (!L::openLimitAllowed(L::countOfBytes(b0, b1, b2))) {
+            tell(text(288));
+            SetControlsEnabled(true);
+            return;
+        }
+        // The open limit becomes the present position, byte for byte.
+        if (!EepromWrites::WithEepromUnprotected(
+                [&] { return CommFuncs::PokeUserRam3Bytes(L::kOpenLimitAddress, b0, b1, b2); })) {
+            noReply(" (Error 2008)");
+            SetControlsEnabled(true);
+            return;
+        }
+    }
+    rereadSpanAndPosition(tab);
+    SetControlsEnabled(true);
+}
+
+void frmConfigure::setLimitClosed(LimitsTab tab) {
+    if (!UtilityFuncs::CheckOnline()) return;
+    if (platform::MsgBox(text(271), platform::MsgButtons::OkCancel, text(271), platform::MsgIcon::Information) !=
+        platform::MsgResult::Ok)
+        return;
+    const bool sure = platform::MsgBox(text(273), platform::MsgButtons::YesNo, text(274), platform::MsgIcon::Critical,
+                                       1) == platform::MsgResult::Yes;
+    SetControlsEnabled(false);
+    if (sure) {
+        const auto fail = [this](const char* error) {
+            noReply(error);
+            SetControlsEnabled(true);
+        };
+        const auto position = peekCount(L::kPositionAddress);
+        if (!position) return fail(" (Error 2007)");
+        const auto openLimit = peekCount(L::kOpenLimitAddress);
+        if (!openLimit) return fail("(Error 2002)");
+        const L::ClosedLimitResult moved = L::closedLimit(*position, *openLimit);
+        if (moved.outcome == L::ClosedLimit::TooClose) {
+            tell(text(276));
+            SetControlsEnabled(true);
+            return;
+        }
+        if (moved.outcome == L::ClosedLimit::TooLarge) {
+            // The counts the actuator holds are too far apart for the span to be kept.
+            tell(QStringLiteral("Closed limit not set - the new open limit count does not fit the actuator's 24-bit "
+                                "count"));
+            SetControlsEnabled(true);
+            return;
+        }
+        if (!pokeCount(L::kOpenLimitAddress, moved.openLimit)) return fail("(Error 2003)");
+        if (!pokeCount(L::kPositionAddress, L::kCountBase)) return fail("(Error 2004)");
+    }
+    rereadSpanAndPosition(tab);
+    SetControlsEnabled(true);
+}
+
+void frmConfigure::cmdSetLimOpen_Click() { setLimitOpen(LimitsTab::MultiTurn); }
+void frmConfigure::cmdSetZRTOpLim_Click() { setLimitOpen(LimitsTab::PartTurn); }
+void frmConfigure::cmdSetLimClosed_Click() { setLimitClosed(LimitsTab::MultiTurn); }
+void frmConfigure::cmdSetZRTClLim_Click() { setLimitClosed(LimitsTab::PartTurn); }
+
+// --- Defaults ---
+
+void frmConfigure::sendDefaults(std::uint8_t code, LimitsTab tab) {
+    if (!UtilityFuncs::CheckOnline()) return;
+    SetControlsEnabled(false);
+    const bool restore = code == kRestoreUserDefaults;
+    const QString question = restore ? QStringLiteral("Do you really want to restore User Defaults? (D1)")
+                                     : QStringLiteral("Do you really want to set ZR to 50% and 25 turns? (D2)");
+    const QString title = restore ? QStringLiteral("Warning - About to modify Actuator configuration data")
+                                  : QStringLiteral("Warning - About to modify Actuator EEPROM data");
+    if (platform::MsgBox(question, platform::MsgButtons::YesNo, title, platform::MsgIcon::Critical, 1) ==
+        platform::MsgResult::Yes) {
+        FuncRequest request = MakeRequest(kDefaultsFunction, code);
+        if (!ZRfunc(request))
+            lblAlert->setText(restore ? QStringLiteral("User defaults (D1) FAILED")
+                                      : QStringLiteral("User defaults (D2) FAILED"));
+    }
+    rereadSpanAndPosition(tab);
+    SetControlsEnabled(true);
+}
+
+void frmConfigure::cmdUD1_Click() { sendDefaults(kRestoreUserDefaults, LimitsTab::MultiTurn); }
+void frmConfigure::cmdUD2_Click() { sendDefaults(kHalfwayAt25Turns, LimitsTab::MultiTurn); }
+void frmConfigure::cmdzrtud1_Click() { sendDefaults(kRestoreUserDefaults, LimitsTab::PartTurn); }
+void frmConfigure::cmdzrtud2_Click() { sendDefaults(kHalfwayAt25Turns, LimitsTab::PartTurn); }
+void frmConfigure::cmdzrtud4_Click() { cmdUD4_Click(); }
+
+// D4 sets the actuator's user defaults from its present settings: the service type and the
+// wizard only, asked before the link is.
+void frmConfigure::cmdUD4_Click() {
+    if (!ConfigurePageRules::PowerOptionsUsable(UserDefs::CurrentUserType, true)) {
+        platform::MsgBox(QStringLiteral("D4 options can only be set by Tazmek Service Engineer"),
+                         platform::MsgButtons::Ok, QStringLiteral("Cannot Set D4"));
+        return;
+    }
+    if (!UtilityFuncs::CheckOnline()) return;
+    SetControlsEnabled(false);
+    if (platform::MsgBox(QStringLiteral("Do you really want to set User Defaults to current values? (D4)"),
+                         platform::MsgButtons::YesNo, QStringLiteral("Warning - About to modify Actuator EEPROM data"),
+                         platform::MsgIcon::Critical, 1) == platform::MsgResult::Yes) {
+        FuncRequest request = MakeRequest(kDefaultsFunction, kCurrentAsUserDefaults);
+        if (!ZRfunc(request)) lblAlert->setText(QStringLiteral("Set defaults (D4) FAILED"));
+    }
+    SetControlsEnabled(true);
+}

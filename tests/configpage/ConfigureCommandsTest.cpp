@@ -1,0 +1,512 @@
+// The configuration page's commands against a simulated actuator in memory: Get Settings, the
+// defaults view, Send Settings (its exact requests, a failed write, a Send followed by a Get),
+// Save and Load, Print Screen, and the limits and defaults commands of the limits tabs.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QApplication>
+#include <QRegularExpression>
+
+#include "app/common/EEPromDatDefs.h"
+#include "app/common/GlobalsAndDefs.h"
+#include "app/common/Language.h"
+#include "app/common/Relays.h"
+#include "app/common/UserDefs.h"
+#include "app/config/SettingsPacking.h"
+#include "app/pages/configuration/ConfigPageStore.h"
+#include "app/pages/configuration/ConfigurePageRules.h"
+#include "app/pages/configuration/frmConfigure.h"
+#include "app/session/Pages.h"
+#include "platform/FileDialogs.h"
+#include "platform/Printing.h"
+#include "tests/configpage/ActuatorConfiguration.h"
+#include "tests/menu/MenuEnvironment.h"
+#include "tests/options/OptionsBench.h"
+#include "tests/support/PrivateTempDir.h"
+#include "tests/support/TopLevelWindows.h"
+
+namespace C = ConfigControlSettings;
+using EEPromDatDefs::EEPROMImage;
+using platform::MsgResult;
+
+namespace {
+
+constexpr std::int64_t kBase = 0x1A0000;
+
+void putCount(std::array<std::uint8_t, sim::ActuatorModel::kRamSize>& ram, int at, std::int64_t count) {
+    ram[std::size_t(at)] = std::uint8_t(count);
+    ram[std::size_t(at + 1)] = std::uint8_t(count >> 8);
+    ram[std::size_t(at + 2)] = std::uint8_t(count >> 16);
+}
+std::int64_t countAt(const std::array<std::uint8_t, sim::ActuatorModel::kRamSize>& ram, int at) {
+    return ram[std::size_t(at)] | ram[std::size_t(at + 1)] << 8 | std::int64_t(ram[std::size_t(at + 2)]) << 16;
+}
+
+// Bytes 5-9 of a request, as "B0 2A 3C 41 0F".
+QString body(const QByteArray& request) { return QString::fromLatin1(request.mid(5, 5).toHex(' ').toUpper()); }
+
+// A link that can spoil the echo of the replies to chosen requests, every time they are sent.
+class EchoSpoilingLink : public BusyNotingLink {
+public:
+    EchoSpoilingLink(sim::ActuatorSim& actuator) : BusyNotingLink(actuator), actuator_(actuator) {}
+    std::function<bool(const QByteArray&)> spoil;
+    void writeBytes(const QByteArray& frame) override {
+        if (spoil && spoil(frame)) actuator_.faults().wrongEchoNextReply = 8;  // the first byte echoed
+        BusyNotingLink::writeBytes(frame);
+    }
+
+private:
+    sim::ActuatorSim& actuator_;
+};
+
+class ConfigureCommands : public OptionsBench {
+protected:
+    void SetUp() override {
+        OptionsBench::SetUp();
+        CommsLinks::setSerialLinkFactory([this] { return &spoilingLink; });
+        language::SelectLanguage(1);
+        CommDef::ConnectMode = 1;
+        UserDefs::LoggedInUser = QStringLiteral("Ann");
+        UserDefs::CurrentUserType = QString::fromLatin1(UserDefs::kServiceUser);
+        sim.model().setVersion("V205");
+    }
+    void TearDown() override {
+        deleteTopLevelWindows();
+        Pages::reset();
+        platform::setFileDialogHook({});
+        platform::setPrintHook({});
+        OptionsBench::TearDown();
+        C::reset();
+        GetAndSaveSettings::reset();
+        OptionDefs::reset();
+        SessionState::reset();
+        EEPROMImage.fill(0);
+        Relays::reset();
+        language::reset();
+        GlobalsAndDefs::MainSoftwareType = 0;
+    }
+
+    void actuatorHolds(const std::function<void()>& settings, std::int16_t generation = 4) {
+        configpagetest::putConfiguration(sim.model(), generation, settings);
+    }
+
+    frmConfigure* openPage() {
+        auto* page = new frmConfigure;
+        page->show();
+        return page;
+    }
+    frmConfigure* openPageAndGet() {
+        frmConfigure* page = openPage();
+        QTest::mouseClick(page->cmdGetFromZR, Qt::LeftButton);
+        EXPECT_EQ(page->lblAlert->text(), language::LangText[188]);
+        return page;
+    }
+    static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    QStringList requestBodies() const {
+        QStringList out;
+        for (const QByteArray& r : sim.requestLog())
+            if (r.size() == 11) out << body(r);
+        return out;
+    }
+
+    MenuEnvironment session;
+    EchoSpoilingLink spoilingLink{sim};
+};
+
+// --- Get Settings and the defaults view ---
+
+TEST_F(ConfigureCommands, GetShowsTheActuatorAndChoosesTheLimitsTab) {
+    actuatorHolds([] { C::RelPos[2] = 42; });
+    putCount(sim.model().ram, 68, kBase + 12 * 48);
+    putCount(sim.model().ram, 0, kBase + 6 * 48);
+    SessionState::ConfigFilePath = QStringLiteral("/somewhere/old.ucf");
+    frmConfigure* page = openPageAndGet();
+    EXPECT_EQ(page->hsbLevel[2]->value(), 42);
+    EXPECT_EQ(page->txtTurns->text(), QStringLiteral("12.000")) << "the live span";
+    EXPECT_EQ(page->txtCurrentPosition->text(), QStringLiteral("6.000"));
+    EXPECT_EQ(page->SSTab1->currentIndex(), ConfigurePageRules::kZRLimitsTab);
+    EXPECT_FALSE(page->SSTab1->isTabEnabled(ConfigurePageRules::kZRTLimitsTab));
+    EXPECT_TRUE(SessionState::ConfigFilePath.isEmpty());
+    EXPECT_TRUE(page->cmdSendToZR->isEnabled());
+    EXPECT_TRUE(page->cmdDefaults->isEnabled());
+    EXPECT_FALSE(SessionState::SuppressChangeNotice);
+}
+
+// The configuration `zrsim actuator` shows.
+TEST_F(ConfigureCommands, TheDemoActuatorsConfigurationShowsWhole) {
+    sim.model().fillDemoConfiguration();
+    frmConfigure* page = openPageAndGet();
+    EXPECT_TRUE(page->lblAlert->text() == language::LangText[188]);
+    EXPECT_EQ(page->hsbCloseTorque->value(), 70);
+    EXPECT_EQ(page->hsbOpenTorque->value(), 80);
+    EXPECT_TRUE(page->optNC[1]->isChecked());
+    EXPECT_EQ(page->hsbLevel[2]->value(), 35);
+    EXPECT_TRUE(page->chkInterruptTimerOn->isChecked());
+    EXPECT_TRUE(page->optNCESD->isChecked());
+    EXPECT_EQ(page->txtTurns->text(), QStringLiteral("25.000"));
+    EXPECT_EQ(page->txtCurrentPosition->text(), QStringLiteral("10.000"));
+}
+
+TEST_F(ConfigureCommands, GetOfflineOnlySaysSo) {
+    CommDef::ConnectMode = 0;
+    SessionState::ConfigFilePath = QStringLiteral("/somewhere/old.ucf");
+    frmConfigure* page = openPage();
+    click(page->cmdGetFromZR);
+    EXPECT_TRUE(sim.requestLog().isEmpty());
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0].title, QStringLiteral("Not Connected...."));
+    EXPECT_TRUE(SessionState::ConfigFilePath.isEmpty());
+    EXPECT_EQ(page->SSTab1->currentIndex(), ConfigurePageRules::kZRLimitsTab);
+}
+
+TEST_F(ConfigureCommands, DefaultsViewLocksThePageAndViewCurrentReturns) {
+    actuatorHolds([] {
+        C::RelPos[0] = 30;
+        EEPROMImage[347] = 70;  // relay S1's user-default position
+    });
+    frmConfigure* page = openPageAndGet();
+    click(page->cmdDefaults);
+    EXPECT_EQ(page->cmdDefaults->text(), QStringLiteral("View Cu&rrent"));
+    EXPECT_EQ(page->lblAlert->text(), QStringLiteral("Default ZR settings displayed"));
+    EXPECT_EQ(page->hsbLevel[0]->value(), 70);
+    for (QWidget* off : {static_cast<QWidget*>(page->cmdSave), static_cast<QWidget*>(page->cmdLoad),
+                         static_cast<QWidget*>(page->cmdGetFromZR), static_cast<QWidget*>(page->cmdSendToZR),
+                         static_cast<QWidget*>(page->cmdNotes), static_cast<QWidget*>(page->fraRelays[0])})
+        EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
+    EXPECT_TRUE(page->cmdModemStrings->isEnabled());
+    EXPECT_TRUE(page->cmdPrintScreen->isEnabled());
+
+    boxes.messages.clear();
+    click(page->cmdDefaults);
+    EXPECT_TRUE(boxes.messages.empty()) << "returning to the current settings is no change";
+    EXPECT_EQ(page->cmdDefaults->text(), QStringLiteral("View De&faults"));
+    EXPECT_EQ(page->lblAlert->text(), QStringLiteral("ZR settings displayed"));
+    EXPECT_EQ(page->hsbLevel[0]->value(), 30);
+    EXPECT_TRUE(page->cmdSendToZR->isEnabled());
+    EXPECT_EQ(page->lblZRConfHeader->palette().color(QPalette::WindowText), QColor(192, 0, 0));
+}
+
+// --- Send Settings ---
+
+TEST_F(ConfigureCommands, SendWritesEveryFieldBetweenUnprotectAndProtect) {
+    const struct {
+        const char* version;
+        std::int16_t generation;
+        int writes;
+        QString last;
+    } cases[] = {
+        {"V103", 3, 16, QStringLiteral("C0 3F 04 00 00")},  // Konfig3 at 63
+        {"V205", 4, 22, QStringLiteral("B8 37 32 81 2C")},  // partial stroke at 2103: 50, disabled, 300 s
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        SetUp();
+        sim.model().setVersion(c.version);
+        actuatorHolds([] { C::Konfig3 = 0x04; }, c.generation);
+        frmConfigure* page = openPageAndGet();
+        page->hsbLevel[2]->setValue(77);
+        sim.clearRequestLog();
+        boxes.answers.push_back(MsgResult::Yes);
+
+        click(page->cmdSendToZR);
+
+        const QStringList sent = requestBodies();
+        ASSERT_EQ(sent.size(), c.writes + 3) << sent.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(sent[0].startsWith(QLatin1String("0B"))) << "the version first";
+        EXPECT_EQ(sent[1], QStringLiteral("10 00 00 00 00"));
+        EXPECT_EQ(sent[2], QStringLiteral("B0 2A 3C 46 04")) << "torques and relay S1 at 42";
+        EXPECT_EQ(sent[4], QStringLiteral("B0 30 19 19 4D")) << "relay positions at 48, S3 moved to 77";
+        EXPECT_EQ(sent[sent.size() - 2], c.last);
+        EXPECT_EQ(sent.back(), QStringLiteral("11 00 00 00 00"));
+        EXPECT_TRUE(sim.model().eepromProtected);
+        EXPECT_EQ(page->lblAlert->text(), language::LangText[270]);
+        EXPECT_EQ(sim.model().eeprom[306], 77) << "the new position reached the actuator's EEPROM copy";
+        deleteTopLevelWindows();
+        Pages::reset();
+    }
+}
+
+TEST_F(ConfigureCommands, AFailedWriteStopsTheSendAndStillProtects) {
+    actuatorHolds([] {});
+    frmConfigure* page = openPageAndGet();
+    sim.clearRequestLog();
+    boxes.messages.clear();
+    boxes.answers.push_back(MsgResult::Yes);
+    // The relay positions at 48 come back wrong.
+    spoilingLink.spoil = [](const QByteArray& f) { return std::uint8_t(f[5]) == 0xB0 && std::uint8_t(f[6]) == 48; };
+
+    click(page->cmdSendToZR);
+
+    const QStringList sent = requestBodies();
+    ASSERT_GE(sent.size(), 3);
+    EXPECT_EQ(sent.back(), QStringLiteral("11 00 00 00 00")) << "protected after the failure";
+    EXPECT_TRUE(sent[sent.size() - 2].startsWith(QLatin1String("B0 30"))) << "nothing after the failed write";
+    EXPECT_EQ(sent.filter(QStringLiteral("B0 2D")).size(), 1) << "the writes before it were sent once";
+    EXPECT_TRUE(sim.model().eepromProtected);
+    EXPECT_EQ(page->lblAlert->text(), language::LangText[181]);
+    EXPECT_EQ(boxes.texts().last(), language::LangText[269]);
+    EXPECT_TRUE(page->cmdSendToZR->isEnabled());
+}
+
+TEST_F(ConfigureCommands, SendThenGetShowsWhatWasSent) {
+    actuatorHolds([] {});
+    frmConfigure* page = openPageAndGet();
+    page->hsbLevel[5]->setValue(64);
+    page->optTWOpen->setChecked(true);
+    page->chkSafeMode->setChecked(true);
+    boxes.answers.push_back(MsgResult::Yes);
+    click(page->cmdSendToZR);
+    ASSERT_EQ(page->lblAlert->text(), language::LangText[270]);
+
+    C::reset();
+    page->hsbLevel[5]->setValue(10);
+    page->optTWClose->setChecked(true);
+    page->chkSafeMode->setChecked(false);
+    click(page->cmdGetFromZR);
+    EXPECT_EQ(page->hsbLevel[5]->value(), 64);
+    EXPECT_TRUE(page->optTWOpen->isChecked());
+    EXPECT_TRUE(page->chkSafeMode->isChecked());
+}
+
+TEST_F(ConfigureCommands, SendToAnotherGenerationAsksWithItsVersion) {
+    actuatorHolds([] {}, 3);
+    sim.model().setVersion("V103");
+    frmConfigure* page = openPageAndGet();
+    sim.model().setVersion("V205");  // the actuator was updated since
+    sim.clearRequestLog();
+    boxes.messages.clear();
+    boxes.answers = {MsgResult::Yes, MsgResult::No};
+    click(page->cmdSendToZR);
+    ASSERT_EQ(boxes.messages.size(), 2u);
+    EXPECT_EQ(boxes.messages[1].text, QStringLiteral("Actuator Firmware is V205 - Proceed with update?"));
+    EXPECT_EQ(requestBodies().size(), 1) << "the version request only";
+}
+
+// --- Save, Load, Print ---
+
+TEST_F(ConfigureCommands, SaveThenLoadGivesTheSameSettings) {
+    PrivateTempDir dir;
+    const QString path = dir.filePath(QStringLiteral("valve7.ucf"));
+    actuatorHolds([] { C::RelPos[6] = 66; });
+    frmConfigure* page = openPageAndGet();
+    platform::setFileDialogHook([&path](const platform::FileDialogRequest&) { return path; });
+    click(page->cmdSave);
+    EXPECT_EQ(page->lblAlert->text(), QStringLiteral("valve7.ucf ") + language::LangText[265]);
+    EXPECT_TRUE(page->PageFileSaved);
+    EXPECT_EQ(ConfigPageStore::loadConfigFilePath(), path);
+
+    page->hsbLevel[6]->setValue(12);
+    C::reset();
+    click(page->cmdLoad);
+    EXPECT_EQ(page->lblAlert->text(), QStringLiteral("valve7.ucf ") + language::LangText[195]);
+    EXPECT_EQ(page->hsbLevel[6]->value(), 66);
+    EXPECT_TRUE(SessionState::ConfigFileReady);
+    EXPECT_EQ(GlobalsAndDefs::MainSoftwareType, 4);
+}
+
+TEST_F(ConfigureCommands, CancelledFileDialogsChangeNothing) {
+    platform::setFileDialogHook([](const platform::FileDialogRequest&) { return QString(); });
+    OptionDefs::IsZRTActuator = true;
+    frmConfigure* page = openPage();
+    click(page->cmdLoad);
+    EXPECT_EQ(page->lblAlert->text(), language::LangText[197]);
+    EXPECT_TRUE(OptionDefs::IsZRTActuator) << "a cancelled load keeps the part-turn flag";
+    EXPECT_TRUE(page->cmdLoad->isEnabled());
+
+    GetAndSaveSettings::SettingsLoaded = true;
+    page->cmdSave->setEnabled(true);
+    click(page->cmdSave);
+    EXPECT_EQ(page->lblAlert->text(), language::LangText[266]);
+    EXPECT_FALSE(page->PageFileSaved);
+}
+
+TEST_F(ConfigureCommands, LoadOfAFileThatCannotBeReadSaysSoAndKeepsThePage) {
+    PrivateTempDir dir;
+    const QString path = dir.filePath(QStringLiteral("gone.ucf"));
+    actuatorHolds([] { C::RelPos[1] = 44; });
+    frmConfigure* page = openPageAndGet();
+    OptionDefs::IsZRTActuator = true;
+    platform::setFileDialogHook([&path](const platform::FileDialogRequest&) { return path; });
+    boxes.messages.clear();
+    click(page->cmdLoad);
+    EXPECT_EQ(page->lblAlert->text(), language::LangText[197]);
+    EXPECT_EQ(page->hsbLevel[1]->value(), 44);
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_TRUE(boxes.messages[0].text.contains(path)) << "the reader names the file";
+    EXPECT_TRUE(OptionDefs::IsZRTActuator) << "nothing loaded, nothing changed";
+    EXPECT_TRUE(page->cmdLoad->isEnabled());
+}
+
+TEST_F(ConfigureCommands, PrintScreenPrintsThePageToAPdf) {
+    PrivateTempDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    platform::setPrintHook([&pdf](const platform::PrintRequest&) { return pdf; });
+    actuatorHolds([] {});
+    frmConfigure* page = openPageAndGet();
+    boxes.messages.clear();
+    click(page->cmdPrintScreen);
+    QFile printed(pdf);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    const QByteArray bytes = printed.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_GT(bytes.size(), 10000) << "the page's picture is in it";
+    EXPECT_TRUE(boxes.messages.empty());
+
+    platform::setPrintHook([](const platform::PrintRequest&) { return QString(); });
+    click(page->cmdPrintScreen);
+    EXPECT_TRUE(boxes.messages.empty()) << "a cancelled print says nothing";
+}
+
+// --- Service notes ---
+
+// Closes the service-notes dialog once it shows, noting that it did in `shown`. The fetch
+// before it lets events run (and shows the option probe's own dialog), so the watch repeats
+// until the notes are up.
+void closeNextDialog(QString& shown, QObject* owner, const QString& name = QStringLiteral("dlgOperatorNotes")) {
+    auto* watch = new QTimer(owner);
+    QObject::connect(watch, &QTimer::timeout, [&shown, watch, name] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog && dialog->objectName() == name) {
+            shown = dialog->objectName();
+            dialog->close();
+            watch->deleteLater();
+        }
+    });
+    watch->start(5);
+}
+
+TEST_F(ConfigureCommands, ServiceNotesFetchTheConfigurationFirstWhenNoneIsInMemory) {
+    actuatorHolds([] {});
+    frmConfigure* page = openPage();
+    QString shown;
+    closeNextDialog(shown, page);
+    page->cmdNotes_Click();
+    EXPECT_EQ(shown, QStringLiteral("dlgOperatorNotes"));
+    EXPECT_TRUE(GetAndSaveSettings::SettingsLoaded) << "fetched first";
+    EXPECT_EQ(requestBodies().filter(QRegularExpression(QStringLiteral("^0C "))).size(), 4) << "the EEPROM blocks";
+
+    // A fetch that fails shows no dialog.
+    GetAndSaveSettings::SettingsLoaded = false;
+    sim.faults().badCrcBlock = 1;
+    shown.clear();
+    closeNextDialog(shown, page);
+    page->cmdNotes_Click();
+    QApplication::processEvents();
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_FALSE(GetAndSaveSettings::SettingsLoaded);
+}
+
+TEST_F(ConfigureCommands, ModemSetupCountsAsAChange) {
+    actuatorHolds([] {});
+    frmConfigure* page = openPageAndGet();
+    boxes.messages.clear();
+    QString shown;
+    closeNextDialog(shown, page, QStringLiteral("frmZRModemControl"));
+    click(page->cmdModemStrings);
+    EXPECT_EQ(shown, QStringLiteral("frmZRModemControl"));
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0].text,
+              QStringLiteral("You have modified the settings. Remember to save your work before leaving this screen!"));
+}
+
+// --- Limits and defaults ---
+
+TEST_F(ConfigureCommands, SetLimitClosedKeepsTheSpanOrRefuses) {
+    const struct {
+        const char* what;
+        std::int64_t position, openLimit;
+        std::int64_t openAfter, positionAfter;
+        int message;  // text-table entry of the refusal, 0 when none
+    } cases[] = {
+        {"moves the open limit", kBase + 1200, kBase + 4800, kBase + 3600, kBase, 0},
+        {"too close to the open limit", kBase + 4800 - 99, kBase + 4800, kBase + 4800, kBase + 4800 - 99, 276},
+        {"a moved open limit beyond 24 bits", 0x000100, 0xFFFF00, 0xFFFF00, 0x000100, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        frmConfigure* page = openPage();
+        putCount(sim.model().ram, 0, c.position);
+        putCount(sim.model().ram, 68, c.openLimit);
+        boxes.messages.clear();
+        boxes.answers = {MsgResult::Ok, MsgResult::Yes};
+        page->cmdSetLimClosed_Click();
+        EXPECT_EQ(countAt(sim.model().ram, 68), c.openAfter);
+        EXPECT_EQ(countAt(sim.model().ram, 0), c.positionAfter);
+        ASSERT_EQ(boxes.messages.size(), c.message == 0 ? 2u : 3u);
+        if (c.message > 0) EXPECT_EQ(boxes.messages[2].text, language::LangText[std::size_t(c.message)]);
+        if (c.message == 0) {
+            EXPECT_EQ(page->txtTurns->text(), QStringLiteral("75.000")) << "the span re-read";
+            EXPECT_EQ(page->txtCurrentPosition->text(), QStringLiteral("0.000"));
+        }
+        EXPECT_TRUE(sim.model().eepromProtected);
+        deleteTopLevelWindows();
+    }
+}
+
+TEST_F(ConfigureCommands, SetSpanClampsAndWritesTheCount) {
+    frmConfigure* page = openPage();
+    page->txtTurns->setText(QStringLiteral("1"));
+    boxes.answers.push_back(MsgResult::Ok);
+    page->cmdSetTurns_Click();
+    EXPECT_EQ(boxes.messages[0].text,
+              QStringLiteral("You are about to change the Span value to: 1 turns - are you sure you want to do this?"));
+    EXPECT_EQ(page->txtTurns->text(), QStringLiteral("2.5"));
+    EXPECT_EQ(countAt(sim.model().ram, 68), kBase + 120);
+    EXPECT_EQ(requestBodies().first(), QStringLiteral("10 00 00 00 00"));
+    EXPECT_EQ(requestBodies().last(), QStringLiteral("11 00 00 00 00"));
+}
+
+TEST_F(ConfigureCommands, PartTurnSpanInDegreesUsesTheDrivesCounts) {
+    OptionDefs::IsZRTActuator = true;
+    OptionDefs::Settings.ZRTType = 2;  // 4228 counts a turn
+    frmConfigure* page = openPage();
+    page->OptDeg->setChecked(true);
+    page->txtZRTTurns->setText(QStringLiteral("90"));
+    boxes.answers.push_back(MsgResult::Ok);
+    page->cmdSetZRTTurns_Click();
+    EXPECT_EQ(boxes.messages[0].text, QStringLiteral("You are about to change the Span value to: 90 degrees (0.25 "
+                                                     "turns)\r\nAre you sure you want to do this?"));
+    EXPECT_EQ(countAt(sim.model().ram, 68), kBase + 1057);
+
+    page->txtZRTTurns->clear();
+    page->cmdGetZRTTurns_Click();
+    EXPECT_EQ(page->txtZRTTurns->text(), QStringLiteral("90.000"));
+}
+
+TEST_F(ConfigureCommands, DefaultsCommandsAndTheirUserTypeGate) {
+    frmConfigure* page = openPage();
+    UserDefs::CurrentUserType = QString::fromLatin1(UserDefs::kMakerUser);
+    page->cmdUD4_Click();
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0].text, QStringLiteral("D4 options can only be set by Tazmek Service Engineer"));
+    EXPECT_EQ(boxes.messages[0].title, QStringLiteral("Cannot Set D4"));
+    EXPECT_TRUE(sim.requestLog().isEmpty());
+
+    UserDefs::CurrentUserType = QString::fromLatin1(UserDefs::kServiceUser);
+    std::fill(sim.model().eeprom.begin() + 298, sim.model().eeprom.begin() + 324, 9);
+    boxes.answers.push_back(MsgResult::Yes);
+    page->cmdUD4_Click();
+    EXPECT_EQ(requestBodies(), QStringList{QStringLiteral("0D D4 00 00 00")}) << "D4 never re-reads";
+    EXPECT_EQ(sim.model().eeprom[345], 9);
+
+    sim.clearRequestLog();
+    boxes.answers.push_back(MsgResult::No);
+    page->cmdUD2_Click();
+    EXPECT_EQ(requestBodies().size(), 2) << "No still re-reads the span and the position";
+    EXPECT_TRUE(requestBodies().first().startsWith(QLatin1String("A0 44"))) << "the span first";
+}
+
+}  // namespace
