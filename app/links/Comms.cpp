@@ -1,6 +1,5 @@
 #include "app/links/Comms.h"
 
-#include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QCloseEvent>
@@ -18,6 +17,7 @@
 #include "app/common/UserDefs.h"
 #include "app/common/UtilityFuncs.h"
 #include "platform/AnsiText.h"
+#include "platform/Beep.h"
 #include "platform/EventWait.h"
 #include "platform/Fonts.h"
 #include "platform/MsgBox.h"
@@ -705,7 +705,7 @@ void Comms::ProcessModemMsg(const QByteArray& message) {
     datawaiting = true;
     if (LinkMode != 2) {
         lblStatus[1]->setText(QStringLiteral("Unexpected serial message!"));
-        QApplication::beep();
+        platform::Beep();
         return;
     }
     const ModemDialling::WordAction action = ModemDialling::ActionForWord(ModemDialling::ResultWord(message));

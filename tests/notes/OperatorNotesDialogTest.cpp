@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -21,6 +20,7 @@
 #include "tests/support/CommsState.h"
 #include "tests/support/MemoryLink.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/PdfPages.h"
 #include "tests/support/TempEnvironment.h"
 
 namespace {
@@ -430,8 +430,7 @@ TEST_F(OperatorNotes, PrintScreenPrintsTheWindowToOnePage) {
     const QByteArray bytes = file.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_GT(bytes.size(), 2000) << "the window's image is in it";
-    const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
-    EXPECT_EQ(QString::fromLatin1(bytes).count(page), 1);
+    EXPECT_EQ(PdfPageCount(bytes), 1);
     EXPECT_EQ(boxes.messages.size(), 2u) << "no error";
 }
 

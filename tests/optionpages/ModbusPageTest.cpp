@@ -12,6 +12,7 @@
 #include "app/pages/options/frmModbus.h"
 #include "sim/OptionCardDemo.h"
 #include "tests/optionpages/OptionPageFixture.h"
+#include "tests/support/PdfPages.h"
 
 namespace {
 
@@ -381,7 +382,7 @@ TEST_F(ModbusPage, PrintScreenPrintsThePageToOnePage) {
     const QByteArray bytes = pdf.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_GT(bytes.size(), 2000);
-    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
+    EXPECT_EQ(PdfPageCount(bytes), 1);
 }
 
 TEST_F(ModbusPage, MainMenuHidesThePageAndKeepsItsValues) {

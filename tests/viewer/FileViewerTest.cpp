@@ -14,6 +14,7 @@
 #include "platform/DateText.h"
 #include "platform/Printing.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/PdfPages.h"
 #include "tests/support/TempEnvironment.h"
 
 namespace {
@@ -33,7 +34,7 @@ PdfFacts readPdf(const QString& path) {
     const QByteArray pdf = file.readAll();
     facts.isPdf = pdf.startsWith("%PDF-");
     const QString text = QString::fromLatin1(pdf);
-    facts.pages = static_cast<int>(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
+    facts.pages = PdfPageCount(pdf);
     const QRegularExpressionMatch box = QRegularExpression(
         QStringLiteral("/MediaBox\\s*\\[\\s*([\\d.]+)\\s+([\\d.]+)\\s+([\\d.]+)\\s+([\\d.]+)")).match(text);
     if (box.hasMatch())
