@@ -134,3 +134,37 @@ TEST_F(ReportFixture, PartTurnSectionNamesTheTypeAndSpeeds) {
     s.ZRTType = 9;
     EXPECT_FALSE(written(WriteOptionReport).contains(QLatin1String("\"Type\"")));
 }
+
+TEST_F(ReportFixture, ProfibusAndPositionerRows) {
+    OptionCardSettings& s = OptionDefs::Settings;
+    s.ProfibusLossAction = 7;  // on, "Position"
+    s.ProfibusLossPosition = 40;
+    s.ProfibusDeadband = 25;
+    s.ProfibusChannelFlags = 1;
+    s.ProfibusAddress = 126;
+    s.ProfibusAuxInputMask = 0xF0;
+    s.ProfibusCommsTimeout = 12;
+    setCard(7, false);
+    EXPECT_EQ(written(WriteOptionReport),
+              QLatin1String(kSpace) +
+                  (rows({R"("Option Fitted","PROFIBUS")", R"("Action on Loss of Comms")", R"("Position",40,"%")",
+                         R"("Limited Range Position Minimum",0,"%")", R"("Limited Range Position Maximum",0,"%")",
+                         R"("Deadband",2.5,"%")", R"("Motion Inhibit Time",0,"s")", R"("Address Change","False")",
+                         R"("Address",126)", R"("Auxilliary Inputs")", R"("Aux 1","Open on Opening Contact")",
+                         R"("Aux 2","Close on Opening Contact")", R"("Aux 3","Stop on Opening Contact")",
+                         R"("Aux 4","ESD on Opening Contact")", R"("Signal Loss Timeout",12,"s")"})));
+
+    s.TrevolantMainBytes[0] = 0x40;
+    s.TrevolantInputConfig = 0x05;  // voltage, 20 V
+    s.TrevolantDeadband = 3;
+    s.TrevolantLossAction = 0x0D;  // And 7 = 5
+    setCard(3, false);
+    EXPECT_EQ(written(WriteOptionReport),
+              QLatin1String(kSpace) +
+                  (rows({R"("Option Fitted","TREVOLANT")", R"("Opening on Increasing Signal")",
+                         R"("Signal Type","Voltage V")", R"("Signal Range","20V")", R"("Low Set Point",0,"%")",
+                         R"("High Set Point",0,"%")", R"("DeadBand",0.3,"%")", R"("MIT",0,"s")",
+                         R"("Action of Loss of Set Signal","Stay Put")"})));
+    s.TrevolantInputConfig = 0x06;  // current, no range
+    EXPECT_FALSE(written(WriteOptionReport).contains(QLatin1String("Signal Range")));
+}
