@@ -1,5 +1,7 @@
 #include "sim/OptionCardDemo.h"
 
+#include <QByteArray>
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -63,6 +65,28 @@ void FitDeviceNetCard(OptionChannel& channel) {
                           });
     const std::uint8_t serial[] = {0x12, 0x34, 0x56, 0x78};
     for (int k = 0; k < 4; ++k) channel.eepromWords[std::size_t(21 + k)] = serial[k];
+}
+
+void FitPartTurnDrive(ActuatorModel& actuator) {
+    OptionChannel& channel = actuator.channel5;
+    channel.fit("Q101");
+    setRegisters(channel, {
+                              {54, 60},  // speed 60 %
+                              {55, 1},   // DOV250
+                              {56, 20},  // ramp 20 ms
+                              {57, 30},  // slow speed 30 %
+                              {58, 40},  // slow ramp 40 ms
+                              {59, 12},  // PI gain
+                              {60, 8},   // PI integral time
+                          });
+    actuator.zrtSpeed = 60;
+    actuator.zrtCurrent = 51;       // 4.00 A
+    actuator.zrtTemperature = 35;   // degrees C
+    actuator.zrtStatus = 0x0085;    // power on, clockwise, at speed
+    // The nameplate text in the manufacturing data (EEPROM 188..), ended by 0xFF.
+    const QByteArray plate = QByteArrayLiteral("A1234567,WD-0042-01-01,ZRT250,F10,30,WT,415350,06/26,R7");
+    std::fill(actuator.eeprom.begin() + 188, actuator.eeprom.begin() + 254, std::uint8_t(0xFF));
+    std::copy(plate.begin(), plate.end(), actuator.eeprom.begin() + 188);
 }
 
 }  // namespace sim

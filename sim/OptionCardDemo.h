@@ -11,4 +11,9 @@ namespace sim {
 void FitModbusCard(OptionChannel& channel);
 void FitDeviceNetCard(OptionChannel& channel);
 
+// A part-turn actuator's drive module ("Q101") on channel 5: a DOV250 at 60 % speed, 30 % slow
+// speed, with ramps and controller settings, and the drive running (monitor and status values of
+// functions 0x59 and 0x5A). Its manufacturing data holds a part-turn nameplate text.
+void FitPartTurnDrive(ActuatorModel& actuator);
+
 }  // namespace sim

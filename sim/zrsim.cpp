@@ -29,12 +29,15 @@ namespace {
 constexpr int kSirBitRate = 9600;  // the stack's serial port
 
 int usage() {
-    std::fprintf(stderr, "usage: zrsim [actuator|tool|modem|adaptor|irda] [--pace BITS_PER_SECOND]\n");
+    std::fprintf(stderr, "usage: zrsim [actuator|tool|modem|adaptor|irda] [--pace BITS_PER_SECOND] [--part-turn]\n");
     return 2;
 }
 
 // Something to look at: a log of 300 events, a full-scale part of the live status, and a tool
 // with one configuration and one datalog.
+// With partTurn the actuator is a part-turn one: its drive module takes channel 5.
+bool partTurnDemo = false;
+
 void fillDemo(sim::ActuatorSim& actuator) {
     actuator.model().fillEventLog(300);
     actuator.model().live.positionPercent = 42;
@@ -45,6 +48,7 @@ void fillDemo(sim::ActuatorSim& actuator) {
     sim::FitDeviceNetCard(actuator.model().channel5);
     sim::FillDemoDatalog(actuator);  // a full, wrapped data logger
     actuator.model().fillDemoConfiguration();
+    if (partTurnDemo) sim::FitPartTurnDrive(actuator.model());
 }
 
 void fillDemo(sim::SettingToolSim& tool) {
@@ -63,6 +67,8 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "actuator" || arg == "tool" || arg == "modem" || arg == "adaptor" || arg == "irda") {
             kind = arg;
+        } else if (arg == "--part-turn") {
+            partTurnDemo = true;
         } else if (std::strcmp(argv[i], "--pace") == 0 && i + 1 < argc) {
             pace = std::atoi(argv[++i]);
             if (pace <= 0) return usage();

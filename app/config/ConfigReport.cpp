@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/config/ConfigFileText.h"
+#include "app/config/CsvCells.h"
 #include "app/common/GetAndSaveSettings.h"
 #include "app/config/ImageHexLine.h"
 #include "app/config/OptionCardLines.h"
@@ -37,8 +38,6 @@ std::int16_t cardCode(OptionCard card) {
     }
 }
 
-QString quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
-
 // What a report load changes, gathered first and put in place once the whole file was read.
 struct StagedReport {
     ReportBytes image = GetAndSaveSettings::ReportImage;
@@ -51,8 +50,9 @@ struct StagedReport {
 
     void readLine(const QString& line, QIODevice& reportFile) {
         if (line.startsWith(QLatin1String("DATIM"))) {
-            const QString row = quoted(QString()) + QLatin1Char(',') + quoted(QStringLiteral("Date File Extracted")) +
-                                QLatin1Char(',') + quoted(ConfigFileText::FromCharacter(line, kDateValueStart));
+            const QString row = CsvCells::Quoted(QString()) + QLatin1Char(',') +
+                                CsvCells::Quoted(QStringLiteral("Date File Extracted")) + QLatin1Char(',') +
+                                CsvCells::QuotedForeign(ConfigFileText::FromCharacter(line, kDateValueStart));
             reportFile.write(platform::toAnsi(row + QLatin1String("\r\n")));
             return;
         }

@@ -1,9 +1,12 @@
 #include "tests/windows/WindowCatalogue.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -11,6 +14,8 @@
 
 #include "adaptorsetup/Frm_Portwise.h"
 #include "app/common/CommDef.h"
+#include "app/common/EEPromDatDefs.h"
+#include "app/common/SessionState.h"
 #include "app/common/GetAndSaveSettings.h"
 #include "app/common/Language.h"
 #include "app/common/OptionDefs.h"
@@ -226,6 +231,59 @@ WindowState configureOnTab(int tab) {
             {}, Pages::Page::Configure};
 }
 
+// --- The part-turn page and the nameplate window ---
+
+// The part-turn page for the Wizard (who also sees the ramps and the controller) with a drive's
+// settings in memory and the monitor running with values shown.
+WindowState partTurnPageMonitoring() {
+    return {kMain, QStringLiteral("frmZRT-wizard-monitoring"),
+            [](WindowSession& s) -> QWidget* {
+                logInAs("tolbrek", "Wizard");
+                auto& zrt = OptionDefs::Settings;
+                zrt.ZRTType = 4;
+                zrt.ZRTSpeed = 60;
+                zrt.ZRTSlowSpeed = 30;
+                zrt.ZRTRamp = 20;
+                zrt.ZRTSlowRamp = 40;
+                zrt.ZRTBoardVersion = QStringLiteral("Q101");
+                SessionState::ConfigFilePath = QStringLiteral("/tmp/drive.ucf");
+                GetAndSaveSettings::SettingsLoaded = true;
+                auto* window = shown<frmZRT>(s);
+                GetAndSaveSettings::SettingsLoaded = false;
+                SessionState::ConfigFilePath.clear();
+                OptionDefs::reset();
+                CommDef::ConnectMode = 1;
+                window->cmdRunStop_Click();
+                CommDef::ConnectMode = 0;
+                window->tmrMonitorLoop->stop();
+                window->txtMdata[0]->setText(QStringLiteral("60  %"));
+                window->txtMdata[1]->setText(QStringLiteral("20.00  A"));
+                window->txtMdata[2]->setText(QStringLiteral("135  C"));
+                for (QCheckBox* box : window->chkStatus) box->setChecked(true);
+                return window;
+            },
+            kMainMenuLinkOverlaps, Pages::Page::ZRT};
+}
+
+// The nameplate window drawing a plate text held in the configuration image: in the
+// manufacturing data (188) or, as older actuators keep it, in the user notes (140).
+WindowState nameplateWith(const char* state, const char* plate, int at = 188) {
+    return {kMain, QStringLiteral("frmVirtualNameplate-") + QLatin1String(state),
+            [plate, at](WindowSession& s) -> QWidget* {
+                auto& image = EEPromDatDefs::EEPROMImage;
+                std::fill(image.begin() + 188, image.begin() + 255, std::uint8_t(0xFF));
+                const QByteArray text(plate);
+                std::copy(text.begin(), text.end(), image.begin() + at);
+                GetAndSaveSettings::SettingsLoaded = true;
+                auto* window = shown<frmVirtualNameplate>(s);
+                GetAndSaveSettings::SettingsLoaded = false;
+                GetAndSaveSettings::resetFetchedTexts();
+                image.fill(0);
+                return window;
+            },
+            {}, Pages::Page::VirtualNameplate};
+}
+
 // --- The option-card pages ---
 
 // The alert line lies over the header band; the lit square behind the Main Menu image.
@@ -431,7 +489,11 @@ const std::vector<WindowState>& Catalogue() {
         configureOnTab(5),
         configureOnTab(6),
         page<frmVirtualNameplate>("frmVirtualNameplate", Page::VirtualNameplate),
-        page<frmZRT>("frmZRT", Page::ZRT),
+        nameplateWith("multi-turn", "B7654321,WD-1234-56-78,ZR,F14,B,24,95,WT,415350,07/25,R3-LINE2"),
+        nameplateWith("part-turn", "A1234567,WD-0042-01-01,ZRT250,F10,30,CDC4,415350,06/26,R7"),
+        nameplateWith("old-short", "SN1234567890A,01/02/03,RIG4,WD-0042-01-01", 140),
+        page<frmZRT>("frmZRT", Page::ZRT, kMainMenuLinkOverlaps),
+        partTurnPageMonitoring(),
         page<frmDatalog>("frmDatalog", Page::Datalog),
         datalogOnTab(0),
         datalogOnTab(1),

@@ -30,6 +30,7 @@
 #include "app/pages/configuration/ConfigPageStore.h"
 #include "app/pages/configuration/ConfigureCaptions.h"
 #include "app/pages/configuration/ConfigureShow.h"
+#include "app/pages/configuration/NameplateWidgets.h"
 #include "app/session/ClickLabel.h"
 #include "platform/Beep.h"
 #include "platform/Fonts.h"
@@ -810,29 +811,7 @@ void frmConfigure::showSettingsSteps(bool defaultsView) {
 }
 
 void frmConfigure::applyNameplate(const Nameplate::NameplateView& view) {
-    for (int i = 0; i < Nameplate::kBoxCount; ++i) {
-        txtVNP[i]->setText(view.txtVNP[i]);
-        txtVNP[i]->setVisible(view.txtVNPVisible[i]);
-    }
-    txtolddate->setText(view.txtolddate);
-    txtolddate->setVisible(view.oldDateVisible);
-    lblolddate->setVisible(view.oldDateVisible);
-    imgZR->setVisible(view.imgZRVisible);
-    imgZRT->setVisible(view.imgZRTVisible);
-    lblRPM->setText(view.lblRPM);
-    lbltorque->setText(view.lbltorque);
-    lblEnclosure->setText(view.lblEnclosure);
-    lblVoltage->setText(view.lblVoltage);
-    lblDate->setText(view.lblDate);
-    const std::pair<QLabel*, bool> shown[] = {
-        {lblActTyp, view.lblActTypVisible},       {lblSize, view.lblSizeVisible},
-        {lblBase, view.lblBaseVisible},           {lblcoupling, view.lblcouplingVisible},
-        {lblSpeed, view.lblSpeedVisible},         {lblRPM, view.lblRPMVisible},
-        {lbltorque, view.lbltorqueVisible},       {lblNm, view.lblNmVisible},
-        {lblEnclosure, view.lblEnclosureVisible}, {lblVoltage, view.lblVoltageVisible},
-        {lblDate, view.lblDateVisible},           {lblRigNo, view.lblRigNoVisible},
-    };
-    for (const auto& [label, visible] : shown) label->setVisible(visible);
+    Nameplate::showOnControls(*this, view);
     // The old short plate has no rows between the wiring diagram and the rig number, which
     // moves up into the first of them.
     const bool oldShort = view.layout == Nameplate::Layout::OldShort;

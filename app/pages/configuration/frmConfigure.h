@@ -313,6 +313,10 @@ public:
     // A click on the notes box: the service notes, fetching the configuration first if needed.
     void txtUserNotes_Click();
 
+    // --- The configuration report (frmConfigureReport.cpp) ---
+    // Saves the page's settings, then writes the saved file's configuration as a .csv report.
+    void cmdReportExcel_Click();
+
     // --- Commands of the limits tabs ---
     void cmdGetCurrentPosition_Click();
     void cmdGetTurns_Click();

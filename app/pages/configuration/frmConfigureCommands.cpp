@@ -34,6 +34,7 @@
 #include "app/pages/configuration/ConfigPageStore.h"
 #include "app/pages/configuration/ConfigurePageRules.h"
 #include "app/pages/configuration/ConfigureSend.h"
+#include "app/pages/configuration/UcfFileDialog.h"
 #include "app/pages/configuration/frmConfigure.h"
 #include "app/pages/monitor/dlgOperatorNotes.h"
 #include "platform/FileDialogs.h"
@@ -46,20 +47,12 @@ const QString& text(int index) { return language::LangText[std::size_t(index)]; 
 
 void tell(const QString& message) { platform::MsgBox(message, platform::MsgButtons::Ok, QStringLiteral("ZR-Kestrix")); }
 
-const QString kUcfFilter = QStringLiteral("Unified Configuration File (*.ucf)|*.ucf");
 const QString kViewDefaults = QStringLiteral("View De&faults");
 const QString kViewCurrent = QStringLiteral("View Cu&rrent");
 
 // The open or save dialog for a configuration file, starting at the file last used; "" when
 // cancelled.
-QString chooseUcfFile(platform::FileDialogKind kind, int titleEntry) {
-    platform::FileDialogRequest request;
-    request.kind = kind;
-    request.title = text(titleEntry);
-    request.filter = kUcfFilter;
-    request.initialPath = ConfigPageStore::loadConfigFilePath();
-    return platform::ShowFileDialog(request);
-}
+QString chooseUcfFile(platform::FileDialogKind kind, int titleEntry) { return ChooseUcfFile(kind, text(titleEntry)); }
 
 void setButtonColour(QPushButton* button, const QColor& colour) {
     QPalette palette = button->palette();
@@ -84,6 +77,7 @@ void frmConfigure::connectCommands() {
         {cmdSave, &frmConfigure::cmdSave_Click},
         {cmdSendToZR, &frmConfigure::cmdSendToZR_Click},
         {cmdPrintScreen, &frmConfigure::cmdPrintScreen_Click},
+        {cmdReportExcel, &frmConfigure::cmdReportExcel_Click},
         {cmdModemStrings, &frmConfigure::cmdModemStrings_Click},
         {cmdNotes, &frmConfigure::cmdNotes_Click},
         {cmdGetCurrentPosition, &frmConfigure::cmdGetCurrentPosition_Click},

@@ -1,9 +1,446 @@
 #include "app/pages/configuration/frmZRT.h"
 
-#include "app/common/PageOpenFlags.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
 
-frmZRT::frmZRT(QWidget* parent) : PageForm(PageOpenFlags::ZRTPageOpen, QStringLiteral("ZRT Settings"), parent) {
+#include "app/common/CommDef.h"
+#include "app/common/ConfigControlSettings.h"
+#include "app/common/EEPromDatDefs.h"
+#include "app/common/GetAndSaveSettings.h"
+#include "app/common/GlobalsAndDefs.h"
+#include "app/common/Language.h"
+#include "app/common/OptionDefs.h"
+#include "app/common/PageOpenFlags.h"
+#include "app/common/SessionState.h"
+#include "app/common/UserDefs.h"
+#include "app/common/UtilityFuncs.h"
+#include "app/comms/CommFuncs.h"
+#include "app/config/ConfigFetch.h"
+#include "app/config/ConfigFile.h"
+#include "app/config/SettingsPacking.h"
+#include "app/pages/configuration/ConfigPageStore.h"
+#include "app/pages/configuration/PartTurnSettings.h"
+#include "app/pages/configuration/UcfFileDialog.h"
+#include "app/session/ClickLabel.h"
+#include "platform/Fonts.h"
+#include "platform/MsgBox.h"
+#include "platform/Printing.h"
+#include "platform/Twips.h"
+
+using platform::Twips;
+
+namespace {
+
+constexpr int kFormWidth = 9900;
+constexpr int kFormHeight = 7500;
+constexpr int kMonitorMs = 500;
+
+const QColor kRunGreen(0, 192, 0);
+const QColor kStopRed(255, 0, 0);
+const QColor kStoppedOlive(192, 192, 0);
+
+const char* const kStatusCaptions[16] = {
+    "Motor Power On",         "Slow Mode Active",         "Clockwise Operation", "Anti-Clockwise Operation",
+    "Resolver Edge Received", "Motor Braking",            "Motor Accelerating",  "Motor at Speed",
+    "Over Power, CurrentLimit", "Over Power, Shut Down",  "Data Config Corrupt", "Resolver Speed to Slow",
+    "Update Control",         "New Profile Received",     "Update Torque Output", "Save New Profile"};
+
+QString tr8(const char* text) { return QString::fromUtf8(text); }
+QString indexed(const char* name, int index) { return QString::fromLatin1(name) + QLatin1Char('_') + QString::number(index); }
+const QString& text(int index) { return language::LangText[std::size_t(index)]; }
+void tell(const QString& message) { platform::MsgBox(message, platform::MsgButtons::Ok, QStringLiteral("ZR-Kestrix")); }
+
+template <class W>
+W* place(W* widget, const QString& name, int left, int top, int width, int height) {
+    widget->setObjectName(name);
+    widget->setGeometry(platform::TwipsRect(left, top, width, height));
+    return widget;
+}
+
+QScrollBar* speedBar(QWidget* parent, const QString& name, int top) {
+    auto* bar = place(new QScrollBar(Qt::Horizontal, parent), name, 1440, top, 2280, 255);
+    bar->setRange(25, 105);
+    bar->setPageStep(5);
+    bar->setValue(40);
+    return bar;
+}
+
+bool isWizard() { return UserDefs::CurrentUserType == QLatin1String(UserDefs::kWizardType); }
+
+}  // namespace
+
+frmZRT::frmZRT(QWidget* parent) : PageForm(PageOpenFlags::ZRTPageOpen, QStringLiteral("Tazmek ZR-KESTRIX"), parent) {
     setObjectName(QStringLiteral("frmZRT"));
-    addTitleLine(QStringLiteral("ZRT Settings"));
-    addMainMenuLink();
+    setFixedSize(Twips(kFormWidth), Twips(kFormHeight));
+    setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
+    setMouseTracking(true);
+    PageAlreadyOpen = SecondInstance();
+
+    lblZRConfHeader = place(new QLabel(tr8(" ZRT"), this), tr8("lblZRConfHeader"), 0, 0, kFormWidth, 360);
+    lblZRConfHeader->setFont(platform::FormFont(QStringLiteral("Arial"), 12, true));
+    lblZRConfHeader->setStyleSheet(QStringLiteral("QLabel { color: white; background-color: #800000; }"));
+    lblAlert = place(new QLabel(this), tr8("lblAlert"), 120, 420, kFormWidth - 240, 300);
+    lblAlert->setStyleSheet(QStringLiteral("QLabel { color: yellow; background-color: #404040; font-weight: bold; }"));
+
+    buildSettings();
+    buildMonitor();
+    buildCommands();
+
+    lblMain = addMainMenuLink();
+    auto* menuPicture = place(new ClickLabel(this), tr8("imgMainMenu"), 1740, kFormHeight - 600, 300, 300);
+    menuPicture->setStyleSheet(QStringLiteral("QLabel { background-color: #800000; }"));
+    menuPicture->setCursor(Qt::PointingHandCursor);
+    connect(menuPicture, &ClickLabel::clicked, this, &PageForm::ShowMainMenu);
+    imgMainMenu = menuPicture;
+    shpHotSquare = place(new QFrame(this), tr8("shpHotSquare"), 120, kFormHeight - 630, 1560, 360);
+    shpHotSquare->setFrameShape(QFrame::Box);
+    shpHotSquare->hide();
+    shpHotSquare->lower();
+    for (QLabel* link : {lblMain, imgMainMenu})
+        connect(static_cast<ClickLabel*>(link), &ClickLabel::mouseMoved, this, [this] {
+            shpHotSquare->show();
+            lblMain->setAutoFillBackground(true);
+        });
+
+    tmrMonitorLoop = new QTimer(this);
+    tmrMonitorLoop->setObjectName(tr8("tmrMonitorLoop"));
+    tmrMonitorLoop->setInterval(kMonitorMs);
+    connect(tmrMonitorLoop, &QTimer::timeout, this, &frmZRT::tmrMonitorLoop_Timer);
+    tmrMonitorLoop->start();
+
+    Form_Load();
+}
+
+// --- Layout ---
+
+void frmZRT::buildSettings() {
+    const auto caption = [this](QWidget* parent, int index, const char* words, int top, int width = 1200) {
+        lblDesc[std::size_t(index)] = place(new QLabel(tr8(words), parent), indexed("lblDesc", index), 120, top, width, 255);
+    };
+    fraPram = place(new QGroupBox(tr8("Type Speed Parameters"), this), tr8("fraPram"), 120, 840, 4560, 1980);
+    caption(fraPram, 0, "Type", 330);
+    cbType = place(new QComboBox(fraPram), tr8("cbType"), 1440, 270, 1800, 330);
+    cbType->addItems(PartTurnSettings::TypeNames());
+    cbType->setCurrentIndex(-1);
+    caption(fraPram, 1, "Speed", 900);
+    hsbZRTSpeed = speedBar(fraPram, tr8("hsbZRTSpeed"), 900);
+    lblZRTSpeed = place(new QLabel(fraPram), tr8("lblZRTSpeed"), 3840, 900, 600, 255);
+    caption(fraPram, 2, "Slow Speed", 1440);
+    hsbZRTSlwSpeed = speedBar(fraPram, tr8("hsbZRTSlwSpeed"), 1440);
+    lblZRTSlwSpeed = place(new QLabel(fraPram), tr8("lblZRTSlwSpeed"), 3840, 1440, 600, 255);
+    showSpeedLabels();
+    for (QScrollBar* bar : {hsbZRTSpeed, hsbZRTSlwSpeed}) {
+        // Change and Scroll: the label follows the bar while it is dragged too.
+        connect(bar, &QScrollBar::valueChanged, this, &frmZRT::showSpeedLabels);
+        connect(bar, &QScrollBar::sliderMoved, this, &frmZRT::showSpeedLabels);
+    }
+
+    fraRamp = place(new QGroupBox(tr8("Acceleration"), this), tr8("fraRamp"), 120, 2940, 4560, 1080);
+    caption(fraRamp, 7, "Ramp", 330, 1560);
+    txtRamp = place(new QLineEdit(fraRamp), tr8("txtRamp"), 1800, 270, 1200, 315);
+    caption(fraRamp, 8, "Slow Ramp", 690, 1560);
+    txtSlwRamp = place(new QLineEdit(fraRamp), tr8("txtSlwRamp"), 1800, 630, 1200, 315);
+
+    fraCont = place(new QGroupBox(tr8("PI Controller"), this), tr8("fraCont"), 120, 4080, 4560, 1080);
+    caption(fraCont, 12, "PI Gain", 330, 1560);
+    txtPICont = place(new QLineEdit(fraCont), tr8("txtPICont"), 1800, 270, 1200, 315);
+    caption(fraCont, 13, "PI Integral Time", 690, 1560);
+    txtPIIntTime = place(new QLineEdit(fraCont), tr8("txtPIIntTime"), 1800, 630, 1200, 315);
+
+    fraSoftware = place(new QGroupBox(tr8("Software"), this), tr8("fraSoftware"), 120, 5220, 4560, 720);
+    caption(fraSoftware, 14, "Motor Control Board version", 330, 2520);
+    txtSoftware = place(new QLineEdit(fraSoftware), tr8("txtSoftware"), 2760, 270, 1200, 315);
+    txtSoftware->setReadOnly(true);
+    txtSoftware->setToolTip(tr8("Parameter is read only"));
+
+    // As designed: the settings start disabled, the Wizard's frames hidden.
+    for (QGroupBox* frame : {fraPram, fraRamp, fraCont, fraSoftware}) frame->setEnabled(false);
+    fraRamp->hide();
+    fraCont->hide();
+}
+
+void frmZRT::buildMonitor() {
+    FraMonAll = place(new QGroupBox(tr8("Monitor"), this), tr8("FraMonAll"), 4800, 840, 4980, 5100);
+    fraMon = place(new QGroupBox(tr8("Monitor"), FraMonAll), tr8("fraMon"), 120, 240, 1560, 720);
+    cmdRunStop = place(new QPushButton(tr8("Run"), fraMon), tr8("cmdRunStop"), 120, 270, 1320, 375);
+    setRunStop(tr8("Run"), kRunGreen);
+    connect(cmdRunStop, &QPushButton::clicked, this, &frmZRT::cmdRunStop_Click);
+
+    fraMData = place(new QGroupBox(tr8("Measured Data"), FraMonAll), tr8("fraMData"), 1800, 240, 3060, 1260);
+    static const char* const kMeasured[] = {"Speed", "Current", "Temp"};
+    for (int n = 0; n < 3; ++n) {
+        lblMdata[std::size_t(n)] =
+            place(new QLabel(tr8(kMeasured[n]), fraMData), indexed("lblMdata", n), 120, 300 + n * 315, 1080, 255);
+        txtMdata[std::size_t(n)] =
+            place(new QLineEdit(fraMData), indexed("txtMdata", n), 1320, 270 + n * 315, 1560, 300);
+        txtMdata[std::size_t(n)]->setReadOnly(true);
+    }
+
+    fraStatus = place(new QGroupBox(tr8("Status"), FraMonAll), tr8("fraStatus"), 120, 1560, 4740, 3420);
+    for (int n = 0; n < 16; ++n)
+        chkStatus[std::size_t(n)] = place(new QCheckBox(tr8(kStatusCaptions[n]), fraStatus), indexed("chkStatus", n),
+                                          120 + (n / 8) * 2340, 300 + (n % 8) * 375, 2280, 300);
+}
+
+void frmZRT::buildCommands() {
+    const std::pair<QPushButton**, const char*> buttons[] = {{&cmdGetFromZR, "&Get Settings"},
+                                                             {&cmdSendToZR, "Sen&d Settings"},
+                                                             {&cmdLoad, "&Load"},
+                                                             {&cmdSave, "&Save"},
+                                                             {&cmdPrintScreen, "&Print Screen"}};
+    static const char* const kNames[] = {"cmdGetFromZR", "cmdSendToZR", "cmdLoad", "cmdSave", "cmdPrintScreen"};
+    for (int i = 0; i < 5; ++i)
+        *buttons[i].first =
+            place(new QPushButton(tr8(buttons[i].second), this), tr8(kNames[i]), 120 + i * 1944, 6060, 1800, 420);
+    connect(cmdGetFromZR, &QPushButton::clicked, this, &frmZRT::cmdGetFromZR_Click);
+    connect(cmdSendToZR, &QPushButton::clicked, this, &frmZRT::cmdSendToZR_Click);
+    connect(cmdLoad, &QPushButton::clicked, this, &frmZRT::cmdLoad_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &frmZRT::cmdSave_Click);
+    connect(cmdPrintScreen, &QPushButton::clicked, this, &frmZRT::cmdPrintScreen_Click);
+}
+
+void frmZRT::Form_Load() {
+    setMonitorControlsEnabled(false);
+    SetVis();
+    if (GetAndSaveSettings::SettingsLoaded) {
+        ShowSettings();
+        SetBusy(true);
+    }
+}
+
+void frmZRT::mouseMoveEvent(QMouseEvent* event) {
+    shpHotSquare->hide();
+    lblMain->setAutoFillBackground(false);
+    PageForm::mouseMoveEvent(event);
+}
+
+// --- Settings on and off the controls ---
+
+void frmZRT::showSpeedLabels() {
+    lblZRTSpeed->setText(QString::number(hsbZRTSpeed->value()) + QLatin1Char('%'));
+    lblZRTSlwSpeed->setText(QString::number(hsbZRTSlwSpeed->value()) + QLatin1Char('%'));
+}
+
+void frmZRT::ShowSettings() {
+    if (SessionState::ConfigFilePath.isEmpty() && CommDef::ConnectMode == 0) return;
+    const OptionCardSettings& s = OptionDefs::Settings;
+    cbType->setCurrentIndex(s.ZRTType < PartTurnSettings::kTypeCount ? s.ZRTType : -1);
+    if (s.ZRTSpeed >= 25) hsbZRTSpeed->setValue(s.ZRTSpeed);
+    if (s.ZRTSlowSpeed >= 25) hsbZRTSlwSpeed->setValue(s.ZRTSlowSpeed);
+    showSpeedLabels();
+    txtRamp->setText(QString::number(s.ZRTRamp) + QStringLiteral(" ms"));
+    txtSlwRamp->setText(QString::number(s.ZRTSlowRamp) + QStringLiteral(" ms"));
+    txtPICont->setText(QString::number(s.ZRTPiGain));
+    txtPIIntTime->setText(QString::number(s.ZRTPiIntegralTime));
+    txtSoftware->setText(s.ZRTBoardVersion);
+}
+
+void frmZRT::SetVis() {
+    const bool v = isWizard();
+    for (QWidget* w : std::initializer_list<QWidget*>{txtRamp, txtSlwRamp, txtPICont, txtPIIntTime, fraRamp, fraCont})
+        w->setVisible(v);
+}
+
+bool frmZRT::ValidateSettings() {
+    OptionCardSettings& s = OptionDefs::Settings;
+    // No type chosen (nothing fetched or loaded yet): nothing may be sent.
+    if (cbType->currentIndex() < 0) return false;
+    s.ZRTType = std::uint8_t(cbType->currentIndex());
+    hsbZRTSpeed->setMinimum(PartTurnSettings::SpeedMinimum(s.ZRTType));
+    showSpeedLabels();
+    s.ZRTSpeed = std::uint8_t(hsbZRTSpeed->value());
+    s.ZRTSlowSpeed = std::uint8_t(hsbZRTSlwSpeed->value());
+    if (!isWizard()) return true;
+
+    const std::pair<QLineEdit*, const char*> ramps[] = {
+        {txtRamp, "Please Enter ZRT Ramp Rate value between 0 and 255 ms"},
+        {txtSlwRamp, "Please Enter ZRT Slow Ramp Rate value between 0 and 255 ms"}};
+    for (const auto& [box, complaint] : ramps) {
+        if (!box->text().isEmpty()) continue;
+        box->setText(QStringLiteral(" "));
+        platform::MsgBox(tr8(complaint), platform::MsgButtons::Ok);
+        return false;
+    }
+    // Values outside one byte are refused whole: nothing is sent.
+    const auto ramp = PartTurnSettings::ByteValue(txtRamp->text());
+    const auto slowRamp = PartTurnSettings::ByteValue(txtSlwRamp->text());
+    const auto gain = PartTurnSettings::ByteValue(txtPICont->text());
+    const auto integral = PartTurnSettings::ByteValue(txtPIIntTime->text());
+    if (!ramp || !slowRamp || !gain || !integral) {
+        platform::MsgBox(tr8("Please Enter ZRT Ramp and PI Controller values between 0 and 255"), platform::MsgButtons::Ok);
+        return false;
+    }
+    s.ZRTRamp = *ramp;
+    s.ZRTSlowRamp = *slowRamp;
+    s.ZRTPiGain = *gain;
+    s.ZRTPiIntegralTime = *integral;
+    return true;
+}
+
+void frmZRT::SetBusy(bool enabled) {
+    setCursor(enabled ? Qt::ArrowCursor : Qt::WaitCursor);
+    std::vector<QWidget*> block{cmdGetFromZR, cmdLoad, cmdSave, cmdPrintScreen, cmdSendToZR, cbType, txtRamp,
+                                txtSlwRamp, txtPICont, txtPIIntTime, txtSoftware, hsbZRTSpeed, lblZRTSpeed,
+                                hsbZRTSlwSpeed, lblZRTSlwSpeed, fraSoftware, fraPram, fraRamp, fraCont,
+                                imgMainMenu, lblMain};
+    for (int k : {0, 1, 2, 7, 8, 12, 13, 14}) block.push_back(lblDesc[std::size_t(k)]);
+    for (QWidget* w : block) w->setEnabled(enabled);
+}
+
+// --- Commands ---
+
+void frmZRT::cmdGetFromZR_Click() {
+    if (!UtilityFuncs::CheckOnline()) return;
+    lblAlert->setText(tr8("Requesting Data From ZR..."));
+    SetBusy(false);
+    const std::int16_t r = FetchActuatorConfig();
+    SetBusy(true);
+    if (r == ConfigFetchResult::OptionNotAnswered) {
+        lblAlert->setText(tr8("Error: 0"));
+        return;
+    }
+    if (r == ConfigFetchResult::BlockFailed) {
+        lblAlert->setText(tr8("Comms Error!"));
+        return;
+    }
+    ShowSettings();
+    lblAlert->setText(tr8("ZR Data Retrieved Successfully"));
+}
+
+void frmZRT::cmdSendToZR_Click() {
+    if (!UtilityFuncs::CheckOnline()) return;
+    const QString question = tr8(
+        "This Operation will update the ZR actuator configuration with these settings. Note that if changing the "
+        "Actuator Address, the Actuator must be in Local and also will only change successfully if not communicating "
+        "over the Profibus highway - Continue?");
+    if (platform::MsgBox(question, platform::MsgButtons::YesNo, tr8("Warning - About to modify Actuator Settings!"),
+                         platform::MsgIcon::Critical, 1) != platform::MsgResult::Yes)
+        return;
+    SetBusy(false);
+    lblAlert->setText(tr8("Sending Data To ZR..."));
+    if (!ValidateSettings()) {
+        SetBusy(true);
+        lblAlert->setText(tr8("Validation Error"));
+        return;
+    }
+    const bool sent = PartTurnSettings::Send(PartTurnSettings::SendPlan(OptionDefs::Settings, isWizard()));
+    SetBusy(true);
+    lblAlert->setText(sent ? tr8("ZR Settings Updated") : tr8("ZR Communications Error"));
+}
+
+void frmZRT::cmdLoad_Click() {
+    const QString path = ChooseUcfFile(platform::FileDialogKind::Open, text(178));
+    if (path.isEmpty()) {
+        lblAlert->setText(tr8("No File Loaded"));
+        return;
+    }
+    lblAlert->setText(text(194));
+    const std::int16_t oldVersion = ConfigControlSettings::SettingsVersion;
+    ConfigControlSettings::SettingsVersion = 0;
+    if (!ConfigFile::LoadConfigFile(path)) {
+        // The reader has named the file and changed nothing.
+        ConfigControlSettings::SettingsVersion = oldVersion;
+        lblAlert->setText(tr8("No File Loaded"));
+        return;
+    }
+    SessionState::ConfigFilePath = path;
+    ConfigControlSettings::UnpackEEPROMImage();
+    GetAndSaveSettings::SettingsLoaded = true;
+    GlobalsAndDefs::MainSoftwareType = ConfigControlSettings::SettingsVersion;
+    ShowSettings();
+    ConfigPageStore::saveConfigFilePath(path);
+    lblAlert->setText(QFileInfo(path).fileName() + QLatin1Char(' ') + text(195));
+}
+
+void frmZRT::cmdSave_Click() {
+    const QString path = ChooseUcfFile(platform::FileDialogKind::Save, text(198));
+    if (path.isEmpty()) {
+        lblAlert->setText(tr8("No File Selected"));
+        return;
+    }
+    lblAlert->setText(text(199));
+    SessionState::ConfigFilePath = path;
+    ConfigPageStore::saveConfigFilePath(path);
+    ConfigControlSettings::SettingsVersion = GlobalsAndDefs::MainSoftwareType;
+    if (!ConfigControlSettings::PackEEPROMImage()) {
+        lblAlert->setText(tr8("No File Selected"));
+        return;
+    }
+    EEPromDatDefs::UpdateImageChecksums();
+    // The writer reports its own failure; an existing file stays as it was.
+    lblAlert->setText(ConfigFile::SaveConfigFile(path) ? tr8("File Saved") : tr8("No File Selected"));
+}
+
+void frmZRT::cmdPrintScreen_Click() {
+    if (platform::MsgBox(tr8("Print window to default windows printer?"), platform::MsgButtons::YesNo,
+                         tr8("Print Window?"), platform::MsgIcon::Question, 1) != platform::MsgResult::Yes)
+        return;
+    QPrinter printer;
+    if (!platform::ChoosePrinter(printer, windowTitle(), this)) return;
+    if (!platform::PrintWindowImage(printer, *this)) tell(tr8("Error: the form can't be printed."));
+}
+
+// --- Monitor ---
+
+void frmZRT::setRunStop(const QString& caption, const QColor& colour) {
+    cmdRunStop->setText(caption);
+    cmdRunStop->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; }").arg(colour.name()));
+}
+
+void frmZRT::setMonitorControlsEnabled(bool enabled) {
+    fraStatus->setEnabled(enabled);
+    fraMData->setEnabled(enabled);
+    for (QCheckBox* box : chkStatus) box->setEnabled(enabled);
+    for (QLineEdit* box : txtMdata) box->setEnabled(enabled);
+    for (QLabel* label : lblMdata) label->setEnabled(enabled);
+}
+
+void frmZRT::cmdRunStop_Click() {
+    if (!UtilityFuncs::CheckOnline()) return;
+    if (cmdRunStop->text() == QLatin1String("Run")) {
+        SetBusy(false);
+        setRunStop(tr8("Stop"), kStopRed);
+        lblAlert->setText(tr8("Monitoring ZRT Status"));
+        setMonitorControlsEnabled(true);
+        return;
+    }
+    setRunStop(tr8("Run"), kRunGreen);
+    SetBusy(true);
+    lblAlert->setText(tr8("Monitoring Stopped"));
+    setMonitorControlsEnabled(false);
+}
+
+void frmZRT::tmrMonitorLoop_Timer() {
+    if (cmdRunStop->text() != QLatin1String("Stop") || ZRTMonitorBusy) return;
+    ZRTMonitorBusy = true;
+    if (!CommFuncs::QueryZrtMonitor() || !CommFuncs::QueryZrtStatus()) {
+        // The monitor stops at once, so the failure is told once and not on every tick.
+        StopMonitor();
+        tell(tr8("Error in ZR retrieved data"));
+        return;
+    }
+    for (int n = 0; n < 8; ++n) {
+        chkStatus[std::size_t(n)]->setChecked(UtilityFuncs::TestBitValue(OptionDefs::ZRTStatusLow, n));
+        chkStatus[std::size_t(8 + n)]->setChecked(UtilityFuncs::TestBitValue(OptionDefs::ZRTStatusHigh, n));
+    }
+    txtMdata[0]->setText(PartTurnSettings::SpeedText(OptionDefs::ZRTMonSpeed));
+    txtMdata[1]->setText(PartTurnSettings::CurrentText(OptionDefs::ZRTMonCurrent));
+    txtMdata[2]->setText(PartTurnSettings::TemperatureText(OptionDefs::ZRTMonTemperature));
+    ZRTMonitorBusy = false;
+}
+
+void frmZRT::StopMonitor() {
+    ZRTMonitorBusy = false;
+    setRunStop(tr8("Run"), kStoppedOlive);
+    SetBusy(true);
+    lblAlert->setText(tr8("Monitoring Stopped"));
 }

@@ -1,9 +1,97 @@
 #pragma once
+#include <array>
+
 #include "app/session/PageForm.h"
 
-// The ZRT Settings page. Only its title and the way back to the main menu so far.
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+class QTimer;
+
+// The part-turn page: the drive module's size type, speeds and (for the "Wizard" user type)
+// ramps and controller settings, read, sent, loaded, saved and printed, and a live monitor of the
+// drive's speed, current, temperature and status bits, polled every 500 ms while it runs.
 class frmZRT : public PageForm {
     Q_OBJECT
 public:
     explicit frmZRT(QWidget* parent = nullptr);
+
+    // Fills the controls from the part-turn settings (not when off-line with no file).
+    void ShowSettings();
+    // Reads the controls into the part-turn settings; false when they may not be sent.
+    bool ValidateSettings();
+    // Enables (true) or locks (false) the settings, file and menu controls.
+    void SetBusy(bool enabled);
+    // Back to idle after a failed poll: the last values stay shown.
+    void StopMonitor();
+    // Shows the ramp and controller fields to the "Wizard" user type only.
+    void SetVis();
+
+    void cmdGetFromZR_Click();
+    void cmdSendToZR_Click();
+    void cmdLoad_Click();
+    void cmdSave_Click();
+    void cmdPrintScreen_Click();
+    void cmdRunStop_Click();
+    // One monitor poll; the timer calls it every 500 ms, tests call it directly.
+    void tmrMonitorLoop_Timer();
+
+    bool PageAlreadyOpen = false;
+    bool ZRTMonitorBusy = false;
+
+    QLabel* lblZRConfHeader = nullptr;
+    QLabel* lblAlert = nullptr;
+    QLabel* lblMain = nullptr;
+    QLabel* imgMainMenu = nullptr;
+    QFrame* shpHotSquare = nullptr;
+
+    QGroupBox* fraPram = nullptr;
+    QComboBox* cbType = nullptr;
+    QScrollBar* hsbZRTSpeed = nullptr;
+    QLabel* lblZRTSpeed = nullptr;
+    QScrollBar* hsbZRTSlwSpeed = nullptr;
+    QLabel* lblZRTSlwSpeed = nullptr;
+    QGroupBox* fraRamp = nullptr;
+    QLineEdit* txtRamp = nullptr;
+    QLineEdit* txtSlwRamp = nullptr;
+    QGroupBox* fraCont = nullptr;
+    QLineEdit* txtPICont = nullptr;
+    QLineEdit* txtPIIntTime = nullptr;
+    QGroupBox* fraSoftware = nullptr;
+    QLineEdit* txtSoftware = nullptr;
+    // Caption labels lblDesc 0, 1, 2 (type, speeds), 7, 8 (ramps), 12, 13 (controller), 14.
+    std::array<QLabel*, 15> lblDesc{};
+
+    QGroupBox* FraMonAll = nullptr;
+    QGroupBox* fraMon = nullptr;
+    QPushButton* cmdRunStop = nullptr;
+    QGroupBox* fraMData = nullptr;
+    std::array<QLineEdit*, 3> txtMdata{};
+    std::array<QLabel*, 3> lblMdata{};
+    QGroupBox* fraStatus = nullptr;
+    std::array<QCheckBox*, 16> chkStatus{};
+    QTimer* tmrMonitorLoop = nullptr;
+
+    QPushButton* cmdGetFromZR = nullptr;
+    QPushButton* cmdSendToZR = nullptr;
+    QPushButton* cmdLoad = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdPrintScreen = nullptr;
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void buildSettings();
+    void buildMonitor();
+    void buildCommands();
+    void Form_Load();
+    void setMonitorControlsEnabled(bool enabled);
+    void setRunStop(const QString& caption, const QColor& colour);
+    void showSpeedLabels();
 };

@@ -1,0 +1,47 @@
+#include "app/pages/configuration/PartTurnSettings.h"
+
+#include <QStringList>
+#include <cmath>
+
+#include "app/common/UtilityFuncs.h"
+#include "app/comms/CommFuncs.h"
+
+namespace PartTurnSettings {
+
+const QStringList& TypeNames() {
+    static const QStringList names{QStringLiteral("DEV125"), QStringLiteral("DOV250"), QStringLiteral("DIZ500"),
+                                   QStringLiteral("VUV1000"), QStringLiteral("VUV2000")};
+    return names;
+}
+
+std::vector<RegisterWrite> SendPlan(const OptionCardSettings& s, bool wizard) {
+    std::vector<RegisterWrite> plan{{55, s.ZRTType}, {54, s.ZRTSpeed}, {57, s.ZRTSlowSpeed}};
+    if (wizard)
+        plan.insert(plan.end(), {{56, s.ZRTRamp}, {58, s.ZRTSlowRamp}, {59, s.ZRTPiGain}, {60, s.ZRTPiIntegralTime}});
+    return plan;
+}
+
+bool Send(const std::vector<RegisterWrite>& plan) {
+    constexpr CommFuncs::Integer kOneBytePoke = 0x33;  // sent as 0x53 on channel 5
+    for (const RegisterWrite& w : plan)
+        if (!CommFuncs::PokeOption(CommFuncs::Byte(w.reg), w.value, kOneBytePoke, kChannel)) return false;
+    return true;
+}
+
+int SpeedMinimum(int zrtType) { return zrtType == kLargestType ? 50 : 25; }
+
+std::optional<std::uint8_t> ByteValue(const QString& text) {
+    const double value = std::round(UtilityFuncs::LeadingNumber(text));
+    if (!(value >= 0 && value <= 255)) return std::nullopt;
+    return std::uint8_t(value);
+}
+
+QString SpeedText(std::uint8_t speed) { return QString::number(speed) + QStringLiteral("  %"); }
+
+QString CurrentText(std::uint8_t current) {
+    return QString::number(current / 255.0 * 20.0, 'f', 2) + QStringLiteral("  A");
+}
+
+QString TemperatureText(std::uint8_t temperature) { return QString::number(temperature) + QStringLiteral("  C"); }
+
+}  // namespace PartTurnSettings

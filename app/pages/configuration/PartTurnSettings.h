@@ -1,0 +1,46 @@
+#pragma once
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "app/common/OptionDefs.h"
+
+// The part-turn drive module's settings page without its window: which registers a Send writes,
+// how a typed ramp or controller value is read, and how the monitor values read.
+namespace PartTurnSettings {
+
+inline constexpr int kChannel = 5;  // the drive module sits on option channel 5
+inline constexpr int kTypeCount = 5;
+inline constexpr int kLargestType = 4;  // VUV2000, which cannot run below half speed
+
+// The size types in list order (index = ZRTType).
+const QStringList& TypeNames();
+
+struct RegisterWrite {
+    int reg;
+    std::uint8_t value;
+    bool operator==(const RegisterWrite&) const = default;
+};
+
+// What a Send writes, in order: type (55), speed (54) and slow speed (57), and for the "Wizard"
+// user type the ramps (56, 58) and the controller settings (59, 60).
+std::vector<RegisterWrite> SendPlan(const OptionCardSettings& s, bool wizard);
+
+// Writes the plan with one-byte option pokes on channel 5; the first write the module does not
+// echo ends it (the registers before it stay written). True when every write was echoed.
+bool Send(const std::vector<RegisterWrite>& plan);
+
+// The lowest speed the type may run at, in percent.
+int SpeedMinimum(int zrtType);
+
+// A typed ramp or controller value: the number the text begins with, rounded, an empty or
+// wordy text giving 0. None when it lies outside 0..255, so that nothing is sent.
+std::optional<std::uint8_t> ByteValue(const QString& text);
+
+// The monitor boxes: "40  %", "4.00  A" (the current byte is a 255th of 20 A), "35  C".
+QString SpeedText(std::uint8_t speed);
+QString CurrentText(std::uint8_t current);
+QString TemperatureText(std::uint8_t temperature);
+
+}  // namespace PartTurnSettings

@@ -1,0 +1,57 @@
+// The configuration page's "Create .csv" command: the page's settings are saved to a
+// configuration file first, and the report is written from that file as re-read.
+#include <QFileInfo>
+#include <QLabel>
+#include <QSaveFile>
+
+#include "app/common/Language.h"
+#include "app/common/SessionState.h"
+#include "app/config/ConfigReport.h"
+#include "app/pages/configuration/ConfigurationCsv.h"
+#include "app/pages/configuration/frmConfigure.h"
+#include "platform/FileDialogs.h"
+#include "platform/MsgBox.h"
+
+namespace {
+
+void tell(const QString& message) { platform::MsgBox(message, platform::MsgButtons::Ok, QStringLiteral("ZR-Kestrix")); }
+
+const QString kSaveFirst = QStringLiteral("Please Save the current file or a load a file first");
+
+// Writes the whole report into a new file at csvPath; false when any step failed (the file at
+// csvPath is then as it was).
+bool writeReport(const QString& csvPath, const QString& configPath) {
+    QSaveFile file(csvPath);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    ConfigurationCsv::CsvWriter csv(file);
+    ConfigurationCsv::WriteFileNameRow(csv, QFileInfo(csvPath).fileName());
+    if (!ConfigReport::LoadConfigForReport(configPath, file)) return false;
+    ConfigurationCsv::WriteVersionReport(csv);
+    ConfigurationCsv::WriteConfigReport(csv);
+    ConfigurationCsv::WriteOptionReport(csv);
+    ConfigurationCsv::WriteNameplateReport(csv);
+    csv.finish();
+    return file.commit();
+}
+
+}  // namespace
+
+void frmConfigure::cmdReportExcel_Click() {
+    tell(kSaveFirst);
+    cmdSave_Click();
+    if (!SessionState::ConfigFileReady) {
+        tell(kSaveFirst);
+        return;
+    }
+    platform::FileDialogRequest request;
+    request.kind = platform::FileDialogKind::Save;
+    request.title = QStringLiteral("Select Comma Separated Value File to save");
+    request.filter = QStringLiteral("Comma Separated Value File (*.csv)|*.csv");
+    const QString csvPath = platform::ShowFileDialog(request);
+    if (csvPath.isEmpty() || !writeReport(csvPath, SessionState::ConfigFilePath)) {
+        tell(QStringLiteral("Error - Unable to create csv File"));
+        lblAlert->setText(language::LangText[266]);
+        return;
+    }
+    tell(QStringLiteral("Csv File Created Successfully"));
+}

@@ -1,0 +1,97 @@
+// The Virtual Nameplate window: the plate of the configuration in memory when it opens, Get from
+// a simulated actuator and Load from a configuration file.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/pages/configuration/frmVirtualNameplate.h"
+#include "tests/partturn/PartTurnBench.h"
+
+namespace {
+
+class NameplateWindow : public PartTurnBench {
+protected:
+    frmVirtualNameplate* openWindow() {
+        auto* window = new frmVirtualNameplate;
+        window->show();
+        return window;
+    }
+    static QStringList boxTexts(const frmVirtualNameplate* w) {
+        QStringList out;
+        for (const QLineEdit* box : w->txtVNP) out << (box->isVisible() ? box->text() : QStringLiteral("<hidden>"));
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(NameplateWindow, OpensEmptyWithoutAConfigurationInMemory) {
+    frmVirtualNameplate* w = openWindow();
+    EXPECT_EQ(boxTexts(w), QStringList(11, QString()));
+    EXPECT_TRUE(w->imgZR->isVisible());
+    EXPECT_FALSE(w->imgZRT->isVisible());
+    EXPECT_TRUE(boxes.messages.empty());
+}
+
+TEST_F(NameplateWindow, GetDrawsThePartTurnPlateOfTheActuator) {
+    frmVirtualNameplate* w = openWindow();
+    QTest::mouseClick(w->cmdGet, Qt::LeftButton);
+    const QStringList shown = boxTexts(w);
+    EXPECT_EQ(shown.mid(0, 9), QStringList({"A1234567", "WD-0042-01-01", "ZRT250", "F10", "<hidden>", "30", "WT IP68",
+                                            "415-3-50", "06/26"}));
+    EXPECT_TRUE(shown[9].startsWith(QLatin1String("R7")));
+    EXPECT_EQ(shown[10], QStringLiteral("<hidden>"));
+    EXPECT_EQ(w->lblRPM->text(), QStringLiteral("Secs"));
+    EXPECT_EQ(w->lblDate->text(), QStringLiteral("Rig No"));
+    EXPECT_TRUE(w->imgZRT->isVisible());
+    EXPECT_TRUE(boxes.messages.empty());
+    EXPECT_TRUE(w->cmdGet->isEnabled());
+}
+
+TEST_F(NameplateWindow, GetFailuresAndAnActuatorWithoutNameplate) {
+    frmVirtualNameplate* w = openWindow();
+    sim.faults().silentAlways = true;
+    QTest::mouseClick(w->cmdGet, Qt::LeftButton);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Error Extracting Manufacturing Information")});
+    EXPECT_TRUE(w->cmdLoad->isEnabled());
+
+    sim.faults().silentAlways = false;
+    std::fill(sim.model().eeprom.begin() + 188, sim.model().eeprom.begin() + 255, std::uint8_t(0xFF));
+    boxes.messages.clear();
+    QTest::mouseClick(w->cmdGet, Qt::LeftButton);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("No Maufacturing Data Available")});
+}
+
+TEST_F(NameplateWindow, LoadDrawsTheMultiTurnPlateOfAFileAndKeepsIt) {
+    const QString path = QStringLiteral(ZR_TEST_DATA "/nameplate-config.ucf");
+    platform::setFileDialogHook([&path](const platform::FileDialogRequest&) { return path; });
+    frmVirtualNameplate* w = openWindow();
+    QTest::mouseClick(w->cmdLoad, Qt::LeftButton);
+    EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(boxTexts(w).mid(0, 10), QStringList({"B7654321", "WD-1234-56-78", "ZR", "F14", "B", "24", "95",
+                                                   "WT IP68(NEMA 4/6)", "24 VDC", "07/25"}));
+    EXPECT_EQ(w->lblRPM->text(), QStringLiteral("rpm"));
+    EXPECT_TRUE(GetAndSaveSettings::SettingsLoaded);
+    EXPECT_TRUE(SessionState::ConfigFileReady);
+    EXPECT_EQ(SessionState::ConfigFilePath, path);
+
+    // A window opened now shows the same plate from memory.
+    auto* second = openWindow();
+    EXPECT_EQ(boxTexts(second), boxTexts(w));
+}
+
+TEST_F(NameplateWindow, LoadCancelledOrOfABadFileSaysErrorLoadingData) {
+    frmVirtualNameplate* w = openWindow();
+    platform::setFileDialogHook([](const platform::FileDialogRequest&) { return QString(); });
+    QTest::mouseClick(w->cmdLoad, Qt::LeftButton);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Error Loading Data")});
+    platform::setFileDialogHook([](const platform::FileDialogRequest&) { return QStringLiteral("/nowhere/x.ucf"); });
+    boxes.messages.clear();
+    QTest::mouseClick(w->cmdLoad, Qt::LeftButton);
+    EXPECT_EQ(boxes.texts().last(), QStringLiteral("Error Loading Data"));
+    EXPECT_FALSE(SessionState::ConfigFileReady);
+    EXPECT_TRUE(SessionState::ConfigFilePath.isEmpty());
+    EXPECT_TRUE(w->cmdGet->isEnabled());
+}
