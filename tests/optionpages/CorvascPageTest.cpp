@@ -208,6 +208,33 @@ TEST_F(CorvascPage, NetworkWarningOnlyAtTheUsersFirstBaudChange) {
     EXPECT_EQ(boxes.messages[0].icon, platform::MsgIcon::Exclamation);
 }
 
+// Save collects the sliders first; Load ends with "File Loaded"; Print Screen asks its own
+// question.
+TEST_F(CorvascPage, SaveCollectsTheSlidersLoadShowsThemAndPrintAsksItsQuestion) {
+    frmCorvasc* page = openWithCard(3);
+    page->hsbPVMTT->setValue(700);
+    page->hsbTorUptime->setValue(3);  // inhibit
+    const QString path = session.env.filePath(QStringLiteral("corvasc.ucf"));
+    boxes.fileAnswers.push_back(path);
+    click(page->cmdSave);
+    ASSERT_EQ(page->lblAlert->text(), QStringLiteral("File Saved"));
+    EXPECT_EQ(OptionDefs::Settings.CorvascTravelTimeBytes[1], 700 / 256);
+    EXPECT_EQ(OptionDefs::Settings.CorvascTorqueUpdateTime, 0);
+
+    page->hsbPVMTT->setValue(5);
+    boxes.fileAnswers.push_back(path);
+    click(page->cmdLoad);
+    EXPECT_EQ(page->lblAlert->text(), QStringLiteral("File Loaded"));
+    EXPECT_EQ(page->hsbPVMTT->value(), 700);
+    EXPECT_EQ(page->lblTorUptime->text(), QStringLiteral("Inhibit"));
+
+    boxes.messages.clear();
+    boxes.answers.push_back(platform::MsgResult::No);
+    click(page->cmdPrintScreen);
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0].text, QStringLiteral("Print Corvasc window to default windows printer?"));
+}
+
 TEST_F(CorvascPage, MonitorReadsFourParametersEachTickAndShowsLampsAndBars) {
     frmCorvasc* page = openWithCard(3);
     auto& p = sim.model().optionParameters;
