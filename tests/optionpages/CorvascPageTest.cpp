@@ -82,6 +82,30 @@ TEST_F(CorvascPage, GetShowsTheCardAndSendWritesFifteenRegistersThenReadsBack) {
     }
 }
 
+TEST_F(CorvascPage, GetFailingKeepsThePageAndOffLineCommandsDoNothing) {
+    frmCorvasc* page = openWithCard(3);
+    page->hsbPLowSet->setValue(33);
+    sim.model().channel3.silentRegisters = {53};
+    click(page->cmdGetCorvascFromZR);
+    EXPECT_EQ(page->lblAlert->text(), QStringLiteral("ZR Data Retrieval FAILED!"));
+    EXPECT_EQ(page->hsbPLowSet->value(), 33) << "not refilled";
+    EXPECT_TRUE(page->cmdGetCorvascFromZR->isEnabled());
+    EXPECT_FALSE(page->Busy());
+
+    CommDef::ConnectMode = 0;
+    page->lblAlert->setText(QStringLiteral("before"));
+    sim.clearRequestLog();
+    for (QPushButton* b : {page->cmdGetCorvascFromZR, page->cmdSendCorvascToZR, page->cmdRunStop}) {
+        boxes.messages.clear();
+        click(b);
+        ASSERT_EQ(boxes.messages.size(), 1u);
+        EXPECT_EQ(boxes.messages[0].title, QStringLiteral("Not Connected...."));
+    }
+    EXPECT_EQ(page->cmdRunStop->text(), QStringLiteral("Run"));
+    EXPECT_EQ(page->lblAlert->text(), QStringLiteral("before"));
+    EXPECT_TRUE(sim.requestLog().isEmpty());
+}
+
 TEST_F(CorvascPage, SeventhWriteFailingStopsBeforeTheRestAndTheReadBack) {
     frmCorvasc* page = openWithCard(3);
     sim.model().channel3.fixedRegisters = {56};
