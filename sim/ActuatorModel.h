@@ -68,6 +68,11 @@ struct ActuatorModel {
     OptionChannel channel5;
     // The option card's 16-bit parameters read with function 0x3C, by parameter number.
     QHash<std::uint16_t, std::uint16_t> optionParameters;
+    // Parameters whose read gets no reply (a card that stops answering).
+    std::set<std::uint16_t> silentParameters;
+    // The demo two-wire network and Profibus cards' live values move at each monitor read
+    // (OptionCardDemo.h).
+    bool liveOptionCards = false;
     std::array<std::array<std::uint8_t, kLogBlockData>, kLogBlocks> logBlocks{};
     std::array<char, 4> version{'V', '2', '0', '5'};
     LiveStatus live;

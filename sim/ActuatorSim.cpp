@@ -2,6 +2,7 @@
 
 #include "sim/ActuatorDatalog.h"
 #include "sim/DataBlock.h"
+#include "sim/OptionCardDemo.h"
 
 #include <algorithm>
 
@@ -91,6 +92,9 @@ void ActuatorSim::handleFrame(const QByteArray& frame) {
     case 0x51: case 0x52: case 0x53: case 0x57: case 0x58: case 0x5B:
         return handleOption(r, model_.channel5);
     case 0x3C: {
+        const std::uint16_t parameter = std::uint16_t((r.p6 << 8) | r.p7);
+        if (model_.silentParameters.count(parameter) != 0) return;
+        if (model_.liveOptionCards && parameter == kCorvascStatusParameter) StepCorvascMonitor(model_);
         const std::uint16_t value = model_.optionParameters.value(std::uint16_t((r.p6 << 8) | r.p7), 0);
         return good(r, r.p7, byteOf(value, 0), byteOf(value, 1));
     }
@@ -147,6 +151,7 @@ void ActuatorSim::handleOption(const Request& r, OptionChannel& channel) {
         return good(r, reg(0));
     case 0x02:
         if (silentRegister) return;
+        if (model_.liveOptionCards && r.p6 == kProfibusErrorRegister) StepProfibusMonitor(channel);
         return good(r, reg(0), reg(1), reg(2));
     case 0x03:
         if (channel.fixedRegisters.count(r.p6) == 0) reg(0) = r.p7;

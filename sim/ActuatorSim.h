@@ -36,6 +36,9 @@ namespace sim {
 //        characters); no reply at all when no module is fitted on that channel.
 //   0x3C option parameter read: bytes 6, 7 the parameter number (high byte first); reply bytes
 //        9, 10 = its value, low byte first. The value bytes of the request are not used.
+//        A parameter the model marks silent gets no reply. With the demo cards live, a read of
+//        the status word (0x200) first moves the two-wire network card's position one step, and
+//        a three-register read at 14 first moves the Profibus card's (OptionCardDemo.h).
 //   0x59 part-turn monitor: bytes 8-10 = speed, current, temperature. 0x5A part-turn status:
 //        bytes 8, 9 = status bits 0-7, 8-15.
 //   0x80-0x81 EEPROM two-byte poke at (address bit 8 in the code, byte 6), reply bytes 8, 9 =

@@ -89,4 +89,102 @@ void FitPartTurnDrive(ActuatorModel& actuator) {
     std::copy(plate.begin(), plate.end(), actuator.eeprom.begin() + 188);
 }
 
+namespace {
+constexpr int kStep = 12;  // position units (of 255) per monitor read
+// Moves position one step towards target; the direction moved: +1 opening, -1 closing, 0 there.
+int travel(int& position, int target) {
+    if (position == target) return 0;
+    const int direction = target > position ? 1 : -1;
+    position = direction > 0 ? std::min(target, position + kStep) : std::max(target, position - kStep);
+    return direction;
+}
+}  // namespace
+
+void FitCorvascCard(ActuatorModel& model, int channelNumber) {
+    OptionChannel& channel = model.channel(channelNumber);
+    channel.fit("P101");
+    setRegisters(channel, {
+                              {50, 10},    // limited range 10 % ...
+                              {51, 90},    // ... to 90 %
+                              {52, 20},    // deadband 2.0 %
+                              {53, 5},     // motion inhibit 5 s
+                              {54, 12},    // address 12
+                              {55, 3},     // 1200 baud
+                              {56, 0xFF},  // aux inputs on closing contacts
+                              {67, 5},     // torque filter 5
+                              {68, 15},    // hysteresis 1.5 %
+                              {112, 51},   // position deviation 20.0 %
+                              {113, 30},   // position update 30 s
+                              {117, 50},   // torque deviation 5.0 %
+                              {118, 10},   // torque update 10 min
+                              {158, 0},    // travel time 60 s, high byte ...
+                              {159, 60},   // ... low byte
+                          });
+    model.optionParameters[0x200] = 0x0001;  // auxiliary input 1
+    model.optionParameters[0x300] = 0x0000;
+    model.optionParameters[0x400] = 64;
+    model.optionParameters[0x501] = 192;
+    model.liveOptionCards = true;
+}
+
+void FitProfibusCard(ActuatorModel& model, int channelNumber) {
+    OptionChannel& channel = model.channel(channelNumber);
+    channel.fit("N101");
+    setRegisters(channel, {
+                              {14, 0x00},  // no errors
+                              {15, 0x40},  // bus channel 2 selected
+                              {42, 4},     // go to the demand ...
+                              {43, 200},   // ... of 78 %
+                              {49, 5},     // stay put on loss of bus comms
+                              {50, 0},     // limited range 0 % ...
+                              {51, 100},   // ... to 100 %
+                              {52, 10},    // deadband 1.0 %
+                              {53, 3},     // motion inhibit 3 s
+                              {54, 9},     // station address 9
+                              {55, 0x01},  // channel 2, address change disabled
+                              {56, 0xFF},  // aux inputs on closing contacts
+                              {57, 50},    // loss position 50 %
+                              {58, 20},    // comms time-out 20 s
+                              {59, 0x40},  // remote control
+                              {62, 25},    // torque 25 %
+                              {63, 100},   // position 39 %
+                          });
+    model.liveOptionCards = true;
+}
+
+void StepCorvascMonitor(ActuatorModel& model) {
+    auto& p = model.optionParameters;
+    int position = p.value(0x400);
+    const int demand = p.value(0x501);
+    const int direction = travel(position, demand);
+    p[0x400] = std::uint16_t(position);
+    std::uint16_t status = p.value(0x200) & 0x0303;  // the auxiliary inputs stay
+    if (direction != 0) status |= 0x20 | (direction > 0 ? 0x40 : 0x80);
+    else status |= 0x10;
+    if (position >= 255) status |= 0x04;
+    if (position <= 0) status |= 0x08;
+    p[0x200] = status;
+    if (direction == 0) p[0x501] = std::uint16_t(demand > 128 ? 40 : 220);  // the next demand
+}
+
+void StepProfibusMonitor(OptionChannel& channel) {
+    if (!channel.ident || (*channel.ident)[0] != 'N') return;
+    auto& r = channel.registers;
+    int position = r[63];
+    int target = position;
+    switch (r[42]) {
+    case 1: target = 0; break;
+    case 2: case 3: target = 255; break;
+    case 4: target = r[43]; break;
+    default: break;  // stop
+    }
+    const int direction = travel(position, target);
+    r[63] = std::uint8_t(position);
+    // Torque rises towards the ends of travel while moving.
+    const bool nearEnd = position < 25 || position > 230;
+    r[62] = std::uint8_t(direction == 0 ? 15 : nearEnd ? 85 : 35);
+    r[59] = std::uint8_t(0x40 | (direction != 0 ? 0x01 : 0) | (position == 0 ? 0x02 : 0) | (position == 255 ? 0x04 : 0));
+    r[60] = std::uint8_t(direction < 0 ? 0x01 : direction > 0 ? 0x02 : 0);
+}
+
 }  // namespace sim

@@ -2,11 +2,13 @@
 // without hardware. Prints the device path to open as the serial port and runs until SIGINT or
 // SIGTERM.
 //
-//   zrsim [actuator|tool|modem|adaptor|irda] [--pace 9600]
+//   zrsim [actuator|tool|modem|adaptor|irda] [--pace 9600] [--network-cards]
 // "modem" is a Hayes-style modem with an actuator behind it; "adaptor" the USB IrDA adaptor's
 // set-up side; "irda" an actuator's infrared port (the IrDA station "ZR " with an actuator behind
 // its IrCOMM port) as the stack meets it through a SIR dongle, paced at 9600 bit/s unless
-// --pace says otherwise.
+// --pace says otherwise. --network-cards fits the actuator with a two-wire network card on
+// channel 3 and a Profibus card on channel 5, whose monitors move, instead of the Modbus and
+// DeviceNet cards.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +31,9 @@ namespace {
 constexpr int kSirBitRate = 9600;  // the stack's serial port
 
 int usage() {
-    std::fprintf(stderr, "usage: zrsim [actuator|tool|modem|adaptor|irda] [--pace BITS_PER_SECOND] [--part-turn]\n");
+    std::fprintf(stderr,
+                 "usage: zrsim [actuator|tool|modem|adaptor|irda] [--pace BITS_PER_SECOND] [--part-turn] "
+                 "[--network-cards]\n");
     return 2;
 }
 
@@ -37,6 +41,7 @@ int usage() {
 // with one configuration and one datalog.
 // With partTurn the actuator is a part-turn one: its drive module takes channel 5.
 bool partTurnDemo = false;
+bool networkCards = false;  // --network-cards
 
 void fillDemo(sim::ActuatorSim& actuator) {
     actuator.model().fillEventLog(300);
@@ -44,8 +49,14 @@ void fillDemo(sim::ActuatorSim& actuator) {
     actuator.model().live.temperature = 25;
     actuator.setClockCount(100000 + 240 * 300);
     // Option cards for the option pages: Modbus on channel 3, DeviceNet on channel 5.
-    sim::FitModbusCard(actuator.model().channel3);
-    sim::FitDeviceNetCard(actuator.model().channel5);
+    // With --network-cards: the two-wire network card on 3 and the Profibus card on 5.
+    if (networkCards) {
+        sim::FitCorvascCard(actuator.model(), 3);
+        sim::FitProfibusCard(actuator.model(), 5);
+    } else {
+        sim::FitModbusCard(actuator.model().channel3);
+        sim::FitDeviceNetCard(actuator.model().channel5);
+    }
     sim::FillDemoDatalog(actuator);  // a full, wrapped data logger
     actuator.model().fillDemoConfiguration();
     if (partTurnDemo) sim::FitPartTurnDrive(actuator.model());
@@ -69,6 +80,8 @@ int main(int argc, char** argv) {
             kind = arg;
         } else if (arg == "--part-turn") {
             partTurnDemo = true;
+        } else if (arg == "--network-cards") {
+            networkCards = true;
         } else if (std::strcmp(argv[i], "--pace") == 0 && i + 1 < argc) {
             pace = std::atoi(argv[++i]);
             if (pace <= 0) return usage();

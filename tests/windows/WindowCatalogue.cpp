@@ -40,8 +40,10 @@
 #include "app/pages/monitor/frmSpool.h"
 #include "app/pages/monitor/frmTest.h"
 #include "app/pages/options/frmCorvasc.h"
+#include "app/pages/options/frmCorvascMonitor.h"
 #include "app/pages/options/frmDevicenet.h"
 #include "app/pages/options/frmModbus.h"
+#include "app/pages/options/frmProfMonitor.h"
 #include "app/pages/options/frmProfibus.h"
 #include "app/pages/options/frmTrevolant.h"
 #include "app/pages/settingtool/frmSettingTool.h"
@@ -320,6 +322,73 @@ WindowState optionPageWithCard(const char* state, Pages::Page entry, const char*
             kOptionPageOverlaps, entry};
 }
 
+// The monitor bars of the two-wire network and Profibus pages: each fill and pointer lies over
+// its track, the pointer across the fill's end.
+std::vector<layoutcheck::Overlap> monitorPageOverlaps(std::initializer_list<std::array<const char*, 3>> bars) {
+    std::vector<layoutcheck::Overlap> overlaps = kOptionPageOverlaps;
+    for (const auto& [track, fill, pointer] : bars) {
+        overlaps.push_back({QString::fromLatin1(fill), QString::fromLatin1(track)});
+        overlaps.push_back({QString::fromLatin1(pointer), QString::fromLatin1(track)});
+        overlaps.push_back({QString::fromLatin1(pointer), QString::fromLatin1(fill)});
+    }
+    return overlaps;
+}
+const std::vector<layoutcheck::Overlap>& corvascOverlaps() {
+    static const auto overlaps = monitorPageOverlaps(
+        {{"shpPosit_2", "shpPosit_1", "shpDmdCursor"}, {"shpPosit_3", "shpPosit_0", "shpActCursor"}});
+    return overlaps;
+}
+const std::vector<layoutcheck::Overlap>& profibusOverlaps() {
+    static const auto overlaps = monitorPageOverlaps(
+        {{"shpTorqueBase", "shpTorque", "shpTPointer"}, {"shpPosBase", "shpPosition", "shpPPointer"}});
+    return overlaps;
+}
+
+// The two-wire network and Profibus pages with a card's settings in memory.
+template <class Page>
+WindowState networkPageWithCard(const char* state, Pages::Page entry, const std::vector<layoutcheck::Overlap>& overlaps) {
+    return {kMain, QString::fromLatin1(state),
+            [](WindowSession& s) -> QWidget* {
+                logInAs("Ann", "Commissioning");
+                auto& c = OptionDefs::Settings;
+                c.CorvascLowSetPoint = 10;
+                c.CorvascHighSetPoint = 90;
+                c.CorvascDeadband = 20;
+                c.CorvascMotionInhibit = 5;
+                c.CorvascAddress = 12;
+                c.CorvascBaudCode = 3;
+                c.CorvascAuxInputMask = 0xDF;
+                c.CorvascPositionDeviation = 51;
+                c.CorvascPositionUpdateTime = 30;
+                c.CorvascTravelTimeBytes = {60, 0};
+                c.ProfibusLossAction = 7;
+                c.ProfibusHighSetPoint = 100;
+                c.ProfibusDeadband = 10;
+                c.ProfibusMotionInhibit = 3;
+                c.ProfibusAddress = 9;
+                c.ProfibusChannelFlags = 3;
+                c.ProfibusAuxInputMask = 0xDF;
+                c.ProfibusLossPosition = 50;
+                c.ProfibusCommsTimeout = 20;
+                GetAndSaveSettings::SettingsLoaded = true;
+                auto* window = shown<Page>(s);
+                GetAndSaveSettings::SettingsLoaded = false;
+                OptionDefs::reset();
+                return window;
+            },
+            overlaps, entry};
+}
+
+// A monitor window with some lamps lit.
+template <class Monitor>
+WindowState monitorWithLamps(const char* state, std::function<void(Monitor&)> light) {
+    return {kMain, QString::fromLatin1(state), [light](WindowSession& s) -> QWidget* {
+                auto* window = shown<Monitor>(s);
+                light(*window);
+                return window;
+            }};
+}
+
 // The data-logger page showing the simulated actuator's data logger on one tab, with the
 // readout of one column filled where the tab has one.
 WindowState datalogOnTab(int tab) {
@@ -508,11 +577,17 @@ const std::vector<WindowState>& Catalogue() {
         softwarePageFor("service", "Tazmek Service"),
         softwarePageFor("wizard", "Wizard"),
         page<frmTrevolant>("frmTrevolant", Page::Trevolant),
-        page<frmCorvasc>("frmCorvasc", Page::Corvasc),
+        page<frmCorvasc>("frmCorvasc", Page::Corvasc, corvascOverlaps()),
+        networkPageWithCard<frmCorvasc>("frmCorvasc-card", Page::Corvasc, corvascOverlaps()),
+        monitorWithLamps<frmCorvascMonitor>("frmCorvascMonitor-lamps",
+                                            [](frmCorvascMonitor& m) { m.ShowWords(0x8204, 0x0421); }),
         page<frmModbus>("frmModbus", Page::Modbus, kOptionPageOverlaps),
         optionPageWithCard<frmModbus>("frmModbus-mark1", Page::Modbus, "Commissioning", 1),
         optionPageWithCard<frmModbus>("frmModbus-mark2", Page::Modbus, "Commissioning", 2),
-        page<frmProfibus>("frmProfibus", Page::Profibus),
+        page<frmProfibus>("frmProfibus", Page::Profibus, profibusOverlaps()),
+        networkPageWithCard<frmProfibus>("frmProfibus-card", Page::Profibus, profibusOverlaps()),
+        monitorWithLamps<frmProfMonitor>("frmProfMonitor-lamps",
+                                         [](frmProfMonitor& m) { m.ShowRegisters({0x41, 0x02, 0x80}, 0x01, 0xC0); }),
         page<frmDevicenet>("frmDevicenet", Page::Devicenet, kOptionPageOverlaps),
         optionPageWithCard<frmDevicenet>("frmDevicenet-maker", Page::Devicenet, "Tazmek", 0),
         page<frmSettingTool>("frmSettingTool", Page::SettingTool),

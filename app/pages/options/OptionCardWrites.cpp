@@ -31,9 +31,14 @@ std::optional<std::uint8_t> RegisterValue(std::int32_t cardBit, int reg, const O
     const auto* block = registerBlock(cardBit);
     if (!block) return std::nullopt;
     for (const auto& read : block->reads) {
-        if (read.request != OptionRegisterMap::OptionRequest::Peek3Bytes) continue;
+        // A three-register read holds r, r+1, r+2; a one-register read only r.
+        int last = 0;
+        if (read.request == OptionRegisterMap::OptionRequest::Peek3Bytes)
+            last = 2;
+        else if (read.request != OptionRegisterMap::OptionRequest::Peek1Byte)
+            continue;
         const int k = reg - read.registerOrAddress;
-        if (k < 0 || k > 2) continue;
+        if (k < 0 || k > last) continue;
         if (read.bytes[std::size_t(k)].isDiscarded()) return std::nullopt;
         return read.bytes[std::size_t(k)].read(settings);
     }

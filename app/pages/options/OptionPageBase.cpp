@@ -228,7 +228,7 @@ int OptionPageBase::WriteChannel() const {
     return OptionPageRules::WriteChannel(card_.cardBit, OptionDefs::OptionSlot3Types, OptionDefs::OptionSlot5Types);
 }
 
-void OptionPageBase::SetControlsEnabled(bool enabled) {
+void OptionPageBase::SetControlsEnabled(bool enabled, Qt::CursorShape busyCursor) {
     QList<QWidget*> controls{cmdGetFromZR, cmdSendToZR, imgMainMenu, lblMain};
     if (fraAuxInputs) controls << fraAuxInputs;
     controls << BusyFrames();
@@ -237,7 +237,7 @@ void OptionPageBase::SetControlsEnabled(bool enabled) {
         if (enabled)
             QApplication::restoreOverrideCursor();
         else
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+            QApplication::setOverrideCursor(busyCursor);
         busy_ = !enabled;
     }
 }
@@ -249,9 +249,17 @@ void OptionPageBase::cmdGetFromZR_Click() {
     lblAlert->setText(QStringLiteral("Requesting Data From ZR..."));
     SetControlsEnabled(false);
     const std::int16_t result = FetchActuatorConfig();
-    if (result == ConfigFetchResult::Success) ShowCardSettings();
+    if (result == ConfigFetchResult::Success) ShowFetchedSettings();
     SetControlsEnabled(true);
-    lblAlert->setText(OptionPageRules::GetSettingsAlert(result));
+    lblAlert->setText(FetchAlert(result));
+}
+
+QString OptionPageBase::FetchAlert(std::int16_t fetchResult) const {
+    return OptionPageRules::GetSettingsAlert(fetchResult);
+}
+
+QString OptionPageBase::LoadedAlert(const QString& fileTitle) const {
+    return langText(195) + QLatin1Char(' ') + fileTitle;
 }
 
 // --- Save and Load ---
@@ -267,6 +275,7 @@ void OptionPageBase::cmdSave_Click() {
     SessionState::ConfigFilePath = path;
     ConfigPageStore::saveConfigFilePath(path);
     ConfigControlSettings::SettingsVersion = GlobalsAndDefs::MainSoftwareType;
+    CollectBeforeSave();
     const ConfigControlSettings::PackResult packed = ConfigControlSettings::PackEEPROMImage();
     if (!packed) {
         platform::MsgBox(QStringLiteral("The setting %1 is out of range - the file was not saved").arg(packed.field),
@@ -300,22 +309,26 @@ void OptionPageBase::cmdLoad_Click() {
     ConfigControlSettings::UnpackEEPROMImage();
     GetAndSaveSettings::SettingsLoaded = true;
     GlobalsAndDefs::MainSoftwareType = ConfigControlSettings::SettingsVersion;
-    ShowCardSettings();
+    ShowLoadedSettings();
     ConfigPageStore::saveConfigFilePath(path);
-    lblAlert->setText(langText(195) + QLatin1Char(' ') + title);
+    lblAlert->setText(LoadedAlert(title));
 }
 
 // --- Print Screen, Help, Main Menu ---
 
 void OptionPageBase::cmdPrintScreen_Click() {
     using namespace platform;
-    if (MsgBox(QStringLiteral("Print window to default windows printer?"), MsgButtons::YesNo,
+    const QString question = card_.printQuestion ? QString::fromLatin1(card_.printQuestion)
+                                                 : QStringLiteral("Print window to default windows printer?");
+    const QString failure = card_.printError ? QString::fromLatin1(card_.printError)
+                                             : QStringLiteral("Error: the form can't be printed.");
+    if (MsgBox(question, MsgButtons::YesNo,
                QStringLiteral("Print Window?"), MsgIcon::Question, 1) != MsgResult::Yes)
         return;
     QPrinter printer(QPrinter::HighResolution);
     if (!ChoosePrinter(printer, windowTitle(), this)) return;
     if (!PrintWindowImage(printer, *this))
-        MsgBox(QStringLiteral("Error: the form can't be printed."), MsgButtons::Ok, QStringLiteral("ZR-Kestrix"));
+        MsgBox(failure, MsgButtons::Ok, QStringLiteral("ZR-Kestrix"));
 }
 
 void OptionPageBase::imgHelp_Click() {

@@ -39,6 +39,9 @@ public:
         const char* helpFile;       // the page's help file
         bool helpShown;             // false: the help image stays hidden
         std::uint8_t OptionCardSettings::*auxMask;  // the aux-input byte; nullptr: no aux editor
+        // Print Screen's question and error text; nullptr: the common texts.
+        const char* printQuestion = nullptr;
+        const char* printError = nullptr;
     };
 
     static constexpr int kFormWidth = 11940;
@@ -98,7 +101,8 @@ public:
     int WriteChannel() const;
     // The busy switch: false disables Get, Send, the setting frames and the Main Menu for one
     // actuator operation (hourglass pointer); true enables them again.
-    void SetControlsEnabled(bool enabled);
+    // busyCursor: the pointer while disabled.
+    void SetControlsEnabled(bool enabled, Qt::CursorShape busyCursor = Qt::WaitCursor);
     bool Busy() const { return busy_; }
 
 protected:
@@ -117,6 +121,14 @@ protected:
     // The setting frames and page controls that the busy switch covers besides Get, Send, the
     // aux-input frame and the Main Menu image and label.
     virtual QList<QWidget*> BusyFrames() const = 0;
+    // Where a page departs from the common Get, Load and Save: the fill after a good fetch and
+    // after a load, the alert line after the fetch and after a load, and what Save does before it
+    // packs the image.
+    virtual void ShowFetchedSettings() { ShowCardSettings(); }
+    virtual void ShowLoadedSettings() { ShowCardSettings(); }
+    virtual QString FetchAlert(std::int16_t fetchResult) const;
+    virtual QString LoadedAlert(const QString& fileTitle) const;
+    virtual void CollectBeforeSave() {}
 
     // The load every page runs at the end of its constructor: help folder, flags, lists, the
     // aux lists at index 3, the fill; with a configuration in memory the fill once more.

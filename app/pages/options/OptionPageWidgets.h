@@ -52,6 +52,11 @@ inline QScrollBar* upDown(QWidget* parent, const QString& name, int left, int to
     return bar;
 }
 
+// The columns of the option pages right of the command buttons (twips).
+inline constexpr int kColumn2 = 1860, kColumn2Width = 3600;
+inline constexpr int kColumn3 = 5580, kColumn3Width = 3300;
+inline constexpr int kColumn4 = 9000, kColumn4Width = 2820;
+
 // A slider row: its caption and value label on one line, the slider between its two end texts
 // below. Rows are 640 twips apart.
 struct SliderRow {

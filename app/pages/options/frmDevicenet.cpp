@@ -35,9 +35,6 @@ const OptionPageBase::Card kDeviceNetCard{"frmDevicenet",
 
 OptionCardSettings& settings() { return OptionDefs::Settings; }
 
-constexpr int kColumn2 = 1860, kColumn2Width = 3600;
-constexpr int kColumn3 = 5580, kColumn3Width = 3300;
-constexpr int kColumn4 = 9000, kColumn4Width = 2820;
 
 constexpr CommFuncs::Integer kOptionOneBytePoke = 0x33;
 // The analogue input maximum, 1000: register 66 the high byte, 67 the low byte.

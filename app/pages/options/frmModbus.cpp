@@ -33,10 +33,6 @@ constexpr int kLossHeightMark2 = 3135;
 constexpr int kResponseHeightMark1 = 1545;
 constexpr int kLossHeightMark1 = 1770;
 
-constexpr int kColumn2 = 1860, kColumn2Width = 3600;
-constexpr int kColumn3 = 5580, kColumn3Width = 3300;
-constexpr int kColumn4 = 9000, kColumn4Width = 2820;
-
 QString withUnit(int value, const char* unit) { return QString::number(value) + QLatin1String(unit); }
 
 }  // namespace

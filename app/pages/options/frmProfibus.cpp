@@ -1,9 +1,390 @@
 #include "app/pages/options/frmProfibus.h"
 
-#include "app/common/PageOpenFlags.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QTimer>
 
-frmProfibus::frmProfibus(QWidget* parent) : PageForm(PageOpenFlags::ProfibusPageOpen, QStringLiteral("Profibus"), parent) {
-    setObjectName(QStringLiteral("frmProfibus"));
-    addTitleLine(QStringLiteral("Profibus"));
-    addMainMenuLink();
+#include "app/common/OptionDefs.h"
+#include "app/common/PageOpenFlags.h"
+#include "app/common/UtilityFuncs.h"
+#include "app/comms/CommFuncs.h"
+#include "app/pages/options/AddressBoxes.h"
+#include "app/pages/options/MonitorRules.h"
+#include "app/pages/options/OptionPageRules.h"
+#include "app/pages/options/OptionPageWidgets.h"
+#include "app/pages/options/frmProfMonitor.h"
+#include "platform/MsgBox.h"
+
+using namespace OptionPageWidgets;
+using ProfibusRules::TestCommand;
+
+namespace {
+
+const OptionPageBase::Card kProfibusCard{"frmProfibus",
+                                         " Tazmek ZR-Kestrix        Profibus",
+                                         "Tazmek ZR-Kestrix",
+                                         OptionTypeBits::Profibus,
+                                         "ProfibusPage.htm",
+                                         false,
+                                         &OptionCardSettings::ProfibusAuxInputMask};
+
+OptionCardSettings& settings() { return OptionDefs::Settings; }
+
+// The monitor's bars inside fraMonitor (twips).
+constexpr int kTrackLeft = 240;
+constexpr int kTrackWidth = kColumn4Width - 480;
+
+QString colourStyle(int r, int g, int b) {
+    return QStringLiteral("QPushButton { background-color: rgb(%1, %2, %3); }").arg(r).arg(g).arg(b);
+}
+const QString kRunGreen = colourStyle(0, 192, 0);
+const QString kFailedOlive = colourStyle(192, 192, 0);
+const QString kStopRed = colourStyle(255, 0, 0);
+
+QString withUnit(int value, const char* unit) { return QString::number(value) + QLatin1String(unit); }
+QString percentText(int v) { return withUnit(v, "%"); }
+
+}  // namespace
+
+frmProfibus::frmProfibus(QWidget* parent) : OptionPageBase(PageOpenFlags::ProfibusPageOpen, kProfibusCard, parent) {
+    buildLayout();
+    buildMonitor();
+    Form_Load();
+}
+
+frmProfibus::~frmProfibus() = default;
+
+void frmProfibus::buildLayout() {
+    BuildLossOfComms(kColumn2, 600, kColumn2Width, 2340, 1600);
+    fraAOLOS = fraLossComms;
+    fraAOLOS->setObjectName(QStringLiteral("fraAOLOS"));
+
+    fraResponse = frame(this, QStringLiteral("fraResponse"), QStringLiteral("Actuator Response"), kColumn2, 3060,
+                        kColumn2Width, 1640);
+    const SliderRow mit = sliderRow(fraResponse, kColumn2Width, 300,
+                                    {"Motion Inhibit Timer:", "hsbMIT", "lblMIT", 255, 1, 0, "0 s", "0 s", "255 s"});
+    const SliderRow deadband = sliderRow(fraResponse, kColumn2Width, 300 + kSliderRowPitch,
+                                         {"Deadband:", "hsbDeadband", "lblDeadband", 255, 1, 0, "0.0%", "0%", "25.5%"});
+    std::tie(hsbMIT, lblMIT) = std::pair(mit.bar, mit.value);
+    std::tie(hsbDeadband, lblDeadband) = std::pair(deadband.bar, deadband.value);
+
+    BuildLimitedRange(kColumn2, 4800, kColumn2Width, 1620);
+
+    fraNetSetting = frame(this, QStringLiteral("fraNetSetting"), QStringLiteral("Network Settings"), kColumn3, 600,
+                          kColumn3Width, 1920);
+    label(fraNetSetting, QStringLiteral("lblAddress"), QStringLiteral("Address:"), 120, 330, 840);
+    txtProfAddDec = textBox(fraNetSetting, QStringLiteral("txtProfAddDec"), QStringLiteral("0"), 960, 300, 600);
+    udnProfAdd = upDown(fraNetSetting, QStringLiteral("udnProfAdd"), 1575, 300, 0, ProfibusRules::kAddressMax);
+    txtProfAddHex = textBox(fraNetSetting, QStringLiteral("txtProfAddHex"), QStringLiteral("00"), 1920, 300, 600);
+    label(fraNetSetting, QStringLiteral("lblAddressRange"), QStringLiteral("0-126"), 960, 630, 720);
+    label(fraNetSetting, QStringLiteral("lblAddressHexRange"), QStringLiteral("00-7E"), 1920, 630, 720);
+    chkAddressChange = place(new QCheckBox(QStringLiteral("Address Change Enable"), fraNetSetting),
+                             QStringLiteral("chkAddressChange"), 120, 960, kColumn3Width - 240, 255);
+    optChannel[0] = option(fraNetSetting, QStringLiteral("optChannel_0"), QStringLiteral("Channel 1"), 120, 1320, 1440);
+    optChannel[1] = option(fraNetSetting, QStringLiteral("optChannel_1"), QStringLiteral("Channel 2"), 1680, 1320, 1440);
+    // Neither channel is selected until the fill.
+    optChannel[0]->setAutoExclusive(false);
+    optChannel[0]->setChecked(false);
+    optChannel[0]->setAutoExclusive(true);
+    for (QWidget* w : {static_cast<QWidget*>(txtProfAddDec), static_cast<QWidget*>(udnProfAdd),
+                       static_cast<QWidget*>(txtProfAddHex)})
+        w->setEnabled(false);
+
+    BuildAuxInputs(kColumn3, 2640, kColumn3Width, 2400);
+
+    // Every slider stores its value at once; only the motion inhibit time and the deadband raise
+    // the settings-changed notice.
+    auto& s = settings();
+    const auto byte = [](int v) { return static_cast<std::uint8_t>(v); };
+    const auto quiet = [this](QScrollBar* bar, QLabel* text, QString (*format)(int), std::function<void(int)> store) {
+        connect(bar, &QScrollBar::valueChanged, this, [text, format, store](int v) {
+            store(v);
+            text->setText(format(v));
+        });
+    };
+    quiet(hsbTimeout, lblTimeout, [](int v) { return withUnit(v, "s"); },
+          [&s, byte](int v) { s.ProfibusCommsTimeout = byte(v); });
+    quiet(hsbPosition, lblPosition, percentText, [&s, byte](int v) { s.ProfibusLossPosition = byte(v); });
+    quiet(hsbPLowSet, lblPLowSet, percentText, [&s, byte](int v) { s.ProfibusLowSetPoint = byte(v); });
+    quiet(hsbPHighSet, lblPHighSet, percentText, [&s, byte](int v) { s.ProfibusHighSetPoint = byte(v); });
+    ConnectSlider(hsbMIT, lblMIT, [](int v) { return withUnit(v, " s"); },
+                  [&s, byte](int v) { s.ProfibusMotionInhibit = byte(v); });
+    ConnectSlider(hsbDeadband, lblDeadband, [](int v) { return OptionPageRules::TenthsPercentText(v); },
+                  [&s, byte](int v) { s.ProfibusDeadband = byte(v); });
+
+    connect(cboSigLoss, &QComboBox::currentIndexChanged, this, &frmProfibus::cboSigLoss_Click);
+    connect(chkAddressChange, &QCheckBox::toggled, this, &frmProfibus::chkAddressChange_Click);
+    for (QRadioButton* option : optChannel) {
+        connect(option, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) optChannel_Click();
+        });
+    }
+    // The address entry raises no settings-changed notice.
+    address_ = new AddressBoxes(
+        txtProfAddDec, udnProfAdd, txtProfAddHex, 0, ProfibusRules::kAddressMax, false,
+        [](int v) { OptionDefs::Settings.ProfibusAddress = static_cast<std::uint8_t>(v); }, [] {}, this);
+}
+
+void frmProfibus::buildMonitor() {
+    fraMonitor = frame(this, QStringLiteral("fraMonitor"), QStringLiteral("Monitor/Test"), kColumn4, 600,
+                       kColumn4Width, 5700);
+    cmdRunStop = button(fraMonitor, QStringLiteral("cmdRunStop"), QStringLiteral("Run"), 240, 300, 1200, 400);
+    cmdRunStop->setStyleSheet(kRunGreen);
+
+    torqueBar_ = MonitorBar::Build(fraMonitor, {"Torque:", "lblTorque", "shpTorqueBase", "shpTorque", "shpTPointer", "120%"},
+                                   kTrackLeft, 1140, kTrackWidth);
+    positionBar_ = MonitorBar::Build(
+        fraMonitor, {"Position", "lblPosMon", "shpPosBase", "shpPosition", "shpPPointer", "100%"}, kTrackLeft, 2040,
+        kTrackWidth);
+    std::tie(lblTorque, shpTorqueBase, shpTorque, shpTPointer) =
+        std::tuple(torqueBar_.value, torqueBar_.track, torqueBar_.fill, torqueBar_.pointer);
+    std::tie(lblPosMon, shpPosBase, shpPosition, shpPPointer) =
+        std::tuple(positionBar_.value, positionBar_.track, positionBar_.fill, positionBar_.pointer);
+
+    const int demandTop = 2820;
+    label(fraMonitor, QStringLiteral("lblPosDemandCaption"), QStringLiteral("Position Demanded"), kTrackLeft,
+          demandTop, 1560);
+    lblPosDemand = label(fraMonitor, QStringLiteral("lblPosDemand"), QStringLiteral("50%"), kTrackLeft + 1620,
+                         demandTop, kTrackWidth - 1620);
+    lblPosDemand->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    hsbPosDemand = place(new QScrollBar(Qt::Horizontal, fraMonitor), QStringLiteral("hsbPosDemand"), kTrackLeft,
+                         demandTop + 270, kTrackWidth, 255);
+    hsbPosDemand->setRange(0, 255);
+    hsbPosDemand->setValue(127);
+    label(fraMonitor, QStringLiteral("lblPosDemand_Min"), QStringLiteral("0%"), kTrackLeft, demandTop + 570, 600);
+    label(fraMonitor, QStringLiteral("lblPosDemand_Max"), QStringLiteral("100%"), kTrackLeft + kTrackWidth - 600,
+          demandTop + 570, 600)
+        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    const int buttonsTop = 3840, half = (kTrackWidth - 120) / 2;
+    cmdStop = button(fraMonitor, QStringLiteral("cmdStop"), QStringLiteral("Stop"), kTrackLeft, buttonsTop, half, 400);
+    cmdClose = button(fraMonitor, QStringLiteral("cmdClose"), QStringLiteral("Close"), kTrackLeft + half + 120,
+                      buttonsTop, half, 400);
+    cmdOpen = button(fraMonitor, QStringLiteral("cmdOpen"), QStringLiteral("Open"), kTrackLeft, buttonsTop + 480, half,
+                     400);
+    cmdESD = button(fraMonitor, QStringLiteral("cmdESD"), QStringLiteral("ESD"), kTrackLeft + half + 120,
+                    buttonsTop + 480, half, 400);
+    cmdPosition = button(fraMonitor, QStringLiteral("cmdPosition"), QStringLiteral("Demand Position"), kTrackLeft,
+                         buttonsTop + 960, kTrackWidth, 400);
+
+    tmrMonitorLoop = new QTimer(this);
+    tmrMonitorLoop->setObjectName(QStringLiteral("tmrMonitorLoop"));
+    tmrMonitorLoop->setInterval(kMonitorIntervalMs);
+    connect(tmrMonitorLoop, &QTimer::timeout, this, &frmProfibus::tmrMonitorLoop_Timer);
+    tmrMonitorLoop->start();  // runs while the page is loaded; polls only while monitoring
+
+    connect(cmdRunStop, &QPushButton::clicked, this, &frmProfibus::cmdRunStop_Click);
+    connect(hsbPosDemand, &QScrollBar::valueChanged, this, &frmProfibus::hsbPosDemand_Change);
+    const std::pair<QPushButton*, TestCommand> commands[] = {{cmdStop, TestCommand::Stop},
+                                                             {cmdClose, TestCommand::Close},
+                                                             {cmdOpen, TestCommand::Open},
+                                                             {cmdESD, TestCommand::Esd},
+                                                             {cmdPosition, TestCommand::Position}};
+    for (const auto& [button, command] : commands)
+        connect(button, &QPushButton::clicked, this, [this, command] { RunTestCommand(command); });
+}
+
+QList<QWidget*> frmProfibus::BusyFrames() const {
+    return {cmdPrintScreen, cmdLoad,  cmdSave,       fraAOLOS, fraResponse, fraLimRangePos, fraNetSetting,
+            fraMonitor,     cmdStop,  cmdClose,      cmdOpen,  cmdESD,      cmdPosition};
+}
+
+void frmProfibus::EnableProfibusControls(bool enabled, bool keepMonitorFrame) {
+    SetControlsEnabled(enabled, Qt::BusyCursor);
+    if (keepMonitorFrame) fraMonitor->setEnabled(true);
+}
+
+// --- Load and the fill ---
+
+void frmProfibus::PrepareLoad() { ProfibusRules::ClampSettings(settings()); }
+
+void frmProfibus::FillPageLists() {
+    // Filling the list selects its first item by itself; that is no choice of the user's.
+    const QSignalBlocker quiet(cboSigLoss);
+    cboSigLoss->clear();
+    cboSigLoss->addItems(ProfibusRules::LossItems());
+}
+
+void frmProfibus::ShowCardSettings() {
+    const bool wasFilling = SettingsFilling;
+    SettingsFilling = true;
+    ShowProfibusSettings();
+    SettingsFilling = wasFilling;
+}
+
+void frmProfibus::ShowFetchedSettings() {
+    ProfibusRules::ClampSettings(settings());
+    ShowCardSettings();
+}
+
+void frmProfibus::showPercentSlider(QScrollBar* bar, QLabel* text, int value) {
+    if (value <= bar->maximum()) {
+        bar->setValue(value);
+        return;
+    }
+    // A loaded value the slider cannot show: the slider and its label show the maximum, the
+    // setting keeps the loaded value, and the fill goes on.
+    const QSignalBlocker quiet(bar);
+    bar->setValue(bar->maximum());
+    text->setText(percentText(bar->maximum()));
+}
+
+void frmProfibus::ShowProfibusSettings() {
+    auto& s = settings();
+    cboSigLoss->setCurrentIndex(ProfibusRules::LossIndexForCode(s.ProfibusLossAction));
+    cboSigLoss_Click();  // as a click: the item's code goes back into the setting
+    address_->Show(s.ProfibusAddress);
+    optChannel[std::size_t(s.ProfibusChannelFlags & 1)]->setChecked(true);
+    chkAddressChange->setChecked((s.ProfibusChannelFlags & 2) != 0);
+    chkAddressChange_Click();
+    showPercentSlider(hsbPLowSet, lblPLowSet, s.ProfibusLowSetPoint);
+    showPercentSlider(hsbPHighSet, lblPHighSet, s.ProfibusHighSetPoint);
+    hsbDeadband->setValue(s.ProfibusDeadband);
+    hsbMIT->setValue(s.ProfibusMotionInhibit);
+    hsbTimeout->setValue(s.ProfibusCommsTimeout);
+    showPercentSlider(hsbPosition, lblPosition, s.ProfibusLossPosition);
+    ShowAuxInputs();
+}
+
+// --- Handlers ---
+
+void frmProfibus::cboSigLoss_Click() {
+    const int index = cboSigLoss->currentIndex();
+    if (index >= 0) settings().ProfibusLossAction = ProfibusRules::LossCodeForIndex(index);
+    ShowSettingsChanged();
+}
+
+void frmProfibus::chkAddressChange_Click() {
+    const bool on = chkAddressChange->isChecked();
+    txtProfAddDec->setEnabled(on);
+    udnProfAdd->setEnabled(on);
+    txtProfAddHex->setEnabled(on);
+    ShowAddressChangeWarning();
+}
+
+void frmProfibus::optChannel_Click() { ShowChannelChangeWarning(); }
+
+namespace {
+void changeWarning(bool& shown, bool silent) {
+    if (shown || silent) return;
+    shown = true;
+    QApplication::beep();
+    platform::MsgBox(ProfibusRules::ChangeWarningText(), platform::MsgButtons::Ok, QStringLiteral("ZR-Kestrix"),
+                     platform::MsgIcon::Exclamation);
+}
+}  // namespace
+
+void frmProfibus::ShowAddressChangeWarning() { changeWarning(addressWarningShown_, Loading || SettingsFilling); }
+void frmProfibus::ShowChannelChangeWarning() { changeWarning(channelWarningShown_, Loading || SettingsFilling); }
+
+// --- Send Settings ---
+
+void frmProfibus::cmdSendToZR_Click() {
+    using namespace platform;
+    if (Busy() || !UtilityFuncs::CheckOnline()) return;
+    if (MsgBox(ProfibusRules::SendQuestion(), MsgButtons::YesNo,
+               QStringLiteral("Warning - About to modify Actuator Settings!"), MsgIcon::Critical, 1) != MsgResult::Yes)
+        return;
+    EnableProfibusControls(false, false);
+    lblAlert->setText(QStringLiteral("Sending Data To ZR..."));
+    auto& s = settings();
+    // The registers take what the page shows (a slider holding a loaded value above its range
+    // shows, and sends, its maximum).
+    s.ProfibusCommsTimeout = std::uint8_t(hsbTimeout->value());
+    s.ProfibusLossPosition = std::uint8_t(hsbPosition->value());
+    s.ProfibusMotionInhibit = std::uint8_t(hsbMIT->value());
+    s.ProfibusLowSetPoint = std::uint8_t(hsbPLowSet->value());
+    s.ProfibusHighSetPoint = std::uint8_t(hsbPHighSet->value());
+    s.ProfibusDeadband = std::uint8_t(hsbDeadband->value());
+    if (cboSigLoss->currentIndex() >= 0)
+        s.ProfibusLossAction = ProfibusRules::LossCodeForIndex(cboSigLoss->currentIndex());
+    const int channel = WriteChannel();
+    const auto slot = CommFuncs::Integer(channel);
+    bool ok = OptionCardWrites::WriteCardRegisters(OptionTypeBits::Profibus, ProfibusRules::SendSteps(), channel, s).ok;
+    ok = ok && CommFuncs::SetOptionBit(ProfibusRules::kChannelRegister, ProfibusRules::kChannelBit,
+                                       optChannel[1]->isChecked(), slot);
+    ok = ok && CommFuncs::SetOptionBit(ProfibusRules::kChannelRegister, ProfibusRules::kAddressChangeBit,
+                                       chkAddressChange->isChecked(), slot);
+    if (ok && chkAddressChange->isChecked())
+        ok = CommFuncs::PokeOption(ProfibusRules::kAddressRegister, CommFuncs::Byte(udnProfAdd->value()), 0x33, slot);
+    EnableProfibusControls(true, true);
+    lblAlert->setText(ok ? QStringLiteral("ZR Settings Updated") : QStringLiteral("ZR Communications Error"));
+}
+
+// --- Monitor ---
+
+bool frmProfibus::Monitoring() const { return cmdRunStop->text() == QLatin1String("Stop"); }
+
+void frmProfibus::setRunStop(bool running, const QString& idleColour) {
+    cmdRunStop->setStyleSheet(running ? kStopRed : idleColour);
+    cmdRunStop->setText(running ? QStringLiteral("Stop") : QStringLiteral("Run"));
+}
+
+void frmProfibus::cmdRunStop_Click() {
+    if (!UtilityFuncs::CheckOnline()) return;
+    if (!Monitoring()) {
+        EnableProfibusControls(false, true);
+        setRunStop(true, kRunGreen);
+        lblAlert->setText(QStringLiteral("Monitoring Profibus Status"));
+        if (!monitor) monitor = new frmProfMonitor;
+        monitor->ShowOnTop();
+    } else {
+        setRunStop(false, kRunGreen);
+        EnableProfibusControls(true, true);
+        lblAlert->setText(QStringLiteral("Monitoring Stopped"));
+    }
+}
+
+void frmProfibus::StopProfibusMonitor() {
+    monitorBusy_ = false;
+    setRunStop(false, kFailedOlive);
+    EnableProfibusControls(true, true);
+    lblAlert->setText(QStringLiteral("Monitoring Stopped"));
+}
+
+void frmProfibus::tmrMonitorLoop_Timer() {
+    if (!Monitoring() || monitorBusy_) return;
+    monitorBusy_ = true;
+    const auto slot = CommFuncs::Integer(WriteChannel());
+    CommFuncs::Byte errors = 0, warnings = 0, unused = 0, torque = 0, position = 0, s0 = 0, s1 = 0, s2 = 0;
+    const bool ok = CommFuncs::PeekOption3Bytes(ProfibusRules::kErrorRegister, errors, warnings, unused, slot) &&
+                    CommFuncs::PeekOption3Bytes(ProfibusRules::kTorqueRegister, torque, position, unused, slot) &&
+                    CommFuncs::PeekOption3Bytes(ProfibusRules::kStatusRegister, s0, s1, s2, slot);
+    if (!ok) {
+        StopProfibusMonitor();
+        platform::MsgBox(QStringLiteral("Error in ZR retrieved data"), platform::MsgButtons::Ok,
+                         QStringLiteral("ZR-Kestrix"));
+        return;
+    }
+    torqueBar_.Show(torque, ProfibusRules::kTorqueFullScale);
+    positionBar_.Show(MonitorRules::ScaledByte(position, ProfibusRules::kPositionFullScale),
+                      ProfibusRules::kPositionFullScale);
+    // A lamp window the user closed comes back with the lamps.
+    if (!monitor) monitor = new frmProfMonitor;
+    if (!monitor->isVisible()) monitor->ShowOnTop();
+    monitor->ShowRegisters({s0, s1, s2}, errors, warnings);
+    monitorBusy_ = false;
+}
+
+void frmProfibus::hsbPosDemand_Change() {
+    lblPosDemand->setText(ProfibusRules::DemandText(hsbPosDemand->value()) + QLatin1Char('%'));
+}
+
+// --- Test commands ---
+
+void frmProfibus::RunTestCommand(TestCommand command) {
+    using namespace platform;
+    if (!UtilityFuncs::CheckOnline()) return;
+    const QString d = ProfibusRules::DemandText(hsbPosDemand->value());
+    const auto text = ProfibusRules::CommandText(command, d);
+    if (MsgBox(text.firstLine + QStringLiteral("\r\n\r\nAre you sure?"), MsgButtons::YesNo, text.title,
+               MsgIcon::Critical, 1) != MsgResult::Yes)
+        return;
+    const auto slot = CommFuncs::Integer(WriteChannel());
+    bool ok = true;
+    // A position command whose demand is not taken sends no command.
+    if (command == TestCommand::Position)
+        ok = CommFuncs::PokeOption(ProfibusRules::kDemandRegister, CommFuncs::Byte(hsbPosDemand->value()), 0x33, slot);
+    ok = ok && CommFuncs::PokeOption(ProfibusRules::kCommandRegister, ProfibusRules::CommandCode(command), 0x33, slot);
+    lblAlert->setText(ok ? text.success : QStringLiteral("ZR Communications Error"));
 }
