@@ -11,6 +11,7 @@
 #include "app/pages/options/frmProfibus.h"
 #include "sim/OptionCardDemo.h"
 #include "tests/optionpages/OptionPageFixture.h"
+#include "tests/support/PdfPages.h"
 
 namespace {
 
@@ -336,6 +337,35 @@ TEST_F(ProfibusPage, LiveCardFollowsTheOpenCommand) {
     }
     EXPECT_EQ(positions, QStringList({"43.9%", "48.6%", "53.3%"}));
     EXPECT_EQ(page->monitor->lblAlarmState[9]->text(), QStringLiteral("Active")) << "moving anti-clockwise";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProfibusPage, OffLineGetAndSendShowOnlyTheOffLineMessage) {
+    frmProfibus* page = openWithCard(3);
+    CommDef::ConnectMode = 0;
+    sim.clearRequestLog();
+    for (QPushButton* b : {page->cmdGetFromZR, page->cmdSendToZR}) {
+        boxes.messages.clear();
+        click(b);
+        ASSERT_EQ(boxes.messages.size(), 1u);
+        EXPECT_EQ(boxes.messages[0].title, QStringLiteral("Not Connected...."));
+    }
+    EXPECT_TRUE(sim.requestLog().isEmpty());
+}
+
+TEST_F(ProfibusPage, PrintScreenPrintsThePageToOnePage) {
+    frmProfibus* page = openWithCard(5);
+    printPath = session.env.filePath(QStringLiteral("profibus.pdf"));
+    boxes.answers.push_back(MsgResult::Yes);
+    click(page->cmdPrintScreen);
+    QFile pdf(printPath);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(PdfPageCount(bytes), 1);
 }
 
 }  // namespace
