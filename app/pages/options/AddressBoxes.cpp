@@ -1,11 +1,11 @@
 #include "app/pages/options/AddressBoxes.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QScrollBar>
 
 #include "app/common/UtilityFuncs.h"
 #include "app/pages/options/OptionPageRules.h"
+#include "platform/Beep.h"
 
 AddressBoxes::AddressBoxes(QLineEdit* decimal, QScrollBar* upDown, QLineEdit* hex, int min, int max, bool hexEditable,
                            std::function<void(int)> store, std::function<void()> notice, QObject* parent)
@@ -27,7 +27,7 @@ void AddressBoxes::Show(int address) {
 
 void AddressBoxes::DecimalChanged() {
     const auto entry = OptionPageRules::DecimalAddressEntry(decimal_->text(), min_, max_);
-    for (int i = 0; i < entry.beeps; ++i) QApplication::beep();
+    for (int i = 0; i < entry.beeps; ++i) platform::Beep();
     const QString shown = OptionPageRules::AddressDecimalText(entry.value);
     if (decimal_->text() != shown) {
         decimal_->setText(shown);  // runs this handler once more with the clean text

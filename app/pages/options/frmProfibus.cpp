@@ -1,6 +1,5 @@
 #include "app/pages/options/frmProfibus.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QTimer>
 
@@ -13,6 +12,7 @@
 #include "app/pages/options/OptionPageRules.h"
 #include "app/pages/options/OptionPageWidgets.h"
 #include "app/pages/options/frmProfMonitor.h"
+#include "platform/Beep.h"
 #include "platform/MsgBox.h"
 
 using namespace OptionPageWidgets;
@@ -268,7 +268,7 @@ namespace {
 void changeWarning(bool& shown, bool silent) {
     if (shown || silent) return;
     shown = true;
-    QApplication::beep();
+    platform::Beep();
     platform::MsgBox(ProfibusRules::ChangeWarningText(), platform::MsgButtons::Ok, QStringLiteral("ZR-Kestrix"),
                      platform::MsgIcon::Exclamation);
 }
