@@ -22,7 +22,7 @@
 #include "platform/SettingsStore.h"
 #include "sim/ActuatorSim.h"
 #include "tests/support/CommsState.h"
-#include "tests/support/MemoryLink.h"
+#include "tests/support/LosingLink.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/TempEnvironment.h"
 
@@ -35,24 +35,6 @@ std::uint8_t at(const QByteArray& frame, int i) { return std::uint8_t(frame[i]);
 
 // Bytes 5-9 of a request, as "C0 24 FF 00 00".
 QString body(const QByteArray& request) { return QString::fromLatin1(request.mid(5, 5).toHex(' ').toUpper()); }
-
-// A link to the simulated actuator that keeps every frame written and can make the actuator
-// ignore chosen requests as if they were lost.
-class TestLink : public MemoryLink {
-public:
-    explicit TestLink(sim::ActuatorSim& actuator) : MemoryLink(actuator), actuator_(actuator) {}
-    QList<QByteArray> written;
-    std::function<bool(const QByteArray&)> lose;
-
-    void writeBytes(const QByteArray& frame) override {
-        written << frame;
-        if (lose && lose(frame)) actuator_.faults().silentRequests = 1;
-        MemoryLink::writeBytes(frame);
-    }
-
-private:
-    sim::ActuatorSim& actuator_;
-};
 
 // The actuator addresses that the write requests of a log reach, RAM and EEPROM apart.
 struct Reached {
@@ -120,7 +102,7 @@ protected:
 
     TempEnvironment env;
     sim::ActuatorSim sim;
-    TestLink link{sim};
+    LosingLink link{sim};
     MsgBoxRecorder boxes;
 };
 

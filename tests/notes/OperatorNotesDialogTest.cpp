@@ -18,7 +18,7 @@
 #include "platform/Printing.h"
 #include "sim/ActuatorSim.h"
 #include "tests/support/CommsState.h"
-#include "tests/support/MemoryLink.h"
+#include "tests/support/LosingLink.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/PdfPages.h"
 #include "tests/support/TempEnvironment.h"
@@ -29,24 +29,6 @@ using platform::MsgResult;
 
 const QString kWriteFailed = QStringLiteral("Error Updating EEPROM, Please check COMMS link and Retry");
 const QString kHardwareQuestion = QStringLiteral("Do you really want to update the ZR Hardware Info?");
-
-// A link that keeps every request written and can make the actuator ignore chosen ones, as if
-// they were lost.
-class TestLink : public MemoryLink {
-public:
-    explicit TestLink(sim::ActuatorSim& actuator) : MemoryLink(actuator), actuator_(actuator) {}
-    QList<QByteArray> written;
-    std::function<bool(const QByteArray&)> lose;
-
-    void writeBytes(const QByteArray& frame) override {
-        written << frame;
-        if (lose && lose(frame)) actuator_.faults().silentRequests = 1;
-        MemoryLink::writeBytes(frame);
-    }
-
-private:
-    sim::ActuatorSim& actuator_;
-};
 
 std::uint8_t at(const QByteArray& frame, int i) { return std::uint8_t(frame[i]); }
 bool isEepromPokeAt(const QByteArray& frame, int address) {
@@ -127,7 +109,7 @@ protected:
 
     TempEnvironment env;
     sim::ActuatorSim sim;
-    TestLink link{sim};
+    LosingLink link{sim};
     MsgBoxRecorder boxes;
 };
 
