@@ -87,14 +87,10 @@ protected:
         platform::setFileDialogHook({});
         platform::setPrintHook({});
         OptionsBench::TearDown();
-        C::reset();
-        GetAndSaveSettings::reset();
-        OptionDefs::reset();
+        resetConfigurationState();
         SessionState::reset();
-        EEPROMImage.fill(0);
         Relays::reset();
         language::reset();
-        GlobalsAndDefs::MainSoftwareType = 0;
     }
 
     void actuatorHolds(const std::function<void()>& settings, std::int16_t generation = 4) {

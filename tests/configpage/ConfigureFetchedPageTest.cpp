@@ -42,9 +42,7 @@ protected:
         deleteTopLevelWindows();
         Pages::reset();
         OptionsBench::TearDown();
-        C::reset();
-        GetAndSaveSettings::reset();
-        EEPROMImage.fill(0);
+        resetConfigurationState();
         Relays::reset();
         language::reset();
     }

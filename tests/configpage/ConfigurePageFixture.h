@@ -13,6 +13,7 @@
 #include "app/pages/configuration/frmConfigure.h"
 #include "app/session/Pages.h"
 #include "tests/menu/MenuEnvironment.h"
+#include "tests/support/CommsState.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/TopLevelWindows.h"
 
@@ -35,15 +36,8 @@ protected:
         language::reset();
     }
     static void resetShared() {
-        ConfigControlSettings::reset();
-        GetAndSaveSettings::reset();
+        resetConfigurationState();
         SessionState::reset();
-        OptionDefs::IsZRTActuator = false;
-        OptionDefs::Settings = OptionCardSettings{};
-        EEPromDatDefs::EEPROMImage.fill(0);
-        GlobalsAndDefs::ActuatorSoftwareVersion.clear();
-        GlobalsAndDefs::ImageSoftwareVersion.clear();
-        GlobalsAndDefs::MainSoftwareType = 0;
     }
     static frmConfigure* openPage() {
         auto* page = new frmConfigure;

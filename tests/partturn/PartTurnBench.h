@@ -34,14 +34,9 @@ protected:
         platform::setFileDialogHook({});
         platform::setPrintHook({});
         OptionsBench::TearDown();
-        ConfigControlSettings::reset();
-        GetAndSaveSettings::reset();
-        GetAndSaveSettings::resetFetchedTexts();
-        OptionDefs::reset();
+        resetConfigurationState();
         SessionState::reset();
-        EEPromDatDefs::EEPROMImage.fill(0);
         language::reset();
-        GlobalsAndDefs::MainSoftwareType = 0;
     }
     static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 

@@ -2,6 +2,9 @@
 #include "app/session/UserFile.h"
 #include "app/common/BlockDefsAndFuncs.h"
 #include "app/common/CommDef.h"
+#include "app/common/ConfigControlSettings.h"
+#include "app/common/GetAndSaveSettings.h"
+#include "app/common/OptionDefs.h"
 #include "app/comms/CommsLinks.h"
 #include "app/common/EEPromDatDefs.h"
 #include "app/common/SpoolDefs.h"
@@ -32,4 +35,15 @@ inline void resetSessionState() {
     SessionState::reset();
     Pages::reset();
     ProgramEnd::reset();
+}
+
+// No configuration known: the settings variables, the fetched texts, the option cards, the
+// images and the software versions back to their start values.
+inline void resetConfigurationState() {
+    ConfigControlSettings::reset();
+    GetAndSaveSettings::reset();
+    GetAndSaveSettings::resetFetchedTexts();
+    OptionDefs::reset();
+    EEPromDatDefs::reset();
+    GlobalsAndDefs::reset();
 }
