@@ -148,6 +148,7 @@ void ActuatorSim::handleOption(const Request& r, OptionChannel& channel) {
     switch (r.function & 0x0F) {
     case 0x01:
         if (silentRegister) return;
+        if (model_.liveOptionCards && r.p6 == kTrevolantStatusRegister) StepTrevolantMonitor(channel);
         return good(r, reg(0));
     case 0x02:
         if (silentRegister) return;

@@ -187,4 +187,95 @@ void StepProfibusMonitor(OptionChannel& channel) {
     r[60] = std::uint8_t(direction < 0 ? 0x01 : direction > 0 ? 0x02 : 0);
 }
 
+namespace {
+void setPair(OptionChannel& channel, int low, int tenths) {
+    channel.registers[std::size_t(low)] = std::uint8_t(tenths & 0xFF);
+    channel.registers[std::size_t(low + 1)] = std::uint8_t(tenths >> 8);
+}
+int pair(const OptionChannel& channel, int low) {
+    return channel.registers[std::size_t(low)] | (channel.registers[std::size_t(low + 1)] << 8);
+}
+constexpr int kTrevolantStep = 15;  // tenths of a percent per monitor read
+}  // namespace
+
+void FitTrevolantCard(ActuatorModel& model, int channelNumber) {
+    OptionChannel& channel = model.channel(channelNumber);
+    channel.fit("F201");
+    setRegisters(channel, {
+                              {48, 0x04},  // current input, 20 mA range
+                              {49, 0x05},  // stay put on loss of the set point signal
+                              {50, 5},     // low set point 5 %
+                              {51, 95},    // high set point 95 %
+                              {52, 25},    // deadband 2.5 %
+                              {53, 5},     // motion inhibit 5 s
+                              {96, 0x40},  // auto, requesting open
+                              {66, 0x00},  // the signal is there
+                          });
+    setPair(channel, 42, 500);  // demand 50.0 %
+    setPair(channel, 36, 475);  // feedback 47.5 %
+    setPair(channel, 26, 500);
+    setPair(channel, 28, 475);
+    model.ram[61] |= 0x40;  // an increasing set point opens the valve
+    model.liveOptionCards = true;
+}
+
+void StepTrevolantMonitor(OptionChannel& channel) {
+    if (!channel.ident || (*channel.ident)[0] != 'F') return;
+    int feedback = pair(channel, 36);
+    const int demand = pair(channel, 42);
+    int direction = 0;
+    if (feedback != demand) {
+        direction = demand > feedback ? 1 : -1;
+        feedback = direction > 0 ? std::min(demand, feedback + kTrevolantStep)
+                                 : std::max(demand, feedback - kTrevolantStep);
+    } else {
+        setPair(channel, 42, demand > 500 ? 200 : 800);  // the next set point
+    }
+    setPair(channel, 36, feedback);
+    setPair(channel, 28, feedback);
+    setPair(channel, 26, pair(channel, 42));
+    auto& status = channel.registers[kTrevolantStatusRegister];
+    status = std::uint8_t((status & 0x3F) | (direction > 0 ? 0x40 : direction < 0 ? 0x80 : 0));
+}
+
+void FitVeskModule(OptionChannel& channel, int fieldbusType) {
+    channel.fit("M301");
+    auto& w = channel.eepromWords;
+    const std::pair<int, int> words[] = {
+        {1, 5},     // stay put on loss of bus comms
+        {2, 0},     // limited range 0 % ...
+        {3, 100},   // ... to 100 %
+        {4, 20},    // deadband 2.0 %
+        {5, 5},     // motion inhibit 5 s
+        {6, 17},    // address 17
+        {7, 6},     // 9600 baud
+        {8, 0xDF},  // aux input 2 reports 1 for s/c
+        {9, 2},     // even parity, one stop bit
+        {10, 30},   // comms time-out 30 s
+        {11, 50},   // loss position 50 %
+        {12, 10},   // slow mode range 10 %
+        {14, 20},   // valve jammed 20 s
+        {15, 5},    // movement detector 5 %
+        {17, 60},   // watchdog 60 s
+        {18, 0},    // D4 is ESD, datalogger on
+        {19, 0x1234},
+        {21, 10},   // hysteresis 1.0 %
+        {46, 6},    // a ZR actuator
+        {48, 25},   // partial stroke to 25 % ...
+        {49, 0x8000 | 60},  // ... from the open limit, every 60 s
+        {51, 0x0001},       // GSD unlocked
+        {54, 0x0A05},       // Profibus ID
+    };
+    for (const auto& [index, value] : words) w[std::size_t(index)] = std::uint16_t(value);
+    w[47] = std::uint16_t(fieldbusType);
+    // Texts, two characters a word with the earlier one in the high byte.
+    const auto text = [&w](int first, const char* chars) {
+        const QByteArray bytes = QByteArray(chars).leftJustified(12, '\0', true);
+        for (int k = 0; k < 6; ++k)
+            w[std::size_t(first + k)] = std::uint16_t((std::uint8_t(bytes[2 * k]) << 8) | std::uint8_t(bytes[2 * k + 1]));
+    };
+    text(22, "FV-101");
+    text(34, "PN 2.10");
+}
+
 }  // namespace sim

@@ -32,4 +32,19 @@ inline constexpr std::uint8_t kProfibusErrorRegister = 14;
 void StepCorvascMonitor(ActuatorModel& model);
 void StepProfibusMonitor(OptionChannel& channel);
 
+// An analogue positioner card ("F201") on the given channel: a 4-20 mA set point, stay put on
+// loss of the signal, set points 5 % and 95 %, deadband 2.5 %, motion inhibit 5 s, and an
+// increasing set point opening the valve (actuator memory 61, bit 6). Its monitor registers are
+// 96 (status), 66 (signal lost) and the tenths-of-a-percent pairs 42/43 (demand), 36/37
+// (feedback) and 26/27, 28/29; with live cards the feedback travels towards the demand at each
+// read of register 96.
+void FitTrevolantCard(ActuatorModel& model, int channel);
+inline constexpr std::uint8_t kTrevolantStatusRegister = 96;
+void StepTrevolantMonitor(OptionChannel& channel);
+
+// A Vesk fieldbus option module ("M301") whose EEPROM words hold a commissioned module's
+// settings for the given fieldbus type (word 47: 1 Modbus, 2 Profibus, 3 Foundation, ...); the
+// module keeps every word the program writes.
+void FitVeskModule(OptionChannel& channel, int fieldbusType);
+
 }  // namespace sim

@@ -3,12 +3,15 @@
 // SIGTERM.
 //
 //   zrsim [actuator|tool|modem|adaptor|irda] [--pace 9600] [--network-cards]
+//         [--positioner [--fieldbus modbus|profibus|foundation|devicenet]]
 // "modem" is a Hayes-style modem with an actuator behind it; "adaptor" the USB IrDA adaptor's
 // set-up side; "irda" an actuator's infrared port (the IrDA station "ZR " with an actuator behind
 // its IrCOMM port) as the stack meets it through a SIR dongle, paced at 9600 bit/s unless
 // --pace says otherwise. --network-cards fits the actuator with a two-wire network card on
 // channel 3 and a Profibus card on channel 5, whose monitors move, instead of the Modbus and
-// DeviceNet cards.
+// DeviceNet cards. --positioner fits an analogue positioner card on channel 3, whose monitor
+// moves, and a Vesk fieldbus option module on channel 5 reporting the fieldbus type that
+// --fieldbus names (Profibus unless it says otherwise).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +36,7 @@ constexpr int kSirBitRate = 9600;  // the stack's serial port
 int usage() {
     std::fprintf(stderr,
                  "usage: zrsim [actuator|tool|modem|adaptor|irda] [--pace BITS_PER_SECOND] [--part-turn] "
-                 "[--network-cards]\n");
+                 "[--network-cards] [--positioner [--fieldbus modbus|profibus|foundation|devicenet]]\n");
     return 2;
 }
 
@@ -42,6 +45,8 @@ int usage() {
 // With partTurn the actuator is a part-turn one: its drive module takes channel 5.
 bool partTurnDemo = false;
 bool networkCards = false;  // --network-cards
+bool positioner = false;    // --positioner
+int fieldbusType = 2;       // --fieldbus: the Vesk module's type code (2 Profibus)
 
 void fillDemo(sim::ActuatorSim& actuator) {
     actuator.model().fillEventLog(300);
@@ -50,7 +55,11 @@ void fillDemo(sim::ActuatorSim& actuator) {
     actuator.setClockCount(100000 + 240 * 300);
     // Option cards for the option pages: Modbus on channel 3, DeviceNet on channel 5.
     // With --network-cards: the two-wire network card on 3 and the Profibus card on 5.
-    if (networkCards) {
+    // With --positioner: the analogue positioner on 3 and the Vesk option module on 5.
+    if (positioner) {
+        sim::FitTrevolantCard(actuator.model(), 3);
+        sim::FitVeskModule(actuator.model().channel5, fieldbusType);
+    } else if (networkCards) {
         sim::FitCorvascCard(actuator.model(), 3);
         sim::FitProfibusCard(actuator.model(), 5);
     } else {
@@ -82,6 +91,15 @@ int main(int argc, char** argv) {
             partTurnDemo = true;
         } else if (arg == "--network-cards") {
             networkCards = true;
+        } else if (arg == "--positioner") {
+            positioner = true;
+        } else if (arg == "--fieldbus" && i + 1 < argc) {
+            const std::string type = argv[++i];
+            if (type == "modbus") fieldbusType = 1;
+            else if (type == "profibus") fieldbusType = 2;
+            else if (type == "foundation") fieldbusType = 3;
+            else if (type == "devicenet") fieldbusType = 4;
+            else return usage();
         } else if (std::strcmp(argv[i], "--pace") == 0 && i + 1 < argc) {
             pace = std::atoi(argv[++i]);
             if (pace <= 0) return usage();

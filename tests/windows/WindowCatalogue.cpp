@@ -389,6 +389,73 @@ WindowState monitorWithLamps(const char* state, std::function<void(Monitor&)> li
             }};
 }
 
+// The analogue positioner page: its monitor bars lie over their tracks like the other monitors'.
+const std::vector<layoutcheck::Overlap>& trevolantOverlaps() {
+    static const auto overlaps = monitorPageOverlaps(
+        {{"shpPosit_5", "shpPosit_4", "shpPpointer"}, {"shpPosit_7", "shpPosit_6", "Shape2"}});
+    return overlaps;
+}
+
+// The analogue positioner page filled from a card, and monitoring with values shown.
+WindowState trevolantWithCard(const char* state, bool monitoring) {
+    return {kMain, QString::fromLatin1(state),
+            [monitoring](WindowSession& s) -> QWidget* {
+                logInAs("Ann", "Commissioning");
+                auto& c = OptionDefs::Settings;
+                c.TrevolantInputConfig = 0x05;
+                c.TrevolantLossAction = 3;
+                c.TrevolantLowSetPoint = 5;
+                c.TrevolantHighSetPoint = 95;
+                c.TrevolantDeadband = 25;
+                c.TrevolantMotionInhibit = 5;
+                c.TrevolantMainBytes[0] = 0x40;
+                OptionDefs::TrevolantCardIdent = QStringLiteral("F201");
+                GetAndSaveSettings::SettingsLoaded = true;
+                auto* window = shown<frmTrevolant>(s);
+                GetAndSaveSettings::SettingsLoaded = false;
+                OptionDefs::reset();
+                if (monitoring) {
+                    window->cmdRunStop->setText(QStringLiteral("Stop"));
+                    window->lblProcDmd->setText(QStringLiteral("50.0%"));
+                    window->lblProcFb->setText(QStringLiteral("47.5%"));
+                    window->lblProcErr->setText(QStringLiteral("-2.5%"));
+                    window->lblStatOpMode->setText(QStringLiteral("Auto"));
+                    window->lblStatMIT->setText(QStringLiteral("Inactive"));
+                    window->lblStatInput->setText(QStringLiteral("Lost - High"));
+                    window->lblStatReq->setText(QStringLiteral("Error!"));
+                }
+                return window;
+            },
+            trevolantOverlaps(), Page::Trevolant};
+}
+
+// The Vesk option module page laid out for one fieldbus type (word 47), with the module's
+// words in memory.
+WindowState veskForType(const char* state, int fieldbusType, const char* userType) {
+    return {kMain, QString::fromLatin1(state),
+            [fieldbusType, userType](WindowSession& s) -> QWidget* {
+                logInAs("Ann", userType);
+                auto& c = OptionDefs::Settings;
+                c.ModbusSettingsType = 3;
+                c.VeskBusFieldbusType = std::uint16_t(fieldbusType);
+                c.VeskBusAddress = 17;
+                c.VeskBusBaudCode = 6;
+                c.VeskBusLossAction = 5;
+                c.VeskBusAuxInputMask = 0xDF;
+                c.VeskBusProfibusId = 0x0A05;
+                c.VeskBusPartialStrokeTimer = 0x8000 | 60;
+                c.VeskBusTagBytes = {'V', 'F', '1', '-', '1', '0', ' ', ' ', ' ', ' ', ' ', ' '};
+                c.VeskBusPnicVersionBytes = {' ', 'P', '2', ' ', '1', '.', '0', '0', 0, 0, 0, 0};
+                OptionDefs::OptionSoftwareVersion = QStringLiteral("M301");
+                GetAndSaveSettings::SettingsLoaded = true;
+                auto* window = shown<frmVeskOption>(s);
+                GetAndSaveSettings::SettingsLoaded = false;
+                OptionDefs::reset();
+                return window;
+            },
+            kOptionPageOverlaps, Page::VeskOption};
+}
+
 // The data-logger page showing the simulated actuator's data logger on one tab, with the
 // readout of one column filled where the tab has one.
 WindowState datalogOnTab(int tab) {
@@ -576,7 +643,9 @@ const std::vector<WindowState>& Catalogue() {
         softwarePageFor("end-user", "End User"),
         softwarePageFor("service", "Tazmek Service"),
         softwarePageFor("wizard", "Wizard"),
-        page<frmTrevolant>("frmTrevolant", Page::Trevolant),
+        page<frmTrevolant>("frmTrevolant", Page::Trevolant, trevolantOverlaps()),
+        trevolantWithCard("frmTrevolant-card", false),
+        trevolantWithCard("frmTrevolant-monitoring", true),
         page<frmCorvasc>("frmCorvasc", Page::Corvasc, corvascOverlaps()),
         networkPageWithCard<frmCorvasc>("frmCorvasc-card", Page::Corvasc, corvascOverlaps()),
         monitorWithLamps<frmCorvascMonitor>("frmCorvascMonitor-lamps",
@@ -591,7 +660,12 @@ const std::vector<WindowState>& Catalogue() {
         page<frmDevicenet>("frmDevicenet", Page::Devicenet, kOptionPageOverlaps),
         optionPageWithCard<frmDevicenet>("frmDevicenet-maker", Page::Devicenet, "Tazmek", 0),
         page<frmSettingTool>("frmSettingTool", Page::SettingTool),
-        page<frmVeskOption>("frmVeskOption", Page::VeskOption),
+        page<frmVeskOption>("frmVeskOption", Page::VeskOption, kOptionPageOverlaps),
+        veskForType("frmVeskOption-modbus", 1, "Commissioning"),
+        veskForType("frmVeskOption-profibus", 2, "Tazmek"),
+        veskForType("frmVeskOption-profibus-end-user", 2, "End User"),
+        veskForType("frmVeskOption-foundation", 3, "Commissioning"),
+        veskForType("frmVeskOption-devicenet", 4, "Commissioning"),
         {kMain, QStringLiteral("frmVeskSettingTool"), plain<frmVeskSettingTool>(), {}},
         // The adaptor utility, on each of its tabs.
         {kAdaptor, QStringLiteral("Frm_Portwise-host"), [](WindowSession& s) { return adaptorOnTab(s, 0); },

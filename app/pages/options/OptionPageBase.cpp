@@ -156,6 +156,28 @@ void OptionPageBase::BuildEsdChoice(int left, int top, int width, int height) {
                            120, 600, width - 240);
 }
 
+void OptionPageBase::BuildActuatorResponse(int left, int top, int width, int height,
+                                           const std::vector<SliderSpec>& rows, QWidget* parent) {
+    fraResponse = frame(parent ? parent : this, QStringLiteral("fraResponse"), QStringLiteral("Actuator Response"), left, top, width,
+                        height);
+    const std::pair<const char*, std::pair<QScrollBar**, QLabel**>> members[] = {
+        {"hsbDeadband", {&hsbDeadband, &lblDeadband}},       {"hsbMIT", {&hsbMIT, &lblMIT}},
+        {"hsbHyst", {&hsbHyst, &lblHysteresis}},             {"hsbSloMoRange", {&hsbSloMoRange, &lblSloModeRange}},
+        {"hsbJamTimer", {&hsbJamTimer, &lblJamTimer}},       {"hsbMoveDetector", {&hsbMoveDetector, &lblMoveDetector}},
+        {"hsbWatchdog", {&hsbWatchdog, &lblWatchdog}},
+    };
+    int rowTop = 300;
+    for (const SliderSpec& spec : rows) {
+        const SliderRow row = sliderRow(fraResponse, width, rowTop, spec);
+        rowTop += kSliderRowPitch;
+        for (const auto& [name, member] : members) {
+            if (qstrcmp(name, spec.barName) != 0) continue;
+            *member.first = row.bar;
+            *member.second = row.value;
+        }
+    }
+}
+
 void OptionPageBase::ConnectSlider(QScrollBar* bar, QLabel* text, std::function<QString(int)> format,
                                    std::function<void(int)> store) {
     connect(bar, &QScrollBar::valueChanged, this, [this, text, format, store](int v) {
@@ -184,11 +206,11 @@ void OptionPageBase::Form_Load() {
             list->setCurrentIndex(OptionPageRules::kAuxDefaultIndex);
         }
     }
-    ShowCardSettings();
+    ShowStartValues();
     AuxFilling = false;
     ListFilling = false;
     Loading = false;
-    if (GetAndSaveSettings::SettingsLoaded) ShowCardSettings();
+    if (GetAndSaveSettings::SettingsLoaded && card_.refillAfterLoad) ShowCardSettings();
 }
 
 // --- Alert line and aux-input editor ---

@@ -7,6 +7,7 @@
 #include "app/session/PageForm.h"
 
 #include <functional>
+#include <vector>
 
 class ClickLabel;
 class QComboBox;
@@ -17,6 +18,9 @@ class QMouseEvent;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
+namespace OptionPageWidgets {
+struct SliderSpec;
+}
 
 // What every option-card page has: the header and alert line, the Main Menu image with its hover
 // square, Help, the file and print buttons, Get and Send, the busy switch and, on cards with
@@ -42,6 +46,8 @@ public:
         // Print Screen's question and error text; nullptr: the common texts.
         const char* printQuestion = nullptr;
         const char* printError = nullptr;
+        // false: the load shows its start values only, not the configuration in memory once more.
+        bool refillAfterLoad = true;
     };
 
     static constexpr int kFormWidth = 11940;
@@ -82,6 +88,23 @@ public:
     QLabel* lblPHighSet = nullptr;
     QGroupBox* fraESDDis = nullptr;  // "ESD/D4 Disable bus control": the function of input D4
     std::array<QRadioButton*, 2> optChannel{};
+    // The "Actuator Response" frame and the sliders it may hold (each page builds the rows it has;
+    // the two-wire network page keeps its own "Position Settings" frame here).
+    QGroupBox* fraResponse = nullptr;
+    QScrollBar* hsbDeadband = nullptr;
+    QScrollBar* hsbMIT = nullptr;
+    QScrollBar* hsbHyst = nullptr;
+    QScrollBar* hsbSloMoRange = nullptr;
+    QScrollBar* hsbJamTimer = nullptr;
+    QScrollBar* hsbMoveDetector = nullptr;
+    QScrollBar* hsbWatchdog = nullptr;
+    QLabel* lblDeadband = nullptr;
+    QLabel* lblMIT = nullptr;
+    QLabel* lblHysteresis = nullptr;
+    QLabel* lblSloModeRange = nullptr;
+    QLabel* lblJamTimer = nullptr;
+    QLabel* lblMoveDetector = nullptr;
+    QLabel* lblWatchdog = nullptr;
 
     // The common handlers.
     void cmdGetFromZR_Click();
@@ -114,6 +137,9 @@ protected:
 
     // The page's fill: the card's settings variables onto the controls.
     virtual void ShowCardSettings() = 0;
+    // What the load shows before the configuration in memory: the fill (the default), or what
+    // the page remembers of its last load.
+    virtual void ShowStartValues() { ShowCardSettings(); }
     // The page's own lists, filled and preselected at load (ListFilling is set meanwhile).
     virtual void FillPageLists() {}
     // What the page's load does before it fills its lists (user-type rules).
@@ -143,6 +169,11 @@ protected:
     void BuildLossOfComms(int left, int top, int width, int height, int positionTop);
     void BuildLimitedRange(int left, int top, int width, int height);
     void BuildEsdChoice(int left, int top, int width, int height);
+    // The "Actuator Response" frame with the given slider rows, one under the other from the
+    // top; each row's slider and value label become the members of the same names (hsbDeadband
+    // and lblDeadband, hsbMIT and lblMIT, ...). parent: the frame holding it (the page when null).
+    void BuildActuatorResponse(int left, int top, int width, int height,
+                               const std::vector<OptionPageWidgets::SliderSpec>& rows, QWidget* parent = nullptr);
     // A slider's change (by the user or by the fill): store the value, show its label text,
     // then the settings-changed notice.
     void ConnectSlider(QScrollBar* bar, QLabel* text, std::function<QString(int)> format,

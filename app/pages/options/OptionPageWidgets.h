@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <vector>
 
 #include "platform/Twips.h"
 
@@ -76,6 +77,19 @@ struct SliderSpec {
     const char* minText;
     const char* maxText;
 };
+
+// The seven "Actuator Response" rows of the Modbus card and the Vesk option module.
+inline std::vector<SliderSpec> FieldbusResponseRows() {
+    return {
+        {"Deadband:", "hsbDeadband", "lblDeadband", 255, 1, 0, "0%", "0%", "25.5%"},
+        {"Motion Inhibit Timer:", "hsbMIT", "lblMIT", 255, 1, 0, "0 s", "0s", "255s"},
+        {"Hysteresis:", "hsbHyst", "lblHysteresis", 255, 1, 0, "0%", "0%", "25.5%"},
+        {"Slow Mode Range:", "hsbSloMoRange", "lblSloModeRange", 100, 1, 100, "100%", "0%", "100%"},
+        {"Valve Jammed Timer:", "hsbJamTimer", "lblJamTimer", 255, 1, 0, "0 s", "0s", "255s"},
+        {"Manual Movement Detector:", "hsbMoveDetector", "lblMoveDetector", 100, 1, 100, "100%", "0%", "100%"},
+        {"Watchdog Alarm Timeout:", "hsbWatchdog", "lblWatchdog", 255, 1, 0, "0 s", "0s", "255s"},
+    };
+}
 
 // frameWidth: the frame's width in twips.
 inline SliderRow sliderRow(QGroupBox* frame, int frameWidth, int top, const SliderSpec& s) {

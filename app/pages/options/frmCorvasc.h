@@ -32,7 +32,6 @@ public:
     QPushButton* cmdSendCorvascToZR = nullptr;
 
     QGroupBox* fraSetPoints = nullptr;
-    QGroupBox* fraResponse = nullptr;
     QGroupBox* fraReporting = nullptr;
     QGroupBox* fraNetSetting = nullptr;
     QScrollBar* hsbPLowSet = nullptr;

@@ -54,29 +54,19 @@ frmDevicenet::frmDevicenet(QWidget* parent)
 }
 
 void frmDevicenet::buildLayout() {
-    fraResponse = frame(this, QStringLiteral("fraResponse"), QStringLiteral("Actuator Response"), kColumn2, 600,
-                        kColumn2Width, 4935);
-    const SliderSpec response[] = {
-        {"Deadband:", "hsbDeadband", "lblDeadband", 250, 1, 0, "0%", "0%", "25.0%"},
-        {"Motion Inhibit Timer:", "hsbMIT", "lblMIT", 255, 1, 0, "0 s", "0s", "255s"},
-        {"Hysteresis:", "hsbHyst", "lblHysteresis", 250, 1, 0, "0%", "0%", "25.0%"},
-        {"Slow Mode Range:", "hsbSloMoRange", "lblSloModeRange", DeviceNetRules::kSixteenBitMax, 1, 1000, "100%", "0%",
-         "100%"},
-        {"Valve Jammed Timer:", "hsbJamTimer", "lblJamTimer", 255, 1, 0, "0 s", "0s", "255s"},
-        {"Manual Movement Detector:", "hsbMoveDetector", "lblMoveDetector", DeviceNetRules::kSixteenBitMax, 1, 1000,
-         "100%", "0%", "100%"},
-        {"Watchdog Alarm Timeout:", "hsbWatchdog", "lblWatchdog", 255, 1, 0, "0 s", "0s", "255s"},
-    };
-    std::array<SliderRow, 7> rows;
-    for (int k = 0; k < 7; ++k)
-        rows[std::size_t(k)] = sliderRow(fraResponse, kColumn2Width, 300 + k * kSliderRowPitch, response[k]);
-    std::tie(hsbDeadband, lblDeadband) = std::pair(rows[0].bar, rows[0].value);
-    std::tie(hsbMIT, lblMIT) = std::pair(rows[1].bar, rows[1].value);
-    std::tie(hsbHyst, lblHysteresis) = std::pair(rows[2].bar, rows[2].value);
-    std::tie(hsbSloMoRange, lblSloModeRange) = std::pair(rows[3].bar, rows[3].value);
-    std::tie(hsbJamTimer, lblJamTimer) = std::pair(rows[4].bar, rows[4].value);
-    std::tie(hsbMoveDetector, lblMoveDetector) = std::pair(rows[5].bar, rows[5].value);
-    std::tie(hsbWatchdog, lblWatchdog) = std::pair(rows[6].bar, rows[6].value);
+    BuildActuatorResponse(
+        kColumn2, 600, kColumn2Width, 4935,
+        {
+            {"Deadband:", "hsbDeadband", "lblDeadband", 250, 1, 0, "0%", "0%", "25.0%"},
+            {"Motion Inhibit Timer:", "hsbMIT", "lblMIT", 255, 1, 0, "0 s", "0s", "255s"},
+            {"Hysteresis:", "hsbHyst", "lblHysteresis", 250, 1, 0, "0%", "0%", "25.0%"},
+            {"Slow Mode Range:", "hsbSloMoRange", "lblSloModeRange", DeviceNetRules::kSixteenBitMax, 1, 1000, "100%",
+             "0%", "100%"},
+            {"Valve Jammed Timer:", "hsbJamTimer", "lblJamTimer", 255, 1, 0, "0 s", "0s", "255s"},
+            {"Manual Movement Detector:", "hsbMoveDetector", "lblMoveDetector", DeviceNetRules::kSixteenBitMax, 1,
+             1000, "100%", "0%", "100%"},
+            {"Watchdog Alarm Timeout:", "hsbWatchdog", "lblWatchdog", 255, 1, 0, "0 s", "0s", "255s"},
+        });
 
     // The analogue input maximum: hidden, and nothing shows it.
     fraAnInpMax = frame(this, QStringLiteral("fraAnInpMax"), QStringLiteral("Analogue Input Max"), kColumn2, 5640,

@@ -21,7 +21,6 @@ class frmDevicenet : public OptionPageBase {
 public:
     explicit frmDevicenet(QWidget* parent = nullptr);
 
-    QGroupBox* fraResponse = nullptr;
     QGroupBox* fraNetSetting = nullptr;
     QLineEdit* txtDeviceNetAddDec = nullptr;
     QScrollBar* udnDeviceNetAdd = nullptr;
@@ -34,20 +33,6 @@ public:
     QPushButton* cmdSetAnalogInputMax = nullptr;
     QLineEdit* txtReadBack = nullptr;
 
-    QScrollBar* hsbDeadband = nullptr;
-    QScrollBar* hsbMIT = nullptr;
-    QScrollBar* hsbHyst = nullptr;
-    QScrollBar* hsbSloMoRange = nullptr;
-    QScrollBar* hsbJamTimer = nullptr;
-    QScrollBar* hsbMoveDetector = nullptr;
-    QScrollBar* hsbWatchdog = nullptr;
-    QLabel* lblDeadband = nullptr;
-    QLabel* lblMIT = nullptr;
-    QLabel* lblHysteresis = nullptr;
-    QLabel* lblSloModeRange = nullptr;
-    QLabel* lblJamTimer = nullptr;
-    QLabel* lblMoveDetector = nullptr;
-    QLabel* lblWatchdog = nullptr;
 
     void ShowDeviceNetSettings();
     void EnableDeviceNetControls(bool enabled) { SetControlsEnabled(enabled); }

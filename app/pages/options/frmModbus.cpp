@@ -44,26 +44,7 @@ frmModbus::frmModbus(QWidget* parent) : OptionPageBase(PageOpenFlags::ModbusPage
 
 void frmModbus::buildLayout() {
     // Actuator response: seven sliders, of which the first version shows the first two.
-    fraResponse = frame(this, QStringLiteral("fraResponse"), QStringLiteral("Actuator Response"), kColumn2, 600,
-                        kColumn2Width, kResponseHeightMark2);
-    const SliderSpec response[] = {
-        {"Deadband:", "hsbDeadband", "lblDeadband", 255, 1, 0, "0%", "0%", "25.5%"},
-        {"Motion Inhibit Timer:", "hsbMIT", "lblMIT", 255, 1, 0, "0 s", "0s", "255s"},
-        {"Hysteresis:", "hsbHyst", "lblHysteresis", 255, 1, 0, "0%", "0%", "25.5%"},
-        {"Slow Mode Range:", "hsbSloMoRange", "lblSloModeRange", 100, 1, 100, "100%", "0%", "100%"},
-        {"Valve Jammed Timer:", "hsbJamTimer", "lblJamTimer", 255, 1, 0, "0 s", "0s", "255s"},
-        {"Manual Movement Detector:", "hsbMoveDetector", "lblMoveDetector", 100, 1, 100, "100%", "0%", "100%"},
-        {"Watchdog Alarm Timeout:", "hsbWatchdog", "lblWatchdog", 255, 1, 0, "0 s", "0s", "255s"},
-    };
-    std::array<SliderRow, 7> rows;
-    for (int k = 0; k < 7; ++k) rows[std::size_t(k)] = sliderRow(fraResponse, kColumn2Width, 300 + k * kSliderRowPitch, response[k]);
-    std::tie(hsbDeadband, lblDeadband) = std::pair(rows[0].bar, rows[0].value);
-    std::tie(hsbMIT, lblMIT) = std::pair(rows[1].bar, rows[1].value);
-    std::tie(hsbHyst, lblHysteresis) = std::pair(rows[2].bar, rows[2].value);
-    std::tie(hsbSloMoRange, lblSloModeRange) = std::pair(rows[3].bar, rows[3].value);
-    std::tie(hsbJamTimer, lblJamTimer) = std::pair(rows[4].bar, rows[4].value);
-    std::tie(hsbMoveDetector, lblMoveDetector) = std::pair(rows[5].bar, rows[5].value);
-    std::tie(hsbWatchdog, lblWatchdog) = std::pair(rows[6].bar, rows[6].value);
+    BuildActuatorResponse(kColumn2, 600, kColumn2Width, kResponseHeightMark2, FieldbusResponseRows());
 
     // The analogue input maximum: never shown.
     fraAnInpMax = frame(this, QStringLiteral("fraAnInpMax"), QStringLiteral("Analogue Input Max"), kColumn2, 5640,

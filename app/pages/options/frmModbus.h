@@ -28,24 +28,9 @@ public:
     QComboBox* cbBaudRate = nullptr;
     QComboBox* cboParity = nullptr;
     QComboBox* cboStopBit = nullptr;
-    QGroupBox* fraResponse = nullptr;
     QGroupBox* fraAnInpMax = nullptr;
     QScrollBar* hsbAnalogInMax = nullptr;
 
-    QScrollBar* hsbDeadband = nullptr;
-    QScrollBar* hsbMIT = nullptr;
-    QScrollBar* hsbHyst = nullptr;
-    QScrollBar* hsbSloMoRange = nullptr;
-    QScrollBar* hsbJamTimer = nullptr;
-    QScrollBar* hsbMoveDetector = nullptr;
-    QScrollBar* hsbWatchdog = nullptr;
-    QLabel* lblDeadband = nullptr;
-    QLabel* lblMIT = nullptr;
-    QLabel* lblHysteresis = nullptr;
-    QLabel* lblSloModeRange = nullptr;
-    QLabel* lblJamTimer = nullptr;
-    QLabel* lblMoveDetector = nullptr;
-    QLabel* lblWatchdog = nullptr;
 
     void ShowModbusSettings();
     void ArrangeModbusLayout(std::int16_t version);

@@ -59,14 +59,9 @@ void frmProfibus::buildLayout() {
     fraAOLOS = fraLossComms;
     fraAOLOS->setObjectName(QStringLiteral("fraAOLOS"));
 
-    fraResponse = frame(this, QStringLiteral("fraResponse"), QStringLiteral("Actuator Response"), kColumn2, 3060,
-                        kColumn2Width, 1640);
-    const SliderRow mit = sliderRow(fraResponse, kColumn2Width, 300,
-                                    {"Motion Inhibit Timer:", "hsbMIT", "lblMIT", 255, 1, 0, "0 s", "0 s", "255 s"});
-    const SliderRow deadband = sliderRow(fraResponse, kColumn2Width, 300 + kSliderRowPitch,
-                                         {"Deadband:", "hsbDeadband", "lblDeadband", 255, 1, 0, "0.0%", "0%", "25.5%"});
-    std::tie(hsbMIT, lblMIT) = std::pair(mit.bar, mit.value);
-    std::tie(hsbDeadband, lblDeadband) = std::pair(deadband.bar, deadband.value);
+    BuildActuatorResponse(kColumn2, 3060, kColumn2Width, 1640,
+                          {{"Motion Inhibit Timer:", "hsbMIT", "lblMIT", 255, 1, 0, "0 s", "0 s", "255 s"},
+                           {"Deadband:", "hsbDeadband", "lblDeadband", 255, 1, 0, "0.0%", "0%", "25.5%"}});
 
     BuildLimitedRange(kColumn2, 4800, kColumn2Width, 1620);
 

@@ -26,12 +26,7 @@ public:
     ~frmProfibus() override;
 
     QGroupBox* fraAOLOS = nullptr;  // the common "Loss of Bus Comms" frame
-    QGroupBox* fraResponse = nullptr;
     QGroupBox* fraNetSetting = nullptr;
-    QScrollBar* hsbMIT = nullptr;
-    QScrollBar* hsbDeadband = nullptr;
-    QLabel* lblMIT = nullptr;
-    QLabel* lblDeadband = nullptr;
     QLineEdit* txtProfAddDec = nullptr;
     QScrollBar* udnProfAdd = nullptr;
     QLineEdit* txtProfAddHex = nullptr;

@@ -1,9 +1,108 @@
 #pragma once
-#include "app/session/PageForm.h"
+#include <array>
+#include <cstdint>
 
-// The Trevolant page. Only its title and the way back to the main menu so far.
-class frmTrevolant : public PageForm {
+#include "app/pages/options/MonitorBar.h"
+#include "app/pages/options/OptionPageBase.h"
+
+class QCheckBox;
+class QFrame;
+class QTimer;
+
+// The analogue positioner ("Trevolant") card page: the set-point signal type and range, the
+// feedback sense, the action on loss of the signal, the low and high set points programmed
+// against the signal applied at that moment ("Set Now"), deadband and motion inhibit time. The
+// page shows the card's settings variables but never writes them back: Send Settings and
+// "Set Now" write to the actuator and the card directly. Its window also carries the card's live
+// monitor (frmTrevolantMonitor.cpp), which reads the card every 500 ms while it runs.
+class frmTrevolant : public OptionPageBase {
     Q_OBJECT
 public:
+    static constexpr int kMonitorIntervalMs = 500;
+
     explicit frmTrevolant(QWidget* parent = nullptr);
+
+    QGroupBox* fraCalibrate = nullptr;
+    QGroupBox* fraSetPointSig = nullptr;
+    QRadioButton* optI = nullptr;
+    QRadioButton* optV = nullptr;
+    QComboBox* cboRanges = nullptr;
+    QGroupBox* frmFeedback = nullptr;
+    std::array<QRadioButton*, 2> optFeedback{};  // "Valve Opening", "Valve Closing"
+    QGroupBox* fraAOLOS = nullptr;               // holds cboSigLoss
+    QGroupBox* fraSetPoints = nullptr;
+    QScrollBar* hsbLowSet = nullptr;
+    QScrollBar* hsbHighSet = nullptr;
+    QLabel* lblLowSet = nullptr;
+    QLabel* lblHighSet = nullptr;
+    QPushButton* cmdSetLow = nullptr;
+    QPushButton* cmdSetHigh = nullptr;
+    // Proportional control: hidden for the whole run; its values are neither sent nor saved.
+    QGroupBox* fraProportional = nullptr;
+    QCheckBox* chkPropEnable = nullptr;
+    QScrollBar* hsbPropP = nullptr;
+    QScrollBar* hsbIntegralI = nullptr;
+    QScrollBar* hsbDerivativeD = nullptr;
+    QLabel* lblPropPVal = nullptr;
+    QLabel* lblPropIVal = nullptr;
+    QLabel* lblPropDVal = nullptr;
+
+    // Monitor.
+    QGroupBox* fraMonitor = nullptr;
+    QPushButton* cmdRunStop = nullptr;
+    QTimer* tmrMonitorLoop = nullptr;
+    std::array<QFrame*, 3> shpback{};  // 0 the hidden group, 1 "Position", 2 "Status"
+    QLabel* lblProcDmd = nullptr;
+    QLabel* lblProcFb = nullptr;
+    QLabel* lblProcErr = nullptr;
+    QLabel* lblPosDmd = nullptr;
+    QLabel* lblPosFb = nullptr;
+    QLabel* lblPosErr = nullptr;
+    std::array<QFrame*, 8> shpPosit{};
+    QLabel* lblStatOpMode = nullptr;
+    QLabel* lblStatMIT = nullptr;
+    QLabel* lblStatInput = nullptr;
+    QLabel* lblStatReq = nullptr;
+
+    void ShowTrevolantSettings();
+    void FillRangeList(const QString& kind);
+    void EnableTrevolantControls(bool enabled);
+
+    void cmdSendToZR_Click() override;
+    void cmdSetHigh_Click() { SetNow(true); }
+    void cmdSetLow_Click() { SetNow(false); }
+    void optI_Click();
+    void optV_Click();
+    void chkPropEnable_Click();
+
+    void cmdRunStop_Click();
+    void StartTrevolantMonitor();
+    void StopTrevolantMonitor();
+    void tmrMonitorLoop_Timer();
+    bool Monitoring() const;
+    bool MonitorBusy() const { return TrevolantMonitorBusy; }
+
+protected:
+    void ShowCardSettings() override { ShowTrevolantSettings(); }
+    void ShowStartValues() override;
+    void FillPageLists() override;
+    QList<QWidget*> BusyFrames() const override;
+    QString FetchAlert(std::int16_t fetchResult) const override;
+    QString LoadedAlert(const QString& fileTitle) const override;
+    void Form_Unload() override;
+
+private:
+    void buildLayout();
+    void buildProportional();
+    void buildMonitor();
+    void SetNow(bool high);
+    // The fill's refusals of values its controls cannot show, kept for the action's final alert.
+    void refuse(const QString& alert);
+    void setRunStop(bool running);
+
+    QString fillRefusal_;
+    bool TrevolantMonitorBusy = false;  // one poll runs
+    // Proportional, integral and derivative values as high/low byte pairs; nothing sets them.
+    std::array<std::uint8_t, 6> TrevolantPidBytes{};
+    MonitorBar procDemand_, procFeedback_, posDemand_, posFeedback_;
 };

@@ -1,9 +1,84 @@
 #pragma once
-#include "app/session/PageForm.h"
+#include <array>
+#include <cstdint>
 
-// The Vesk Option page. Only its title and the way back to the main menu so far.
-class frmVeskOption : public PageForm {
+#include "app/pages/options/OptionPageBase.h"
+
+class AddressBoxes;
+class QLineEdit;
+
+// The Vesk fieldbus option module page: the module's settings words (OptionDefs, VeskBus...)
+// as sliders, lists, option buttons and the address boxes, laid out for the fieldbus type the
+// module reports (Modbus, Profibus, Foundation, others); Send Settings writes the type's words
+// one by one, and "Calibrate Analogue Input Max" has the module take its analogue input's
+// present value as its maximum. Every control stores its word at once, except the actuator
+// type, the tag and the Profibus ID, which StoreOptionControls copies when Send runs.
+class frmVeskOption : public OptionPageBase {
     Q_OBJECT
 public:
     explicit frmVeskOption(QWidget* parent = nullptr);
+
+    QGroupBox* fraVersion = nullptr;
+    QLabel* lbltype = nullptr;
+    QLabel* lblversion = nullptr;
+    QLabel* lblPNIC = nullptr;
+    QGroupBox* fraActuator = nullptr;
+    QLineEdit* txtTag = nullptr;
+    QComboBox* cboActtype = nullptr;
+    QGroupBox* fraNetSetting = nullptr;
+    QLineEdit* txtVskBusAddDec = nullptr;
+    QLineEdit* txtVskBusAddHex = nullptr;
+    QScrollBar* udnVskBusAdd = nullptr;
+    QLabel* Label2 = nullptr;  // "Baud Rate:"
+    QComboBox* cbBaudRate = nullptr;
+    QComboBox* cboParity = nullptr;
+    QComboBox* cboStopBit = nullptr;
+    QLabel* lblidprof_2 = nullptr;
+    QLineEdit* txtProfibusID = nullptr;
+    QGroupBox* fraGSD = nullptr;
+    std::array<QRadioButton*, 2> OptGSD{};
+    QGroupBox* fraCommAdd = nullptr;
+    std::array<QRadioButton*, 2> optComAdd{};
+    QGroupBox* fraData_1 = nullptr;
+    std::array<QRadioButton*, 2> optdata{};
+    QGroupBox* fraPartial = nullptr;
+    QScrollBar* hsbPartialPos = nullptr;
+    QScrollBar* hsbPartialTimer = nullptr;
+    QLabel* lblpos = nullptr;
+    QLabel* lblPartialTimer = nullptr;
+    std::array<QRadioButton*, 2> OptPart{};
+    QGroupBox* fraAnInpMax = nullptr;
+    QPushButton* cmdAnaInpMax = nullptr;
+
+    void DisplayOptionSettings();
+    void ArrangeForFieldbusType();
+    // Copies the actuator type, the tag and the Profibus ID into their words; false (nothing
+    // copied) when the Profibus ID is not hexadecimal.
+    bool StoreOptionControls();
+    void EnableOptionControls(bool enabled) { SetControlsEnabled(enabled); }
+    void FillOptionLists();
+
+    void cmdSendToZR_Click() override;
+    void cmdAnaInpMax_Click();
+    void cboSigLoss_Click();
+    void cbBaudRate_Click();
+    void cboParity_Click();
+
+protected:
+    void ShowCardSettings() override { DisplayOptionSettings(); }
+    void ShowStartValues() override;
+    void FillPageLists() override;
+    QList<QWidget*> BusyFrames() const override;
+
+private:
+    void buildLayout();
+    void buildColumnA();
+    void buildColumnB();
+    void buildColumnC();
+    void connectControls();
+    // Option button i of a group sets one bit of a word to i.
+    void connectBit(const std::array<QRadioButton*, 2>& group, int word, int bit);
+    void selectBit(const std::array<QRadioButton*, 2>& group, int word, int bit);
+    bool isModbusType() const;
+    AddressBoxes* address_ = nullptr;
 };

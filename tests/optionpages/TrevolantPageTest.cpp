@@ -1,0 +1,291 @@
+// The analogue positioner page against the simulated actuator: Get shows the card, Send writes
+// the feedback bit between 0x10 and 0x11 (0x11 also after a failed write) and the register bits
+// one at a time keeping the others, "Set Now" programs one set point, the values remembered
+// across a reload, and the monitor's reads, texts, its stop at a failed read and its polls never
+// overlapping.
+#include <QCheckBox>
+#include <QTimer>
+
+#include "app/common/PageOpenFlags.h"
+#include "app/common/SessionState.h"
+#include "app/pages/options/TrevolantRules.h"
+#include "app/pages/options/frmTrevolant.h"
+#include "sim/OptionCardDemo.h"
+#include "tests/optionpages/OptionPageFixture.h"
+#include "tests/support/LosingLink.h"
+
+namespace {
+
+using platform::MsgResult;
+
+class TrevolantPage : public OptionPageFixture {
+protected:
+    void SetUp() override {
+        OptionPageFixture::SetUp();
+        TrevolantRules::RememberedSession() = {};
+        QLocale::setDefault(QLocale::c());
+    }
+    frmTrevolant* openWithCard(int channel) {
+        sim::FitTrevolantCard(sim.model(), channel);
+        sim.model().liveOptionCards = false;  // fixed monitor values unless a test moves them
+        auto* page = openPage<frmTrevolant>();
+        click(page->cmdGetFromZR);
+        boxes.messages.clear();
+        sim.clearRequestLog();
+        return page;
+    }
+    std::uint8_t& cardRegister(int channel, int reg) { return sim.model().channel(channel).registers[std::size_t(reg)]; }
+    // Each request as "function:byte6".
+    QStringList sent() const { return requests(); }
+};
+
+TEST_F(TrevolantPage, GetShowsTheCardAndSendWritesBitsKeepingTheOthers) {
+    for (const int channel : {3, 5}) {
+        SCOPED_TRACE(channel);
+        SetUp();
+        frmTrevolant* page = openWithCard(channel);
+        EXPECT_EQ(page->lblAlert->text(), QStringLiteral("ZR Data Retrieved Successfully"));
+        EXPECT_TRUE(page->optI->isChecked());
+        EXPECT_EQ(page->cboRanges->currentText(), QStringLiteral("20 mA range"));
+        EXPECT_TRUE(page->optFeedback[0]->isChecked()) << "memory 61 bit 6 set: opening";
+        EXPECT_EQ(page->cboSigLoss->currentText(), QStringLiteral("Stay Put on loss of Set-Point Signal"));
+        EXPECT_EQ(page->lblLowSet->text(), QStringLiteral("5%"));
+        EXPECT_EQ(page->lblHighSet->text(), QStringLiteral("95%"));
+        EXPECT_EQ(page->lblDeadband->text(), QStringLiteral("2.5%"));
+        EXPECT_EQ(page->lblMIT->text(), QStringLiteral("5 s"));
+
+        // Bits 3-7 of both registers belong to the card: Send must leave them.
+        cardRegister(channel, 48) = 0xA0;
+        cardRegister(channel, 49) = 0x58 | 0x04;
+        page->optV->setChecked(true);
+        page->cboRanges->setCurrentIndex(1);
+        page->cboSigLoss->setCurrentIndex(2);  // "Move Valve to Minimum set point position": code 3
+        page->optFeedback[1]->setChecked(true);
+        page->hsbDeadband->setValue(40);
+        page->hsbLowSet->setValue(30);  // not sent
+        EXPECT_EQ(page->lblAlert->text(), language::LangText[316]);
+        EXPECT_EQ(OptionDefs::Settings.TrevolantDeadband, 25) << "the page never writes the variables";
+        send(page->cmdSendToZR);
+        EXPECT_EQ(boxes.messages.back().text,
+                  QStringLiteral("This Operation will update the ZR actuator configuration with these settings, "
+                                 "(except Low and High Set Point) - Continue?"));
+        EXPECT_EQ(page->lblAlert->text(), QStringLiteral("ZR Settings Updated"));
+        const QString p = channel == 5 ? QStringLiteral("5") : QStringLiteral("3");
+        QStringList want{"10:0", "A0:61", "C0:61", "11:0", p + "3:52", p + "3:53"};
+        for (const int reg : {48, 48, 48, 49, 49, 49}) want << p + "1:" + QString::number(reg) << p + "3:" + QString::number(reg);
+        EXPECT_EQ(sent(), want);
+        EXPECT_EQ(cardRegister(channel, 48), 0xA0 | 0x01 | 0x02) << "voltage, 10 V range";
+        EXPECT_EQ(cardRegister(channel, 49), 0x58 | 0x03) << "code 3, upper bits kept";
+        EXPECT_EQ(cardRegister(channel, 52), 40);
+        EXPECT_EQ(cardRegister(channel, 50), 5);
+        EXPECT_EQ(sim.model().ram[61] & 0x40, 0) << "closing";
+        EXPECT_TRUE(sim.model().eepromProtected);
+        EXPECT_TRUE(page->cmdSendToZR->isEnabled());
+    }
+}
+
+TEST_F(TrevolantPage, FailedFeedbackWriteStillProtectsAndStops) {
+    // The actuator does not answer the one-byte memory write.
+    LosingLink losing{sim};
+    CommsLinks::setSerialLinkFactory([&losing] { return &losing; });
+    frmTrevolant* page = openWithCard(3);
+    losing.lose = [](const QByteArray& frame) { return std::uint8_t(frame[5]) == 0xC0; };
+    send(page->cmdSendToZR);
+    EXPECT_EQ(page->lblAlert->text(), QStringLiteral("ZR Communtications Error"));
+    ASSERT_FALSE(sent().isEmpty());
+    EXPECT_EQ(sent().last(), QStringLiteral("11:0")) << "protected again, nothing after it";
+    EXPECT_TRUE(sim.model().eepromProtected);
+    EXPECT_TRUE(page->cmdSendToZR->isEnabled());
+}
+
+TEST_F(TrevolantPage, SendAnsweredNoAndOffLineWriteNothing) {
+    frmTrevolant* page = openWithCard(3);
+    boxes.answers.push_back(MsgResult::No);
+    click(page->cmdSendToZR);
+    EXPECT_TRUE(sim.requestLog().isEmpty());
+    EXPECT_TRUE(page->cmdGetFromZR->isEnabled());
+    CommDef::ConnectMode = 0;
+    boxes.messages.clear();
+    click(page->cmdSetHigh);
+    click(page->cmdRunStop);
+    EXPECT_TRUE(sim.requestLog().isEmpty());
+    ASSERT_EQ(boxes.messages.size(), 2u);
+    EXPECT_EQ(boxes.messages[0].title, QStringLiteral("Not Connected...."));
+    EXPECT_EQ(page->cmdRunStop->text(), QStringLiteral("Run"));
+}
+
+TEST_F(TrevolantPage, SetNowAsksAboutThePositionAndWritesOneRegister) {
+    frmTrevolant* page = openWithCard(5);
+    const struct {
+        QPushButton* frmTrevolant::*button;
+        QScrollBar* frmTrevolant::*slider;
+        int value;
+        const char* position;
+        const char* write;
+    } cases[] = {
+        {&frmTrevolant::cmdSetHigh, &frmTrevolant::hsbHighSet, 100, "'Fully Open'", "53:51=100"},
+        {&frmTrevolant::cmdSetLow, &frmTrevolant::hsbLowSet, 0, "'Fully Closed'", "53:50=0"},
+        {&frmTrevolant::cmdSetHigh, &frmTrevolant::hsbHighSet, 42, "'42% Open'", "53:51=42"},
+    };
+    for (const auto& c : cases) {
+        sim.clearRequestLog();
+        boxes.messages.clear();
+        (page->*c.slider)->setValue(c.value);
+        send(page->*c.button);
+        ASSERT_EQ(boxes.messages.size(), 1u);
+        EXPECT_TRUE(boxes.messages[0].text.contains(QLatin1String(c.position))) << c.position;
+        EXPECT_TRUE(boxes.messages[0].text.endsWith(QLatin1String("\r\n\r\nAre you sure you want to do this?")));
+        EXPECT_EQ(pokes(), QStringList{QString::fromLatin1(c.write)});
+        EXPECT_EQ(page->lblAlert->text(), QStringLiteral("Set Point Updated"));
+    }
+    // No: the page comes back enabled and nothing is written.
+    sim.clearRequestLog();
+    boxes.answers.push_back(MsgResult::No);
+    click(page->cmdSetLow);
+    EXPECT_TRUE(sim.requestLog().isEmpty());
+    EXPECT_TRUE(page->cmdSetLow->isEnabled());
+    EXPECT_EQ(boxes.messages.back().title, QStringLiteral("Program New Trevolant Low-Point?"));
+    // A card that does not take it: the numbered box and the time-out text.
+    sim.model().channel5.fixedRegisters = {50};
+    boxes.messages.clear();
+    page->hsbLowSet->setValue(12);
+    send(page->cmdSetLow);
+    ASSERT_EQ(boxes.messages.size(), 2u);
+    EXPECT_EQ(boxes.messages[1].text,
+              QStringLiteral("No response from ZR recieved - check communications link (Error 76240)"));
+    EXPECT_EQ(page->lblAlert->text(), QStringLiteral("ZR Communtications Timeout"));
+    EXPECT_TRUE(page->cmdSetLow->isEnabled());
+}
+
+TEST_F(TrevolantPage, FillRefusesWhatItsControlsCannotShow) {
+    sim::FitTrevolantCard(sim.model(), 3);
+    cardRegister(3, 48) = 7;   // voltage with both range bits
+    cardRegister(3, 51) = 120;  // high set point above 100
+    cardRegister(3, 49) = 6;   // no item: "Feature Inhibit"
+    auto* page = openPage<frmTrevolant>();
+    page->hsbHighSet->setValue(77);
+    click(page->cmdGetFromZR);
+    EXPECT_TRUE(page->optV->isChecked());
+    EXPECT_EQ(page->cboRanges->currentText(), QStringLiteral("20 V range"));
+    EXPECT_EQ(page->hsbHighSet->value(), 77) << "left as it was";
+    EXPECT_EQ(page->cboSigLoss->currentIndex(), 0);
+    EXPECT_EQ(page->lblAlert->text(), QStringLiteral("Error: Hi set point > 100")) << "the refusal outlives the Get";
+    EXPECT_TRUE(page->cmdGetFromZR->isEnabled());
+}
+
+TEST_F(TrevolantPage, ReloadedPageComesBackWithItsValues) {
+    auto* page = openPage<frmTrevolant>();
+    EXPECT_TRUE(page->optI->isChecked());
+    EXPECT_EQ(page->cboRanges->currentText(), QStringLiteral("5 mA range"));
+    EXPECT_EQ(page->lblHighSet->text(), QStringLiteral("Closed"));
+    EXPECT_TRUE(page->optFeedback[1]->isChecked());
+    EXPECT_FALSE(page->fraProportional->isVisibleTo(page));
+    page->optV->setChecked(true);
+    page->cboRanges->setCurrentIndex(1);
+    page->hsbHighSet->setValue(80);
+    page->hsbMIT->setValue(9);
+    page->cboSigLoss->setCurrentIndex(3);
+    page->optFeedback[0]->setChecked(true);
+    SessionState::UnloadingPages = true;  // a log-out unloads it
+    page->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    page = openPage<frmTrevolant>();
+    EXPECT_TRUE(page->optV->isChecked());
+    EXPECT_EQ(page->cboRanges->currentText(), QStringLiteral("10 V range"));
+    EXPECT_EQ(page->hsbHighSet->value(), 80);
+    EXPECT_EQ(page->lblMIT->text(), QStringLiteral("9 s"));
+    EXPECT_EQ(page->cboSigLoss->currentIndex(), 3);
+    EXPECT_TRUE(page->optFeedback[0]->isChecked());
+    EXPECT_NE(page->lblAlert->text(), language::LangText[316]) << "the restore raises no notice";
+    SessionState::UnloadingPages = false;
+}
+
+// --- Monitor ---
+
+TEST_F(TrevolantPage, MonitorReadsEightRegistersAndShowsBarsAndStatus) {
+    frmTrevolant* page = openWithCard(5);
+    cardRegister(5, 96) = 0x40 | 0x02 | 0x10;  // request open, inhibit active, lost-low
+    cardRegister(5, 66) = 0x01;
+    EXPECT_EQ(page->tmrMonitorLoop->interval(), 500);
+    page->tmrMonitorLoop_Timer();
+    EXPECT_TRUE(sim.requestLog().isEmpty()) << "no poll while stopped";
+
+    click(page->cmdRunStop);
+    EXPECT_EQ(page->cmdRunStop->text(), QStringLiteral("Stop"));
+    EXPECT_EQ(page->lblAlert->text(), QStringLiteral("Monitoring Trevolant Status"));
+    for (QWidget* w : std::initializer_list<QWidget*>{page->cmdGetFromZR, page->cmdSendToZR, page->cmdSetLow,
+                                                      page->fraCalibrate, page->imgMainMenu})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_TRUE(page->cmdRunStop->isEnabled());
+    EXPECT_TRUE(page->cmdLoad->isEnabled());
+
+    page->tmrMonitorLoop_Timer();
+    EXPECT_EQ(sent(), QStringList({"51:96", "51:66", "52:49", "52:52", "52:26", "52:28", "52:42", "52:36"}));
+    EXPECT_EQ(page->lblProcDmd->text(), QStringLiteral("50.0%"));
+    EXPECT_EQ(page->lblProcFb->text(), QStringLiteral("47.5%"));
+    EXPECT_EQ(page->lblProcErr->text(), QStringLiteral("-2.5%"));
+    EXPECT_NEAR(page->shpPosit[4]->width(), page->shpPosit[5]->width() / 2.0, 1.0);
+    EXPECT_EQ(page->lblStatOpMode->text(), QStringLiteral("Auto"));
+    EXPECT_EQ(page->lblStatMIT->text(), QStringLiteral("Active"));
+    EXPECT_EQ(page->lblStatInput->text(), QStringLiteral("Lost - Low"));
+    EXPECT_EQ(page->lblStatReq->text(), QStringLiteral("Open"));
+    EXPECT_EQ(page->lblPosDmd->text(), QStringLiteral("50.0%")) << "the hidden group is filled all the same";
+    EXPECT_FALSE(page->lblPosDmd->isVisibleTo(page));
+
+    click(page->cmdRunStop);
+    EXPECT_EQ(page->cmdRunStop->text(), QStringLiteral("Run"));
+    EXPECT_EQ(page->lblAlert->text(), QStringLiteral("Monitoring Stopped"));
+    EXPECT_TRUE(page->cmdGetFromZR->isEnabled());
+    EXPECT_FALSE(page->Busy());
+}
+
+TEST_F(TrevolantPage, MonitorStopsAtAFailedReadBeforeItsBox) {
+    frmTrevolant* page = openWithCard(3);
+    sim.model().channel3.silentRegisters = {42};
+    click(page->cmdRunStop);
+    page->tmrMonitorLoop_Timer();
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0].text, QStringLiteral("Error in ZR retrieved data"));
+    EXPECT_EQ(page->cmdRunStop->text(), QStringLiteral("Run"));
+    EXPECT_FALSE(page->Busy());
+    EXPECT_EQ(page->lblAlert->text(), QStringLiteral("Monitoring Stopped"));
+    EXPECT_EQ(page->lblProcDmd->text(), QStringLiteral("?")) << "nothing shown of the failed poll";
+    sim.clearRequestLog();
+    page->tmrMonitorLoop_Timer();
+    EXPECT_TRUE(sim.requestLog().isEmpty());
+}
+
+// Stop then Run while a poll waits for a reply: the ticks that arrive meanwhile start no second
+// poll beside it.
+TEST_F(TrevolantPage, StopAndRunDuringAPollStartNoSecondPoll) {
+    frmTrevolant* page = openWithCard(3);
+    click(page->cmdRunStop);
+    int requestsSeen = 0;
+    pageLink.atWrite = [&] {
+        if (++requestsSeen != 3) return;
+        page->cmdRunStop_Click();  // Stop
+        page->cmdRunStop_Click();  // Run
+        page->tmrMonitorLoop_Timer();
+        page->tmrMonitorLoop_Timer();
+    };
+    page->tmrMonitorLoop_Timer();
+    pageLink.atWrite = {};
+    EXPECT_EQ(sent().size(), 8) << sent().join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(page->MonitorBusy());
+    EXPECT_EQ(page->cmdRunStop->text(), QStringLiteral("Stop"));
+    page->tmrMonitorLoop_Timer();
+    EXPECT_EQ(sent().size(), 16) << "the next tick polls again";
+}
+
+TEST_F(TrevolantPage, LiveCardFeedbackTravelsTowardsTheDemand) {
+    frmTrevolant* page = openWithCard(3);
+    sim.model().liveOptionCards = true;
+    click(page->cmdRunStop);
+    page->tmrMonitorLoop_Timer();
+    EXPECT_EQ(page->lblProcFb->text(), QStringLiteral("49.0%"));
+    page->tmrMonitorLoop_Timer();
+    EXPECT_EQ(page->lblProcFb->text(), QStringLiteral("50.0%"));
+    EXPECT_EQ(page->lblProcErr->text(), QStringLiteral("0.0%"));
+}
+
+}  // namespace
