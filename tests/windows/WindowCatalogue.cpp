@@ -426,7 +426,7 @@ WindowState trevolantWithCard(const char* state, bool monitoring) {
                 }
                 return window;
             },
-            trevolantOverlaps(), Page::Trevolant};
+            trevolantOverlaps(), Pages::Page::Trevolant};
 }
 
 // The Vesk option module page laid out for one fieldbus type (word 47), with the module's
@@ -453,7 +453,7 @@ WindowState veskForType(const char* state, int fieldbusType, const char* userTyp
                 OptionDefs::reset();
                 return window;
             },
-            kOptionPageOverlaps, Page::VeskOption};
+            kOptionPageOverlaps, Pages::Page::VeskOption};
 }
 
 // The data-logger page showing the simulated actuator's data logger on one tab, with the

@@ -23,7 +23,7 @@ constexpr int kGroupWidth = kColumn4Width - 240;
 constexpr int kBarLeft = 120;
 constexpr int kBarWidth = kGroupWidth - 240;
 constexpr int kPositionTop = 840;
-constexpr int kPositionHeight = 2460;
+constexpr int kPositionHeight = 2640;
 constexpr int kStatusTop = kPositionTop + kPositionHeight + 120;
 
 QFrame* group(QWidget* parent, const QString& name, const QString& title, int top, int height) {
@@ -40,7 +40,7 @@ const QString kStopStyle = QStringLiteral("QPushButton { background-color: rgb(2
 
 void frmTrevolant::buildMonitor() {
     fraMonitor = frame(this, QStringLiteral("fraMonitor"), QStringLiteral("Monitor"), kColumn4 + 60, 600,
-                       kColumn4Width, 5100);
+                       kColumn4Width, 5280);
     cmdRunStop = button(fraMonitor, QStringLiteral("cmdRunStop"), QStringLiteral("Run"), 240, 300, 1200, 400);
     cmdRunStop->setStyleSheet(kRunStyle);
 
@@ -53,12 +53,12 @@ void frmTrevolant::buildMonitor() {
     procDemand_ = MonitorBar::Build(shpback[1], {"Demand:", "lblProcDmd", "shpPosit_5", "shpPosit_4", "shpPpointer", "100%"},
                                     kBarLeft, 660, kBarWidth);
     procFeedback_ = MonitorBar::Build(shpback[1], {"Feedback:", "lblProcFb", "shpPosit_7", "shpPosit_6", "Shape2", "100%"},
-                                      kBarLeft, 1500, kBarWidth);
+                                      kBarLeft, 1620, kBarWidth);
     posDemand_ = MonitorBar::Build(shpback[0], {"Demand:", "lblPosDmd", "shpPosit_2", "shpPosit_1", "Shape3", "100%"},
                                    kBarLeft, 660, kBarWidth);
     posFeedback_ = MonitorBar::Build(shpback[0], {"Feedback:", "lblPosFb", "shpPosit_3", "shpPosit_0", "Shape1", "100%"},
-                                     kBarLeft, 1500, kBarWidth);
-    const int errorTop = 2100;
+                                     kBarLeft, 1620, kBarWidth);
+    const int errorTop = 2280;
     label(shpback[1], QStringLiteral("lblProcErr_Caption"), QStringLiteral("Error"), kBarLeft, errorTop, 1200);
     lblProcErr = label(shpback[1], QStringLiteral("lblProcErr"), QStringLiteral("?"), kBarLeft + 1260, errorTop,
                        kBarWidth - 1260);

@@ -38,9 +38,13 @@ void setWord(int w, int value) { SetWord(settings(), w, std::uint16_t(value)); }
 // The page is taller than the other option pages: its actuator-response frame stands below the
 // network settings, as the module's own form places them; kHeaderDrop moves the form's places
 // below the page's header and alert line.
-constexpr int kFormHeight = 8760;
+constexpr int kVeskFormHeight = 8760;
 constexpr int kHeaderDrop = 255;
 constexpr int kNetworkWidth = 3240;
+// The first column starts right of the Main Menu label, which the tall response frame would reach.
+constexpr int kColumnA = 2100;
+constexpr int kColumnAWidth = 3450;
+constexpr int kColumnB = kColumnA + kColumnAWidth + 90;
 constexpr int kCalibrateRegister = 67;
 constexpr std::uint8_t kCalibrateValue = 255;
 constexpr CommFuncs::Integer kCalibrateChannel = 3;  // the module takes it on 3, wherever it was found
@@ -51,7 +55,7 @@ QString withUnit(int value, const char* unit) { return QString::number(value) + 
 
 frmVeskOption::frmVeskOption(QWidget* parent)
     : OptionPageBase(PageOpenFlags::VeskOptionPageOpen, kVeskCard, parent) {
-    setFixedHeight(platform::Twips(kFormHeight));
+    setFixedHeight(platform::Twips(kVeskFormHeight));
     buildLayout();
     connectControls();
     Form_Load();
@@ -65,7 +69,7 @@ void frmVeskOption::buildLayout() {
 
 // Network settings, GSD, common address, then the actuator response.
 void frmVeskOption::buildColumnA() {
-    fraNetSetting = frame(this, QStringLiteral("fraNetSetting"), QStringLiteral("Network Settings"), kColumn2, 600,
+    fraNetSetting = frame(this, QStringLiteral("fraNetSetting"), QStringLiteral("Network Settings"), kColumnA, 600,
                           kNetworkWidth, 2200);
     const NetworkRows network =
         networkRows(fraNetSetting, {"txtVskBusAddDec", "udnVskBusAdd", "txtVskBusAddHex", "1-247", "01-F7", 1, 247});
@@ -83,20 +87,20 @@ void frmVeskOption::buildColumnA() {
     lblidprof_2 = label(fraNetSetting, QStringLiteral("lblidprof_2"), QStringLiteral("Profibus ID"), 120, 930, 1080);
     txtProfibusID = textBox(fraNetSetting, QStringLiteral("txtProfibusID"), QStringLiteral("1"), 1260, 900, 1440);
 
-    fraGSD = frame(this, QStringLiteral("fraGSD"), QStringLiteral("GSD"), kColumn2, 1935, kNetworkWidth, 720);
+    fraGSD = frame(this, QStringLiteral("fraGSD"), QStringLiteral("GSD"), kColumnA, 1935, kNetworkWidth, 720);
     OptGSD[0] = option(fraGSD, QStringLiteral("OptGSD_0"), QStringLiteral("Lock GSD"), 120, 330, 1440);
     OptGSD[1] = option(fraGSD, QStringLiteral("OptGSD_1"), QStringLiteral("Unlock GSD"), 1620, 330, 1500);
     fraCommAdd =
-        frame(this, QStringLiteral("fraCommAdd"), QStringLiteral("Common Address"), kColumn2, 2715, kNetworkWidth, 720);
+        frame(this, QStringLiteral("fraCommAdd"), QStringLiteral("Common Address"), kColumnA, 2715, kNetworkWidth, 720);
     optComAdd[0] = option(fraCommAdd, QStringLiteral("optComAdd_0"), QStringLiteral("SR"), 120, 330, 1440);
     optComAdd[1] = option(fraCommAdd, QStringLiteral("optComAdd_1"), QStringLiteral("FR"), 1620, 330, 1440);
 
-    BuildActuatorResponse(kColumn2, 2595 + kHeaderDrop, kColumn2Width, 4935, FieldbusResponseRows());
+    BuildActuatorResponse(kColumnA, 2595 + kHeaderDrop, kColumnAWidth, 4935, FieldbusResponseRows());
 }
 
 // Versions, actuator details, loss of bus comms, limited-range positioning, analogue input.
 void frmVeskOption::buildColumnB() {
-    fraVersion = frame(this, QStringLiteral("fraVersion"), QStringLiteral(" Fieldbus Type"), kColumn3, 600,
+    fraVersion = frame(this, QStringLiteral("fraVersion"), QStringLiteral(" Fieldbus Type"), kColumnB, 600,
                        kColumn3Width, 1500);
     label(fraVersion, QStringLiteral("lblTypeCaption"), QStringLiteral("Type"), 120, 300, 900);
     lbltype = label(fraVersion, QStringLiteral("lbltype"), QString(), 1080, 300, kColumn3Width - 1200);
@@ -106,7 +110,7 @@ void frmVeskOption::buildColumnB() {
           kColumn3Width - 240);
     lblPNIC = label(fraVersion, QStringLiteral("lblPNIC"), QString(), 120, 1170, kColumn3Width - 240);
 
-    fraActuator = frame(this, QStringLiteral("fraActuator"), QStringLiteral("Actuator Details"), kColumn3, 2160,
+    fraActuator = frame(this, QStringLiteral("fraActuator"), QStringLiteral("Actuator Details"), kColumnB, 2160,
                         kColumn3Width, 1080);
     label(fraActuator, QStringLiteral("lblTag"), QStringLiteral("Tag"), 120, 330, 600);
     txtTag = textBox(fraActuator, QStringLiteral("txtTag"), QString(), 720, 300, kColumn3Width - 840);
@@ -116,10 +120,10 @@ void frmVeskOption::buildColumnB() {
     cboActtype->addItems(ActuatorTypeItems());
     cboActtype->setCurrentIndex(-1);
 
-    BuildLossOfComms(kColumn3, 3300, kColumn3Width, 2340, 1600);
-    BuildLimitedRange(kColumn3, 5700, kColumn3Width, 1560);
+    BuildLossOfComms(kColumnB, 3300, kColumn3Width, 2340, 1600);
+    BuildLimitedRange(kColumnB, 5700, kColumn3Width, 1560);
 
-    fraAnInpMax = frame(this, QStringLiteral("fraAnInpMax"), QStringLiteral("Analogue Input Max"), kColumn3, 7320,
+    fraAnInpMax = frame(this, QStringLiteral("fraAnInpMax"), QStringLiteral("Analogue Input Max"), kColumnB, 7320,
                         kColumn3Width, 780);
     cmdAnaInpMax = button(fraAnInpMax, QStringLiteral("cmdAnaInpMax"), QStringLiteral("Calibrate Analogue Input Max"),
                           120, 270, kColumn3Width - 240, 405);
@@ -137,6 +141,10 @@ void frmVeskOption::buildColumnC() {
                                       {"Timer:", "hsbPartialTimer", "lblPartialTimer", 32767, 1, 100, "0%", "0s", "32767s"});
     std::tie(hsbPartialPos, lblpos) = std::pair(position.bar, position.value);
     std::tie(hsbPartialTimer, lblPartialTimer) = std::pair(timer.bar, timer.value);
+    // "32767s" needs a little more room than the usual end text.
+    if (auto* maxText = fraPartial->findChild<QLabel*>(QStringLiteral("hsbPartialTimer_Max")))
+        maxText->setGeometry(platform::TwipsRect(kColumn4Width - 780, 300 + kSliderRowPitch + 270, 660, 255));
+    hsbPartialTimer->setGeometry(platform::TwipsRect(660, 300 + kSliderRowPitch + 270, kColumn4Width - 1500, 255));
     OptPart[0] = option(fraPartial, QStringLiteral("OptPart_0"), QStringLiteral("Close Limit"), 120, 1560, 1260);
     OptPart[1] = option(fraPartial, QStringLiteral("OptPart_1"), QStringLiteral("Open Limit"), 1440, 1560, 1260);
 
