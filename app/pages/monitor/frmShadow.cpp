@@ -79,7 +79,8 @@ frmShadow::frmShadow(QWidget* parent) : QWidget(parent) {
     Label2 = label(this, "Label2", "Updates    Old          New        Time", TwipsRect(120, 120, 4800, 255));
     Text2 = placed(new QPlainTextEdit(this), "Text2", TwipsRect(120, 400, 4800, 3600));
     Text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text2->setTabStopDistance(platform::Twips(900));
+    Text2->setTabStopDistance(platform::Twips(780));  // the columns under the heading
+    Text2->setLineWrapMode(QPlainTextEdit::NoWrap);
     Command1 = button(this, "Command1", "Display Data", TwipsRect(5040, 400, 1680, 375));
     Command2 = button(this, "Command2", "Copy to Clipboard", TwipsRect(5040, 880, 1680, 375));
     Label1 = label(this, "Label1", "RAM address 0-84", TwipsRect(120, 4200, 1500, 255));
