@@ -82,6 +82,8 @@ struct ActuatorModel {
     std::uint8_t zrtCurrent = 0;
     std::uint8_t zrtTemperature = 0;
     std::uint16_t zrtStatus = 0;
+    // What the battery test (function 0x17) answers: bit 0 battery flat, bit 1 battery low.
+    std::uint8_t batteryFlags = 0;
 
     // Channel 3 or 5 (any other number gives channel 3, as the request codes do).
     OptionChannel& channel(int number) { return number == 5 ? channel5 : channel3; }

@@ -3,6 +3,7 @@
 #include "sim/ActuatorDatalog.h"
 #include "sim/DataBlock.h"
 #include "sim/OptionCardDemo.h"
+#include "sim/ActuatorTestPanel.h"
 
 #include <algorithm>
 
@@ -85,7 +86,13 @@ void ActuatorSim::handleFrame(const QByteArray& frame) {
     case 0x2B:  // with zero parameters: clears the data logger
         ClearDatalog(model_);
         return good(r);
-    case 0x2F:  // SRAM fill
+    case 0x0E:  // display symbols (sub-code 1) or lamps (2)
+    case 0x0F:  // display digits
+    case 0x17:  // battery test: byte 8 = the battery flags
+        if (!ApplyTestPanelRequest(model_, r.function, r.p6, r.p7, r.p8, r.p9)) return refuse(r, status::kInvalid);
+        return good(r, r.function == 0x17 ? model_.batteryFlags : std::uint8_t(0));
+    case 0x2F:  // SRAM fill: blocks p6 .. p7 - 1 with the value p8
+        FillSram(model_, r.p6, r.p7, r.p8);
         return good(r);
     case 0x31: case 0x32: case 0x33: case 0x37: case 0x38: case 0x3B:
         return handleOption(r, model_.channel3);

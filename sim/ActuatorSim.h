@@ -25,7 +25,10 @@ namespace sim {
 //   0x2A data-logger blocks: byte 6 the first block, byte 7 the number of further blocks; the
 //        reply, then one "BLOCK" message per block, back to back (block numbers wrap past 0xFF).
 //        Byte 8 (0 or 0xFF by the program's software generation) changes nothing here.
-//   0x2B clears the data logger (ActuatorDatalog.h); 0x2F (SRAM fill) is only answered.
+//   0x0E display symbols (byte 6 = 1, bytes 7-8) or lamps (byte 6 = 2, byte 7), 0x0F display
+//        digits (bytes 6-9), 0x17 battery test (reply byte 8 = the battery flags): ActuatorTestPanel.h.
+//   0x2B clears the data logger (ActuatorDatalog.h); 0x2F fills data-logger blocks byte 6 to
+//        byte 7 - 1 with the value in byte 8.
 //   0x31/0x51 option register peek (byte 8), 0x32/0x52 three registers (bytes 8-10, the
 //        register numbers wrap past 0xFF), 0x33/0x53 option register poke (byte 8 = the value;
 //        a register the model marks fixed keeps its value and the reply carries it).

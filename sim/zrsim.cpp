@@ -26,6 +26,7 @@
 #include "sim/IrDAActuatorPeer.h"
 #include "sim/ModemSim.h"
 #include "sim/OptionCardDemo.h"
+#include "sim/ActuatorTestPanel.h"
 #include "sim/PtyPeerRunner.h"
 #include "sim/SettingToolSim.h"
 
@@ -68,6 +69,8 @@ void fillDemo(sim::ActuatorSim& actuator) {
     }
     sim::FillDemoDatalog(actuator);  // a full, wrapped data logger
     actuator.model().fillDemoConfiguration();
+    sim::FillDemoShadowRam(actuator.model(), actuator.clockCount());
+    sim::FillDemoDiagnostics(actuator.model());
     if (partTurnDemo) sim::FitPartTurnDrive(actuator.model());
 }
 

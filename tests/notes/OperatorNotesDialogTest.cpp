@@ -172,6 +172,19 @@ TEST_F(OperatorNotes, AnEmptyTickedCodeIsRefusedAndStopsTheSequence) {
     EXPECT_TRUE(changedOutside().empty());
 }
 
+// A fetched code is stored as its 16 bytes and a dot; sent unedited it stays in its own area.
+TEST_F(OperatorNotes, AnUneditedFetchedCodeIsWrittenWithinItsSixteenBytes) {
+    fetchedTexts();
+    const auto d = open("Wizard");
+    ASSERT_EQ(d->txtIDCodeVal[3]->text().size(), 17);
+    click(d->chkSend[3]);
+    boxes.answers = {MsgResult::Yes};
+    click(d->cmdSetIDCodes);
+    EXPECT_EQ(boxes.texts(), QStringList{kHardwareQuestion});
+    EXPECT_EQ(eeprom(60, 16), QByteArray("CODE-3") + QByteArray(10, '.'));
+    EXPECT_TRUE(changedOutside({{60, 16}}).empty()) << "code 4's area (76 on) keeps its bytes";
+}
+
 TEST_F(OperatorNotes, SendingIdCodesWithoutATickAsksNothingAndSendsNothing) {
     const auto d = open("Wizard");
     click(d->cmdSetIDCodes);

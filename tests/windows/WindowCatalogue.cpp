@@ -37,6 +37,8 @@
 #include "app/pages/monitor/dlgOperatorNotes.h"
 #include "app/pages/monitor/frmCorchat.h"
 #include "app/pages/monitor/frmDoctor.h"
+#include "app/pages/monitor/frmShadow.h"
+#include "app/pages/monitor/ShadowRam.h"
 #include "app/pages/monitor/frmSpool.h"
 #include "app/pages/monitor/frmTest.h"
 #include "app/pages/options/frmCorvasc.h"
@@ -496,6 +498,34 @@ QWidget* serviceNotesFor(WindowSession& session, const char* type, bool loaded) 
     return dialog;
 }
 
+// --- The engineering windows of the test, diagnostics and EEPROM pages ---
+
+// The test page after a battery test: the charge bar stands inside the battery body.
+QWidget* testPageWithBattery(WindowSession& session) {
+    auto* page = shown<frmTest>(session);
+    page->ShowBatteryResult(0x02);
+    return page;
+}
+
+// The diagnostics page with every check in alarm (the longest texts) and every lamp lit.
+QWidget* doctorWithAlarms(WindowSession& session) {
+    auto* page = shown<frmDoctor>(session);
+    page->ShowDiagnosis({1 << 6, 0x1C, 0xFFFF, 0xFFFF, 0xFFFF});
+    return page;
+}
+
+// The shadow RAM viewer with a full list and one record in detail.
+QWidget* shadowViewerListed(WindowSession& session) {
+    for (std::size_t i = 0; i < ShadowRam::Image.size(); ++i) ShadowRam::Image[i] = std::uint8_t(i * 37);
+    ShadowRam::ShadowReadTime = QDateTime(QDate(2026, 12, 28), QTime(23, 59, 58));
+    auto* viewer = shown<frmShadow>(session);
+    viewer->Text2->setPlainText(ShadowRam::ListText(4.0e9, ShadowRam::ShadowReadTime));
+    viewer->Text1->setText(QStringLiteral("84"));
+    viewer->Command3->click();
+    ShadowRam::reset();
+    return viewer;
+}
+
 // --- The adaptor utility ---
 
 QWidget* adaptorOnTab(WindowSession& session, int tab) {
@@ -638,8 +668,13 @@ const std::vector<WindowState>& Catalogue() {
         page<frmTorqueProfile>("frmTorqueProfile", Page::TorqueProfile),
         page<frmSpool>("frmSpool", Page::Spool),
         page<frmTest>("frmTest", Page::Test),
-        page<frmDoctor>("frmDoctor", Page::Doctor),
+        {kMain, QStringLiteral("frmTest-battery"), testPageWithBattery,
+         {{QStringLiteral("shpBat_2"), QStringLiteral("shpBat_0")}}, Page::Test},
+        page<frmDoctor>("frmDoctor", Page::Doctor, kMainMenuLinkOverlaps),
+        {kMain, QStringLiteral("frmDoctor-alarms"), doctorWithAlarms, kMainMenuLinkOverlaps, Page::Doctor},
         page<frmCorchat>("frmCorchat", Page::Corchat),
+        {kMain, QStringLiteral("frmShadow-listed"), shadowViewerListed, {}},
+        {kMain, QStringLiteral("frmSRAMfill"), plain<frmSRAMfill>(), {}},
         softwarePageFor("end-user", "End User"),
         softwarePageFor("service", "Tazmek Service"),
         softwarePageFor("wizard", "Wizard"),

@@ -22,6 +22,7 @@
 #include "app/config/EepromPageSend.h"
 #include "app/config/EepromPageTools.h"
 #include "app/pages/monitor/frmCorchat.h"
+#include "app/pages/monitor/frmShadow.h"
 #include "app/session/HelpPages.h"
 #include "app/common/PageOpenFlags.h"
 #include "app/common/UserDefs.h"
@@ -670,6 +671,6 @@ void frmSoftware::cmdcalData_Click() { confirmCalibration(); }
 
 void frmSoftware::cmdNewCalTorque_Click() { confirmCalibration(); }
 
-void frmSoftware::cmdShadowRAM_Click() {}
+void frmSoftware::cmdShadowRAM_Click() { frmShadow::ShowWindow(this); }
 
-void frmSoftware::cmdFill_Click() {}
+void frmSoftware::cmdFill_Click() { frmSRAMfill::ShowWindow(this); }

@@ -1,0 +1,146 @@
+#include "app/pages/monitor/EventCsv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTimeZone>
+#include <cmath>
+
+#include "app/config/CsvCells.h"
+#include "platform/AnsiText.h"
+#include "platform/DateText.h"
+
+namespace EventCsv {
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool bit(std::uint8_t b, int n) { return (b >> n) & 1; }
+
+enum Byte { kStatusA = 7, kStatusB = 8, kStatusC = 9, kRelays = 10, kStatusE = 11 };
+
+// The 26 status columns: header, status byte, bit, and whether the signal is the bit set (true)
+// or the bit clear (false). The status C group runs in the order 0, 1, 6, 2, 3, 4, 5, 7.
+struct StatusColumn {
+    const char* header;
+    int byte;
+    int bit;
+    bool whenSet;
+};
+constexpr std::array<StatusColumn, 26> kStatusColumns{{
+    {"R Open", kStatusA, 0, false},   {"R Close", kStatusA, 1, false},  {"R Main", kStatusA, 2, false},
+    {"R ESD", kStatusA, 3, false},    {"L Open", kStatusA, 4, false},   {"L Close", kStatusA, 5, false},
+    {"Local", kStatusA, 6, false},    {"Rem", kStatusA, 7, false},      {"Stop", kStatusB, 0, false},
+    {"Op lm", kStatusB, 1, true},     {"Cl lm", kStatusB, 2, true},     {"Op IL", kStatusB, 3, true},
+    {"Cl IL", kStatusB, 4, true},     {"CW", kStatusB, 5, true},        {"ACW", kStatusB, 6, true},
+    {"Stat", kStatusB, 7, true},      {"Int Tmr", kStatusC, 0, false},  {"MainsOK", kStatusC, 1, true},
+    {"PhaseRot", kStatusC, 6, false}, {"Ext24V", kStatusC, 2, false},   {"Bat Low", kStatusC, 3, true},
+    {"Mon Rel", kStatusC, 4, false},  {"Tor Trip", kStatusC, 5, false}, {"Phase Loss", kStatusC, 7, true},
+    {"Col Mov", kStatusE, 5, true},   {"Stall Tmr", kStatusE, 6, true},
+}};
+constexpr std::array<const char*, 3> kFaultHeaders{"Cont F", "Act F", "Valve F"};  // status E bits 0-2
+constexpr std::array<const char*, 4> kSourceHeaders{"RC Dis", "RC Mbus", "RC Cor ProfB FFF", "Trev"};
+
+QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+
+bool normallyClosed(std::uint8_t setting) { return bit(setting, 0); }
+
+}  // namespace
+
+QString TimeText(const EventRecord& e, const PageVariables& page) {
+    const double count = double(e[3]) + 256.0 * e[4] + 65536.0 * e[5] + 16777216.0 * e[6];
+    const double seconds = page.mainSoftwareType >= 4 ? count / 4 : count * 32000 / 32768 / 4;
+    // Whole seconds, halves to the even neighbour (the default rounding mode), then the sync.
+    const double total = std::nearbyint(seconds) + page.syncSeconds;
+    const QDateTime epoch(QDate(1989, 1, 1), QTime(0, 0), QTimeZone::utc());
+    const QDateTime at = epoch.addMSecs(std::llround(total * 1000));
+    const QString text = platform::GeneralDateTimeText(at);
+    // The general form leaves out a time of exactly midnight ("HH:mm:ss" and its blank last).
+    return at.time() == QTime(0, 0) ? text.chopped(9) : text;
+}
+
+QString TemperatureText(const EventRecord& e, std::int16_t mainSoftwareType) {
+    if (mainSoftwareType >= 4) {
+        const int t = std::int8_t(e[14]);
+        return (t < 0 ? QStringLiteral("-") : QString()) + QStringLiteral("%1").arg(std::abs(t), 3, 10, QLatin1Char('0')) +
+               QStringLiteral(" C");
+    }
+    const int raw = e[15] * 256 + e[14];
+    return QString::number(qint64(std::nearbyint(raw * 180.0 / 1023.0 - 40.0)));
+}
+
+std::array<QString, 8> RelaySuffixes(const std::array<std::uint8_t, 8>& relaySettings) {
+    std::array<QString, 8> out;
+    for (std::size_t k = 0; k < out.size(); ++k)
+        out[k] = normallyClosed(relaySettings[k]) ? QStringLiteral("NC") : QStringLiteral("NO");
+    return out;
+}
+
+QStringList HeaderCells(const std::array<QString, 8>& relaySuffixes) {
+    QStringList cells;
+    const auto add = [&cells](const QString& text) { cells << CsvCells::Quoted(text); };
+    for (const char* h : {"Time Date", "Pos %", "Tor %", "Temp"}) add(QLatin1String(h));
+    for (const StatusColumn& c : kStatusColumns) add(QLatin1String(c.header));
+    for (int k = 0; k < 8; ++k) add(QStringLiteral("S%1").arg(k + 1) + relaySuffixes[std::size_t(k)]);
+    for (const char* h : kFaultHeaders) add(QLatin1String(h));
+    for (const char* h : kSourceHeaders) add(QLatin1String(h));
+    return cells;
+}
+
+QStringList RowCells(const EventRecord& e, const PageVariables& page) {
+    QStringList cells;
+    cells << CsvCells::Quoted(QLatin1Char('\'') + TimeText(e, page)) << QString::number(e[12]) << QString::number(e[13])
+          << CsvCells::Quoted(TemperatureText(e, page.mainSoftwareType));
+    for (const StatusColumn& c : kStatusColumns) cells << flag(bit(e[std::size_t(c.byte)], c.bit) == c.whenSet);
+    // A relay is on when its contact is made: a normally open contact with its bit set, or a
+    // normally closed one with its bit clear.
+    for (int k = 0; k < 8; ++k)
+        cells << flag(bit(e[kRelays], k) != normallyClosed(page.relaySettings[std::size_t(k)]));
+    for (int b = 0; b < 3; ++b) cells << flag(bit(e[kStatusE], b));
+    const bool b12 = (page.controlConfiguration >> 12) & 1;
+    const bool b11 = (page.controlConfiguration >> 11) & 1;
+    cells << flag(!b12 && !b11) << flag(b12 && !b11) << flag(!b12 && b11) << flag(b12 && b11);
+    return cells;
+}
+
+bool HasValveFault(const EventRecord& e) { return bit(e[kStatusE], 2); }
+
+QByteArray FileBytes(const std::vector<EventRecord>& events, const PageVariables& page) {
+    if (events.empty()) return {};
+    QString text = HeaderCells(RelaySuffixes(page.relaySettings)).join(QLatin1Char(',')) + kCrLf;
+    for (const EventRecord& e : events) text += RowCells(e, page).join(QLatin1Char(',')) + kCrLf;
+    return platform::toAnsi(text);
+}
+
+QString ValveFaultFilePath() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Valve_Fault.txt");
+}
+
+QString ValveFaultLine(const QDateTime& exportTime) {
+    return QStringLiteral("Valve Fault occured at : ") + exportTime.toString(QStringLiteral("HH:mm:ss MM-dd-yyyy")) +
+           kCrLf;
+}
+
+ExportResult ExportEvents(const QString& path, const std::vector<EventRecord>& events, const PageVariables& page,
+                          const QString& valveFaultPath, const QDateTime& exportTime) {
+    ExportResult result;
+    QSaveFile csv(path);
+    if (!csv.open(QIODevice::WriteOnly)) return result;
+    csv.write(FileBytes(events, page));
+    result.written = csv.commit();
+    if (!result.written) return result;
+
+    for (const EventRecord& e : events)
+        if (HasValveFault(e)) ++result.valveFaultEvents;
+    if (result.valveFaultEvents == 0) return result;
+    QDir().mkpath(QFileInfo(valveFaultPath).absolutePath());
+    QFile log(valveFaultPath);
+    QByteArray lines;
+    for (int i = 0; i < result.valveFaultEvents; ++i) lines += platform::toAnsi(ValveFaultLine(exportTime));
+    result.valveFaultLogged = log.open(QIODevice::WriteOnly | QIODevice::Append) && log.write(lines) == lines.size();
+    return result;
+}
+
+}  // namespace EventCsv
