@@ -1,0 +1,39 @@
+#include "app/pages/eeprom/CalibrationWindow.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "platform/FormBusy.h"
+#include "platform/Twips.h"
+
+CalibrationWindow::CalibrationWindow(const QString& caption, int widthTwips, int heightTwips, QWidget* parent)
+    : QDialog(parent) {
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    setFixedSize(platform::Twips(widthTwips), platform::Twips(heightTwips));
+    CentreOnOwner();
+}
+
+void CalibrationWindow::setBusy(bool busy) {
+    busy_ = busy;
+    platform::SetFormBusy(busy, this);
+}
+
+void CalibrationWindow::closeEvent(QCloseEvent* event) {
+    if (busy_) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void CalibrationWindow::CentreOnOwner() {
+    QRect area;
+    if (const QWidget* owner = parentWidget())
+        area = owner->window()->frameGeometry();
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (area.isValid()) move(area.center() - rect().center());
+}
