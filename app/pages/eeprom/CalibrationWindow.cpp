@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 
 #include "platform/FormBusy.h"
 #include "platform/Twips.h"
@@ -36,4 +37,12 @@ void CalibrationWindow::CentreOnOwner() {
     else if (const QScreen* screen = QGuiApplication::primaryScreen())
         area = screen->availableGeometry();
     if (area.isValid()) move(area.center() - rect().center());
+}
+
+ClickLabel* CalibrationWindow::makeHelpImage(int left, int top) {
+    auto* image = placed(new ClickLabel(this), "imgHelp", platform::TwipsRect(left, top, 450, 450));
+    image->setPixmap(style()->standardIcon(QStyle::SP_DialogHelpButton).pixmap(platform::Twips(420)));
+    image->setAlignment(Qt::AlignCenter);
+    image->setToolTip(QStringLiteral("Launch Help for this page"));
+    return image;
 }

@@ -1,7 +1,6 @@
 #include "app/pages/eeprom/frmNewTorqueCal.h"
 
 #include <QKeyEvent>
-#include <QStyle>
 
 #include "app/session/HelpPages.h"
 #include "platform/Beep.h"
@@ -18,13 +17,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("ZR-Kestrix");
 constexpr int kBarcodeDigits = 5;
-
-template <class W>
-W* placed(W* control, const char* name, const QRect& geometry) {
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(geometry);
-    return control;
-}
 
 }  // namespace
 
@@ -54,10 +46,7 @@ void frmNewTorqueCal::buildControls() {
     cmdExit = placed(new QPushButton(QStringLiteral("&Exit"), this), "cmdExit", TwipsRect(2760, 1320, 1440, 420));
     for (QPushButton* b : {cmdCalibrate, cmdExit}) b->setAutoDefault(false);
 
-    imgHelp = placed(new ClickLabel(this), "imgHelp", TwipsRect(4560, 1305, 450, 450));
-    imgHelp->setPixmap(style()->standardIcon(QStyle::SP_DialogHelpButton).pixmap(platform::Twips(420)));
-    imgHelp->setAlignment(Qt::AlignCenter);
-    imgHelp->setToolTip(QStringLiteral("Launch Help for this page"));
+    imgHelp = makeHelpImage(4560, 1305);
 
     connect(cmdCalibrate, &QPushButton::clicked, this, &frmNewTorqueCal::cmdCalibrate_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmNewTorqueCal::cmdExit_Click);

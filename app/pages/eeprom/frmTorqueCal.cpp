@@ -1,7 +1,6 @@
 #include "app/pages/eeprom/frmTorqueCal.h"
 
 #include <QFileInfo>
-#include <QStyle>
 
 #include "app/common/ConfigControlSettings.h"
 #include "app/common/EEPromDatDefs.h"
@@ -29,8 +28,8 @@ const QString kTitle = QStringLiteral("ZR-Kestrix");
 // Layout in twips: six value rows, the two calculation inputs below them, the buttons on the right.
 constexpr int kRowTop = 240;
 constexpr int kRowStep = 400;
-constexpr int kLabelWidth = 2520;
-constexpr int kBoxLeft = 2760;
+constexpr int kLabelWidth = 2700;
+constexpr int kBoxLeft = 2880;
 constexpr int kBoxWidth = 1000;
 constexpr int kBoxHeight = 315;
 constexpr int kButtonLeft = 4800;
@@ -38,13 +37,6 @@ constexpr int kButtonWidth = 2280;
 constexpr int kButtonHeight = 375;
 
 QString langText(int index) { return language::LangText[std::size_t(index)]; }
-
-template <class W>
-W* placed(W* control, const char* name, const QRect& geometry) {
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(geometry);
-    return control;
-}
 
 }  // namespace
 
@@ -97,10 +89,7 @@ void frmTorqueCal::buildControls() {
     cmdCalc = button("cmdCalc", "&Calculate", kRowTop + 6 * kRowStep + kRowStep / 2);
     cmdExit = button("cmdExit", "&Exit", 3720);
 
-    imgHelp = placed(new ClickLabel(this), "imgHelp", TwipsRect(120, 3660, 450, 450));
-    imgHelp->setPixmap(style()->standardIcon(QStyle::SP_DialogHelpButton).pixmap(platform::Twips(420)));
-    imgHelp->setAlignment(Qt::AlignCenter);
-    imgHelp->setToolTip(QStringLiteral("Launch Help for this page"));
+    imgHelp = makeHelpImage(120, 3660);
 
     connect(cmdGet, &QPushButton::clicked, this, &frmTorqueCal::cmdGet_Click);
     connect(cmdSend, &QPushButton::clicked, this, &frmTorqueCal::cmdSend_Click);
