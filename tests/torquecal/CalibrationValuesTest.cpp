@@ -33,16 +33,19 @@ TEST(CalibrationBoxes, TextsConvertToWholeNumbersOrGiveTheErrorNumber) {
 }
 
 TEST(CalibrationBoxes, OffsetsAreWholeNumbersAndTheGainACodeUpTo3) {
-    TorqueCal::CalibrationTexts texts{"70000", "12", "34", "9", "3", "-5"};
+    TorqueCal::CalibrationTexts texts{"70000", "12", "34", "9", "3", "65535"};
     TorqueCal::ParsedCalibration parsed = TorqueCal::CalibrationFromTexts(texts);
     ASSERT_TRUE(parsed);
-    EXPECT_EQ(parsed.values, (TorqueCalibration{70000, 12, 34, 9, 3, -5}));
+    EXPECT_EQ(parsed.values, (TorqueCalibration{70000, 12, 34, 9, 3, 65535}));
 
     // Only the low 16 bits of an offset are stored: 70000 is 0x11170.
     EXPECT_EQ(TorqueCal::LowByte(70000), 0x70);
     EXPECT_EQ(TorqueCal::HighByte(70000), 0x11);
-    EXPECT_EQ(TorqueCal::LowByte(-300), 0xD4);
-    EXPECT_EQ(TorqueCal::HighByte(-300), 0xFF);
+
+    // A negative offset is refused: its bytes would make another number.
+    texts.aclOffset = QStringLiteral("-5");
+    EXPECT_EQ(TorqueCal::CalibrationFromTexts(texts).error, kOverflow);
+    texts.aclOffset = QStringLiteral("0");
 
     // A gain code that two bits cannot hold is refused, not cut.
     texts.adcGain = QStringLiteral("4");

@@ -83,6 +83,9 @@ TEST(SensorCalculation, FailuresNameTheirStep) {
         // The new transducer's output falls with load: full scale below the offset.
         {"negative scale", {123, 114, 114, 9, 1, 123}, "30250", "30020", 30,
          {QStringLiteral("Range Changed!: Warning: Range is now 3 , previously was 1")}},
+        // An offset of 0 counts lies below the old transducer's 0.30 V; on a new one that starts at
+        // 0 V it maps to -70 counts, which 16 bits cannot hold.
+        {"negative offset", {0, 100, 100, 9, 0, 0}, "30250", "00250", 30, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

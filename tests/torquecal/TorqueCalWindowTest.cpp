@@ -110,6 +110,7 @@ TEST_F(TorqueCalWindow, SetRefusals) {
         {"scale not a number", {"1", "1", "abc", "1", "1", "1"}, "ZR-Kestrix: Failed to set torque calibration - check comms. 13"},
         {"scale beyond a byte", {"1", "1", "1", "256", "1", "1"}, "ZR-Kestrix: Failed to set torque calibration - check comms. 6"},
         {"negative scale", {"1", "1", "-3", "1", "1", "1"}, "ZR-Kestrix: Failed to set torque calibration - check comms. 6"},
+        {"negative offset", {"-1", "1", "1", "1", "1", "1"}, "ZR-Kestrix: Failed to set torque calibration - check comms. 6"},
         {"gain code beyond two bits", {"1", "1", "1", "1", "1", "4"}, "ZR-Kestrix: Failed to set torque calibration - check comms. 6"},
     };
     const auto before = sim.model().ram;

@@ -2,7 +2,6 @@
 
 #include <QLocale>
 #include <cmath>
-#include <limits>
 
 namespace SensorReplacement {
 namespace {
@@ -14,6 +13,7 @@ constexpr int kHighestGainMultiplier = 4;
 constexpr int kHighestNormalisation = 9;
 constexpr double kScaleLimit = 256;
 constexpr double kByteMax = 255;
+constexpr double kWordMax = 65535;
 
 QString shortest(double value) { return QLocale::c().toString(value, 'g', QLocale::FloatingPointShortest); }
 
@@ -154,14 +154,16 @@ Calculation PerformCalculations(const CalValues& present, const SensorVolts& old
     v[kClScale] = scl;
 
     // A byte holds 0-255: a scale above 255 cannot be stored, nor can a negative one (a new
-    // full-scale point below its offset); an offset must fit a whole 32-bit number.
+    // full-scale point below its offset). An offset is stored in 16 bits: one that rounds below
+    // 0 or above 65535 would be written as another number.
     s.line = 30;
-    constexpr double kLongLow = std::numeric_limits<std::int32_t>::min();
-    constexpr double kLongHigh = std::numeric_limits<std::int32_t>::max();
+    const auto storableOffset = [](double offset) {
+        const double whole = std::nearbyint(offset);
+        return whole >= 0 && whole <= kWordMax;
+    };
     const bool fits = v[kAclScale] <= kByteMax && v[kClScale] <= kByteMax && v[kNormalisation] <= kByteMax &&
-                      v[kGain] <= kByteMax && v[kAclScale] >= 0 && v[kClScale] >= 0 &&
-                      std::nearbyint(oacl) >= kLongLow && std::nearbyint(oacl) <= kLongHigh &&
-                      std::nearbyint(ocl) >= kLongLow && std::nearbyint(ocl) <= kLongHigh;
+                      v[kGain] <= kByteMax && v[kAclScale] >= 0 && v[kClScale] >= 0 && storableOffset(oacl) &&
+                      storableOffset(ocl);
     c.line = s.line;
     if (!fits) return c;
     c.line = 31;

@@ -51,12 +51,12 @@ struct Calculation {
 //  15-19 the gain: the highest multiplier 4..1 that keeps both full-scale outputs within 4.5 V
 //  20-25 full-scale points and offsets -> counts at the new gain
 //  26-29 the normalisation: the highest N 9..0 that keeps both scales below 256
-//  30    scales and codes that do not fit a byte are refused: above 255, or a scale below 0
-//        (a full-scale point below its offset)
+//  30    values that cannot be stored are refused: scales and codes above 255, a scale below 0
+//        (a full-scale point below its offset), an offset outside 0-65535
 // Divisions by zero and overflows fail at the step they occur in.
 Calculation PerformCalculations(const CalValues& present, const SensorVolts& oldSensor, const SensorVolts& newSensor);
 
-// The values to write: offsets rounded to whole numbers, the other four to bytes (a half to the
+// The values to write: offsets rounded to whole numbers (0-65535 after a good calculation), the other four to bytes (a half to the
 // even neighbour). Only for a calculation that succeeded.
 TorqueCalibration CalibrationFrom(const CalValues& values);
 

@@ -52,8 +52,8 @@ ParsedCalibration CalibrationFromTexts(const CalibrationTexts& texts) {
         }
         field = static_cast<std::remove_reference_t<decltype(field)>>(number.value);
     };
-    take(LongFromText(texts.clOffset), parsed.values.ClOffset);
-    take(LongFromText(texts.aclOffset), parsed.values.AclOffset);
+    take(OffsetFromText(texts.clOffset), parsed.values.ClOffset);
+    take(OffsetFromText(texts.aclOffset), parsed.values.AclOffset);
     take(ByteFromText(texts.aclScale), parsed.values.AclScale);
     take(ByteFromText(texts.clScale), parsed.values.ClScale);
     take(ByteFromText(texts.normalisation), parsed.values.Normalisation);

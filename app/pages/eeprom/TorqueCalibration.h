@@ -51,7 +51,9 @@ struct WholeNumber {
 };
 WholeNumber WholeNumberFromText(const QString& text, std::int64_t low, std::int64_t high);
 inline WholeNumber ByteFromText(const QString& text) { return WholeNumberFromText(text, 0, 255); }
-inline WholeNumber LongFromText(const QString& text) { return WholeNumberFromText(text, INT32_MIN, INT32_MAX); }
+// An offset: a whole number 0 to 2^31 - 1, of which the low 16 bits are stored. A negative
+// number is refused: its bytes would make another number.
+inline WholeNumber OffsetFromText(const QString& text) { return WholeNumberFromText(text, 0, INT32_MAX); }
 
 // The six boxes' texts.
 struct CalibrationTexts {
@@ -62,7 +64,7 @@ struct ParsedCalibration {
     int error = 0;  // the first conversion error, 0 when every box converted
     explicit operator bool() const { return error == 0; }
 };
-// Offsets as 32-bit whole numbers, scales and normalisation as bytes 0-255, the gain as a code
+// Offsets as whole numbers (OffsetFromText), scales and normalisation as bytes 0-255, the gain as a code
 // 0-3 (only two bits hold it: a larger number would change the neighbouring settings' bits or
 // be cut silently, so it is refused as out of range).
 ParsedCalibration CalibrationFromTexts(const CalibrationTexts& texts);
