@@ -68,6 +68,7 @@ std::optional<int> ActuatorModel::eepromIndexOfRam(int address) {
 }
 
 void ActuatorModel::ramWritten(int address) {
+    if (IsTorqueCalibrationAddress(address)) TorqueCalibrationWritten(*this);
     if (eepromProtected) return;
     if (const auto index = eepromIndexOfRam(address))
         eeprom[std::size_t(*index)] = ram[std::size_t(address % kRamSize)];

@@ -5,6 +5,8 @@
 #include <optional>
 #include <set>
 
+#include "sim/ActuatorTorqueCal.h"
+
 namespace sim {
 
 // What the actuator shows on its display and lamps and reports as status: the fields of a live
@@ -84,6 +86,9 @@ struct ActuatorModel {
     std::uint16_t zrtStatus = 0;
     // What the battery test (function 0x17) answers: bit 0 battery flat, bit 1 battery low.
     std::uint8_t batteryFlags = 0;
+    // The torque transducer whose reading the calibration in RAM turns into torque
+    // (ActuatorTorqueCal.h).
+    TorqueTransducer torqueTransducer;
 
     // Channel 3 or 5 (any other number gives channel 3, as the request codes do).
     OptionChannel& channel(int number) { return number == 5 ? channel5 : channel3; }
@@ -93,7 +98,7 @@ struct ActuatorModel {
     // (EEPROM 368-511). None for any other address.
     static std::optional<int> eepromIndexOfRam(int address);
     // After a RAM write: copies the byte into the EEPROM when it has a copy there and the EEPROM
-    // is unprotected.
+    // is unprotected. A calibration value takes effect in the torque reading at once.
     void ramWritten(int address);
 
     // The defaults commands (function 0x0D): 0xD1 restores the settings from the user-default

@@ -22,6 +22,7 @@
 
 #include "sim/ActuatorDatalog.h"
 #include "sim/ActuatorSim.h"
+#include "sim/ActuatorTorqueCal.h"
 #include "sim/AdaptorSim.h"
 #include "sim/IrDAActuatorPeer.h"
 #include "sim/ModemSim.h"
@@ -71,6 +72,7 @@ void fillDemo(sim::ActuatorSim& actuator) {
     actuator.model().fillDemoConfiguration();
     sim::FillDemoShadowRam(actuator.model(), actuator.clockCount());
     sim::FillDemoDiagnostics(actuator.model());
+    sim::FillDemoTorqueCalibration(actuator.model());
     if (partTurnDemo) sim::FitPartTurnDrive(actuator.model());
 }
 

@@ -33,7 +33,9 @@
 #include "app/pages/datalog/frmDatalog.h"
 #include "app/pages/datalog/frmTorqueProfile.h"
 #include "app/pages/datalog/ColumnChart.h"
+#include "app/pages/eeprom/frmNewTorqueCal.h"
 #include "app/pages/eeprom/frmSoftware.h"
+#include "app/pages/eeprom/frmTorqueCal.h"
 #include "app/pages/monitor/dlgOperatorNotes.h"
 #include "app/pages/monitor/frmCorchat.h"
 #include "app/pages/monitor/frmDoctor.h"
@@ -526,6 +528,25 @@ QWidget* shadowViewerListed(WindowSession& session) {
     return viewer;
 }
 
+// --- The torque calibration windows ---
+
+// The calibration window with the widest values each box takes and a long bar code typed.
+QWidget* torqueCalibrationFilled(WindowSession& session) {
+    auto* window = shown<frmTorqueCal>(session, nullptr);
+    for (QLineEdit* box : {window->txtCLOffset, window->txtACLOffset}) box->setText(QStringLiteral("65535"));
+    for (QLineEdit* box : {window->txtCLScale, window->txtACLScale, window->txtNormal}) box->setText(QStringLiteral("255"));
+    window->txtBarCode->setText(QStringLiteral("ZT0123464-30250"));
+    window->txtThrust->setText(QStringLiteral("12000"));
+    return window;
+}
+
+QWidget* sensorCalibrationTyped(WindowSession& session) {
+    auto* window = shown<frmNewTorqueCal>(session);
+    window->txtOldBarcode->setText(QStringLiteral("30250"));
+    window->txtNewBarcode->setText(QStringLiteral("25240"));
+    return window;
+}
+
 // --- The adaptor utility ---
 
 QWidget* adaptorOnTab(WindowSession& session, int tab) {
@@ -633,6 +654,11 @@ const std::vector<WindowState>& Catalogue() {
          [](WindowSession& s) { return serviceNotesFor(s, "End User", false); }, {}},
         {kMain, QStringLiteral("dlgOperatorNotes-service"),
          [](WindowSession& s) { return serviceNotesFor(s, "Tazmek Service", true); }, {}},
+        // The EEPROM page's torque calibration windows.
+        {kMain, QStringLiteral("frmTorqueCal"), [](WindowSession& s) -> QWidget* { return shown<frmTorqueCal>(s, nullptr); },
+         {}},
+        {kMain, QStringLiteral("frmTorqueCal-filled"), torqueCalibrationFilled, {}},
+        {kMain, QStringLiteral("frmNewTorqueCal"), sensorCalibrationTyped, {}},
         // The link windows, short and with their log; the modem set-up dialog in each mode.
         {kMain, QStringLiteral("Comms"), [](WindowSession& s) -> QWidget* { return serialLinkWindow(s, false); }, {}},
         {kMain, QStringLiteral("Comms-debug"), [](WindowSession& s) -> QWidget* { return serialLinkWindow(s, true); },

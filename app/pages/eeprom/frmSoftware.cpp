@@ -21,6 +21,8 @@
 #include "app/config/EepromPageFile.h"
 #include "app/config/EepromPageSend.h"
 #include "app/config/EepromPageTools.h"
+#include "app/pages/eeprom/frmNewTorqueCal.h"
+#include "app/pages/eeprom/frmTorqueCal.h"
 #include "app/pages/monitor/frmCorchat.h"
 #include "app/pages/monitor/frmShadow.h"
 #include "app/session/HelpPages.h"
@@ -663,13 +665,23 @@ void frmSoftware::cmdComms_Click() {
     if (auto* comms = Comms::window()) comms->show();
 }
 
-// The torque calibration windows and the shadow RAM and SRAM fill windows belong to other parts
-// of the program and are not built yet: their buttons ask what they must ask and open nothing.
-void frmSoftware::cmdCalibrate_Click() { confirmCalibration(); }
+// The shadow RAM and SRAM fill windows belong to other parts of the program and are not built
+// yet: their buttons open nothing.
+// The torque calibration windows open modally once the user confirms; the calibration window
+// reports its file loads and saves on this page's status line.
+void frmSoftware::cmdCalibrate_Click() {
+    if (!confirmCalibration()) return;
+    frmTorqueCal window(lblAlert, this);
+    window.exec();
+}
 
-void frmSoftware::cmdcalData_Click() { confirmCalibration(); }
+void frmSoftware::cmdcalData_Click() { cmdCalibrate_Click(); }
 
-void frmSoftware::cmdNewCalTorque_Click() { confirmCalibration(); }
+void frmSoftware::cmdNewCalTorque_Click() {
+    if (!confirmCalibration()) return;
+    frmNewTorqueCal window(this);
+    window.exec();
+}
 
 void frmSoftware::cmdShadowRAM_Click() { frmShadow::ShowWindow(this); }
 

@@ -1,0 +1,242 @@
+#include "app/pages/eeprom/frmTorqueCal.h"
+
+#include <QFileInfo>
+
+#include "app/common/ConfigControlSettings.h"
+#include "app/common/EEPromDatDefs.h"
+#include "app/common/GetAndSaveSettings.h"
+#include "app/common/GlobalsAndDefs.h"
+#include "app/common/Language.h"
+#include "app/common/SessionState.h"
+#include "app/common/UtilityFuncs.h"
+#include "app/config/ConfigFile.h"
+#include "app/config/SettingsPacking.h"
+#include "app/pages/configuration/ConfigPageStore.h"
+#include "app/pages/configuration/UcfFileDialog.h"
+#include "app/pages/eeprom/BarCodeCalibration.h"
+#include "app/pages/eeprom/CalibrationWindow.h"
+#include "app/session/HelpPages.h"
+#include "platform/MsgBox.h"
+#include "platform/Twips.h"
+
+using platform::TwipsRect;
+
+namespace {
+
+const QString kTitle = QStringLiteral("ZR-Kestrix");
+
+// Layout in twips: six value rows, the two calculation inputs below them, the buttons on the right.
+constexpr int kRowTop = 240;
+constexpr int kRowStep = 400;
+constexpr int kLabelWidth = 2700;
+constexpr int kBoxLeft = 2880;
+constexpr int kBoxWidth = 1000;
+constexpr int kBoxHeight = 315;
+constexpr int kButtonLeft = 4800;
+constexpr int kButtonWidth = 2280;
+constexpr int kButtonHeight = 375;
+
+QString langText(int index) { return language::LangText[std::size_t(index)]; }
+
+}  // namespace
+
+frmTorqueCal::frmTorqueCal(QLabel* statusLabel, QWidget* parent)
+    : CalibrationWindow(QStringLiteral("Torque Calibration"), 7200, 4320, parent), status_(statusLabel) {
+    setObjectName(QStringLiteral("frmTorqueCal"));
+    buildControls();
+}
+
+void frmTorqueCal::buildControls() {
+    struct Row {
+        QLabel** label;
+        QLineEdit** box;
+        const char* labelName;
+        const char* boxName;
+        const char* caption;
+        const char* text;
+    };
+    const Row rows[] = {
+        {&lblCLOffset, &txtCLOffset, "lblCLOffset", "txtCLOffset", "Clockwise Offset (0-65535)", "0"},
+        {&lblACLOffset, &txtACLOffset, "lblACLOffset", "txtACLOffset", "Anti-Clockwise Offset (0-65535)", "0"},
+        {&lblCLScale, &txtCLScale, "lblCLScale", "txtCLScale", "Clockwise Scale (0-255)", "0"},
+        {&lblACLScale, &txtACLScale, "lblACLScale", "txtACLScale", "Anti-Clockwise Scale (0-255)", "0"},
+        {&lblNormal, &txtNormal, "lblNormal", "txtNormal", "Normalisation Factor (0-255)", "0"},
+        {&lblGain, &txtGain, "lblGain", "txtGain", "ADC Gain selection (0,1,2,3)", "1"},
+        {&lblBarCode, &txtBarCode, "lblBarCode", "txtBarCode", "Torque transducer bar-code number", ""},
+        {&lblThrust, &txtThrust, "lblThrust", "txtThrust", "Rated Wormshaft Thrust (lbf)", "0"},
+    };
+    int top = kRowTop;
+    for (const Row& row : rows) {
+        if (row.box == &txtBarCode) top += kRowStep / 2;  // the calculation's inputs stand apart
+        *row.label = placed(new QLabel(QString::fromLatin1(row.caption), this), row.labelName,
+                            TwipsRect(120, top + 30, kLabelWidth, 255));
+        const int width = row.box == &txtBarCode ? kButtonLeft - 120 - kBoxLeft : kBoxWidth;
+        *row.box = placed(new QLineEdit(QString::fromLatin1(row.text), this), row.boxName,
+                          TwipsRect(kBoxLeft, top, width, kBoxHeight));
+        top += kRowStep;
+    }
+
+    const auto button = [this](const char* name, const char* caption, int buttonTop) {
+        auto* b = placed(new QPushButton(QString::fromLatin1(caption), this), name,
+                         TwipsRect(kButtonLeft, buttonTop, kButtonWidth, kButtonHeight));
+        b->setAutoDefault(false);  // Enter in a box does nothing
+        return b;
+    };
+    cmdGet = button("cmdGet", "&Get Calibration Values", kRowTop);
+    cmdSend = button("cmdSend", "&Set Calibration Values", kRowTop + 480);
+    CmdLoad = button("CmdLoad", "&Load Calibration Values", kRowTop + 960);
+    cmdSave = button("cmdSave", "&Save Calibration Values", kRowTop + 1440);
+    cmdCalc = button("cmdCalc", "&Calculate", kRowTop + 6 * kRowStep + kRowStep / 2);
+    cmdExit = button("cmdExit", "&Exit", 3720);
+
+    imgHelp = makeHelpImage(120, 3660);
+
+    connect(cmdGet, &QPushButton::clicked, this, &frmTorqueCal::cmdGet_Click);
+    connect(cmdSend, &QPushButton::clicked, this, &frmTorqueCal::cmdSend_Click);
+    connect(CmdLoad, &QPushButton::clicked, this, &frmTorqueCal::CmdLoad_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &frmTorqueCal::cmdSave_Click);
+    connect(cmdCalc, &QPushButton::clicked, this, &frmTorqueCal::cmdCalc_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &frmTorqueCal::cmdExit_Click);
+    connect(imgHelp, &ClickLabel::clicked, this, &frmTorqueCal::imgHelp_Click);
+}
+
+// --- Helpers ---
+
+void frmTorqueCal::ShowCalibrationValues() {
+    const TorqueCal::CalibrationTexts texts = TorqueCal::TextsOf(values_);
+    txtCLOffset->setText(texts.clOffset);
+    txtACLScale->setText(texts.aclScale);
+    txtCLScale->setText(texts.clScale);
+    txtNormal->setText(texts.normalisation);
+    txtGain->setText(texts.adcGain);
+    txtACLOffset->setText(texts.aclOffset);
+}
+
+void frmTorqueCal::EnableCalibrationButtons(bool enabled) {
+    for (QPushButton* b : {cmdExit, cmdGet, cmdSend, cmdCalc, CmdLoad, cmdSave}) b->setEnabled(enabled);
+}
+
+void frmTorqueCal::setCommandsBusy(bool busy) {
+    EnableCalibrationButtons(!busy);
+    setBusy(busy);
+}
+
+void frmTorqueCal::LoadCalibrationFromImage() {
+    values_ = TorqueCal::CalibrationFromImage(EEPromDatDefs::EEPROMImage);
+    ShowCalibrationValues();
+}
+
+TorqueCal::ParsedCalibration frmTorqueCal::valuesFromBoxes() const {
+    return TorqueCal::CalibrationFromTexts({txtCLOffset->text(), txtACLScale->text(), txtCLScale->text(),
+                                            txtNormal->text(), txtGain->text(), txtACLOffset->text()});
+}
+
+void frmTorqueCal::setStatus(const QString& text) {
+    if (status_) status_->setText(text);
+}
+
+// --- Commands ---
+
+void frmTorqueCal::cmdGet_Click() {
+    if (!UtilityFuncs::CheckOnline()) return;
+    setCommandsBusy(true);
+    if (const auto read = TorqueCal::ReadCalibration()) {
+        values_ = *read;
+        ShowCalibrationValues();
+    } else {
+        platform::MsgBox(TorqueCal::ReadFailedText(), platform::MsgButtons::Ok, kTitle);
+    }
+    setCommandsBusy(false);
+}
+
+void frmTorqueCal::cmdSend_Click() {
+    if (!UtilityFuncs::CheckOnline()) return;
+    setCommandsBusy(true);
+    const TorqueCal::ParsedCalibration parsed = valuesFromBoxes();
+    bool written = false;
+    if (parsed) {
+        values_ = parsed.values;
+        written = TorqueCal::WriteCalibration(values_);
+    }
+    // A box that cannot be converted gives its error number, a write that failed 0.
+    if (!written) platform::MsgBox(TorqueCal::WriteFailedText(parsed.error), platform::MsgButtons::Ok, kTitle);
+    setCommandsBusy(false);
+}
+
+void frmTorqueCal::cmdCalc_Click() {
+    using BarCodeCalibration::Outcome;
+    const Outcome outcome =
+        BarCodeCalibration::Calculate({txtBarCode->text(), txtThrust->text(), txtNormal->text(), txtGain->text()});
+    switch (outcome.kind) {
+    case Outcome::Kind::BadBarCode:
+        platform::MsgBox(QStringLiteral("Error in bar-code, try again."), platform::MsgButtons::Ok, kTitle);
+        return;
+    case Outcome::Kind::Error:
+        platform::MsgBox(BarCodeCalibration::ErrorText(outcome), platform::MsgButtons::Ok, kTitle);
+        return;
+    case Outcome::Kind::Done:
+        break;
+    }
+    // Nothing is sent: the user writes the result with Set or Save.
+    values_.ClOffset = values_.AclOffset = outcome.offsetAdc;
+    values_.ClScale = values_.AclScale = outcome.scale;
+    values_.Normalisation = outcome.normalisation;
+    values_.AdcGain = outcome.gain;
+    ShowCalibrationValues();
+}
+
+void frmTorqueCal::CmdLoad_Click() {
+    const QString path = ChooseUcfFile(platform::FileDialogKind::Open, langText(178));
+    if (path.isEmpty()) return;
+    setStatus(langText(194));
+    setCommandsBusy(true);
+    const std::int16_t versionBefore = ConfigControlSettings::SettingsVersion;
+    ConfigControlSettings::SettingsVersion = 0;
+    if (!ConfigFile::LoadConfigFile(false, path)) {
+        // The reader has said why and changed nothing; nor does the window.
+        ConfigControlSettings::SettingsVersion = versionBefore;
+        setCommandsBusy(false);
+        return;
+    }
+    SessionState::ConfigFilePath = path;
+    ConfigControlSettings::UnpackEEPROMImage();
+    LoadCalibrationFromImage();
+    GetAndSaveSettings::SettingsLoaded = true;
+    SessionState::ConfigFileReady = true;
+    ConfigPageStore::saveConfigFilePath(path);
+    setStatus(QFileInfo(path).fileName() + QLatin1Char(' ') + langText(195));
+    setCommandsBusy(false);
+}
+
+void frmTorqueCal::cmdSave_Click() {
+    const TorqueCal::ParsedCalibration parsed = valuesFromBoxes();
+    if (!parsed) {
+        setStatus(langText(266));
+        return;
+    }
+    values_ = parsed.values;
+    TorqueCal::CalibrationToImage(values_, EEPromDatDefs::EEPROMImage);
+
+    const QString path = ChooseUcfFile(platform::FileDialogKind::Save, langText(198));
+    if (path.isEmpty()) {
+        setStatus(langText(266));
+        return;
+    }
+    setCommandsBusy(true);
+    SessionState::ConfigFilePath = path;
+    ConfigPageStore::saveConfigFilePath(path);
+    ConfigControlSettings::SettingsVersion = GlobalsAndDefs::MainSoftwareType;
+    // Packing leaves the calibration bytes as they were put in above.
+    bool saved = bool(ConfigControlSettings::PackEEPROMImage());
+    if (saved) {
+        EEPromDatDefs::UpdateImageChecksums();
+        saved = ConfigFile::SaveConfigFile(path);
+    }
+    if (saved) SessionState::ConfigFileReady = true;
+    setStatus(saved ? QFileInfo(path).fileName() + QLatin1Char(' ') + langText(265) : langText(266));
+    setCommandsBusy(false);
+}
+
+void frmTorqueCal::cmdExit_Click() { close(); }
+
+void frmTorqueCal::imgHelp_Click() { ShowHelpPage(kCalibrationHelpPage); }

@@ -1,0 +1,71 @@
+#pragma once
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+#include "app/pages/eeprom/CalibrationWindow.h"
+#include "app/pages/eeprom/TorqueCalibration.h"
+#include "app/session/ClickLabel.h"
+
+// The torque calibration window, shown modally from the EEPROM page: reads and writes the six
+// calibration values in the actuator's RAM, computes offsets and scales from the transducer's bar
+// code and the rated thrust, and keeps the values in configuration files through the
+// configuration image. File loads and saves are reported on the EEPROM page's status label.
+class frmTorqueCal : public CalibrationWindow {
+    Q_OBJECT
+public:
+    // statusLabel: the owner's status line (may be null).
+    explicit frmTorqueCal(QLabel* statusLabel, QWidget* parent = nullptr);
+
+    QLabel* lblCLOffset = nullptr;
+    QLineEdit* txtCLOffset = nullptr;
+    QLabel* lblACLOffset = nullptr;
+    QLineEdit* txtACLOffset = nullptr;
+    QLabel* lblCLScale = nullptr;
+    QLineEdit* txtCLScale = nullptr;
+    QLabel* lblACLScale = nullptr;
+    QLineEdit* txtACLScale = nullptr;
+    QLabel* lblNormal = nullptr;
+    QLineEdit* txtNormal = nullptr;
+    QLabel* lblGain = nullptr;
+    QLineEdit* txtGain = nullptr;
+    QLabel* lblBarCode = nullptr;
+    QLineEdit* txtBarCode = nullptr;
+    QLabel* lblThrust = nullptr;
+    QLineEdit* txtThrust = nullptr;
+
+    QPushButton* cmdGet = nullptr;
+    QPushButton* cmdSend = nullptr;
+    QPushButton* CmdLoad = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdCalc = nullptr;
+    QPushButton* cmdExit = nullptr;
+    ClickLabel* imgHelp = nullptr;
+
+    // The six values as the window holds them.
+    const TorqueCalibration& Values() const { return values_; }
+
+    void ShowCalibrationValues();
+    void EnableCalibrationButtons(bool enabled);
+    void LoadCalibrationFromImage();
+
+public slots:
+    void cmdGet_Click();
+    void cmdSend_Click();
+    void cmdCalc_Click();
+    void CmdLoad_Click();
+    void cmdSave_Click();
+    void cmdExit_Click();
+    void imgHelp_Click();
+
+private:
+    void buildControls();
+    TorqueCal::ParsedCalibration valuesFromBoxes() const;
+    void setStatus(const QString& text);
+    // The busy switch: buttons and hourglass together.
+    void setCommandsBusy(bool busy);
+
+    QPointer<QLabel> status_;
+    TorqueCalibration values_;
+};

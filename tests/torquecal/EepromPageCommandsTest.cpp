@@ -1,0 +1,92 @@
+// The EEPROM page's three calibration commands: each asks first and opens its window modally only
+// on Yes; the torque calibration window reports on the page's status line.
+#include <QApplication>
+#include <QTimer>
+#include <memory>
+
+#include "app/common/OptionDefs.h"
+#include "app/common/UserDefs.h"
+#include "app/pages/eeprom/frmNewTorqueCal.h"
+#include "app/pages/eeprom/frmSoftware.h"
+#include "app/pages/eeprom/frmTorqueCal.h"
+#include "app/session/ViewerReport.h"
+#include "tests/torquecal/CalibrationFixture.h"
+
+namespace {
+
+class EepromPageCommands : public CalibrationFixture {
+protected:
+    void SetUp() override {
+        CalibrationFixture::SetUp();
+        ViewerReport::reset();
+        UserDefs::CurrentUserType = QStringLiteral("Wizard");
+        UserDefs::LoggedInUser = QStringLiteral("Tester");
+        page = std::make_unique<frmSoftware>();
+        page->show();
+    }
+    void TearDown() override {
+        page.reset();
+        CalibrationFixture::TearDown();
+    }
+
+    // Clicks the button; the modal window that opens (if any) is noted and closed at once.
+    QString windowOpenedBy(QAbstractButton* button) {
+        QString opened;
+        QTimer::singleShot(0, [&opened] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                opened = modal->objectName();
+                modal->close();
+            }
+        });
+        click(button);
+        QApplication::processEvents();  // the check runs even when nothing opened
+        return opened;
+    }
+
+    std::unique_ptr<frmSoftware> page;
+};
+
+TEST_F(EepromPageCommands, EachCommandAsksAndOpensItsWindowOnYes) {
+    const struct {
+        const char* name;
+        QPushButton* frmSoftware::*button;
+        const char* window;
+    } cases[] = {
+        {"Calibrate Torque", &frmSoftware::cmdCalibrate, "frmTorqueCal"},
+        {"Calibration Data", &frmSoftware::cmdcalData, "frmTorqueCal"},
+        {"Calibrate Torque Sensor", &frmSoftware::cmdNewCalTorque, "frmNewTorqueCal"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.answers.push_back(platform::MsgResult::No);
+        EXPECT_EQ(windowOpenedBy(page.get()->*c.button), QString()) << "declined: nothing opens";
+        boxes.answers.push_back(platform::MsgResult::Yes);
+        EXPECT_EQ(windowOpenedBy(page.get()->*c.button), QString::fromLatin1(c.window));
+
+        ASSERT_EQ(boxes.messages.size(), 2u);
+        for (const auto& m : boxes.messages) {
+            EXPECT_EQ(m.text, QStringLiteral("Are you sure that this is advisable?"));
+            EXPECT_EQ(m.title, QStringLiteral("ZR-Kestrix"));
+            EXPECT_EQ(m.buttons, platform::MsgButtons::YesNo);
+            EXPECT_EQ(m.icon, platform::MsgIcon::Critical);
+        }
+        boxes.messages.clear();
+    }
+    EXPECT_TRUE(takeRequests().isEmpty());
+}
+
+TEST_F(EepromPageCommands, TheCalibrationWindowWritesOnThePagesStatusLine) {
+    const QString path = env.filePath(QStringLiteral("page.ucf"));
+    boxes.answers.push_back(platform::MsgResult::Yes);
+    boxes.fileAnswers.push_back(path);
+    QTimer::singleShot(0, [] {
+        auto* window = qobject_cast<frmTorqueCal*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        window->cmdSave->click();
+        window->cmdExit->click();
+    });
+    page->cmdCalibrate->click();
+    EXPECT_EQ(page->lblAlert->text(), QStringLiteral("page.ucf text265"));
+}
+
+}  // namespace
