@@ -19,6 +19,7 @@
 
 #include "sim/ActuatorDatalog.h"
 #include "sim/ActuatorSim.h"
+#include "sim/ActuatorTorqueProfile.h"
 #include "sim/AdaptorSim.h"
 #include "sim/IrDAActuatorPeer.h"
 #include "sim/ModemSim.h"
@@ -59,6 +60,7 @@ void fillDemo(sim::ActuatorSim& actuator) {
     }
     sim::FillDemoDatalog(actuator);  // a full, wrapped data logger
     actuator.model().fillDemoConfiguration();
+    sim::FillDemoTorqueProfile(actuator.model());
     if (partTurnDemo) sim::FitPartTurnDrive(actuator.model());
 }
 
