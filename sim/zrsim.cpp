@@ -23,6 +23,7 @@
 #include "sim/ActuatorDatalog.h"
 #include "sim/ActuatorSim.h"
 #include "sim/ActuatorTorqueCal.h"
+#include "sim/ActuatorTorqueProfile.h"
 #include "sim/AdaptorSim.h"
 #include "sim/IrDAActuatorPeer.h"
 #include "sim/ModemSim.h"
@@ -73,6 +74,7 @@ void fillDemo(sim::ActuatorSim& actuator) {
     sim::FillDemoShadowRam(actuator.model(), actuator.clockCount());
     sim::FillDemoDiagnostics(actuator.model());
     sim::FillDemoTorqueCalibration(actuator.model());
+    sim::FillDemoTorqueProfile(actuator.model());
     if (partTurnDemo) sim::FitPartTurnDrive(actuator.model());
 }
 

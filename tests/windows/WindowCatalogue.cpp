@@ -32,6 +32,8 @@
 #include "app/pages/configuration/frmZRT.h"
 #include "app/pages/datalog/frmDatalog.h"
 #include "app/pages/datalog/frmTorqueProfile.h"
+#include "app/pages/datalog/frmChoiceXThree.h"
+#include <QScrollBar>
 #include "app/pages/datalog/ColumnChart.h"
 #include "app/pages/eeprom/frmNewTorqueCal.h"
 #include "app/pages/eeprom/frmSoftware.h"
@@ -484,6 +486,31 @@ WindowState datalogOnTab(int tab) {
             {}, Pages::Page::Datalog};
 }
 
+// The torque profile page as a user of the type sees it, with a profile shown: the closing
+// direction off (grey bars, its coefficients hidden) when `closingOff`, and the readout of an
+// opening stall column.
+WindowState torqueProfileFor(const char* state, const char* type, bool closingOff) {
+    return {kMain, QStringLiteral("frmTorqueProfile-") + QLatin1String(state),
+            [type, closingOff](WindowSession& s) -> QWidget* {
+                logInAs("Ann", type);
+                auto* window = shown<frmTorqueProfile>(s);
+                const int open[5] = {10, -16, 18, 35, 3}, close[5] = {12, 20, 20, 30, 95};
+                for (std::size_t i = 0; i < 5; ++i) {
+                    window->hsbOpen[i]->setValue(open[i]);
+                    window->hsbClose[i]->setValue(close[i]);
+                }
+                window->chkClose->setChecked(!closingOff);
+                window->ChartHovered(true, 1);
+                window->lblAlert->setText(QStringLiteral("Torque Profile Date File Loaded"));
+                WindowSession::showLaidOut(window);
+                return window;
+            },
+            {}, Pages::Page::TorqueProfile};
+}
+
+// The choice of curves for a reference file.
+QWidget* curveChoice(WindowSession& session) { return shown<frmChoiceXThree>(session); }
+
 // The service-notes dialog as a user of the type sees it; with a configuration in memory its
 // boxes hold the fetched texts at their longest (16 bytes and a dot, 48 bytes and a dot).
 QWidget* serviceNotesFor(WindowSession& session, const char* type, bool loaded) {
@@ -692,6 +719,9 @@ const std::vector<WindowState>& Catalogue() {
         datalogOnTab(2),
         datalogOnTab(3),
         page<frmTorqueProfile>("frmTorqueProfile", Page::TorqueProfile),
+        torqueProfileFor("service", "Tazmek Service", false),
+        torqueProfileFor("commissioning-closing-off", "Commissioning", true),
+        {kMain, QStringLiteral("frmChoiceXThree"), curveChoice, {}},
         page<frmSpool>("frmSpool", Page::Spool),
         page<frmTest>("frmTest", Page::Test),
         {kMain, QStringLiteral("frmTest-battery"), testPageWithBattery,

@@ -19,6 +19,29 @@ void ColumnChart::setValues(const Values& latest, const Values& average, double 
     update();
 }
 
+void ColumnChart::setColumnLooks(const Looks& looks) {
+    looks_ = looks;
+    resting_ = QPixmap();
+    update();
+}
+
+void ColumnChart::setLevelLine(std::optional<double> value) {
+    level_ = value;
+    resting_ = QPixmap();
+    update();
+}
+
+void ColumnChart::setMarkers(const Markers& markers, double fullScale) {
+    markers_ = markers;
+    markerScale_ = fullScale;
+    resting_ = QPixmap();
+    update();
+}
+
+MarkerLine ColumnChart::marker(int column) const {
+    return Marker({0, 0, kChartWidth, kChartHeight}, column, markers_[std::size_t(column)].value_or(0), markerScale_);
+}
+
 void ColumnChart::setHighlight(int column) {
     if (column == highlight_) return;
     highlight_ = column;
@@ -42,8 +65,9 @@ void ColumnChart::drawColumn(QPainter& p, int column, bool lit) const {
         // A flat bar still shows as a line on the bottom edge.
         return QRectF(ColumnLeft(0, column) * sx, span.top * sy, kBarWidth * sx, std::max(span.height * sy, 1.0));
     };
-    p.setPen(QPen(Qt::black, lit ? 2 : 1));
-    p.setBrush(lit ? highlightFill_ : restFill_);
+    const ColumnLook look = looks_ ? (*looks_)[std::size_t(column)] : ColumnLook{restFill_, Qt::black};
+    p.setPen(QPen(look.border, lit ? 2 : 1));
+    p.setBrush(lit ? highlightFill_ : look.fill);
     p.drawRect(barRect(bar(column)));
     if (withAverage_) {
         p.setBrush(QBrush(Qt::black, Qt::BDiagPattern));
@@ -60,10 +84,26 @@ void ColumnChart::paintEvent(QPaintEvent*) {
         p.setPen(QPen(Qt::black, 1));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(0, 0, width() - 1, height() - 1));
+        if (level_) {
+            const double y = LevelLineY(0, kChartHeight, *level_, fullScale_) * height() / kChartHeight;
+            p.drawLine(QPointF(0, y), QPointF(width(), y));
+        }
     }
     QPainter p(this);
     p.drawPixmap(0, 0, resting_);
     if (highlight_ >= 0) drawColumn(p, highlight_, true);
+    drawMarkers(p);
+}
+
+// Drawn over the highlight too, so a lit column still shows its reference.
+void ColumnChart::drawMarkers(QPainter& p) const {
+    const double sx = width() / kChartWidth, sy = height() / kChartHeight;
+    p.setPen(QPen(QColor(0, 0, 255), 1));
+    for (int i = 0; i < kColumns; ++i) {
+        if (!markers_[std::size_t(i)]) continue;
+        const MarkerLine m = marker(i);
+        p.drawLine(QPointF(m.x1 * sx, m.y * sy), QPointF(m.x2 * sx, m.y * sy));
+    }
 }
 
 void ColumnChart::resizeEvent(QResizeEvent*) { resting_ = QPixmap(); }

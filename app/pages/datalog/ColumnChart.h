@@ -3,6 +3,7 @@
 #include <QPixmap>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 #include "app/pages/datalog/ColumnChartGeometry.h"
 
@@ -25,6 +26,26 @@ public:
     void setValues(const Values& latest, double fullScale) { setValues(latest, Values{}, fullScale); }
     const Values& latest() const { return latest_; }
     double fullScale() const { return fullScale_; }
+
+    // Columns of their own colours (fill and border), in place of the resting fill and a black
+    // border; the highlighted column still takes the highlight fill.
+    struct ColumnLook {
+        QColor fill;
+        QColor border;
+    };
+    using Looks = std::array<ColumnLook, kColumns>;
+    void setColumnLooks(const Looks& looks);
+
+    // A horizontal line across the chart at the height of a value (a minimum level); none at start.
+    void setLevelLine(std::optional<double> value);
+    std::optional<double> levelLine() const { return level_; }
+
+    // Short blue marker lines, one a column, at reference values of the given full scale
+    // (ColumnChartGeometry::Marker); hidden at start. A column whose value is empty has none.
+    using Markers = std::array<std::optional<double>, kColumns>;
+    void setMarkers(const Markers& markers, double fullScale);
+    const Markers& markers() const { return markers_; }
+    ColumnChartGeometry::MarkerLine marker(int column) const;
 
     // The highlighted column, -1 for none.
     void setHighlight(int column);
@@ -51,9 +72,14 @@ private:
     Values latest_{}, average_{};
     double fullScale_ = 0;
     int highlight_ = -1;
+    std::optional<Looks> looks_;
+    std::optional<double> level_;
+    Markers markers_{};
+    double markerScale_ = 1;
     // The chart at rest, drawn once per change of values or size: a pointer movement only draws
     // the highlighted column over it.
     QPixmap resting_;
 
     void drawColumn(QPainter& p, int column, bool lit) const;
+    void drawMarkers(QPainter& p) const;
 };

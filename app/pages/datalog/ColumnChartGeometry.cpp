@@ -11,6 +11,15 @@ BarSpan SizeBar(double rectTop, double rectHeight, double value, double fullScal
     return {top, rectHeight - (top - rectTop)};
 }
 
+double LevelLineY(double rectTop, double rectHeight, double value, double fullScale) {
+    return rectTop + (1 - value / fullScale) * rectHeight - 0.5;
+}
+
+MarkerLine Marker(const RectF& rect, int column, double value, double fullScale) {
+    const double left = ColumnLeft(rect.left, column);
+    return {left + kMarkerInset, left + kBarWidth - kMarkerInset, rect.top + (1 - value / fullScale) * rect.height - kMarkerLift};
+}
+
 double ColumnLeft(double rectLeft, int column) { return rectLeft + kColumnPitch * column; }
 
 double Maximum(std::span<const double> values) {

@@ -29,6 +29,19 @@ struct BarSpan {
 // 15 twips above the bottom edge) for a value below 0.6 or a full scale below 0.6.
 BarSpan SizeBar(double rectTop, double rectHeight, double value, double fullScale);
 
+// A horizontal level line across the rectangle (a limit's minimum level): at the height where a
+// bar of `value` would begin, (1 - value / fullScale) x H + T - 0.5.
+double LevelLineY(double rectTop, double rectHeight, double value, double fullScale);
+
+// A reference marker of column i: a short horizontal line 7 twips above where a bar of `value`
+// would begin, inset 18 twips from each side of the bar.
+inline constexpr double kMarkerLift = 7;
+inline constexpr double kMarkerInset = 18;
+struct MarkerLine {
+    double x1 = 0, x2 = 0, y = 0;
+};
+MarkerLine Marker(const RectF& rect, int column, double value, double fullScale);
+
 // Left edge of column i's bars.
 double ColumnLeft(double rectLeft, int column);
 

@@ -32,6 +32,9 @@
 #include "app/pages/datalog/DatalogReport.h"
 #include "app/pages/datalog/DatalogRequests.h"
 #include "app/pages/datalog/DfgFile.h"
+#include "app/pages/datalog/TorqueReferenceFile.h"
+#include "app/pages/datalog/frmChoiceXThree.h"
+#include "app/pages/datalog/PageWidgets.h"
 #include "app/session/ActuatorClock.h"
 #include "app/session/ClickLabel.h"
 #include "app/session/HelpPages.h"
@@ -45,6 +48,7 @@
 using platform::Twips;
 using platform::TwipsRect;
 using namespace DatalogDecode;
+using namespace PageWidgets;
 using DfgFile::DfgVariant;
 using DfgFile::kNoFileSelected;
 
@@ -65,28 +69,11 @@ constexpr int kReadoutTop = 4650;
 const QColor kCloseGreen(0, 192, 0), kOpenRed(255, 0, 0), kCloseTeal(0, 192, 192), kOpenOrange(255, 128, 0);
 const QColor kPaleCyan(128, 255, 255), kYellow(255, 255, 0);
 
-template <class W>
-W* named(W* widget, const QString& name, const QRect& geometry) {
-    widget->setObjectName(name);
-    widget->setGeometry(geometry);
-    return widget;
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry) {
-    return named(new QLabel(caption, parent), name, geometry);
-}
-
 QLabel* valueLabel(QWidget* parent, const QString& name, const QRect& geometry) {
     QLabel* l = label(parent, name, QString(), geometry);
     l->setStyleSheet(kValueStyle);
     return l;
 }
-
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry) {
-    return named(new QPushButton(caption, parent), name, geometry);
-}
-
-QString indexed(const char* name, int i) { return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i); }
 
 // A key square of the average bars' hatching.
 QLabel* hatchedKey(QWidget* parent, const QString& name, const QRect& geometry) {
@@ -309,6 +296,9 @@ void frmDatalog::buildTorqueTab() {
     cmdSaveRef = button(fraTorque, QStringLiteral("cmdSaveRef"), QStringLiteral("Sa&ve Reference File"), TwipsRect(3300, 5500, 2300, 375));
     cmdHideRef = button(fraTorque, QStringLiteral("cmdHideRef"), QStringLiteral("&Hide Reference Curves"), TwipsRect(5700, 5500, 2300, 375));
     for (QPushButton* b : {cmdLoadRef, cmdSaveRef, cmdHideRef}) b->setEnabled(false);
+    connect(cmdLoadRef, &QPushButton::clicked, this, &frmDatalog::cmdLoadRef_Click);
+    connect(cmdSaveRef, &QPushButton::clicked, this, &frmDatalog::cmdSaveRef_Click);
+    connect(cmdHideRef, &QPushButton::clicked, this, &frmDatalog::cmdHideRef_Click);
     lblRefFileName = label(fraTorque, QStringLiteral("lblRefFileName"), QStringLiteral("No Reference File Loaded"), TwipsRect(900, 6000, 7100, 255));
 }
 
@@ -407,34 +397,16 @@ void frmDatalog::buildAdvancedTab() {
 }
 
 void frmDatalog::buildChrome() {
-    shpHotSquare = named(new QLabel(this), QStringLiteral("shpHotSquare"), TwipsRect(60, 7890, 570, 570));
-    shpHotSquare->setStyleSheet(QStringLiteral("QLabel { border: 2px solid red; }"));
-    shpHotSquare->hide();
-    auto* menuImage = new ClickLabel(this);
-    imgMainMenu = named<QLabel>(menuImage, QStringLiteral("imgMainMenu"), TwipsRect(120, 7950, 450, 450));
-    imgMainMenu->setPixmap(style()->standardIcon(QStyle::SP_ArrowBack).pixmap(Twips(420)));
-    imgMainMenu->setAlignment(Qt::AlignCenter);
-    auto* menuLabel = new ClickLabel(QStringLiteral("Main Menu"), this);
-    lblMain = named<QLabel>(menuLabel, QStringLiteral("lblMain"), TwipsRect(650, 8050, 1300, 270));
-    auto* help = new ClickLabel(this);
-    imgHelp = named<QLabel>(help, QStringLiteral("imgHelp"), TwipsRect(11640, 7950, 450, 450));
-    imgHelp->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(Twips(420)));
-    imgHelp->setAlignment(Qt::AlignCenter);
-    for (ClickLabel* link : {menuImage, menuLabel}) {
-        connect(link, &ClickLabel::clicked, this, [this] {
-            if (!busy_) ShowMainMenu();
-        });
-        connect(link, &ClickLabel::mouseMoved, this, [this] {
-            shpHotSquare->show();
-            lblMain->setAutoFillBackground(true);
-        });
-    }
-    connect(help, &ClickLabel::clicked, this, &frmDatalog::imgHelp_Click);
+    chrome_ = BuildChrome(
+        this, 12300, 8700, [this] { return !busy_; }, [this] { ShowMainMenu(); }, [this] { imgHelp_Click(); });
+    imgMainMenu = chrome_.imgMainMenu;
+    lblMain = chrome_.lblMain;
+    shpHotSquare = chrome_.shpHotSquare;
+    imgHelp = chrome_.imgHelp;
 }
 
 void frmDatalog::mouseMoveEvent(QMouseEvent* event) {
-    shpHotSquare->hide();
-    lblMain->setAutoFillBackground(false);
+    HideHotSquare(chrome_);
     PageForm::mouseMoveEvent(event);
 }
 
@@ -593,7 +565,12 @@ void frmDatalog::ShowDecodedData() {
     SetDatalogTabs();
     DrawHistograms();
     ShowMiscDat();
-    if (type == 4) ShowExtraMiscDat();
+    if (type == 4) {
+        // The data log carries its own reference curve.
+        ShowReferenceCurve(2);
+        ShowExtraMiscDat();
+    }
+    for (QPushButton* b : {cmdLoadRef, cmdSaveRef}) b->setEnabled(true);
 }
 
 bool frmDatalog::SaveDatalogFile(const QDateTime& pcTime) {
@@ -850,3 +827,76 @@ void frmDatalog::cmdPrintScreen_Click() {
 }
 
 void frmDatalog::imgHelp_Click() { ShowHelpPage(QStringLiteral("DatalogPage.htm")); }
+
+// --- Reference curves ---
+
+namespace {
+const QString kRefFilter = QStringLiteral("Torque Profile Reference Files (*.trf)|*.trf");
+const QString kNoFileSaved = QStringLiteral("No file saved");
+}  // namespace
+
+void frmDatalog::ShowReferenceCurve(int kind) {
+    ColumnChart::Markers closing{}, opening{};
+    for (int i = 0; i < kBands; ++i) {
+        if (kind != 1) closing[std::size_t(i)] = RefCurve[std::size_t(i)];
+        if (kind != 0) opening[std::size_t(i)] = RefCurve[std::size_t(kBands + i)];
+    }
+    shpCloseBorder->setMarkers(closing, kTorqueCeiling);
+    shpOpenBorder->setMarkers(opening, kTorqueCeiling);
+    // Markers on view can always be hidden again.
+    cmdHideRef->setEnabled(true);
+}
+
+bool frmDatalog::SaveReferenceFile(const QString& path, int choice) {
+    using TorqueReferenceFile::CurveKind;
+    TorqueReferenceFile::Curves curves{};
+    for (int i = 0; i < kBands; ++i) {
+        curves[std::size_t(i)] = TorqueDat[std::size_t(i)].CloseLastPeak;
+        curves[std::size_t(kBands + i)] = TorqueDat[std::size_t(i)].OpenLastPeak;
+    }
+    const CurveKind kind = choice == frmChoiceXThree::Opening ? CurveKind::Opening
+                           : choice == frmChoiceXThree::Closing ? CurveKind::Closing
+                                                                 : CurveKind::Both;
+    const QString failure = TorqueReferenceFile::WriteCurveFile(path, kind, curves);
+    if (failure.isEmpty()) return true;
+    platform::MsgBox(failure, platform::MsgButtons::Ok, kProgramTitle);
+    return false;
+}
+
+void frmDatalog::cmdSaveRef_Click() {
+    if (busy_) return;
+    const int choice = frmChoiceXThree::Ask(this);
+    if (choice == frmChoiceXThree::Cancel) return;
+    const QString path = platform::ShowFileDialog(
+        {platform::FileDialogKind::Save, QStringLiteral("Save Torque Reference File"), kRefFilter, QString()});
+    if (path.size() < 3 || !SaveReferenceFile(path, choice)) lblRefFileName->setText(kNoFileSaved);
+}
+
+void frmDatalog::cmdLoadRef_Click() {
+    if (busy_) return;
+    const QString current = txtFileName->text();
+    const QString path = platform::ShowFileDialog({platform::FileDialogKind::Open, QStringLiteral("Torque Profile Reference File"),
+                                                   kRefFilter, current == kNoFileSelected ? QString() : current});
+    const TorqueReferenceFile::ReadResult read =
+        path.isEmpty() ? TorqueReferenceFile::ReadResult{} : TorqueReferenceFile::ReadCurveFile(path);
+    using Status = TorqueReferenceFile::ReadResult::Status;
+    switch (read.status) {
+    case Status::Loaded:
+        TorqueReferenceFile::CommitCurves(read, RefCurve);
+        ShowReferenceCurve(int(read.kind));
+        lblRefFileName->setText(QStringLiteral("Reference File: ") + path + QStringLiteral(" Loaded"));
+        break;
+    case Status::Refused:
+        // Nothing of a refused file is kept: the reference values and markers stay as they were.
+        platform::MsgBox(read.message, platform::MsgButtons::Ok, kProgramTitle);
+        break;
+    case Status::Failed: lblRefFileName->setText(kNoFileSelected); break;
+    }
+}
+
+void frmDatalog::cmdHideRef_Click() {
+    shpCloseBorder->setMarkers({}, kTorqueCeiling);
+    shpOpenBorder->setMarkers({}, kTorqueCeiling);
+    cmdHideRef->setEnabled(false);
+    lblRefFileName->setText(QStringLiteral("No Reference File Loaded"));
+}

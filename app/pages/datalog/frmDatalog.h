@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/pages/datalog/DatalogDecode.h"
+#include "app/pages/datalog/PageWidgets.h"
 #include "app/session/PageForm.h"
 
 class ColumnChart;
@@ -50,6 +51,12 @@ public:
     // The hover readouts: a torque or starts chart reports the column under the pointer (-1: none).
     void TorqueChartHovered(ColumnChart* chart, int column);
     void StartsChartHovered(ColumnChart* chart, int column);
+    // Places the reference markers from RefCurve: kind 0 closing only (the opening markers are
+    // hidden), 1 opening only (the closing ones hidden), 2 both.
+    void ShowReferenceCurve(int kind);
+    // Writes a reference-curve file of the latest peaks: choice 1 opening, 2 closing, 3 both.
+    // False (after the writer's message) when the file could not be written.
+    bool SaveReferenceFile(const QString& path, int choice);
 
     QLabel* lblHeader = nullptr;
     QGroupBox* fraSetUp = nullptr;
@@ -118,6 +125,9 @@ public slots:
     void cmdReport_Click();
     void cmdPrintScreen_Click();
     void imgHelp_Click();
+    void cmdSaveRef_Click();
+    void cmdLoadRef_Click();
+    void cmdHideRef_Click();
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -149,6 +159,7 @@ private:
     void ClearStartsReadout();
 
     bool busy_ = false;
+    PageWidgets::Chrome chrome_;
     bool strokeTimeConstantKnown_ = false;  // read from the actuator or a file, or edited
     bool showingTimeConst_ = false;         // the box is being written, not typed into
 };

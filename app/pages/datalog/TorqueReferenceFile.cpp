@@ -1,0 +1,148 @@
+#include "app/pages/datalog/TorqueReferenceFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+#include <cmath>
+
+#include "app/common/UtilityFuncs.h"
+#include "platform/AnsiText.h"
+
+namespace TorqueReferenceFile {
+
+namespace {
+
+const QString kTitle = QStringLiteral("#    REFERENCE TORQUE CURVE");
+const QString kPositionHeader = QStringLiteral("#    POSITION ");
+const QString kClosingWord = QStringLiteral("CLOSING TORQUE");
+const QString kOpeningWord = QStringLiteral("OPENING TORQUE");
+const QString kCrLf = QStringLiteral("\r\n");
+
+constexpr int kFirstValueColumn = 20;   // 1-based
+constexpr int kSecondValueColumn = 41;  // 1-based
+
+// Two decimals and a "." whatever the machine's locale.
+QString valueText(double v) { return QString::number(v, 'f', 2); }
+
+QString padTo(QString text, int width) { return text.leftJustified(width, QLatin1Char(' ')); }
+
+QString columnHeader(CurveKind kind) {
+    switch (kind) {
+    case CurveKind::Closing: return QStringLiteral("#    POSITION      CLOSING TORQUE");
+    case CurveKind::Opening: return QStringLiteral("#    POSITION      OPENING TORQUE");
+    case CurveKind::Both: break;
+    }
+    return QStringLiteral("#    POSITION      CLOSING TORQUE       OPENING TORQUE");
+}
+
+// Line 2 and line 4: "#" and at most one more character.
+bool isSpacerLine(const QString& line) { return line.size() <= 2 && line.startsWith(QLatin1Char('#')); }
+
+// The number a piece of a row begins with, blanks trimmed; 0 for none (and for a number too
+// large to hold).
+double numberIn(const QString& piece) {
+    const double v = UtilityFuncs::LeadingNumber(piece.trimmed());
+    return std::isfinite(v) ? v : 0;
+}
+
+QString headerMessage(const QString& error, const QString& path, int lineNumber, const QString& expected, const QString& line) {
+    return QStringLiteral("Error %1 - Torque Ref file: ").arg(error) + path +
+           QStringLiteral(" Line %1 does not have correct header, expected:").arg(lineNumber) + expected +
+           QStringLiteral(" , contains:") + line;
+}
+
+}  // namespace
+
+QString CurveRow(int bin, double first) {
+    return padTo(QStringLiteral("     %1 ").arg(bin), kFirstValueColumn - 1) + valueText(first);
+}
+
+QString CurveRow(int bin, double first, double second) {
+    return padTo(CurveRow(bin, first), kSecondValueColumn - 1) + valueText(second);
+}
+
+QString CurveFileText(CurveKind kind, const Curves& curves) {
+    QStringList lines{kTitle, QStringLiteral("#"), columnHeader(kind), QStringLiteral("#")};
+    for (int i = 0; i < kBins; ++i) {
+        const double closing = curves[std::size_t(i)];
+        const double opening = curves[std::size_t(kBins + i)];
+        switch (kind) {
+        case CurveKind::Closing: lines << CurveRow(i, closing); break;
+        case CurveKind::Opening: lines << CurveRow(i, opening); break;
+        case CurveKind::Both: lines << CurveRow(i, closing, opening); break;
+        }
+    }
+    return lines.join(kCrLf) + kCrLf;
+}
+
+QString WriteCurveFile(const QString& path, CurveKind kind, const Curves& curves) {
+    const QByteArray bytes = platform::toAnsi(CurveFileText(kind, curves));
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return {};
+    // The file is written in one piece: a failure leaves no row of it behind.
+    return QStringLiteral("Error Saving File:") + path + QStringLiteral(" (Error:0)");
+}
+
+ReadResult ParseCurveFile(const QByteArray& bytes, const QString& path) {
+    ReadResult r;
+    const QStringList lines = platform::splitAnsiLines(bytes);
+    if (lines.size() < 4) return r;  // ends before its header is complete
+    const auto refuse = [&r](const QString& message) {
+        r.status = ReadResult::Status::Refused;
+        r.message = message;
+        return r;
+    };
+    if (!lines[0].startsWith(kTitle)) return refuse(headerMessage(QStringLiteral("197311"), path, 1, kTitle, lines[0]));
+    if (!isSpacerLine(lines[1])) return refuse(headerMessage(QStringLiteral("197312"), path, 2, QStringLiteral("#"), lines[1]));
+    const QString& header = lines[2];
+    const QString expectedWords =
+        QStringLiteral("#    POSITION      (folowed by CLOSING TORQUE and/or OPENING TORQUE) ");
+    if (!header.startsWith(kPositionHeader)) return refuse(headerMessage(QStringLiteral("197313"), path, 3, expectedWords, header));
+    const qsizetype closingAt = header.indexOf(kClosingWord);
+    const qsizetype openingAt = header.indexOf(kOpeningWord);
+    if (closingAt < 0 && openingAt < 0) return refuse(headerMessage(QStringLiteral("197313"), path, 3, expectedWords, header));
+    r.kind = closingAt < 0 ? CurveKind::Opening : openingAt < 0 ? CurveKind::Closing : CurveKind::Both;
+    if (r.kind == CurveKind::Both && openingAt < closingAt)
+        return refuse(headerMessage(QStringLiteral("1973131"), path, 3, QStringLiteral("CLOSING TORQUE before OPENING TORQUE"), header));
+    if (!isSpacerLine(lines[3])) return refuse(headerMessage(QStringLiteral("197314"), path, 4, QStringLiteral("#"), lines[3]));
+
+    int count = 0;
+    for (qsizetype n = 4; n < lines.size(); ++n) {
+        const QString& line = lines[n];
+        if (isSpacerLine(line)) continue;
+        if (count == kBins) return ReadResult{};  // a 101st row
+        const double last = numberIn(line.right(12));
+        switch (r.kind) {
+        case CurveKind::Both:
+            r.curves[std::size_t(count)] = numberIn(line.mid(13, 20));
+            r.curves[std::size_t(kBins + count)] = last;
+            break;
+        case CurveKind::Opening: r.curves[std::size_t(kBins + count)] = last; break;
+        case CurveKind::Closing: r.curves[std::size_t(count)] = last; break;
+        }
+        ++count;
+    }
+    if (count != kBins)
+        return refuse(QStringLiteral("Error 197315 - Torque Ref file: ") + path +
+                      QStringLiteral(" does not contain correct number of torque entries - expecte 100, counted %1").arg(count));
+    r.status = ReadResult::Status::Loaded;
+    return r;
+}
+
+ReadResult ReadCurveFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return ParseCurveFile(file.readAll(), path);
+}
+
+void CommitCurves(const ReadResult& read, Curves& into) {
+    if (read.status != ReadResult::Status::Loaded) return;
+    const bool closing = read.kind != CurveKind::Opening;
+    const bool opening = read.kind != CurveKind::Closing;
+    for (int i = 0; i < kBins; ++i) {
+        if (closing) into[std::size_t(i)] = read.curves[std::size_t(i)];
+        if (opening) into[std::size_t(kBins + i)] = read.curves[std::size_t(kBins + i)];
+    }
+}
+
+}  // namespace TorqueReferenceFile

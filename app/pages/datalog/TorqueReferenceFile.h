@@ -1,0 +1,53 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <array>
+
+// The torque reference-curve file (".trf"): a text file of a reference torque in percent per
+// position bin, for closing, for opening or for both. Four header lines ("#    REFERENCE TORQUE
+// CURVE", "#", the column header naming the curves, "#"), then one row per bin 0-99: the bin
+// number from column 6, the first value from column 20 and, in a two-curve file, the opening
+// value from column 41. Values have two decimals and always a "." as the decimal point.
+// Windows-1252 text with CR LF line ends. Both the data-logger page and the torque profile page
+// write these files through CurveFileText; the data-logger page reads them.
+namespace TorqueReferenceFile {
+
+inline constexpr int kBins = 100;
+
+// Which curves a file holds (the numbers the pages use).
+enum class CurveKind { Closing = 0, Opening = 1, Both = 2 };
+
+// Closing values at 0-99, opening values at 100-199 (the data-logger page's RefCurve order).
+using Curves = std::array<double, 2 * kBins>;
+
+// The file's 104 lines, each ended by CR LF.
+QString CurveFileText(CurveKind kind, const Curves& curves);
+// One data row (without its line end), of one value or of two.
+QString CurveRow(int bin, double first);
+QString CurveRow(int bin, double first, double second);
+
+// Writes the file, replacing it only once written whole. On failure the message box text
+// "Error Saving File:<path> (Error:0)" is given back; an empty text means saved.
+QString WriteCurveFile(const QString& path, CurveKind kind, const Curves& curves);
+
+struct ReadResult {
+    enum class Status {
+        Loaded,   // every line read: kind and curves hold the file
+        Refused,  // a header or the row count is wrong: message says which
+        Failed,   // no file, a file ending before its header, or more than 100 rows: no message
+    };
+    Status status = Status::Failed;
+    CurveKind kind = CurveKind::Both;
+    Curves curves{};  // of the file's kind only; the other half is 0
+    QString message;
+};
+// Checks the file line by line. The rows are taken in file order (their bin numbers are not
+// read); lines of one or two characters beginning with "#" are skipped, every other line is a
+// row, an empty one included.
+ReadResult ParseCurveFile(const QByteArray& bytes, const QString& path);
+ReadResult ReadCurveFile(const QString& path);
+
+// Stores a loaded file's curves into the page's table: only the halves of the file's kind.
+void CommitCurves(const ReadResult& read, Curves& into);
+
+}  // namespace TorqueReferenceFile

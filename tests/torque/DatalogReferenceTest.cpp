@@ -1,0 +1,183 @@
+// The reference curves of the data-logger page: saving the latest peaks after the choice
+// window, loading a file into the markers, refused files, hiding; and a profile page's file
+// read there.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/common/GlobalsAndDefs.h"
+#include "app/common/UserDefs.h"
+#include "app/pages/datalog/ColumnChart.h"
+#include "app/pages/datalog/TorqueReferenceFile.h"
+#include "app/pages/datalog/frmChoiceXThree.h"
+#include "app/pages/datalog/frmDatalog.h"
+#include "platform/AnsiText.h"
+#include "sim/ActuatorDatalog.h"
+#include "tests/datalog/DatalogFixtures.h"
+#include "tests/support/CommsState.h"
+#include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/TempEnvironment.h"
+#include "tests/support/TopLevelWindows.h"
+
+namespace {
+
+using namespace TorqueReferenceFile;
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class DatalogReference : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetSessionState();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        frmChoiceXThree::TorqueCurveChoice = 0;
+        UserDefs::CurrentUserType = QStringLiteral("Commissioning");
+        UserDefs::LoggedInUser = QStringLiteral("Ann");
+        GlobalsAndDefs::MainSoftwareType = 2;
+        page = new frmDatalog;
+        page->show();
+        sim::ActuatorModel model;
+        sim::FillDemoDatalog(model, 400000000);
+        BlockDefsAndFuncs::BlockDat = datalogtest::storeFrom(model);
+        page->ShowDecodedData();
+    }
+    void TearDown() override {
+        deleteTopLevelWindows();
+        QLocale::setDefault(QLocale::c());
+        frmChoiceXThree::TorqueCurveChoice = 0;
+        resetSessionState();
+    }
+
+    // Answers the choice window, once it is up, with a button (nullptr: its close box).
+    void answerChoice(QPushButton* frmChoiceXThree::* button) {
+        QTimer::singleShot(0, [button] {
+            auto* window = qobject_cast<frmChoiceXThree*>(QApplication::activeModalWidget());
+            ASSERT_NE(window, nullptr);
+            if (button)
+                QTest::mouseClick(window->*button, Qt::LeftButton);
+            else
+                window->close();
+        });
+    }
+
+    Curves latestPeaks() const {
+        Curves c{};
+        for (int i = 0; i < kBins; ++i) {
+            c[std::size_t(i)] = page->TorqueDat[std::size_t(i)].CloseLastPeak;
+            c[std::size_t(kBins + i)] = page->TorqueDat[std::size_t(i)].OpenLastPeak;
+        }
+        return c;
+    }
+
+    TempEnvironment env;
+    MsgBoxRecorder boxes;
+    frmDatalog* page = nullptr;
+};
+
+TEST_F(DatalogReference, ButtonsOpenOnceADatalogIsShown) {
+    EXPECT_TRUE(page->cmdLoadRef->isEnabled());
+    EXPECT_TRUE(page->cmdSaveRef->isEnabled());
+    EXPECT_FALSE(page->cmdHideRef->isEnabled());
+    EXPECT_EQ(page->lblRefFileName->text(), QStringLiteral("No Reference File Loaded"));
+}
+
+TEST_F(DatalogReference, SaveWritesTheChosenCurvesOfTheLatestPeaks) {
+    const struct {
+        QPushButton* frmChoiceXThree::* button;
+        CurveKind kind;
+    } cases[] = {{&frmChoiceXThree::cmdOpen, CurveKind::Opening},
+                 {&frmChoiceXThree::cmdClose, CurveKind::Closing},
+                 {&frmChoiceXThree::cmdBoth, CurveKind::Both}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(n);
+        const QString path = env.filePath(QStringLiteral("ref%1.trf").arg(n++));
+        boxes.fileAnswers.push_back(path);
+        answerChoice(c.button);
+        QTest::mouseClick(page->cmdSaveRef, Qt::LeftButton);
+        EXPECT_EQ(readAll(path), platform::toAnsi(CurveFileText(c.kind, latestPeaks())));
+    }
+    EXPECT_EQ(boxes.fileDialogs.back().title, QStringLiteral("Save Torque Reference File"));
+    EXPECT_EQ(page->lblRefFileName->text(), QStringLiteral("No Reference File Loaded"));
+}
+
+// Closing the choice window by its close box is Cancel: no dialog, no file, no change.
+TEST_F(DatalogReference, ClosingTheChoiceWindowCancels) {
+    for (auto button : {static_cast<QPushButton* frmChoiceXThree::*>(nullptr), &frmChoiceXThree::cmdCancel}) {
+        answerChoice(button);
+        QTest::mouseClick(page->cmdSaveRef, Qt::LeftButton);
+        EXPECT_EQ(frmChoiceXThree::TorqueCurveChoice, frmChoiceXThree::Cancel);
+    }
+    EXPECT_TRUE(boxes.fileDialogs.empty());
+    EXPECT_EQ(page->lblRefFileName->text(), QStringLiteral("No Reference File Loaded"));
+    // A cancelled save dialog after a choice says nothing was saved.
+    answerChoice(&frmChoiceXThree::cmdBoth);
+    QTest::mouseClick(page->cmdSaveRef, Qt::LeftButton);
+    EXPECT_EQ(page->lblRefFileName->text(), QStringLiteral("No file saved"));
+}
+
+TEST_F(DatalogReference, LoadPlacesTheMarkersAndHideTakesThemAway) {
+    Curves curves{};
+    for (int i = 0; i < kBins; ++i) {
+        curves[std::size_t(i)] = i;
+        curves[std::size_t(kBins + i)] = 120 - i;
+    }
+    const QString both = env.writeFile(QStringLiteral("both.trf"), platform::toAnsi(CurveFileText(CurveKind::Both, curves)));
+    boxes.fileAnswers.push_back(both);
+    QTest::mouseClick(page->cmdLoadRef, Qt::LeftButton);
+    EXPECT_EQ(page->lblRefFileName->text(), QStringLiteral("Reference File: ") + both + QStringLiteral(" Loaded"));
+    EXPECT_TRUE(page->cmdHideRef->isEnabled());
+    EXPECT_EQ(page->RefCurve[30], 30);
+    EXPECT_EQ(page->shpCloseBorder->markers()[0], 0.0);
+    EXPECT_EQ(page->shpOpenBorder->markers()[0], 120.0);
+    // Value 0 stands 7 twips above the bottom edge, 120 7 twips above the top; inset 18 twips.
+    EXPECT_DOUBLE_EQ(page->shpCloseBorder->marker(0).y, 1425 - 7);
+    EXPECT_DOUBLE_EQ(page->shpOpenBorder->marker(0).y, -7);
+    EXPECT_DOUBLE_EQ(page->shpOpenBorder->marker(2).x1, 150 + 18);
+    EXPECT_DOUBLE_EQ(page->shpOpenBorder->marker(2).x2, 150 + 90 - 18);
+
+    // A closing-only file hides the opening markers.
+    curves.fill(50);
+    const QString closing = env.writeFile(QStringLiteral("closing.trf"), platform::toAnsi(CurveFileText(CurveKind::Closing, curves)));
+    boxes.fileAnswers.push_back(closing);
+    QTest::mouseClick(page->cmdLoadRef, Qt::LeftButton);
+    EXPECT_EQ(page->shpCloseBorder->markers()[99], 50.0);
+    EXPECT_FALSE(page->shpOpenBorder->markers()[0].has_value());
+    EXPECT_EQ(page->RefCurve[100], 120) << "the opening values stay";
+
+    QTest::mouseClick(page->cmdHideRef, Qt::LeftButton);
+    EXPECT_FALSE(page->shpCloseBorder->markers()[99].has_value());
+    EXPECT_FALSE(page->cmdHideRef->isEnabled());
+    EXPECT_EQ(page->lblRefFileName->text(), QStringLiteral("No Reference File Loaded"));
+    EXPECT_EQ(page->RefCurve[99], 50) << "hiding keeps the values";
+}
+
+// A refused file shows why and changes nothing, even when rows were read before the count
+// failed; a cancelled or unreadable one only says no file was selected.
+TEST_F(DatalogReference, RefusedAndFailedLoads) {
+    page->RefCurve.fill(9);
+    QString text = CurveFileText(CurveKind::Closing, Curves{});
+    text.chop(CurveRow(99, 0).size() + 2);  // the last row and its line end
+    const QString short99 = env.writeFile(QStringLiteral("short.trf"), platform::toAnsi(text));
+    boxes.fileAnswers.push_back(short99);
+    QTest::mouseClick(page->cmdLoadRef, Qt::LeftButton);
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_TRUE(boxes.messages[0].text.endsWith(QLatin1String("counted 99")));
+    EXPECT_EQ(page->RefCurve[0], 9);
+    EXPECT_EQ(page->lblRefFileName->text(), QStringLiteral("No Reference File Loaded"));
+
+    QTest::mouseClick(page->cmdLoadRef, Qt::LeftButton);  // cancelled
+    EXPECT_EQ(page->lblRefFileName->text(), QStringLiteral("No File Selected"));
+    EXPECT_EQ(boxes.messages.size(), 1u);
+}
+
+}  // namespace

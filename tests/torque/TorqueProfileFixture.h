@@ -1,0 +1,78 @@
+#pragma once
+// The torque profile page against a simulated actuator in memory.
+#include <gtest/gtest.h>
+
+#include <QLocale>
+#include <QTest>
+
+#include "app/common/CommDef.h"
+#include "app/common/Language.h"
+#include "app/comms/CommsLinks.h"
+#include "app/pages/datalog/frmTorqueProfile.h"
+#include "platform/Printing.h"
+#include "sim/ActuatorSim.h"
+#include "sim/ActuatorTorqueProfile.h"
+#include "tests/support/CommsState.h"
+#include "tests/support/LosingLink.h"
+#include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/TempEnvironment.h"
+#include "tests/support/TopLevelWindows.h"
+
+namespace torquetest {
+
+// Bytes 5-9 of a request, as "B0 09 03 FE 07".
+inline QString body(const QByteArray& request) { return QString::fromLatin1(request.mid(5, 5).toHex(' ').toUpper()); }
+
+class TorqueProfilePage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetSessionState();
+        resetConfigurationState();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));  // labels and files must not follow it
+        // The texts the page reads from the language file.
+        for (const auto& [index, text] : {std::pair{181, "Comms Error!"}, {198, "Save File As"}, {199, "Saving file..."},
+                                          {265, "Saved"}, {266, "File Not Saved"}, {294, "Print window?"},
+                                          {295, "Print Window?"}, {296, "Cannot print"}})
+            language::LangText[std::size_t(index)] = QString::fromLatin1(text);
+        CommDef::ConnectMode = 1;
+        CommDef::LinkMode = 2;
+        CommDef::CommsTimeout = 5;
+        CommDef::CommsRetries = 1;
+        CommsLinks::setSerialLinkFactory([this] { return &link; });
+        sim.model().setVersion("V205");
+        sim.model().fillDemoConfiguration();
+    }
+    void TearDown() override {
+        deleteTopLevelWindows();
+        CommsLinks::reset();
+        platform::setPrintHook({});
+        QLocale::setDefault(QLocale::c());
+        language::reset();
+        resetConfigurationState();
+        resetSessionState();
+    }
+
+    frmTorqueProfile* openPage(const char* userType = "Tazmek Service") {
+        UserDefs::CurrentUserType = QString::fromLatin1(userType);
+        UserDefs::LoggedInUser = QStringLiteral("Ann");
+        auto* page = new frmTorqueProfile;
+        page->show();
+        return page;
+    }
+    static void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+    // Requests written since the last call, as their bytes 5-9.
+    QStringList takeRequests() {
+        QStringList out;
+        for (const QByteArray& r : link.written) out << body(r);
+        link.written.clear();
+        return out;
+    }
+
+    TempEnvironment env;
+    sim::ActuatorSim sim;
+    LosingLink link{sim};
+    MsgBoxRecorder boxes;
+};
+
+}  // namespace torquetest
