@@ -2,13 +2,14 @@
 // without hardware. Prints the device path to open as the serial port and runs until SIGINT or
 // SIGTERM.
 //
-//   zrsim [actuator|tool|modem|adaptor|irda] [--pace 9600] [--network-cards]
+//   zrsim [actuator|tool|modem|adaptor|irda] [--pace 9600] [--network-cards] [--valve-alarm]
 // "modem" is a Hayes-style modem with an actuator behind it; "adaptor" the USB IrDA adaptor's
 // set-up side; "irda" an actuator's infrared port (the IrDA station "ZR " with an actuator behind
 // its IrCOMM port) as the stack meets it through a SIR dongle, paced at 9600 bit/s unless
 // --pace says otherwise. --network-cards fits the actuator with a two-wire network card on
 // channel 3 and a Profibus card on channel 5, whose monitors move, instead of the Modbus and
-// DeviceNet cards.
+// DeviceNet cards. The actuator's live status stream moves (the valve travelling between its
+// ends); --valve-alarm switches its valve fault alarm on.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +34,7 @@ constexpr int kSirBitRate = 9600;  // the stack's serial port
 int usage() {
     std::fprintf(stderr,
                  "usage: zrsim [actuator|tool|modem|adaptor|irda] [--pace BITS_PER_SECOND] [--part-turn] "
-                 "[--network-cards]\n");
+                 "[--network-cards] [--valve-alarm]\n");
     return 2;
 }
 
@@ -42,11 +43,14 @@ int usage() {
 // With partTurn the actuator is a part-turn one: its drive module takes channel 5.
 bool partTurnDemo = false;
 bool networkCards = false;  // --network-cards
+bool valveAlarm = false;    // --valve-alarm
 
 void fillDemo(sim::ActuatorSim& actuator) {
     actuator.model().fillEventLog(300);
     actuator.model().live.positionPercent = 42;
     actuator.model().live.temperature = 25;
+    actuator.statusStream().moving = true;
+    actuator.statusStream().valveAlarm = valveAlarm;
     actuator.setClockCount(100000 + 240 * 300);
     // Option cards for the option pages: Modbus on channel 3, DeviceNet on channel 5.
     // With --network-cards: the two-wire network card on 3 and the Profibus card on 5.
@@ -82,6 +86,8 @@ int main(int argc, char** argv) {
             partTurnDemo = true;
         } else if (arg == "--network-cards") {
             networkCards = true;
+        } else if (arg == "--valve-alarm") {
+            valveAlarm = true;
         } else if (std::strcmp(argv[i], "--pace") == 0 && i + 1 < argc) {
             pace = std::atoi(argv[++i]);
             if (pace <= 0) return usage();
