@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "app/pages/monitor/SpoolFile.h"
+#include "tests/monitor/FillingDevice.h"
 
 namespace {
 
@@ -133,24 +134,6 @@ TEST_F(SpoolFileTest, MissingShortNamedAndTruncatedFiles) {
     ASSERT_EQ(reader.Open(f.fileName()).status, SpoolReader::Status::Loaded);
     EXPECT_EQ(reader.RecordCount(), 0);
 }
-
-// A device that takes `room` bytes and then reports itself full.
-class FillingDevice : public QBuffer {
-public:
-    explicit FillingDevice(qint64 room) : room_(room) { open(QIODevice::WriteOnly); }
-
-protected:
-    qint64 writeData(const char* data, qint64 len) override {
-        if (size() + len > room_) {
-            setErrorString(QStringLiteral("No space left on device"));
-            return -1;
-        }
-        return QBuffer::writeData(data, len);
-    }
-
-private:
-    qint64 room_;
-};
 
 TEST_F(SpoolFileTest, AFullDiskEndsTheWritingWithAMessage) {
     SpoolWriter::setDeviceFactory([](const QString&) { return std::make_unique<FillingDevice>(44 + 2 * 20); });
