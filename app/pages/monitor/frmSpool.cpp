@@ -273,12 +273,12 @@ void frmSpool::buildDisplay() {
                       TwipsRect(200, 400, 450, 2200));
     label(torque, QStringLiteral("lblTorqueTop"), QStringLiteral("100%"), TwipsRect(700, 640, 600, 255));
     label(torque, QStringLiteral("lblTorqueBottom"), QStringLiteral("0%"), TwipsRect(700, 2380, 600, 255));
-    label(torque, QStringLiteral("lblTorqueCaption"), QStringLiteral("% Torque"), TwipsRect(1000, 330, 1300, 255))->setAlignment(Qt::AlignCenter);
-    lblTorque = label(torque, indexed("lblTorque", 0), QStringLiteral("?"), TwipsRect(1000, 650, 1300, 315));
+    label(torque, QStringLiteral("lblTorqueCaption"), QStringLiteral("% Torque"), TwipsRect(1350, 330, 1000, 255))->setAlignment(Qt::AlignCenter);
+    lblTorque = label(torque, indexed("lblTorque", 0), QStringLiteral("?"), TwipsRect(1350, 650, 1000, 315));
     lblTorque->setAlignment(Qt::AlignCenter);
     lblTorque->setStyleSheet(styleFor(Lamp::PaleYellow));
-    statMon(torque, 32, "TORQUE TRIP", 1000, 1110, 1300);
-    statMon(torque, 18, "MOTOR STALLED", 1000, 1440, 1300);
+    statMon(torque, 32, "TORQUE TRIP", 850, 1110, 1550);
+    statMon(torque, 18, "MOTOR STALLED", 850, 1440, 1550);
 
     // Supply: battery, monitor relay, the supply lamps and the temperature.
     QGroupBox* supply = frame("fraSupply", "Supply", 9600, 420, 3480, 2900);
@@ -339,12 +339,12 @@ void frmSpool::buildDisplay() {
     lblStatMon[25] = source;
 
     // Indication contacts S1-S8 with their trip-on settings.
-    QGroupBox* contactsFrame = frame("fraRelays", "Indication Contacts", 3600, 6120, 9480, 2300);
+    QGroupBox* contactsFrame = frame("fraRelays", "Indication Contacts", 3600, 6120, 9480, 2180);
     for (int i = 0; i < 8; ++i) {
         const int x = 120 + 1160 * i;
         relays[std::size_t(i)] = named(new StatusSymbol(Kind::Relay, QStringLiteral("S%1").arg(i + 1), contactsFrame), indexed("Shape1", i),
                                        TwipsRect(x, 300, 1100, 900));
-        QLabel* trip = label(contactsFrame, indexed("lblRelTrig", i), QStringLiteral("Relay Trigger"), TwipsRect(x, 1260, 1100, 900));
+        QLabel* trip = label(contactsFrame, indexed("lblRelTrig", i), QStringLiteral("Relay Trigger"), TwipsRect(x, 1260, 1100, 820));
         trip->setWordWrap(true);
         trip->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         lblRelTrig[std::size_t(i)] = trip;
