@@ -104,5 +104,9 @@ void StatusSymbol::paintEvent(QPaintEvent*) {
     }
     }
     p.setPen(palette().color(QPalette::WindowText));
+    // A caption wider than the symbol is drawn smaller rather than cut.
+    QFont f = font();
+    while (QFontMetrics(f).horizontalAdvance(caption_) > width() && f.pointSizeF() > 5) f.setPointSizeF(f.pointSizeF() - 0.5);
+    p.setFont(f);
     p.drawText(QRect(0, height() - kCaptionHeight, width(), kCaptionHeight), Qt::AlignCenter, caption_);
 }
