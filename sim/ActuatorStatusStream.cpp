@@ -23,7 +23,10 @@ void ActuatorStatusStream::start(std::uint8_t subCode, std::uint16_t count) {
 
 std::uint16_t ActuatorStatusStream::next(LiveStatus& live) {
     if (moving) step(live);
-    live.status[4] = withBit(live.status[4], 2, valveAlarm);  // Valve Fault
+    // Valve Fault: set while the alarm is on, cleared when it goes off (a status set by hand
+    // stays otherwise).
+    if (valveAlarm || alarmShown_) live.status[4] = withBit(live.status[4], 2, valveAlarm);
+    alarmShown_ = valveAlarm;
     ++sent_;
     return std::uint16_t(sent_);
 }

@@ -34,6 +34,7 @@ private:
     double position_ = 40;
     int direction_ = 1;  // +1 opening, -1 closing
     int rest_ = 0;       // messages still to rest at an end
+    bool alarmShown_ = false;
 };
 
 }  // namespace sim
