@@ -1,6 +1,7 @@
 // The event monitor's two costs: handling one live status record (the "SPOOL" message decoded,
 // the indicators worked out, the record appended to a spool file and the page's display
-// repainted offscreen) against the 125 ms tick that takes it; and loading a spool file of 10 000
+// repainted offscreen, the whole display area, as after a window expose: the worst case of a
+// record) against the 125 ms tick that takes it; and loading a spool file of 10 000
 // records (header, count, record 1 read) against reading the same file's bytes.
 #include <benchmark/benchmark.h>
 
@@ -55,7 +56,7 @@ void OneLiveRecord(benchmark::State& state) {
     sim::ActuatorStatusStream stream;
     stream.moving = true;
     stream.start(1, 0);
-    std::vector<double> ms;
+    std::vector<double> ms, logicMs;
     for (auto _ : state) {
         const QByteArray message = spoolMessage(live, stream);
         const auto start = Clock::now();
@@ -63,10 +64,12 @@ void OneLiveRecord(benchmark::State& state) {
         SpoolDefs::SpoolRecordWaiting = false;
         page.ShowLiveRecord();
         writer.Append(SpoolDefs::SpoolDat);
+        logicMs.push_back(benchstats::since<std::milli>(start));
         page.render(&image, QPoint(), displayArea);
         ms.push_back(benchstats::since<std::milli>(start));
     }
     state.counters["record_ms"] = median(ms);
+    state.counters["without_repaint_ms"] = median(logicMs);
     state.counters["tick_ms"] = 125;
     state.counters["share_of_tick"] = median(ms) / 125;
 }

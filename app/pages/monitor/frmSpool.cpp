@@ -64,10 +64,17 @@ constexpr std::uint8_t kSpoolFunction = 0x29;
 constexpr std::uint8_t kClearDatalogFunction = 0x2B;
 constexpr std::uint8_t kControlConfigurationRegister = 110;
 
-QString styleFor(Lamp colour, bool bordered = true) {
-    return QStringLiteral("QLabel { background-color: #%1;%2 }")
-        .arg(std::uint32_t(colour), 6, 16, QLatin1Char('0'))
-        .arg(bordered ? QStringLiteral(" border: 1px solid gray;") : QString());
+// A lamp label: a box filled with the lamp's colour. Drawn with the palette rather than a style
+// sheet, which would make every repaint of the display many times slower.
+void setLamp(QLabel* l, Lamp colour) {
+    const QColor c = QColor::fromRgb(QRgb(colour));
+    if (l->autoFillBackground() && l->palette().color(QPalette::Window) == c) return;
+    l->setFrameShape(QFrame::Box);
+    l->setAutoFillBackground(true);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, c);
+    p.setColor(QPalette::WindowText, Qt::black);
+    l->setPalette(p);
 }
 
 template <class W>
@@ -87,9 +94,13 @@ QPushButton* button(QWidget* parent, const QString& name, const QString& caption
 
 QString indexed(const char* name, int i) { return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i); }
 
+void setIfChanged(QLabel* l, const QString& text) {
+    if (l->text() != text) l->setText(text);
+}
+
 void showIndicator(QLabel* l, const StatusDisplay::Indicator& indicator) {
-    l->setText(indicator.caption);
-    l->setStyleSheet(styleFor(indicator.colour));
+    setIfChanged(l, indicator.caption);
+    setLamp(l, indicator.colour);
 }
 
 // The download's progress on the page's status line and bar.
@@ -98,7 +109,7 @@ public:
     PageProgress(QLabel* status, QProgressBar* bar) : status_(status), bar_(bar) {}
     void setStatus(const QString& text, bool alarm) override {
         status_->setText(text);
-        status_->setStyleSheet(styleFor(alarm ? Lamp::Red : Lamp::PaleYellow));
+        setLamp(status_, alarm ? Lamp::Red : Lamp::PaleYellow);
     }
     void setMaximum(double maximum) override {
         maximum_ = maximum;
@@ -210,7 +221,7 @@ void frmSpool::buildControls() {
 
     lblStatLab = label(this, QStringLiteral("lblStatLab"), QStringLiteral("Status:"), TwipsRect(120, 5560, 700, 255));
     lblStatus = label(this, QStringLiteral("lblStatus"), QStringLiteral("Inactive"), TwipsRect(840, 5520, 2580, 315));
-    lblStatus->setStyleSheet(styleFor(Lamp::PaleYellow));
+    setLamp(lblStatus, Lamp::PaleYellow);
     ProgressBar1 = named(new QProgressBar(this), QStringLiteral("ProgressBar1"), TwipsRect(120, 5960, 3300, 255));
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setValue(0);
@@ -221,10 +232,10 @@ void frmSpool::buildControls() {
 
     Label4 = label(this, QStringLiteral("Label4"), QStringLiteral("Time:"), TwipsRect(120, 6860, 700, 255));
     lblTime = label(this, QStringLiteral("lblTime"), kTimeDesign, TwipsRect(840, 6820, 2580, 315));
-    lblTime->setStyleSheet(styleFor(Lamp::PaleYellow));
+    setLamp(lblTime, Lamp::PaleYellow);
     lblEventIndex = label(this, QStringLiteral("lblEventIndex"), QStringLiteral("Event:"), TwipsRect(120, 7260, 700, 255));
     lblEvent = label(this, QStringLiteral("lblEvent"), QStringLiteral("0"), TwipsRect(840, 7220, 800, 315));
-    lblEvent->setStyleSheet(styleFor(Lamp::PaleYellow));
+    setLamp(lblEvent, Lamp::PaleYellow);
     lbl1stEvent = label(this, QStringLiteral("lbl1stEvent"), QStringLiteral("1"), TwipsRect(1740, 7260, 500, 255));
     lblLastEvent = label(this, QStringLiteral("lblLastEvent"), QStringLiteral("1000000"), TwipsRect(2340, 7260, 1080, 255));
     lblLastEvent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -246,7 +257,7 @@ void frmSpool::buildDisplay() {
     const auto statMon = [this](QWidget* parent, int index, const char* caption, int left, int top, int width) {
         QLabel* l = label(parent, indexed("lblStatMon", index), QLatin1String(caption), TwipsRect(left, top, width, 255));
         l->setAlignment(Qt::AlignCenter);
-        l->setStyleSheet(styleFor(Lamp::Grey));
+        setLamp(l, Lamp::Grey);
         lblStatMon[std::size_t(index)] = l;
         return l;
     };
@@ -258,7 +269,7 @@ void frmSpool::buildDisplay() {
     label(position, QStringLiteral("lblPositBottom"), QStringLiteral("0%"), TwipsRect(700, 2380, 600, 255));
     lblPosition = label(position, indexed("lblPosition", 0), QStringLiteral("?"), TwipsRect(1400, 330, 1700, 315));
     lblPosition->setAlignment(Qt::AlignCenter);
-    lblPosition->setStyleSheet(styleFor(Lamp::PaleYellow));
+    setLamp(lblPosition, Lamp::PaleYellow);
     const std::pair<int, const char*> positionLamps[] = {{10, "OPEN LIMIT"},        {11, "CLOSE LIMIT"},       {3, "MOVING ACLKWISE"},
                                                          {15, "Interrupter Active"}, {0, "Contactor CLKWISE"}, {2, "Contactor ACLKWISE"}};
     int top = 780;
@@ -276,7 +287,7 @@ void frmSpool::buildDisplay() {
     label(torque, QStringLiteral("lblTorqueCaption"), QStringLiteral("% Torque"), TwipsRect(1350, 330, 1000, 255))->setAlignment(Qt::AlignCenter);
     lblTorque = label(torque, indexed("lblTorque", 0), QStringLiteral("?"), TwipsRect(1350, 650, 1000, 315));
     lblTorque->setAlignment(Qt::AlignCenter);
-    lblTorque->setStyleSheet(styleFor(Lamp::PaleYellow));
+    setLamp(lblTorque, Lamp::PaleYellow);
     statMon(torque, 32, "TORQUE TRIP", 850, 1110, 1550);
     statMon(torque, 18, "MOTOR STALLED", 850, 1440, 1550);
 
@@ -291,7 +302,7 @@ void frmSpool::buildDisplay() {
     statMon(supply, 4, "Thermostat TRIPPED", 150, 2060, 3180);
     label(supply, QStringLiteral("lblTempCaption"), QStringLiteral("Temp:"), TwipsRect(150, 2450, 700, 255));
     lblProcessorTemp = label(supply, QStringLiteral("lblProcessorTemp"), QStringLiteral("?"), TwipsRect(900, 2410, 1200, 315));
-    lblProcessorTemp->setStyleSheet(styleFor(Lamp::PaleYellow));
+    setLamp(lblProcessorTemp, Lamp::PaleYellow);
 
     // Remote inputs: four push-button contacts and the two interlock switches.
     QGroupBox* remote = frame("fraRemote", "Remote Inputs", 3600, 3420, 3300, 2600);
@@ -330,12 +341,12 @@ void frmSpool::buildDisplay() {
     for (int i = 0; i < 3; ++i) {
         lblAlarm[std::size_t(i)] = label(alarms, indexed("lblAlarm", i + 2), QLatin1String(alarmCaptions[i]), TwipsRect(150, 330 + 400 * i, 3180, 315));
         lblAlarm[std::size_t(i)]->setAlignment(Qt::AlignCenter);
-        lblAlarm[std::size_t(i)]->setStyleSheet(styleFor(Lamp::PaleYellow));
+        setLamp(lblAlarm[std::size_t(i)], Lamp::PaleYellow);
     }
     label(alarms, QStringLiteral("lblRemoteSource"), QStringLiteral("Remote Source"), TwipsRect(150, 1650, 3180, 255));
     QLabel* source = label(alarms, indexed("lblStatMon", 25), QStringLiteral("??"), TwipsRect(150, 1950, 3180, 315));
     source->setAlignment(Qt::AlignCenter);
-    source->setStyleSheet(styleFor(Lamp::PaleYellow));
+    setLamp(source, Lamp::PaleYellow);
     lblStatMon[25] = source;
 
     // Indication contacts S1-S8 with their trip-on settings.
@@ -393,7 +404,7 @@ void frmSpool::imgHelp_Click() { ShowHelpPage(QStringLiteral("MonitorPage.htm"))
 
 void frmSpool::setStatus(const QString& text, Lamp colour) {
     lblStatus->setText(text);
-    lblStatus->setStyleSheet(styleFor(colour));
+    setLamp(lblStatus, colour);
 }
 
 void frmSpool::setStatusText(const QString& text) { lblStatus->setText(text); }
@@ -413,12 +424,12 @@ void frmSpool::SetSpoolBusy(bool busy) {
 // --- The display ---
 
 void frmSpool::ShowPosition(std::uint8_t positionByte, const std::array<std::uint8_t, 3>& encoderCount) {
-    lblPosition->setText(StatusDisplay::PositionText(positionByte, encoderCount, TorqueDefs::PositionData));
+    setIfChanged(lblPosition, StatusDisplay::PositionText(positionByte, encoderCount, TorqueDefs::PositionData));
     shpPosit->setCoverHeight(StatusDisplay::CoverHeight(shpPosit->height(), positionByte, 100));
 }
 
 void frmSpool::ShowTorque(std::uint8_t torque) {
-    lblTorque->setText(StatusDisplay::PercentText(torque));
+    setIfChanged(lblTorque, StatusDisplay::PercentText(torque));
     shpTorque->setCoverHeight(StatusDisplay::CoverHeight(shpTorque->height(), torque, 120));
 }
 
@@ -447,7 +458,7 @@ void frmSpool::ShowAlarms() {
 void frmSpool::ShowTemp() {
     // The data-log reading applies only to a viewed data-log file.
     const auto kind = MonitorMode == ViewFile && SelectedFileKind == 2 ? StatusDisplay::RecordKind::DatalogEvent : StatusDisplay::RecordKind::Live;
-    lblProcessorTemp->setText(StatusDisplay::TemperatureText(SpoolDefs::SpoolDat, GlobalsAndDefs::MainSoftwareType, kind));
+    setIfChanged(lblProcessorTemp, StatusDisplay::TemperatureText(SpoolDefs::SpoolDat, GlobalsAndDefs::MainSoftwareType, kind));
 }
 
 void frmSpool::ShowEventAndTime(bool live) {
@@ -456,7 +467,7 @@ void frmSpool::ShowEventAndTime(bool live) {
                            : (FileKind == 2 ? StatusDisplay::RecordKind::DatalogEvent : StatusDisplay::RecordKind::SpoolFile);
     const auto texts = StatusDisplay::EventTimeText(SpoolDefs::SpoolDat, kind, GlobalsAndDefs::ClockSync, MarkTime,
                                                     GlobalsAndDefs::MainSoftwareType, SyncSeconds, RtcSeconds);
-    if (texts.time) lblTime->setText(*texts.time);
+    if (texts.time) setIfChanged(lblTime, *texts.time);
     if (kind == StatusDisplay::RecordKind::DatalogEvent) txtTextDebug->setText(texts.debug);
 }
 
@@ -883,7 +894,7 @@ void frmSpool::cmdGet_Click() {
         cmdFile_Click();
         if (txtFileName->text() == kNoFile) return;
     }
-    lblStatus->setStyleSheet(styleFor(Lamp::PaleYellow));
+    setLamp(lblStatus, Lamp::PaleYellow);
     cmdGet->setEnabled(false);
     const auto finish = [this] {
         cmdGet->setEnabled(true);
