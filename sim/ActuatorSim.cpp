@@ -220,17 +220,17 @@ void ActuatorSim::blockStream(const Request& r) {
 void ActuatorSim::spool(const Request& r) {
     if (r.p6 > 2) return refuse(r, status::kInvalid);
     spooling_ = r.p6 != 0;
+    if (spooling_) statusStream_.start(r.p6, std::uint16_t(r.p7 | r.p8 << 8));
     nextSpool_ = now() + std::chrono::milliseconds(kSpoolIntervalMs);
     good(r);
 }
 
-// "SPOOL", clock count bits 0-15, the five status bytes, position %, torque %, temperature,
+// "SPOOL", the run's message counter (low byte first), the five status bytes, position %, torque %, temperature,
 // display digits 4 to 1, icons, annunciators, lamps, then the sum of bytes 0-21.
-QByteArray ActuatorSim::spoolMessage() const {
+QByteArray ActuatorSim::spoolMessage(std::uint16_t counter) const {
     const LiveStatus& s = model_.live;
-    const std::uint32_t clock = clockCount();
     QByteArray m("SPOOL");
-    for (const std::uint8_t b : {byteOf(clock, 0), byteOf(clock, 1), s.status[0], s.status[1], s.status[2],
+    for (const std::uint8_t b : {byteOf(counter, 0), byteOf(counter, 1), s.status[0], s.status[1], s.status[2],
                                  s.status[3], s.status[4], s.positionPercent, s.torquePercent, s.temperature,
                                  s.lcdDigits[3], s.lcdDigits[2], s.lcdDigits[1], s.lcdDigits[0], s.lcdIcons,
                                  s.lcdAnnunciators, s.ledFlags})
@@ -241,7 +241,10 @@ QByteArray ActuatorSim::spoolMessage() const {
     return m;
 }
 
-void ActuatorSim::spoolTick() { sendMessage(spoolMessage()); }
+void ActuatorSim::spoolTick() {
+    sendMessage(spoolMessage(statusStream_.next(model_.live)));
+    if (!statusStream_.running()) spooling_ = false;  // a run with a time-out has sent its last
+}
 
 std::optional<PeerSim::Clock::time_point> ActuatorSim::timerDue() const {
     if (!spooling_) return std::nullopt;

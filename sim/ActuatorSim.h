@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "sim/ActuatorModel.h"
+#include "sim/ActuatorStatusStream.h"
 #include "sim/PeerSim.h"
 
 namespace sim {
@@ -21,7 +22,8 @@ namespace sim {
 //   0x20 clock: bytes 7-10 = the clock count, low byte first. The clock runs at four counts a
 //        second from the count last set.
 //   0x29 live status: sub-code (byte 6) 0x01 or 0x02 starts "SPOOL" messages, 0x00 stops them;
-//        other sub-codes get '*'. Spooling with time-out (0x02) never times out here.
+//        other sub-codes get '*'. The messages count from 1 in each run; with time-out (0x02)
+//        the run ends after the count in bytes 7 (low) and 8 (ActuatorStatusStream.h).
 //   0x2A data-logger blocks: byte 6 the first block, byte 7 the number of further blocks; the
 //        reply, then one "BLOCK" message per block, back to back (block numbers wrap past 0xFF).
 //        Byte 8 (0 or 0xFF by the program's software generation) changes nothing here.
@@ -64,6 +66,8 @@ public:
     std::uint32_t clockCount() const;
 
     bool spooling() const { return spooling_; }
+    // The live status stream: its run, and whether the status moves and the valve alarm is on.
+    ActuatorStatusStream& statusStream() { return statusStream_; }
     // Sends the next "SPOOL" message now (tests call it instead of waiting for the timer).
     void spoolTick();
 
@@ -87,12 +91,13 @@ private:
     void eepromBlock(const Request& r);
     void blockStream(const Request& r);
     void spool(const Request& r);
-    QByteArray spoolMessage() const;
+    QByteArray spoolMessage(std::uint16_t counter) const;
 
     ActuatorModel model_;
     std::uint32_t clockBase_ = 0;
     Clock::time_point clockSetAt_;
     bool spooling_ = false;
+    ActuatorStatusStream statusStream_;
     Clock::time_point nextSpool_;
 };
 

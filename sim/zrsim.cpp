@@ -2,7 +2,7 @@
 // without hardware. Prints the device path to open as the serial port and runs until SIGINT or
 // SIGTERM.
 //
-//   zrsim [actuator|tool|modem|adaptor|irda] [--pace 9600] [--network-cards]
+//   zrsim [actuator|tool|modem|adaptor|irda] [--pace 9600] [--network-cards] [--valve-alarm]
 //         [--positioner [--fieldbus modbus|profibus|foundation|devicenet]]
 // "modem" is a Hayes-style modem with an actuator behind it; "adaptor" the USB IrDA adaptor's
 // set-up side; "irda" an actuator's infrared port (the IrDA station "ZR " with an actuator behind
@@ -11,7 +11,8 @@
 // channel 3 and a Profibus card on channel 5, whose monitors move, instead of the Modbus and
 // DeviceNet cards. --positioner fits an analogue positioner card on channel 3, whose monitor
 // moves, and a Vesk fieldbus option module on channel 5 reporting the fieldbus type that
-// --fieldbus names (Profibus unless it says otherwise).
+// --fieldbus names (Profibus unless it says otherwise). The actuator's live status stream moves
+// (the valve travelling between its ends); --valve-alarm switches its valve fault alarm on.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -39,7 +40,7 @@ constexpr int kSirBitRate = 9600;  // the stack's serial port
 int usage() {
     std::fprintf(stderr,
                  "usage: zrsim [actuator|tool|modem|adaptor|irda] [--pace BITS_PER_SECOND] [--part-turn] "
-                 "[--network-cards] [--positioner [--fieldbus modbus|profibus|foundation|devicenet]]\n");
+                 "[--network-cards] [--valve-alarm] [--positioner [--fieldbus modbus|profibus|foundation|devicenet]]\n");
     return 2;
 }
 
@@ -50,11 +51,14 @@ bool partTurnDemo = false;
 bool networkCards = false;  // --network-cards
 bool positioner = false;    // --positioner
 int fieldbusType = 2;       // --fieldbus: the Vesk module's type code (2 Profibus)
+bool valveAlarm = false;    // --valve-alarm
 
 void fillDemo(sim::ActuatorSim& actuator) {
     actuator.model().fillEventLog(300);
     actuator.model().live.positionPercent = 42;
     actuator.model().live.temperature = 25;
+    actuator.statusStream().moving = true;
+    actuator.statusStream().valveAlarm = valveAlarm;
     actuator.setClockCount(100000 + 240 * 300);
     // Option cards for the option pages: Modbus on channel 3, DeviceNet on channel 5.
     // With --network-cards: the two-wire network card on 3 and the Profibus card on 5.
@@ -107,6 +111,8 @@ int main(int argc, char** argv) {
             else if (type == "foundation") fieldbusType = 3;
             else if (type == "devicenet") fieldbusType = 4;
             else return usage();
+        } else if (arg == "--valve-alarm") {
+            valveAlarm = true;
         } else if (std::strcmp(argv[i], "--pace") == 0 && i + 1 < argc) {
             pace = std::atoi(argv[++i]);
             if (pace <= 0) return usage();

@@ -43,6 +43,7 @@ void reset() { AlarmNames.fill(QString()); }
 namespace JumpDat {
 
 std::array<QString, kJumpConditionCount> JumpConditionNames;
+std::int16_t JumpBit = kNoJumpBit;
 
 void SetJumpConditionNames() {
     fillShared(JumpConditionNames, "Monitor Relay");
@@ -50,6 +51,9 @@ void SetJumpConditionNames() {
     for (const char* name : kJumpOnlyNames) JumpConditionNames[k++] = QString::fromLatin1(name);
 }
 
-void reset() { JumpConditionNames.fill(QString()); }
+void reset() {
+    JumpConditionNames.fill(QString());
+    JumpBit = kNoJumpBit;
+}
 
 }  // namespace JumpDat

@@ -224,7 +224,8 @@ TEST_F(ActuatorSimTest, SpoolMessagesCarryTheLiveStatusInStreamOrder) {
     EXPECT_TRUE(sim.spooling());
     out.clear();
     sim.spoolTick();
-    EXPECT_EQ(out.all(), withChecksum("SPOOL", {0xEF, 0xCD, 1, 2, 3, 4, 5, 0x31, 0x32, 0x24, 0x14, 0x13, 0x12, 0x11,
+    // The counter is the run's: its first message carries 1.
+    EXPECT_EQ(out.all(), withChecksum("SPOOL", {0x01, 0x00, 1, 2, 3, 4, 5, 0x31, 0x32, 0x24, 0x14, 0x13, 0x12, 0x11,
                                                 0x21, 0x22, 0x23}));
 
     EXPECT_EQ(ask(0x29, 0x03), actuatorReply({0x2A, 0x29, 0x03, 0, 0, 0}));

@@ -43,6 +43,7 @@
 #include "app/pages/monitor/frmDoctor.h"
 #include "app/pages/monitor/frmShadow.h"
 #include "app/pages/monitor/ShadowRam.h"
+#include "app/pages/monitor/frmLCD.h"
 #include "app/pages/monitor/frmSpool.h"
 #include "app/pages/monitor/frmTest.h"
 #include "app/pages/options/frmCorvasc.h"
@@ -511,6 +512,49 @@ WindowState torqueProfileFor(const char* state, const char* type, bool closingOf
 // The choice of curves for a reference file.
 QWidget* curveChoice(WindowSession& session) { return shown<frmChoiceXThree>(session); }
 
+// The event monitor in one of its modes (0 Real Time, 1 View File, 2 Get Datalog) showing a
+// record with every lamp lit that a record can light, the relays set and a remote source read.
+WindowState spoolPageIn(int mode) {
+    return {kMain, QStringLiteral("frmSpool-mode") + QString::number(mode),
+            [mode](WindowSession& s) -> QWidget* {
+                logInAs("Ann", "Commissioning");
+                GlobalsAndDefs::MainSoftwareType = 4;  // no virtual display window
+                language::SetTriggerTexts();
+                auto* window = shown<frmSpool>(s);
+                window->OptMode[std::size_t(mode)]->click();
+                SpoolRecord& r = SpoolDefs::SpoolDat;
+                r = SpoolRecord{};
+                r.PositionPercent = 100;
+                r.TorquePercent = 118;
+                r.StatusB = 0x22;
+                r.StatusC = 0x42;
+                r.RelayStatus = 0x5A;
+                r.StatusE = 0x27;
+                r.Temperature = 0xFB;
+                window->PageRelaySettings = {0x2D, 0x3F, 0x04, 0x07, 0x10, 0x21, 0x3C, 0x01};
+                window->ControlConfiguration = 1u << 11;
+                window->ShowRemoteSource();
+                window->ShowRelaySettings();
+                window->ShowLiveRecord();
+                if (mode == 1) {
+                    window->lblLastEvent->setText(QStringLiteral("10000"));
+                    window->ShowPlaybackControls(true);
+                }
+                Relays::reset();
+                WindowSession::showLaidOut(window);
+                return window;
+            },
+            kMainMenuLinkOverlaps, Pages::Page::Spool};
+}
+
+// The virtual display with the digits "88", every annunciator, icon and lamp lit.
+QWidget* virtualDisplayLit(WindowSession& s) {
+    auto* window = shown<frmLCD>(s);
+    window->imgPanel->setDisplay({0x06, 0x7F, 0x7F, 0x3F}, 0x07, 0xFF);
+    window->imgPanel->setLamps({0x00FF00, 0xFFFF00, 0xFF0000, 0xFF0000});
+    return window;
+}
+
 // The service-notes dialog as a user of the type sees it; with a configuration in memory its
 // boxes hold the fetched texts at their longest (16 bytes and a dot, 48 bytes and a dot).
 QWidget* serviceNotesFor(WindowSession& session, const char* type, bool loaded) {
@@ -722,7 +766,11 @@ const std::vector<WindowState>& Catalogue() {
         torqueProfileFor("service", "Tazmek Service", false),
         torqueProfileFor("commissioning-closing-off", "Commissioning", true),
         {kMain, QStringLiteral("frmChoiceXThree"), curveChoice, {}},
-        page<frmSpool>("frmSpool", Page::Spool),
+        page<frmSpool>("frmSpool", Page::Spool, kMainMenuLinkOverlaps),
+        spoolPageIn(0),
+        spoolPageIn(1),
+        spoolPageIn(2),
+        {kMain, QStringLiteral("frmLCD"), virtualDisplayLit, {}},
         page<frmTest>("frmTest", Page::Test),
         {kMain, QStringLiteral("frmTest-battery"), testPageWithBattery,
          {{QStringLiteral("shpBat_2"), QStringLiteral("shpBat_0")}}, Page::Test},

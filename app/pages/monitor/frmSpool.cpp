@@ -1,12 +1,1072 @@
 #include "app/pages/monitor/frmSpool.h"
 
-#include "app/common/JumpDat.h"
-#include "app/common/PageOpenFlags.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTimer>
 
-frmSpool::frmSpool(QWidget* parent) : PageForm(PageOpenFlags::SpoolPageOpen, QStringLiteral("Monitor Actuator"), parent) {
+#include "app/common/BlockDefsAndFuncs.h"
+#include "app/common/CommDef.h"
+#include "app/common/ConfigControlSettings.h"
+#include "app/common/GlobalsAndDefs.h"
+#include "app/common/JumpDat.h"
+#include "app/common/Language.h"
+#include "app/common/PageOpenFlags.h"
+#include "app/common/TorqueDefs.h"
+#include "app/common/UserDefs.h"
+#include "app/common/UtilityFuncs.h"
+#include "app/comms/BlockFuncs.h"
+#include "app/comms/CommFuncs.h"
+#include "app/comms/CommsLinks.h"
+#include "app/comms/CommsLog.h"
+#include "app/comms/CoreExchange.h"
+#include "app/comms/DatalogDownload.h"
+#include "app/pages/datalog/DatalogRequests.h"
+#include "app/pages/datalog/DfgFile.h"
+#include "app/pages/monitor/PlaybackRules.h"
+#include "app/pages/monitor/StatusPanels.h"
+#include "app/pages/monitor/frmLCD.h"
+#include "app/session/ActuatorClock.h"
+#include "app/session/ClickLabel.h"
+#include "app/session/HelpPages.h"
+#include "platform/FileDialogs.h"
+#include "platform/MsgBox.h"
+#include "platform/SettingsStore.h"
+#include "platform/Twips.h"
+
+using platform::Twips;
+using platform::TwipsRect;
+using StatusDisplay::Lamp;
+using DfgFile::DfgVariant;
+
+namespace {
+
+const QString kProgramTitle = QStringLiteral("ZR-Kestrix");
+const QString kNoFile = DfgFile::kNoFileSelected;
+const QString kSettingsSection = QStringLiteral("Spool Settings");
+const QString kDatalogFilter = QStringLiteral("Datalog Files (*.dfg)|*.dfg");
+const QString kSpoolFilter = QStringLiteral("Spooled Data Files (*.spl)|*.spl");
+const QString kReplaceQuestion = QStringLiteral("Warning - A Log File has already been saved named:%1 - Delete & Replace?");
+const QString kTimeDesign = QStringLiteral("00 h : 00 m : 00 s");
+
+constexpr int kPageWidth = 13200;
+constexpr int kPageHeight = 9000;
+constexpr std::uint8_t kSpoolFunction = 0x29;
+constexpr std::uint8_t kClearDatalogFunction = 0x2B;
+constexpr std::uint8_t kControlConfigurationRegister = 110;
+
+// A lamp label: a box filled with the lamp's colour. Drawn with the palette rather than a style
+// sheet, which would make every repaint of the display many times slower.
+void setLamp(QLabel* l, Lamp colour) {
+    const QColor c = QColor::fromRgb(QRgb(colour));
+    if (l->autoFillBackground() && l->palette().color(QPalette::Window) == c) return;
+    l->setFrameShape(QFrame::Box);
+    l->setAutoFillBackground(true);
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, c);
+    p.setColor(QPalette::WindowText, Qt::black);
+    l->setPalette(p);
+}
+
+template <class W>
+W* named(W* widget, const QString& name, const QRect& geometry) {
+    widget->setObjectName(name);
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry) {
+    return named(new QLabel(caption, parent), name, geometry);
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry) {
+    return named(new QPushButton(caption, parent), name, geometry);
+}
+
+QString indexed(const char* name, int i) { return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i); }
+
+void setIfChanged(QLabel* l, const QString& text) {
+    if (l->text() != text) l->setText(text);
+}
+
+void showIndicator(QLabel* l, const StatusDisplay::Indicator& indicator) {
+    setIfChanged(l, indicator.caption);
+    setLamp(l, indicator.colour);
+}
+
+// The download's progress on the page's status line and bar.
+class PageProgress : public DatalogProgress {
+public:
+    PageProgress(QLabel* status, QProgressBar* bar) : status_(status), bar_(bar) {}
+    void setStatus(const QString& text, bool alarm) override {
+        status_->setText(text);
+        setLamp(status_, alarm ? Lamp::Red : Lamp::PaleYellow);
+    }
+    void setMaximum(double maximum) override {
+        maximum_ = maximum;
+        bar_->setMaximum(std::max(1, int(maximum)));
+    }
+    double maximum() const override { return maximum_; }
+    void setValue(double value) override {
+        value_ = value;
+        bar_->setValue(std::clamp(int(value), bar_->minimum(), bar_->maximum()));
+    }
+    double value() const override { return value_; }
+
+private:
+    QLabel* status_;
+    QProgressBar* bar_;
+    double maximum_ = 100, value_ = 0;
+};
+
+}  // namespace
+
+frmSpool::frmSpool(QWidget* parent) : PageForm(PageOpenFlags::SpoolPageOpen, QStringLiteral("Tazmek ZR-KESTRIX"), parent) {
     setObjectName(QStringLiteral("frmSpool"));
-    addTitleLine(QStringLiteral("Monitor Actuator"));
-    addMainMenuLink();
-    HideMainMenu();
+    setFixedSize(Twips(kPageWidth), Twips(kPageHeight));
+    setMouseTracking(true);
+    buildControls();
+    buildDisplay();
+    buildChrome();
+    tmrCheckForData = new QTimer(this);
+    tmrCheckForData->setObjectName(QStringLiteral("tmrCheckForData"));
+    tmrCheckForData->setInterval(SpoolRun::kTickMs);
+    connect(tmrCheckForData, &QTimer::timeout, this, &frmSpool::tmrCheckForData_Timer);
+    tickBase_.start();
+    tickClock = [this] { return tickBase_.elapsed(); };
+    recordSource = &liveSource_;
+
+    // Load.
+    SetDefaultHelpFolder();
+    CommDef::datawaiting = false;
+    RemoteSourceRead = false;
     JumpDat::SetJumpConditionNames();
+    LoadSpoolSettings();
+    SetSpoolMode();
+    txtTextDebug->setVisible(UserDefs::LoggedInUser == UserDefs::WizardUserName());
+    ShowJumpCondition();
+    HideMainMenu();
+}
+
+frmSpool::~frmSpool() {
+    // A run must not outlive its page: the file is closed and the stream no longer expected.
+    if (run_.Running()) CommDef::SpoolActive = false;
+    if (hourglass_) QApplication::restoreOverrideCursor();
+    if (lcd_) lcd_->deleteLater();
+}
+
+void frmSpool::Form_Unload() {
+    tmrCheckForData->stop();
+    if (run_.Running()) {
+        run_.Stop();
+        CommDef::SpoolActive = false;
+    }
+    writer_.Close();
+    SpoolFileOpen = false;
+    reader_.Close();
+}
+
+// --- Layout ---
+
+void frmSpool::buildControls() {
+    lblMonitor = label(this, QStringLiteral("lblMonitor"), QStringLiteral("Datalog Event Monitor && Viewer").replace(QStringLiteral("&&"), QStringLiteral("&")),
+                       TwipsRect(0, 0, kPageWidth, 300));
+    lblMonitor->setAlignment(Qt::AlignCenter);
+    lblMonitor->setStyleSheet(QStringLiteral("QLabel { color: white; background-color: #800000; font-weight: bold; }"));
+
+    fraMode = named(new QGroupBox(QStringLiteral("Mode"), this), QStringLiteral("fraMode"), TwipsRect(120, 420, 3300, 1300));
+    const char* modeCaptions[3] = {"&Real Time", "View &File", "Get &Datalog"};
+    const int modeTop[3] = {300, 940, 620};  // Real Time, then Get Datalog, then View File
+    for (int i = 0; i < 3; ++i) {
+        OptMode[std::size_t(i)] = named(new QRadioButton(QLatin1String(modeCaptions[i]), fraMode), indexed("OptMode", i),
+                                        TwipsRect(240, modeTop[i], 2900, 285));
+        connect(OptMode[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { OptMode_Click(i); });
+    }
+    OptMode[0]->setChecked(true);
+
+    cmdStartSpool = button(this, QStringLiteral("cmdStartSpool"), QStringLiteral("&Start"), TwipsRect(120, 1820, 1600, 420));
+    cmdGet = button(this, QStringLiteral("cmdGet"), QStringLiteral("&Get Data"), TwipsRect(1820, 1820, 1600, 420));
+    fraRunTime = named(new QGroupBox(QStringLiteral("Run Time"), this), QStringLiteral("fraRunTime"), TwipsRect(120, 2340, 3300, 1300));
+    const char* runCaptions[3] = {"Seconds:", "Minutes:", "Hours:"};
+    const char* runNames[3] = {"txtSecs", "txtMins", "txtHours"};
+    const char* runDefaults[3] = {"10", "00", "00"};
+    QLineEdit** boxes[3] = {&txtSecs, &txtMins, &txtHours};
+    for (int i = 0; i < 3; ++i) {
+        const int top = 300 + 320 * i;
+        lblRunTime[std::size_t(i)] = label(fraRunTime, indexed("lblRunTime", i), QLatin1String(runCaptions[i]), TwipsRect(240, top, 1200, 255));
+        *boxes[i] = named(new QLineEdit(QLatin1String(runDefaults[i]), fraRunTime), QLatin1String(runNames[i]), TwipsRect(1500, top - 30, 800, 300));
+    }
+    connect(txtSecs, &QLineEdit::editingFinished, this, &frmSpool::txtSecs_Validate);
+    connect(txtMins, &QLineEdit::editingFinished, this, &frmSpool::txtMins_Validate);
+    connect(txtHours, &QLineEdit::editingFinished, this, &frmSpool::txtHours_Validate);
+
+    chkOneShot = named(new QCheckBox(QStringLiteral("&One-Shot"), this), QStringLiteral("chkOneShot"), TwipsRect(120, 3740, 1600, 285));
+    chkSaveToFile = named(new QCheckBox(QStringLiteral("Sav&e To File"), this), QStringLiteral("chkSaveToFile"), TwipsRect(1820, 3740, 1600, 285));
+    connect(chkOneShot, &QCheckBox::clicked, this, &frmSpool::chkOneShot_Click);
+    connect(chkSaveToFile, &QCheckBox::clicked, this, &frmSpool::chkSaveToFile_Click);
+
+    cmdFile = button(this, QStringLiteral("cmdFile"), QStringLiteral("Select File"), TwipsRect(120, 4140, 1600, 375));
+    txtFileName = named(new QLineEdit(kNoFile, this), QStringLiteral("txtFileName"), TwipsRect(120, 4600, 3300, 315));
+    txtFileName->setReadOnly(true);
+    cmdClear = button(this, QStringLiteral("cmdClear"), QStringLiteral("&Zero Datalog Data"), TwipsRect(120, 5040, 3300, 375));
+
+    lblStatLab = label(this, QStringLiteral("lblStatLab"), QStringLiteral("Status:"), TwipsRect(120, 5560, 700, 255));
+    lblStatus = label(this, QStringLiteral("lblStatus"), QStringLiteral("Inactive"), TwipsRect(840, 5520, 2580, 315));
+    setLamp(lblStatus, Lamp::PaleYellow);
+    ProgressBar1 = named(new QProgressBar(this), QStringLiteral("ProgressBar1"), TwipsRect(120, 5960, 3300, 255));
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setValue(0);
+
+    cmdViewLCDPanel = button(this, QStringLiteral("cmdViewLCDPanel"), QStringLiteral("&Virtual Display"), TwipsRect(120, 6340, 1600, 375));
+    cmdReportExcel = button(this, QStringLiteral("cmdReportExcel"), QStringLiteral("&Create .csv File"), TwipsRect(1820, 6340, 1600, 375));
+    cmdReportExcel->hide();
+
+    Label4 = label(this, QStringLiteral("Label4"), QStringLiteral("Time:"), TwipsRect(120, 6860, 700, 255));
+    lblTime = label(this, QStringLiteral("lblTime"), kTimeDesign, TwipsRect(840, 6820, 2580, 315));
+    setLamp(lblTime, Lamp::PaleYellow);
+    lblEventIndex = label(this, QStringLiteral("lblEventIndex"), QStringLiteral("Event:"), TwipsRect(120, 7260, 700, 255));
+    lblEvent = label(this, QStringLiteral("lblEvent"), QStringLiteral("0"), TwipsRect(840, 7220, 800, 315));
+    setLamp(lblEvent, Lamp::PaleYellow);
+    lbl1stEvent = label(this, QStringLiteral("lbl1stEvent"), QStringLiteral("1"), TwipsRect(1740, 7260, 500, 255));
+    lblLastEvent = label(this, QStringLiteral("lblLastEvent"), QStringLiteral("1000000"), TwipsRect(2340, 7260, 1080, 255));
+    lblLastEvent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblJump = label(this, QStringLiteral("lblJump"), QStringLiteral("No Jump Condition Selected"), TwipsRect(120, 7620, 3300, 255));
+    txtTextDebug = named(new QLineEdit(this), QStringLiteral("txtTextDebug"), TwipsRect(120, 7940, 3300, 300));
+
+    connect(cmdStartSpool, &QPushButton::clicked, this, &frmSpool::cmdStartSpool_Click);
+    connect(cmdGet, &QPushButton::clicked, this, &frmSpool::cmdGet_Click);
+    connect(cmdFile, &QPushButton::clicked, this, &frmSpool::cmdFile_Click);
+    connect(cmdClear, &QPushButton::clicked, this, &frmSpool::cmdClear_Click);
+    connect(cmdViewLCDPanel, &QPushButton::clicked, this, &frmSpool::cmdViewLCDPanel_Click);
+}
+
+void frmSpool::buildDisplay() {
+    using Kind = StatusSymbol::Kind;
+    const auto frame = [this](const char* name, const char* caption, int left, int top, int width, int height) {
+        return named(new QGroupBox(QLatin1String(caption), this), QLatin1String(name), TwipsRect(left, top, width, height));
+    };
+    const auto statMon = [this](QWidget* parent, int index, const char* caption, int left, int top, int width) {
+        QLabel* l = label(parent, indexed("lblStatMon", index), QLatin1String(caption), TwipsRect(left, top, width, 255));
+        l->setAlignment(Qt::AlignCenter);
+        setLamp(l, Lamp::Grey);
+        lblStatMon[std::size_t(index)] = l;
+        return l;
+    };
+
+    // Valve position: the bar, its scale, the label and the travel lamps.
+    QGroupBox* position = frame("fraPosition", "Valve Position", 3600, 420, 3300, 2900);
+    shpPosit = named(new LevelBar(QColor(0, 128, 255), position), QStringLiteral("shpPosit"), TwipsRect(200, 400, 450, 2200));
+    label(position, QStringLiteral("lblPositTop"), QStringLiteral("100%"), TwipsRect(700, 360, 600, 255));
+    label(position, QStringLiteral("lblPositBottom"), QStringLiteral("0%"), TwipsRect(700, 2380, 600, 255));
+    lblPosition = label(position, indexed("lblPosition", 0), QStringLiteral("?"), TwipsRect(1400, 330, 1700, 315));
+    lblPosition->setAlignment(Qt::AlignCenter);
+    setLamp(lblPosition, Lamp::PaleYellow);
+    const std::pair<int, const char*> positionLamps[] = {{10, "OPEN LIMIT"},        {11, "CLOSE LIMIT"},       {3, "MOVING ACLKWISE"},
+                                                         {15, "Interrupter Active"}, {0, "Contactor CLKWISE"}, {2, "Contactor ACLKWISE"}};
+    int top = 780;
+    for (const auto& [index, caption] : positionLamps) {
+        statMon(position, index, caption, 1400, top, 1700);
+        top += 330;
+    }
+
+    // Torque: the bar over 0-120 % (the band above 100 % red) and its lamps.
+    QGroupBox* torque = frame("fraTorque", "Torque", 7000, 420, 2500, 2900);
+    shpTorque = named(new LevelBar(QColor(0, 192, 0), torque, 20.0 / 120.0, QColor(255, 0, 0)), QStringLiteral("shpTorque"),
+                      TwipsRect(200, 400, 450, 2200));
+    label(torque, QStringLiteral("lblTorqueTop"), QStringLiteral("100%"), TwipsRect(700, 640, 600, 255));
+    label(torque, QStringLiteral("lblTorqueBottom"), QStringLiteral("0%"), TwipsRect(700, 2380, 600, 255));
+    label(torque, QStringLiteral("lblTorqueCaption"), QStringLiteral("% Torque"), TwipsRect(1350, 330, 1000, 255))->setAlignment(Qt::AlignCenter);
+    lblTorque = label(torque, indexed("lblTorque", 0), QStringLiteral("?"), TwipsRect(1350, 650, 1000, 315));
+    lblTorque->setAlignment(Qt::AlignCenter);
+    setLamp(lblTorque, Lamp::PaleYellow);
+    statMon(torque, 32, "TORQUE TRIP", 850, 1110, 1550);
+    statMon(torque, 18, "MOTOR STALLED", 850, 1440, 1550);
+
+    // Supply: battery, monitor relay, the supply lamps and the temperature.
+    QGroupBox* supply = frame("fraSupply", "Supply", 9600, 420, 3480, 2900);
+    battery = named(new StatusSymbol(Kind::Battery, QStringLiteral("Battery"), supply), QStringLiteral("shpStatMon_67"), TwipsRect(150, 300, 1300, 660));
+    switches[StatusDisplay::MonitorRelay] =
+        named(new StatusSymbol(Kind::Switch, QStringLiteral("Monitor Relay"), supply), QStringLiteral("shpStatMon_1"), TwipsRect(1700, 300, 1600, 660));
+    statMon(supply, 31, "+24V OUT OK", 150, 1100, 3180);
+    statMon(supply, 27, "  MAINS OK", 150, 1420, 3180);
+    statMon(supply, 28, "PHASE LOSS", 150, 1740, 3180);
+    statMon(supply, 4, "Thermostat TRIPPED", 150, 2060, 3180);
+    label(supply, QStringLiteral("lblTempCaption"), QStringLiteral("Temp:"), TwipsRect(150, 2450, 700, 255));
+    lblProcessorTemp = label(supply, QStringLiteral("lblProcessorTemp"), QStringLiteral("?"), TwipsRect(900, 2410, 1200, 315));
+    setLamp(lblProcessorTemp, Lamp::PaleYellow);
+
+    // Remote inputs: four push-button contacts and the two interlock switches.
+    QGroupBox* remote = frame("fraRemote", "Remote Inputs", 3600, 3420, 3300, 2600);
+    const std::pair<StatusDisplay::Contact, const char*> remoteContacts[] = {
+        {StatusDisplay::RemoteOpen, "Open"}, {StatusDisplay::RemoteMaintain, "Maintained"},
+        {StatusDisplay::RemoteClose, "Close"}, {StatusDisplay::Esd, "ESD"}};
+    int left = 120;
+    for (const auto& [c, caption] : remoteContacts) {
+        contacts[c] = named(new StatusSymbol(Kind::Contact, QLatin1String(caption), remote), indexed("shpStatMon", 61 + c), TwipsRect(left, 300, 760, 1000));
+        left += 780;
+    }
+    switches[StatusDisplay::OpenInterlock] = named(new StatusSymbol(Kind::Switch, QStringLiteral("Open Interlock"), remote),
+                                                   QStringLiteral("fraStatMon_74"), TwipsRect(120, 1450, 1480, 1000));
+    switches[StatusDisplay::CloseInterlock] = named(new StatusSymbol(Kind::Switch, QStringLiteral("Close Interlock"), remote),
+                                                    QStringLiteral("fraStatMon_71"), TwipsRect(1700, 1450, 1480, 1000));
+
+    // Local inputs: the three selector switches and two contacts.
+    QGroupBox* local = frame("fraLocal", "Local Inputs", 7000, 3420, 2500, 2600);
+    const std::tuple<StatusDisplay::Switch, const char*, const char*> localSwitches[] = {
+        {StatusDisplay::LocalSelected, "Local ", "fraStatMon_51"},
+        {StatusDisplay::LocalStop, "Local Stop ", "fraStatMon_54"},
+        {StatusDisplay::RemoteSelected, "Remote", "fraStatMon_57"}};
+    left = 90;
+    for (const auto& [s, caption, name] : localSwitches) {
+        switches[s] = named(new StatusSymbol(Kind::Switch, QLatin1String(caption), local), QLatin1String(name), TwipsRect(left, 300, 740, 1000));
+        left += 780;
+    }
+    contacts[StatusDisplay::LocalOpen] = named(new StatusSymbol(Kind::Contact, QStringLiteral("Open"), local), QStringLiteral("shpStatMon_65"),
+                                               TwipsRect(300, 1450, 800, 1000));
+    contacts[StatusDisplay::LocalClose] = named(new StatusSymbol(Kind::Contact, QStringLiteral("Close"), local), QStringLiteral("shpStatMon_66"),
+                                                TwipsRect(1400, 1450, 800, 1000));
+
+    // Alarms and the remote source.
+    QGroupBox* alarms = frame("fraAlarms", "Alarms", 9600, 3420, 3480, 2600);
+    const char* alarmCaptions[3] = {"Control Status", "Actuator Status", "Valve Status"};
+    for (int i = 0; i < 3; ++i) {
+        lblAlarm[std::size_t(i)] = label(alarms, indexed("lblAlarm", i + 2), QLatin1String(alarmCaptions[i]), TwipsRect(150, 330 + 400 * i, 3180, 315));
+        lblAlarm[std::size_t(i)]->setAlignment(Qt::AlignCenter);
+        setLamp(lblAlarm[std::size_t(i)], Lamp::PaleYellow);
+    }
+    label(alarms, QStringLiteral("lblRemoteSource"), QStringLiteral("Remote Source"), TwipsRect(150, 1650, 3180, 255));
+    QLabel* source = label(alarms, indexed("lblStatMon", 25), QStringLiteral("??"), TwipsRect(150, 1950, 3180, 315));
+    source->setAlignment(Qt::AlignCenter);
+    setLamp(source, Lamp::PaleYellow);
+    lblStatMon[25] = source;
+
+    // Indication contacts S1-S8 with their trip-on settings.
+    QGroupBox* contactsFrame = frame("fraRelays", "Indication Contacts", 3600, 6120, 9480, 2180);
+    for (int i = 0; i < 8; ++i) {
+        const int x = 120 + 1160 * i;
+        relays[std::size_t(i)] = named(new StatusSymbol(Kind::Relay, QStringLiteral("S%1").arg(i + 1), contactsFrame), indexed("Shape1", i),
+                                       TwipsRect(x, 300, 1100, 900));
+        QLabel* trip = label(contactsFrame, indexed("lblRelTrig", i), QStringLiteral("Relay Trigger"), TwipsRect(x, 1260, 1100, 820));
+        trip->setWordWrap(true);
+        trip->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        lblRelTrig[std::size_t(i)] = trip;
+    }
+}
+
+void frmSpool::buildChrome() {
+    shpHotSquare = named(new QLabel(this), QStringLiteral("shpHotSquare"), TwipsRect(60, 8340, 570, 570));
+    shpHotSquare->setStyleSheet(QStringLiteral("QLabel { border: 2px solid red; }"));
+    shpHotSquare->hide();
+    auto* menuImage = new ClickLabel(this);
+    imgMainMenu = named<QLabel>(menuImage, QStringLiteral("imgMainMenu"), TwipsRect(120, 8400, 450, 450));
+    imgMainMenu->setPixmap(style()->standardIcon(QStyle::SP_ArrowBack).pixmap(Twips(420)));
+    imgMainMenu->setAlignment(Qt::AlignCenter);
+    auto* menuLabel = new ClickLabel(QStringLiteral("Main Menu"), this);
+    lblMain = named<QLabel>(menuLabel, QStringLiteral("lblMain"), TwipsRect(650, 8500, 1300, 270));
+    auto* help = new ClickLabel(this);
+    imgHelp = named<QLabel>(help, QStringLiteral("imgHelp"), TwipsRect(kPageWidth - 660, 8400, 450, 450));
+    imgHelp->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(Twips(420)));
+    imgHelp->setAlignment(Qt::AlignCenter);
+    for (ClickLabel* link : {menuImage, menuLabel}) {
+        connect(link, &ClickLabel::clicked, this, &frmSpool::MainMenu_Click);
+        connect(link, &ClickLabel::mouseMoved, this, [this] {
+            shpHotSquare->show();
+            lblMain->setAutoFillBackground(true);
+        });
+    }
+    connect(help, &ClickLabel::clicked, this, &frmSpool::imgHelp_Click);
+}
+
+void frmSpool::mouseMoveEvent(QMouseEvent* event) {
+    shpHotSquare->hide();
+    lblMain->setAutoFillBackground(false);
+    PageForm::mouseMoveEvent(event);
+}
+
+void frmSpool::MainMenu_Click() {
+    if (!imgMainMenu->isEnabled()) return;  // not while a run holds the page
+    SaveSpoolSettings();
+    ShowMainMenu();
+}
+
+void frmSpool::imgHelp_Click() { ShowHelpPage(QStringLiteral("MonitorPage.htm")); }
+
+// --- Status line and busy state ---
+
+void frmSpool::setStatus(const QString& text, Lamp colour) {
+    lblStatus->setText(text);
+    setLamp(lblStatus, colour);
+}
+
+void frmSpool::setStatusText(const QString& text) { lblStatus->setText(text); }
+
+void frmSpool::SetSpoolBusy(bool busy) {
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdStartSpool, fraMode, fraRunTime, imgMainMenu, lblMain, cmdFile}) w->setEnabled(!busy);
+    if (busy != hourglass_) {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+        hourglass_ = busy;
+    }
+    busy_ = busy;
+}
+
+// --- The display ---
+
+void frmSpool::ShowPosition(std::uint8_t positionByte, const std::array<std::uint8_t, 3>& encoderCount) {
+    setIfChanged(lblPosition, StatusDisplay::PositionText(positionByte, encoderCount, TorqueDefs::PositionData));
+    shpPosit->setCoverHeight(StatusDisplay::CoverHeight(shpPosit->height(), positionByte, 100));
+}
+
+void frmSpool::ShowTorque(std::uint8_t torque) {
+    setIfChanged(lblTorque, StatusDisplay::PercentText(torque));
+    shpTorque->setCoverHeight(StatusDisplay::CoverHeight(shpTorque->height(), torque, 120));
+}
+
+void frmSpool::ShowStatusLamps() {
+    const StatusDisplay::StatusLamps lamps = StatusDisplay::MapStatusLamps(SpoolDefs::SpoolDat);
+    for (int i = 0; i < StatusDisplay::kContactCount; ++i) contacts[std::size_t(i)]->setState(lamps.contactClosed[std::size_t(i)]);
+    for (int i = 0; i < StatusDisplay::kSwitchCount; ++i) switches[std::size_t(i)]->setState(lamps.switchMade[std::size_t(i)]);
+    battery->setState(lamps.batteryLow);
+    for (const StatusDisplay::StatusLabel& l : lamps.labels) showIndicator(lblStatMon[std::size_t(l.index)], l.indicator);
+}
+
+void frmSpool::ShowRelaySettings() {
+    for (int i = 0; i < 8; ++i) lblRelTrig[std::size_t(i)]->setText(StatusDisplay::RelayTripText(PageRelaySettings[std::size_t(i)]));
+}
+
+void frmSpool::ShowRelayStates() {
+    const auto states = StatusDisplay::MapRelays(SpoolDefs::SpoolDat.RelayStatus, PageRelaySettings);
+    for (int i = 0; i < 8; ++i) relays[std::size_t(i)]->setState(states[std::size_t(i)].made, states[std::size_t(i)].arm);
+}
+
+void frmSpool::ShowAlarms() {
+    const auto alarms = StatusDisplay::MapAlarms(SpoolDefs::SpoolDat);
+    for (int i = 0; i < 3; ++i) showIndicator(lblAlarm[std::size_t(i)], alarms[std::size_t(i)]);
+}
+
+void frmSpool::ShowTemp() {
+    // The data-log reading applies only to a viewed data-log file.
+    const auto kind = MonitorMode == ViewFile && SelectedFileKind == 2 ? StatusDisplay::RecordKind::DatalogEvent : StatusDisplay::RecordKind::Live;
+    setIfChanged(lblProcessorTemp, StatusDisplay::TemperatureText(SpoolDefs::SpoolDat, GlobalsAndDefs::MainSoftwareType, kind));
+}
+
+void frmSpool::ShowEventAndTime(bool live) {
+    if (!live && FileKind == 0) return;  // nothing loaded: the label keeps its text
+    const auto kind = live ? StatusDisplay::RecordKind::Live
+                           : (FileKind == 2 ? StatusDisplay::RecordKind::DatalogEvent : StatusDisplay::RecordKind::SpoolFile);
+    const auto texts = StatusDisplay::EventTimeText(SpoolDefs::SpoolDat, kind, GlobalsAndDefs::ClockSync, MarkTime,
+                                                    GlobalsAndDefs::MainSoftwareType, SyncSeconds, RtcSeconds);
+    if (texts.time) setIfChanged(lblTime, *texts.time);
+    if (kind == StatusDisplay::RecordKind::DatalogEvent) txtTextDebug->setText(texts.debug);
+}
+
+void frmSpool::ShowRemoteSource() { lblStatMon[25]->setText(StatusDisplay::RemoteSourceText(ControlConfiguration)); }
+
+bool frmSpool::GetRemoteSource() {
+    CommFuncs::Long value = 0;
+    if (!CommFuncs::PeekContRegWord(kControlConfigurationRegister, value)) {
+        platform::MsgBox(QStringLiteral("Comms Timeout Failure attempting to get configuration settings from ZR - check communications link (Error 132027)"),
+                         platform::MsgButtons::Ok, kProgramTitle);
+        return false;
+    }
+    ControlConfiguration = std::uint32_t(value);
+    return true;
+}
+
+bool frmSpool::GetRelaySettings() { return DatalogRequests::GetRelaySettings(PageRelaySettings); }
+
+frmLCD* frmSpool::lcdWindow() const { return lcd_; }
+
+frmLCD* frmSpool::lcd() {
+    if (!lcd_) {
+        lcd_ = new frmLCD;
+        lcd_->ShowOnTop();
+    }
+    return lcd_;
+}
+
+void frmSpool::ShowLCD() {
+    if (GlobalsAndDefs::MainSoftwareType > 3) return;
+    const SpoolRecord& r = SpoolDefs::SpoolDat;
+    lcd()->imgPanel->setDisplay({r.LcdDigit1, r.LcdDigit2, r.LcdDigit3, r.LcdDigit4}, r.LcdAnnunciators, r.LcdIcons);
+}
+
+void frmSpool::ShowLED() {
+    if (GlobalsAndDefs::MainSoftwareType > 3) return;
+    lcd()->imgPanel->setLamps(StatusDisplay::LedColours(SpoolDefs::SpoolDat.LedFlags));
+}
+
+void frmSpool::cmdViewLCDPanel_Click() {
+    if (GlobalsAndDefs::MainSoftwareType >= 4) {
+        platform::MsgBox(QStringLiteral("Sorry not currently supported for this software version"), platform::MsgButtons::Ok, kProgramTitle);
+        return;
+    }
+    lcd()->ShowOnTop();
+}
+
+void frmSpool::ShowLiveRecord() {
+    const SpoolRecord& r = SpoolDefs::SpoolDat;
+    ShowPosition(r.PositionPercent, r.PositionCount);
+    ShowTorque(r.TorquePercent);
+    ShowStatusLamps();
+    ShowLCD();
+    ShowLED();
+    ShowRelayStates();
+    ShowAlarms();
+    ShowEventAndTime(true);
+    ShowTemp();
+}
+
+// --- Playback hooks ---
+
+void frmSpool::ShowSpoolRecord() {
+    lblEvent->setText(QString::number(PlaybackIndex));
+    SpoolRecord record;
+    if (!reader_.ReadRecord(PlaybackIndex, record)) return;
+    // The stream does not carry the encoder count: the record's own bytes stay as read.
+    SpoolDefs::SpoolDat = record;
+    const SpoolRecord& r = SpoolDefs::SpoolDat;
+    ShowPosition(r.PositionPercent, r.PositionCount);
+    ShowTorque(r.TorquePercent);
+    ShowStatusLamps();
+    if (FileKind == 1 && GlobalsAndDefs::MainSoftwareType <= 3) {
+        ShowLCD();
+        ShowLED();
+    }
+    ShowRelayStates();
+    ShowAlarms();
+    ShowTemp();
+    ShowEventAndTime(false);
+}
+
+void frmSpool::ShowDatalogEvent() {
+    lblEvent->setText(QString::number(PlaybackIndex));
+    const auto& pointer = BlockDefsAndFuncs::BlockDat.DatalogPointer;
+    if (pointer[0] == 0 && pointer[1] == 0 && pointer[2] == 0) {
+        setStatusText(QStringLiteral("No pointer data (Block E0 missing)"));
+        platform::MsgBox(QStringLiteral("Error can't update display: 0"), platform::MsgButtons::Ok, kProgramTitle);
+        return;
+    }
+    BlockDefsAndFuncs::UnpackDatalogRecord(std::int16_t(PlaybackRules::EventIndexToNumber(PlaybackIndex, pointer)));
+    const SpoolRecord& r = SpoolDefs::SpoolDat;
+    ShowPosition(r.PositionPercent, r.PositionCount);
+    ShowTorque(r.TorquePercent);
+    ShowStatusLamps();
+    ShowRelayStates();
+    ShowAlarms();
+    ShowTemp();
+    ShowEventAndTime(false);
+}
+
+void frmSpool::ShowPlaybackControls(bool visible) {
+    for (QWidget* w : std::initializer_list<QWidget*>{lbl1stEvent, lblLastEvent, lblJump}) w->setVisible(visible);
+    cmdViewLCDPanel->setVisible(GlobalsAndDefs::MainSoftwareType < 4);
+    if (visible) {
+        ShowJumpCondition();
+    } else {
+        lblEvent->setText(QStringLiteral("0"));
+        lblTime->setText(kTimeDesign);
+    }
+}
+
+void frmSpool::ShowJumpCondition() {
+    const int bit = JumpDat::JumpBit;
+    lblJump->setText(bit >= 0 && bit < JumpDat::kJumpConditionCount ? JumpDat::JumpConditionNames[std::size_t(bit)]
+                                                                     : QStringLiteral("No Jump Condition Selected"));
+}
+
+// --- Modes ---
+
+int frmSpool::selectedMode() const {
+    if (OptMode[0]->isChecked()) return RealTime;
+    if (OptMode[2]->isChecked()) return GetDatalogMode;
+    return ViewFile;
+}
+
+void frmSpool::SetFileKind() {
+    const QString ext = txtFileName->text().right(4);
+    if (ext == QLatin1String(".spl") || ext == QLatin1String(".SPL"))
+        FileKind = 1;
+    else if (ext == QLatin1String(".dfg") || ext == QLatin1String(".DFG"))
+        FileKind = 2;
+    else
+        FileKind = 0;
+}
+
+void frmSpool::loadNamedFile() {
+    if (FileKind == 2)
+        LoadDatalogFile();
+    else
+        LoadSpoolFile();
+}
+
+void frmSpool::SetSpoolMode() {
+    const int mode = selectedMode();
+    const bool realTime = mode == RealTime, getDatalog = mode == GetDatalogMode, viewFile = mode == ViewFile;
+    cmdStartSpool->setVisible(realTime);
+    fraRunTime->setVisible(realTime);
+    cmdGet->setVisible(getDatalog);
+    ProgressBar1->setVisible(getDatalog);
+    chkSaveToFile->setVisible(!viewFile);
+    chkSaveToFile->setEnabled(realTime);
+    const bool fileShown = !realTime || chkSaveToFile->isChecked();
+    cmdFile->setVisible(fileShown);
+    txtFileName->setVisible(fileShown);
+    lblStatLab->setVisible(!viewFile);
+    lblStatus->setVisible(!viewFile);
+    Label4->setVisible(!getDatalog);
+    lblTime->setVisible(!getDatalog);
+    for (QWidget* w : std::initializer_list<QWidget*>{lblEventIndex, lblEvent}) w->setVisible(viewFile);
+    cmdReportExcel->setVisible(viewFile && txtFileName->text() != kNoFile);
+    ShowPlaybackControls(viewFile);
+    if (!realTime) cmdViewLCDPanel->hide();
+
+    if (realTime) {
+        MonitorMode = RealTime;
+    } else if (getDatalog) {
+        MonitorMode = GetDatalogMode;
+    } else if (MonitorMode != NoUsableFile) {
+        SetFileKind();
+        if (FileKind == 0) {
+            // Only a .spl or .dfg file is read: any other name is not loaded as one.
+            MonitorMode = NoUsableFile;
+        } else {
+            loadNamedFile();
+            ShowJumpCondition();
+            MonitorMode = ViewFile;
+        }
+    }
+    ProgressBar1->setValue(0);
+}
+
+void frmSpool::CloseOpenFile() {
+    writer_.Close();
+    SpoolFileOpen = false;
+    reader_.Close();
+}
+
+void frmSpool::OptMode_Click(int index) {
+    OptMode[std::size_t(index)]->setChecked(true);
+    CloseOpenFile();
+    if (selectedMode() != ViewFile)
+        txtFileName->setText(kNoFile);
+    else
+        MonitorMode = ViewFile;  // choosing the mode loads the named file (again)
+    SetSpoolMode();
+    SetSpoolBusy(false);
+    setStatus(QStringLiteral("Inactive"), Lamp::PaleYellow);
+}
+
+void frmSpool::chkSaveToFile_Click() { SetSpoolMode(); }
+
+void frmSpool::chkOneShot_Click() {
+    const bool boxes = !chkOneShot->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{txtSecs, txtMins, txtHours, lblRunTime[0], lblRunTime[1], lblRunTime[2]}) w->setVisible(boxes);
+}
+
+bool frmSpool::checkTimeBox(SpoolRun::TimeBox box, QLineEdit* edit) {
+    std::optional<SpoolRun::Refusal> refusal = SpoolRun::CheckTimeBox(box, edit->text());
+    if (!refusal) refusal = SpoolRun::CheckTotalTime(txtSecs->text(), txtMins->text(), txtHours->text());
+    if (!refusal) return true;
+    platform::MsgBox(refusal->text, platform::MsgButtons::Ok, refusal->title);
+    edit->setFocus();  // the focus stays in the box
+    return false;
+}
+
+bool frmSpool::txtSecs_Validate() { return checkTimeBox(SpoolRun::TimeBox::Seconds, txtSecs); }
+bool frmSpool::txtMins_Validate() { return checkTimeBox(SpoolRun::TimeBox::Minutes, txtMins); }
+bool frmSpool::txtHours_Validate() { return checkTimeBox(SpoolRun::TimeBox::Hours, txtHours); }
+
+// --- Settings ---
+
+void frmSpool::SaveSpoolSettings() {
+    const auto save = [](const char* key, const QString& value) { platform::SaveSetting(kSettingsSection, QLatin1String(key), value); };
+    save("Save To File", chkSaveToFile->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    save("Mode", QString::number(selectedMode()));
+    save("One Shot", chkOneShot->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    save("Secs", txtSecs->text());
+    save("Mins", txtMins->text());
+    save("Hours", txtHours->text());
+    save("File Name", txtFileName->text());
+    save("Jump Bit", QString::number(JumpDat::JumpBit));
+}
+
+void frmSpool::LoadSpoolSettings() {
+    const auto value = [](const char* key, const char* fallback) {
+        return platform::GetSetting(kSettingsSection, QLatin1String(key), QLatin1String(fallback));
+    };
+    // A value that cannot be taken ends the loading there; the values before it stay applied.
+    const auto number = [](const QString& text, int& out) {
+        bool ok = false;
+        out = text.trimmed().toInt(&ok);
+        return ok;
+    };
+    [&] {
+        int n = 0;
+        if (!number(value("Jump Bit", "999"), n)) return;
+        JumpDat::JumpBit = std::int16_t(n);
+        if (!number(value("Save To File", "0"), n)) return;
+        if (chkSaveToFile->isChecked() != (n != 0)) {
+            chkSaveToFile->setChecked(n != 0);
+            chkSaveToFile_Click();
+        }
+        txtFileName->setText(value("File Name", "No File Selected"));
+        if (!number(value("Mode", "0"), n) || n < 0 || n > 2) return;
+        if (!OptMode[std::size_t(n)]->isChecked()) OptMode_Click(n);
+        if (!number(value("One Shot", "0"), n)) return;
+        if (chkOneShot->isChecked() != (n != 0)) {
+            chkOneShot->setChecked(n != 0);
+            chkOneShot_Click();
+        }
+        txtSecs->setText(value("Secs", "10"));
+        txtMins->setText(value("Mins", "00"));
+        txtHours->setText(value("Hours", "00"));
+    }();
+}
+
+// --- File selection ---
+
+void frmSpool::cmdFile_Click() {
+    cmdFile->setEnabled(false);
+    SetSpoolMode();
+    CloseOpenFile();
+    const bool viewing = selectedMode() == ViewFile;
+    const auto cancelled = [this] {
+        cmdFile->setEnabled(true);
+        cmdReportExcel->hide();
+        platform::MsgBox(kNoFile, platform::MsgButtons::Ok, kProgramTitle);
+        txtFileName->setText(kNoFile);
+        MonitorMode = NoUsableFile;
+        ShowPlaybackControls(false);
+    };
+    for (;;) {
+        platform::FileDialogRequest request;
+        request.initialPath = txtFileName->text() == kNoFile ? QString() : txtFileName->text();
+        if (viewing) {
+            request.kind = platform::FileDialogKind::Open;
+            request.filter = kDatalogFilter + QLatin1Char('|') + kSpoolFilter;
+            request.title = QStringLiteral("Select DataLog or Spool File to View");
+        } else {
+            request.kind = platform::FileDialogKind::Save;
+            const bool datalog = selectedMode() == GetDatalogMode;
+            request.filter = datalog ? kDatalogFilter : kSpoolFilter;
+            request.title = datalog ? QStringLiteral("Select/Specify Datalog File to Save") : QStringLiteral("Select/Specify Spool File to Save");
+            SelectedFileKind = datalog ? 2 : 1;
+        }
+        const QString path = platform::ShowFileDialog(request);
+        if (path.isEmpty()) return cancelled();
+        txtFileName->setText(path);
+        if (viewing) {
+            SetFileKind();
+            cmdReportExcel->show();
+            SelectedFileKind = FileKind == 1 ? 1 : 2;
+            if (SelectedFileKind != 1) cmdViewLCDPanel->hide();
+            if (lcd_) lcd_->hide();
+            if (FileKind == 0) {
+                platform::MsgBox(QStringLiteral("File extension must be .spl (for realtime spooled data) or .dfg (for datalog digital data)"),
+                                 platform::MsgButtons::Ok, kProgramTitle);
+                MonitorMode = NoUsableFile;
+            } else {
+                MonitorMode = ViewFile;
+            }
+            break;
+        }
+        if (!QFileInfo::exists(path)) break;
+        if (platform::MsgBox(QStringLiteral("Warning - File already exists. Delete & Replace?"), platform::MsgButtons::YesNo,
+                             QStringLiteral("File Already Exists"), platform::MsgIcon::Critical, 1) == platform::MsgResult::Yes) {
+            QFile::remove(path);
+            break;
+        }
+    }
+    if (MonitorMode == ViewFile) {
+        if (SelectedFileKind == 2)
+            LoadDatalogFile();
+        else
+            LoadSpoolFile();
+    }
+    cmdFile->setEnabled(true);
+    cmdReportExcel->setEnabled(true);
+}
+
+// --- Spool files ---
+
+void frmSpool::LoadSpoolFile() {
+    const SpoolFile::SpoolReader::OpenResult opened = reader_.Open(txtFileName->text());
+    if (opened.status != SpoolFile::SpoolReader::Status::Loaded) {
+        if (opened.status == SpoolFile::SpoolReader::Status::Failed)
+            platform::MsgBox(opened.message, platform::MsgButtons::Ok, kProgramTitle);
+        txtFileName->setText(kNoFile);
+        return;
+    }
+    const SpoolFile::SpoolHeader& h = reader_.Header();
+    GlobalsAndDefs::MainSoftwareType = std::int16_t(h.softwareType);
+    if (h.softwareType == 4) cmdViewLCDPanel->hide();
+    ControlConfiguration = h.controlConfiguration;
+    PageRelaySettings = h.relaySettings;
+    GlobalsAndDefs::ClockSync = h.clockSync;
+    ShowRemoteSource();
+    ShowRelaySettings();
+    PlaybackLast = reader_.RecordCount();
+    lblLastEvent->setText(QString::number(PlaybackLast));
+    ShowPlaybackControls(PlaybackLast >= 2);
+    PlaybackIndex = 1;
+    ShowSpoolRecord();
+}
+
+// --- Data-log files ---
+
+void frmSpool::ClearBlockData() {
+    auto& store = BlockDefsAndFuncs::BlockDat;
+    store.RxBlockCount = 0;
+    store.RxBlockListCount = 0;
+    store.RxBlockList.fill(0);
+    for (DataBlock& row : store.Block) row = DataBlock{};
+}
+
+bool frmSpool::SaveDatalogFile(const QDateTime& pcTime) {
+    DfgFile::DfgHeader header;
+    header.clockCount = GlobalsAndDefs::ClockSync.ClockCount;
+    header.pcTime = pcTime;
+    header.writtenAt = QDateTime::currentDateTime();
+    header.softwareType = GlobalsAndDefs::MainSoftwareType;
+    header.mainSoftwareVersion = GlobalsAndDefs::MainSoftwareVersion;
+    header.relaySettings = PageRelaySettings;
+    header.relayPositions = ConfigControlSettings::RelayPositions;
+    header.controlConfiguration = std::uint16_t(ControlConfiguration & 0xFFFF);
+    header.strokeTimeConstant = TorqueDefs::StrokeTimeConstant;
+    header.positionData = TorqueDefs::PositionData;
+    GlobalsAndDefs::ActuatorSoftwareVersion = DfgFile::SoftwareText(header.softwareType, header.mainSoftwareVersion);
+    const auto result = DfgFile::WriteDfgFile(txtFileName->text(), header, BlockDefsAndFuncs::BlockDat, DfgVariant::EventMonitor);
+    SetSpoolBusy(false);
+    if (result.status != DfgFile::WriteResult::Status::Saved) {
+        platform::MsgBox(result.message, platform::MsgButtons::Ok, kProgramTitle);
+        setStatusText(QStringLiteral("File Not Saved"));
+        return false;
+    }
+    setStatusText(QStringLiteral("File Saved"));
+    return true;
+}
+
+bool frmSpool::LoadDatalogFile() {
+    const DfgFile::ReadResult read = DfgFile::ReadDfgFile(txtFileName->text(), DfgVariant::EventMonitor);
+    if (!read.ok) {
+        if (!read.missing) platform::MsgBox(read.message, platform::MsgButtons::Ok, kProgramTitle);
+        txtFileName->setText(kNoFile);
+        return false;
+    }
+    const DfgFile::DfgContents& c = read.contents;
+    GlobalsAndDefs::MainSoftwareType = std::int16_t(c.softwareType);
+    TorqueDefs::PositionData = c.positionData;
+    PageRelaySettings = c.relaySettings;
+    ControlConfiguration = c.controlConfiguration;
+    SyncSeconds = c.syncSeconds;
+    RtcSeconds = c.rtcSeconds;
+    ShowRemoteSource();
+    ShowRelaySettings();
+    ClearBlockData();
+    DfgFile::CommitBlocks(c, BlockDefsAndFuncs::BlockDat, DfgVariant::EventMonitor);
+    PlaybackLast = PlaybackRules::DatalogPlaybackLast(BlockDefsAndFuncs::BlockDat.DatalogPointer);
+    lblLastEvent->setText(QString::number(PlaybackLast));
+    ShowPlaybackControls(PlaybackLast >= 2);
+    PlaybackIndex = 1;
+    ShowDatalogEvent();
+    return true;
+}
+
+// --- Get Datalog and Zero Datalog Data ---
+
+void frmSpool::cmdGet_Click() {
+    if (!UtilityFuncs::CheckOnline()) return;
+    if (txtFileName->text() == kNoFile) {
+        platform::MsgBox(QStringLiteral("No File Selected - Please Select a log file to save datalog data in first"), platform::MsgButtons::Ok,
+                         kProgramTitle);
+        cmdFile_Click();
+        if (txtFileName->text() == kNoFile) return;
+    }
+    setLamp(lblStatus, Lamp::PaleYellow);
+    cmdGet->setEnabled(false);
+    const auto finish = [this] {
+        cmdGet->setEnabled(true);
+        SetSpoolBusy(false);
+    };
+    const QString path = txtFileName->text();
+    if (QFileInfo::exists(path)) {
+        if (platform::MsgBox(kReplaceQuestion.arg(path), platform::MsgButtons::YesNo, QStringLiteral("File Already Exists - Replace?"),
+                             platform::MsgIcon::Critical, 1) != platform::MsgResult::Yes)
+            return finish();
+        QFile::remove(path);
+    }
+    SetSpoolBusy(true);
+    if (!RemoteSourceRead) {
+        if (!GetRemoteSource()) return finish();
+        ShowRemoteSource();
+        RemoteSourceRead = true;
+        GetRelaySettings();
+        ShowRelaySettings();
+    }
+    GetRelaySettings();
+    CommFuncs::GetSoftwareVersion();
+    ShowRelaySettings();
+    UtilityFuncs::ReadActuatorClock();
+    const QDateTime pcTime = QDateTime::currentDateTime();
+    ClearBlockData();
+    PageProgress progress(lblStatus, ProgressBar1);
+    // Only a complete download is written: a file of part of the log would pass for the whole.
+    const bool saved = GetDatalog(progress) ? SaveDatalogFile(pcTime) : (setStatusText(QStringLiteral("File Not Saved")), false);
+    cmdGet->setEnabled(true);
+    if (saved && platform::MsgBox(QStringLiteral("File Saved - do you want to load and view data?"), platform::MsgButtons::YesNo,
+                                  QStringLiteral("View Saved File?"), platform::MsgIcon::Critical, 1) == platform::MsgResult::Yes)
+        OptMode_Click(ViewFile);
+    finish();
+}
+
+void frmSpool::cmdClear_Click() {
+    if (!UtilityFuncs::CheckOnline()) return;
+    if (platform::MsgBox(QStringLiteral("Do you really want to clear ALL datalogger data?"), platform::MsgButtons::YesNo, language::LangText[286],
+                         platform::MsgIcon::Critical, 1) != platform::MsgResult::Yes)
+        return;
+    SetSpoolBusy(true);
+    setStatusText(QStringLiteral("Clearing Data..."));
+    FuncRequest request = MakeRequest(kClearDatalogFunction);
+    setStatusText(ZRfunc(request) ? QStringLiteral("Data Cleared") : QStringLiteral("Failed to clear data!"));
+    SetSpoolBusy(false);
+}
+
+// --- Live spooling ---
+
+void frmSpool::setRunTimeBoxesRunning(bool running) {
+    const QString style = running ? QStringLiteral("QLineEdit { background-color: black; color: #00FF00; }")
+                                  : QStringLiteral("QLineEdit { background-color: #80FFFF; color: black; }");
+    for (QLineEdit* box : {txtSecs, txtMins, txtHours}) box->setStyleSheet(style);
+}
+
+void frmSpool::RestoreRunTimeBoxes() {
+    txtSecs->setText(RunTimeTexts[0]);
+    txtMins->setText(RunTimeTexts[1]);
+    txtHours->setText(RunTimeTexts[2]);
+    setRunTimeBoxesRunning(false);
+}
+
+void frmSpool::cmdStartSpool_Click() {
+    if (busy_) return;
+    SpoolDefs::SpoolMessageArrived = false;
+    if (!UtilityFuncs::CheckOnline()) return;
+    const bool saving = chkSaveToFile->isChecked();
+    const QString path = txtFileName->text();
+    if (saving) {
+        if (path == kNoFile) {
+            platform::MsgBox(QStringLiteral("Please Select a log file first"), platform::MsgButtons::Ok, kProgramTitle);
+            return;
+        }
+        if (QFileInfo::exists(path)) {
+            if (platform::MsgBox(kReplaceQuestion.arg(path), platform::MsgButtons::YesNo, QStringLiteral("File Already Exists - Replace?"),
+                                 platform::MsgIcon::Critical, 1) != platform::MsgResult::Yes)
+                return;
+            QFile::remove(path);
+        }
+    }
+    if (!RemoteSourceRead) {
+        if (!GetRemoteSource()) return;
+        CommFuncs::GetSoftwareVersion();
+        ShowRemoteSource();
+        RemoteSourceRead = true;
+        GetRelaySettings();
+        ShowRelaySettings();
+    }
+    CommFuncs::GetSoftwareVersion();
+    ShowRelaySettings();
+    UtilityFuncs::ReadActuatorClock();
+
+    RunTimeTexts = {txtSecs->text(), txtMins->text(), txtHours->text()};
+    const SpoolRun::StartPlan plan = SpoolRun::PlanStart(chkOneShot->isChecked(), RunTimeTexts[0], RunTimeTexts[1], RunTimeTexts[2]);
+    if (!plan.request) {
+        platform::MsgBox(plan.refusal, platform::MsgButtons::Ok, kProgramTitle);
+        return;
+    }
+    if (!chkOneShot->isChecked()) setRunTimeBoxesRunning(true);
+    const auto& p = plan.request->parameters;
+    FuncRequest request = MakeRequest(kSpoolFunction, p[0], p[1], p[2], p[3]);
+    run_.Start(plan.request->totalCount, tickClock());
+    if (!ZRfunc(request)) {
+        run_.Stop();
+        RestoreRunTimeBoxes();
+        setStatus(QStringLiteral("Failed spool!"), Lamp::Yellow);
+        return;
+    }
+    CommDef::SpoolActive = true;
+    tmrCheckForData->start();
+    SetSpoolBusy(true);
+    setStatus(QStringLiteral("Spool Running..."), Lamp::Yellow);
+    if (saving) {
+        SpoolFile::SpoolHeader header;
+        header.softwareType = GlobalsAndDefs::MainSoftwareType;
+        header.controlConfiguration = ControlConfiguration;
+        header.relaySettings = PageRelaySettings;
+        header.clockSync = GlobalsAndDefs::ClockSync;
+        if (const auto failure = writer_.Open(path, header)) {
+            // The run goes on, shown but not saved.
+            platform::MsgBox(*failure, platform::MsgButtons::Ok, kProgramTitle);
+            setStatusText(QStringLiteral("S-Error - not saving"));
+        } else {
+            SpoolFileOpen = true;
+        }
+    }
+}
+
+void frmSpool::tmrCheckForData_Timer() {
+    const SpoolRun::TickResult tick = run_.Tick(tickClock(), *recordSource);
+    if (tick.remaining) {
+        txtSecs->setText((*tick.remaining)[0]);
+        txtMins->setText((*tick.remaining)[1]);
+        txtHours->setText((*tick.remaining)[2]);
+    } else {
+        RestoreRunTimeBoxes();
+    }
+    if (tick.record) {
+        ShowLiveRecord();
+        setStatusText(QStringLiteral("Event Received"));
+        if (chkSaveToFile->isChecked() && SpoolFileOpen) {
+            if (const auto failure = writer_.Append(*tick.record)) {
+                // A full disk: what was written stays, the run stops.
+                SpoolFileOpen = false;
+                EndRun();
+                setStatus(QStringLiteral("Spool Stopped - file not written"), Lamp::Red);
+                platform::MsgBox(*failure, platform::MsgButtons::Ok, kProgramTitle);
+                return;
+            }
+            CommsLinks::serialLog().AppendText(QStringLiteral("Adding Spool Record to File..."));
+        }
+        if (tick.missed) {
+            setStatusText(QStringLiteral("Missed Event!"));
+            CommsLinks::serialLog().AppendText(tick.missedLog);
+        }
+    }
+    switch (tick.end) {
+    case SpoolRun::RunEnd::None: return;
+    case SpoolRun::RunEnd::Completed: setStatusText(QStringLiteral("Spool Completed")); break;
+    case SpoolRun::RunEnd::Silence: setStatus(QStringLiteral("Spool Stopped"), Lamp::PaleYellow); break;
+    case SpoolRun::RunEnd::NoData: setStatus(QStringLiteral("Spool Stopped - no data received"), Lamp::PaleYellow); break;
+    }
+    EndRun();
+}
+
+void frmSpool::EndRun() {
+    run_.Stop();
+    RestoreRunTimeBoxes();
+    tmrCheckForData->stop();
+    CommDef::SpoolActive = false;
+    writer_.Close();
+    SpoolFileOpen = false;
+    SetSpoolBusy(false);
 }

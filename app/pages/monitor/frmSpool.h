@@ -1,9 +1,190 @@
 #pragma once
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "app/pages/monitor/SpoolFile.h"
+#include "app/pages/monitor/SpoolRun.h"
+#include "app/pages/monitor/StatusDisplay.h"
 #include "app/session/PageForm.h"
 
-// The Monitor Actuator page. Only its title and the way back to the main menu so far.
+class LevelBar;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+class StatusSymbol;
+class frmLCD;
+
+// The event monitor and viewer page. Real Time records the actuator's live status stream for a
+// run time (into a spool file when "Save To File" is ticked), View File loads a spool file or a
+// data-log file for playback, Get Datalog downloads the data logger into a data-log file. In
+// every mode the status display shows one record. The logic lives beside it: StatusDisplay (the
+// indicators), SpoolRun (the run), SpoolFile (the .spl file), PlaybackRules, and the .dfg codec.
 class frmSpool : public PageForm {
     Q_OBJECT
 public:
     explicit frmSpool(QWidget* parent = nullptr);
+    ~frmSpool() override;
+
+    // --- Page state ---
+    enum Mode : std::int16_t { RealTime = 0, ViewFile = 1, GetDatalogMode = 2, NoUsableFile = 3 };
+    std::int16_t MonitorMode = RealTime;
+    std::int16_t FileKind = 0;          // of the named file: 0 none, 1 spool, 2 data log
+    std::int16_t SelectedFileKind = 1;  // chosen in the file dialog: 1 spool, 2 data log
+    bool RemoteSourceRead = false;
+    std::uint32_t ControlConfiguration = 0;
+    std::array<std::uint8_t, 8> PageRelaySettings{};
+    bool SpoolFileOpen = false;
+    std::array<QString, 3> RunTimeTexts;
+    // Playback: the loaded file's record count, the record shown, the zero mark (0: none).
+    long long PlaybackLast = 0;
+    long long PlaybackIndex = 0;
+    double MarkTime = 0;
+    double SyncSeconds = 0;  // the loaded data-log file's header
+    double RtcSeconds = 0;
+
+    // The tick's clock (milliseconds, monotonic) and record source; tests give their own.
+    std::function<qint64()> tickClock;
+    SpoolRun::RecordSource* recordSource = nullptr;
+    const SpoolRun::LiveRun& run() const { return run_; }
+    const SpoolFile::SpoolReader& reader() const { return reader_; }
+    frmLCD* lcdWindow() const;  // the virtual display, while it exists
+
+    // --- Display (one record of SpoolDefs::SpoolDat) ---
+    void ShowPosition(std::uint8_t positionByte, const std::array<std::uint8_t, 3>& encoderCount);
+    void ShowTorque(std::uint8_t torque);
+    void ShowStatusLamps();
+    void ShowRelaySettings();
+    void ShowRelayStates();
+    void ShowAlarms();
+    void ShowTemp();
+    void ShowEventAndTime(bool live);
+    void ShowRemoteSource();
+    bool GetRemoteSource();
+    bool GetRelaySettings();
+    void ShowLCD();
+    void ShowLED();
+    // The whole record as a live tick shows it.
+    void ShowLiveRecord();
+
+    // --- Playback hooks ---
+    // Reads record PlaybackIndex of the loaded spool file into SpoolDat and shows it.
+    void ShowSpoolRecord();
+    // Unpacks event PlaybackIndex of the loaded data log into SpoolDat and shows it.
+    void ShowDatalogEvent();
+    // Shows or hides the playback controls (the page has only the record labels so far).
+    void ShowPlaybackControls(bool visible);
+    void ShowJumpCondition();
+
+    // --- Page procedures ---
+    void SetSpoolMode();
+    void SetSpoolBusy(bool busy);
+    void SetFileKind();
+    void LoadSpoolSettings();
+    void SaveSpoolSettings();
+    void LoadSpoolFile();
+    bool LoadDatalogFile();
+    bool SaveDatalogFile(const QDateTime& pcTime);
+    void ClearBlockData();
+
+    // --- Controls ---
+    QLabel* lblMonitor = nullptr;
+    QGroupBox* fraMode = nullptr;
+    std::array<QRadioButton*, 3> OptMode{};
+    QPushButton* cmdStartSpool = nullptr;
+    QGroupBox* fraRunTime = nullptr;
+    QLineEdit* txtSecs = nullptr;
+    QLineEdit* txtMins = nullptr;
+    QLineEdit* txtHours = nullptr;
+    std::array<QLabel*, 3> lblRunTime{};  // "Seconds:", "Minutes:", "Hours:"
+    QCheckBox* chkOneShot = nullptr;
+    QCheckBox* chkSaveToFile = nullptr;
+    QPushButton* cmdFile = nullptr;
+    QLineEdit* txtFileName = nullptr;
+    QPushButton* cmdGet = nullptr;
+    QPushButton* cmdClear = nullptr;
+    QLabel* lblStatLab = nullptr;
+    QLabel* lblStatus = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QTimer* tmrCheckForData = nullptr;
+    QPushButton* cmdViewLCDPanel = nullptr;
+    QPushButton* cmdReportExcel = nullptr;
+    QLabel* Label4 = nullptr;  // "Time:"
+    QLabel* lblTime = nullptr;
+    QLabel* lblEventIndex = nullptr;  // "Event:"
+    QLabel* lblEvent = nullptr;
+    QLabel* lbl1stEvent = nullptr;
+    QLabel* lblLastEvent = nullptr;
+    QLabel* lblJump = nullptr;
+    QLineEdit* txtTextDebug = nullptr;
+    QLabel* imgMainMenu = nullptr;
+    QLabel* lblMain = nullptr;
+    QLabel* shpHotSquare = nullptr;
+    QLabel* imgHelp = nullptr;
+
+    // The status display.
+    QLabel* lblPosition = nullptr;
+    LevelBar* shpPosit = nullptr;
+    QLabel* lblTorque = nullptr;
+    LevelBar* shpTorque = nullptr;
+    std::array<StatusSymbol*, StatusDisplay::kContactCount> contacts{};
+    std::array<StatusSymbol*, StatusDisplay::kSwitchCount> switches{};
+    StatusSymbol* battery = nullptr;
+    std::array<QLabel*, 33> lblStatMon{};  // by page index; only the indices used are made
+    std::array<QLabel*, 3> lblAlarm{};     // lblAlarm(2), (3), (4)
+    QLabel* lblProcessorTemp = nullptr;
+    std::array<QLabel*, 8> lblRelTrig{};
+    std::array<StatusSymbol*, 8> relays{};
+
+public slots:
+    void OptMode_Click(int index);
+    void chkSaveToFile_Click();
+    void chkOneShot_Click();
+    bool txtSecs_Validate();
+    bool txtMins_Validate();
+    bool txtHours_Validate();
+    void cmdFile_Click();
+    void cmdGet_Click();
+    void cmdClear_Click();
+    void cmdStartSpool_Click();
+    void tmrCheckForData_Timer();
+    void cmdViewLCDPanel_Click();
+    void MainMenu_Click();
+    void imgHelp_Click();
+
+protected:
+    void Form_Unload() override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void buildControls();
+    void buildDisplay();
+    void buildChrome();
+    void setStatus(const QString& text, StatusDisplay::Lamp colour);
+    void setStatusText(const QString& text);
+    void setRunTimeBoxesRunning(bool running);
+    void RestoreRunTimeBoxes();
+    void EndRun();
+    void CloseOpenFile();
+    void loadNamedFile();
+    bool checkTimeBox(SpoolRun::TimeBox box, QLineEdit* edit);
+    int selectedMode() const;
+    frmLCD* lcd();
+
+    SpoolRun::LiveRun run_;
+    SpoolRun::LiveStreamSource liveSource_;
+    SpoolFile::SpoolWriter writer_;
+    SpoolFile::SpoolReader reader_;
+    QElapsedTimer tickBase_;
+    QPointer<frmLCD> lcd_;
+    bool busy_ = false;
+    bool hourglass_ = false;
 };

@@ -1,0 +1,202 @@
+#include "app/pages/monitor/SpoolFile.h"
+
+#include <QFileInfo>
+#include <QtEndian>
+
+namespace SpoolFile {
+
+namespace {
+
+constexpr std::uint32_t kMagicType2 = 0x55555555;
+constexpr std::uint32_t kMagicType3 = 0x33333333;
+constexpr std::uint32_t kMagicType4 = 0xAAAAAAAA;
+constexpr int kShortestName = 6;
+
+// The load's progress codes for the steps that can fail on a file's contents.
+constexpr int kCodeOpening = 102003;
+constexpr int kCodeFirstWord = 102004;
+constexpr int kCodeConfigurationType2 = 102006;
+constexpr int kCodeConfigurationType3Or4 = 102066;
+constexpr int kCodeRelaySettings = 102009;
+constexpr int kCodeClockRecord = 102010;
+
+SpoolWriter::DeviceFactory& deviceFactory() {
+    static SpoolWriter::DeviceFactory factory;
+    return factory;
+}
+
+std::uint32_t word(const QByteArray& bytes, int offset) {
+    return qFromLittleEndian<std::uint32_t>(reinterpret_cast<const uchar*>(bytes.constData()) + offset);
+}
+
+QString withFile(const QString& text, const QString& path) { return text + QStringLiteral("\nFile: ") + path; }
+
+QString notLoaded(int code, const QString& path) {
+    return withFile(QStringLiteral("File not loaded, please specify a .spl or .dfg file. Code:%1").arg(code), path);
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> MagicFor(int softwareType) {
+    switch (softwareType) {
+    case 2: return kMagicType2;
+    case 3: return kMagicType3;
+    case 4: return kMagicType4;
+    default: return std::nullopt;
+    }
+}
+
+int HeaderSize(int softwareType) { return MagicFor(softwareType) ? kLongHeaderSize : kShortHeaderSize; }
+
+QByteArray HeaderBytes(const SpoolHeader& h) {
+    QByteArray out;
+    const auto putWord = [&out](std::uint32_t v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        out.append(b, 4);
+    };
+    if (const auto magic = MagicFor(h.softwareType)) putWord(*magic);
+    putWord(h.controlConfiguration);
+    out.append(reinterpret_cast<const char*>(h.relaySettings.data()), qsizetype(h.relaySettings.size()));
+    out += h.clockSync.toFileBytes();
+    return out;
+}
+
+HeaderParse ParseHeader(const QByteArray& bytes) {
+    HeaderParse p;
+    if (bytes.size() < 4) {
+        p.code = kCodeFirstWord;
+        return p;
+    }
+    const std::uint32_t first = word(bytes, 0);
+    int at = 4;
+    switch (first) {
+    case kMagicType2: p.header.softwareType = 2; break;
+    case kMagicType3: p.header.softwareType = 3; break;
+    case kMagicType4: p.header.softwareType = 4; break;
+    default:
+        // No magic: a first-generation file starts with its control configuration.
+        p.header.softwareType = 1;
+        p.header.controlConfiguration = first;
+        break;
+    }
+    if (p.header.softwareType != 1) {
+        if (bytes.size() < at + 4) {
+            p.code = p.header.softwareType == 2 ? kCodeConfigurationType2 : kCodeConfigurationType3Or4;
+            return p;
+        }
+        p.header.controlConfiguration = word(bytes, at);
+        at += 4;
+    }
+    if (bytes.size() < at + 8) {
+        p.code = kCodeRelaySettings;
+        return p;
+    }
+    for (int i = 0; i < 8; ++i) p.header.relaySettings[std::size_t(i)] = std::uint8_t(bytes[at + i]);
+    at += 8;
+    if (!p.header.clockSync.fromFileBytes(bytes.mid(at, ClockSyncRecord::kFileSize))) {
+        p.code = kCodeClockRecord;
+        return p;
+    }
+    p.headerSize = at + ClockSyncRecord::kFileSize;
+    p.ok = true;
+    return p;
+}
+
+// --- Writer ---
+
+void SpoolWriter::setDeviceFactory(DeviceFactory factory) { deviceFactory() = std::move(factory); }
+
+SpoolWriter::~SpoolWriter() { Close(); }
+
+std::optional<QString> SpoolWriter::Open(const QString& path, const SpoolHeader& header) {
+    Close();
+    path_ = path;
+    records_ = 0;
+    if (deviceFactory()) {
+        device_ = deviceFactory()(path);
+    } else {
+        auto file = std::make_unique<QFile>(path);
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return withFile(QStringLiteral("Unable to create the spool file: ") + file->errorString(), path);
+        device_ = std::move(file);
+    }
+    if (!device_ || !device_->isOpen()) {
+        device_.reset();
+        return withFile(QStringLiteral("Unable to create the spool file."), path);
+    }
+    return write(HeaderBytes(header));
+}
+
+std::optional<QString> SpoolWriter::Append(const SpoolRecord& record) {
+    if (!device_) return withFile(QStringLiteral("The spool file is not open."), path_);
+    if (auto failure = write(record.toBytes())) return failure;
+    ++records_;
+    return std::nullopt;
+}
+
+std::optional<QString> SpoolWriter::write(const QByteArray& bytes) {
+    bool written = device_->write(bytes) == bytes.size();
+    // Handed to the system at once: a crash of the program loses nothing written so far.
+    if (auto* file = qobject_cast<QFile*>(device_.get())) written = file->flush() && written;
+    if (written) return std::nullopt;
+    const QString why = device_->errorString();
+    Close();
+    return withFile(QStringLiteral("Unable to write to the spool file (%1). Spooling stopped; the records received so far are in the file.")
+                        .arg(why),
+                    path_);
+}
+
+void SpoolWriter::Close() {
+    if (!device_) return;
+    device_->close();
+    device_.reset();
+}
+
+// --- Reader ---
+
+SpoolReader::OpenResult SpoolReader::Open(const QString& path) {
+    Close();
+    OpenResult result;
+    const QFileInfo info(path);
+    if (path.size() < kShortestName || !info.exists() || !info.isFile()) {
+        result.status = Status::NoFile;
+        return result;
+    }
+    file_.setFileName(path);
+    if (!file_.open(QIODevice::ReadOnly)) {
+        result.code = kCodeOpening;
+        result.message = notLoaded(kCodeOpening, path) + QStringLiteral(" (") + file_.errorString() + QLatin1Char(')');
+        return result;
+    }
+    const HeaderParse parsed = ParseHeader(file_.read(kLongHeaderSize));
+    if (!parsed.ok) {
+        Close();
+        result.code = parsed.code;
+        result.message = notLoaded(parsed.code, path);
+        return result;
+    }
+    header_ = parsed.header;
+    headerSize_ = parsed.headerSize;
+    recordCount_ = std::max<qint64>(0, file_.size() - headerSize_) / kRecordSize;
+    result.status = Status::Loaded;
+    return result;
+}
+
+void SpoolReader::Close() {
+    if (file_.isOpen()) file_.close();
+    header_ = {};
+    headerSize_ = 0;
+    recordCount_ = 0;
+}
+
+bool SpoolReader::ReadRecord(qint64 i, SpoolRecord& record) {
+    if (!file_.isOpen() || i < 1 || i > recordCount_) return false;
+    if (!file_.seek(headerSize_ + kRecordSize * (i - 1))) return false;
+    const QByteArray bytes = file_.read(kRecordSize);
+    if (bytes.size() != kRecordSize) return false;
+    record = SpoolRecord::fromBytes(bytes);
+    return true;
+}
+
+}  // namespace SpoolFile

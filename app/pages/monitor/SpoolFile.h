@@ -1,0 +1,114 @@
+#pragma once
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/common/ClockSyncRecord.h"
+#include "app/common/SpoolDefs.h"
+
+class QIODevice;
+
+// The spool file (".spl"): the live status records of one run, little-endian, no padding.
+//   0   4  software-type magic, only for types 2-4: 0x55555555 (2), 0x33333333 (3), 0xAAAAAAAA (4)
+//   M   4  control configuration word (M = 4 with the magic, 0 without)
+//   M+4 8  relay settings S1-S8
+//   M+12 28 clock record (actuator clock count and the PC time read together)
+//   M+40   20-byte status records in arrival order, to the end of the file
+// The header is 44 bytes for types 2-4 and 40 otherwise; a trailing piece shorter than a record
+// is not a record.
+namespace SpoolFile {
+
+inline constexpr int kRecordSize = SpoolRecord::kSize;
+inline constexpr int kShortHeaderSize = 40;
+inline constexpr int kLongHeaderSize = 44;
+
+struct SpoolHeader {
+    int softwareType = 1;  // MainSoftwareType when the run started; a file without magic reads as 1
+    std::uint32_t controlConfiguration = 0;
+    std::array<std::uint8_t, 8> relaySettings{};
+    ClockSyncRecord clockSync;
+    bool operator==(const SpoolHeader&) const = default;
+};
+
+// The magic written for a software type; none for types 0 and 1 (and unknown types).
+std::optional<std::uint32_t> MagicFor(int softwareType);
+int HeaderSize(int softwareType);
+QByteArray HeaderBytes(const SpoolHeader& header);
+
+// The software type and header of a file's first bytes. The error codes name the step that
+// failed (those of the load's message): 102009 the relay settings, 102010 the clock record.
+struct HeaderParse {
+    bool ok = false;
+    int code = 0;
+    SpoolHeader header;
+    int headerSize = 0;
+};
+HeaderParse ParseHeader(const QByteArray& bytes);
+
+// Appends the records of a live run to a new file. Every record is pushed to the system as it
+// is written, so what was received survives a crash of the program or a lost link; a write the
+// device does not take (a full disk) is reported and ends the writing.
+class SpoolWriter {
+public:
+    // Opens the file for a test device instead of a file: tests give one that fills up.
+    using DeviceFactory = std::function<std::unique_ptr<QIODevice>(const QString& path)>;
+    static void setDeviceFactory(DeviceFactory factory);
+
+    SpoolWriter() = default;
+    ~SpoolWriter();
+    SpoolWriter(const SpoolWriter&) = delete;
+    SpoolWriter& operator=(const SpoolWriter&) = delete;
+
+    // Creates (replaces) the file and writes its header; the reason, naming the file, when not.
+    std::optional<QString> Open(const QString& path, const SpoolHeader& header);
+    // The reason, naming the file, when the record could not be written whole; the file is
+    // closed then.
+    std::optional<QString> Append(const SpoolRecord& record);
+    void Close();
+    bool IsOpen() const { return device_ != nullptr; }
+    qint64 RecordsWritten() const { return records_; }
+
+private:
+    std::optional<QString> write(const QByteArray& bytes);
+
+    std::unique_ptr<QIODevice> device_;
+    QString path_;
+    qint64 records_ = 0;
+};
+
+// A loaded spool file, kept open for playback: records are read one at a time where they lie.
+class SpoolReader {
+public:
+    enum class Status { Loaded, NoFile, Failed };
+    struct OpenResult {
+        Status status = Status::Failed;
+        int code = 0;     // the step that failed (Failed)
+        QString message;  // names the file (Failed)
+    };
+
+    // Closes any file held, then opens the named one. A name shorter than 6 characters, or one
+    // that names no file, is NoFile: nothing to say beyond the file box.
+    OpenResult Open(const QString& path);
+    void Close();
+    bool IsOpen() const { return file_.isOpen(); }
+
+    const SpoolHeader& Header() const { return header_; }
+    int HeaderSize() const { return headerSize_; }
+    // Whole records after the header.
+    qint64 RecordCount() const { return recordCount_; }
+    // Record i, counted from 1; false when it is not in the file.
+    bool ReadRecord(qint64 i, SpoolRecord& record);
+
+private:
+    QFile file_;
+    SpoolHeader header_;
+    int headerSize_ = 0;
+    qint64 recordCount_ = 0;
+};
+
+}  // namespace SpoolFile

@@ -1,0 +1,117 @@
+#include "app/pages/monitor/SpoolRun.h"
+
+#include <QLocale>
+#include <cmath>
+
+#include "app/common/UtilityFuncs.h"
+#include "app/pages/monitor/StatusDisplay.h"
+
+namespace SpoolRun {
+
+namespace {
+
+constexpr std::uint8_t kWithTimeOut = 2;
+constexpr double kLargestCount = 0xFFFF;  // the request carries the count in two bytes
+
+double runSeconds(const QString& secs, const QString& mins, const QString& hours) {
+    return UtilityFuncs::LeadingNumber(secs) + 60 * UtilityFuncs::LeadingNumber(mins) + 3600 * UtilityFuncs::LeadingNumber(hours);
+}
+
+QString twoDigits(double v) { return QStringLiteral("%1").arg(qint64(v), 2, 10, QLatin1Char('0')); }
+
+}  // namespace
+
+std::optional<Refusal> CheckTimeBox(TimeBox box, const QString& text) {
+    bool isNumber = false;
+    const double value = QLocale::c().toDouble(text.trimmed(), &isNumber);
+    const double highest = box == TimeBox::Hours ? 4 : 59;
+    if (isNumber && value >= 0 && value <= highest) return std::nullopt;
+    switch (box) {
+    case TimeBox::Seconds: return Refusal{QStringLiteral("Please enter a number between 0 and 59"), QStringLiteral("Seconds")};
+    case TimeBox::Minutes: return Refusal{QStringLiteral("Please enter a number between 0 and 59"), QStringLiteral("Minutes")};
+    case TimeBox::Hours: break;
+    }
+    return Refusal{QStringLiteral("Please enter a number between 0 and 4"), QStringLiteral("Hours")};
+}
+
+std::optional<Refusal> CheckTotalTime(const QString& secs, const QString& mins, const QString& hours) {
+    if (runSeconds(secs, mins, hours) <= kLongestRunSeconds) return std::nullopt;
+    return Refusal{QStringLiteral("Total Time must not exceed 4h:33m:03s "), QStringLiteral("Total Time")};
+}
+
+StartPlan PlanStart(bool oneShot, const QString& secs, const QString& mins, const QString& hours) {
+    StartPlan plan;
+    if (oneShot) {
+        plan.request = StartRequest{{kWithTimeOut, 1, 0, 0}, 0};
+        return plan;
+    }
+    const double count = std::nearbyint(runSeconds(secs, mins, hours) * 4);
+    // Boxes restored from the settings are not checked: a count that does not fit the request's
+    // two bytes is refused rather than sent cut short.
+    if (!(count <= kLargestCount)) {
+        plan.refusal = QStringLiteral("Internal Error in Spool Count Calculation, Aborting Run...");
+        return plan;
+    }
+    if (count < 1) {
+        plan.refusal = QStringLiteral("Please select a run time greater than zero seconds");
+        return plan;
+    }
+    const auto whole = std::uint32_t(count);
+    plan.request = StartRequest{{kWithTimeOut, std::uint8_t(whole & 0xFF), std::uint8_t(whole >> 8), 0}, count};
+    return plan;
+}
+
+std::array<QString, 3> RemainingTimeTexts(double remaining) {
+    const double seconds = std::fmod(std::nearbyint(remaining), 60);
+    const double totalMinutes = std::nearbyint((remaining - seconds) / 60);
+    const double minutes = std::fmod(totalMinutes, 60);
+    const double hours = (totalMinutes - minutes) / 60;
+    return {twoDigits(seconds), twoDigits(minutes), twoDigits(hours)};
+}
+
+bool LiveStreamSource::TakeRecord(SpoolRecord& record) {
+    if (!SpoolDefs::SpoolRecordWaiting) return false;
+    SpoolDefs::SpoolRecordWaiting = false;
+    record = SpoolDefs::SpoolDat;
+    return true;
+}
+
+bool LiveStreamSource::MessageArrived() const { return SpoolDefs::SpoolMessageArrived; }
+
+void LiveRun::Start(double totalCount, qint64 nowMs) {
+    running_ = true;
+    totalCount_ = totalCount;
+    startMs_ = nowMs;
+    previousCount_ = 0;
+    emptyTicks_ = 0;
+    ticksBeforeData_ = 0;
+}
+
+TickResult LiveRun::Tick(qint64 nowMs, RecordSource& source) {
+    TickResult r;
+    if (!running_) return r;
+    const double elapsed = double(nowMs - startMs_) / 1000;
+    if (elapsed < RunSeconds()) r.remaining = RemainingTimeTexts(RunSeconds() - elapsed);
+
+    SpoolRecord record;
+    if (source.TakeRecord(record)) {
+        emptyTicks_ = 0;
+        r.record = record;
+        const double c = StatusDisplay::SpoolCount(record);
+        if (c - 1 > previousCount_) {
+            r.missed = true;
+            r.missedLog = QStringLiteral("PreviousCount: %1   GetDoubleSpoolDatTime: %2").arg(previousCount_).arg(c);
+        }
+        if (c >= totalCount_) r.end = RunEnd::Completed;
+        previousCount_ = c;
+    } else if (source.MessageArrived()) {
+        if (++emptyTicks_ > kSilentTicks) r.end = RunEnd::Silence;
+    } else if (++ticksBeforeData_ > kStartTimeoutTicks) {
+        // The actuator took the request but never sent: the page must not stay busy for ever.
+        r.end = RunEnd::NoData;
+    }
+    if (r.end != RunEnd::None) running_ = false;
+    return r;
+}
+
+}  // namespace SpoolRun

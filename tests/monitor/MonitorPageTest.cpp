@@ -1,0 +1,369 @@
+// The event monitor page against the simulated actuator in memory: a live run of its moving
+// status stream saved to a spool file and played back, the start's refusals, the run's ends
+// (completion, no data, a full disk, the page closed half-way), the virtual display, the saved
+// settings, and a data-log download viewed as events.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/common/CommDef.h"
+#include "app/common/GlobalsAndDefs.h"
+#include "app/common/JumpDat.h"
+#include "app/common/TorqueDefs.h"
+#include "app/common/UserDefs.h"
+#include "app/comms/CommsLinks.h"
+#include "app/pages/monitor/StatusPanels.h"
+#include "app/pages/monitor/frmLCD.h"
+#include "app/pages/monitor/frmSpool.h"
+#include "platform/SettingsStore.h"
+#include "sim/ActuatorDatalog.h"
+#include "sim/ActuatorSim.h"
+#include "tests/monitor/FillingDevice.h"
+#include "tests/support/CommsState.h"
+#include "tests/support/MemoryLink.h"
+#include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/TempEnvironment.h"
+
+namespace {
+
+using platform::MsgResult;
+
+class TestLink : public MemoryLink {
+public:
+    using MemoryLink::MemoryLink;
+    QList<QByteArray> written;
+    void writeBytes(const QByteArray& frame) override {
+        written << frame;
+        MemoryLink::writeBytes(frame);
+    }
+};
+
+QString body(const QByteArray& request) { return QString::fromLatin1(request.mid(5, 5).toHex(' ').toUpper()); }
+
+class MonitorPage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetSessionState();
+        TorqueDefs::reset();
+        JumpDat::reset();
+        CommDef::ConnectMode = 1;
+        CommDef::LinkMode = 2;
+        CommDef::CommsTimeout = 5;
+        CommDef::CommsRetries = 1;
+        CommsLinks::setSerialLinkFactory([this] { return &link; });
+        sim.model().controlRegisters[110] = 1u << 12;  // standard contacts
+        sim.model().setVersion("V104");                // software type 3: the virtual display works
+        sim.statusStream().moving = true;
+        UserDefs::CurrentUserType = QStringLiteral("Commissioning");
+        UserDefs::LoggedInUser = QStringLiteral("Ann");
+    }
+    void TearDown() override {
+        SpoolFile::SpoolWriter::setDeviceFactory({});
+        CommsLinks::reset();
+        SpoolDefs::reset();
+    }
+
+    std::unique_ptr<frmSpool> openPage() {
+        auto page = std::make_unique<frmSpool>();
+        page->show();
+        page->tickClock = [this] { return nowMs; };
+        page->tmrCheckForData->setInterval(60 * 60 * 1000);  // the test ticks it
+        return page;
+    }
+    static void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+    QStringList takeRequests() {
+        QStringList out;
+        for (const QByteArray& r : link.written) out << body(r);
+        link.written.clear();
+        return out;
+    }
+
+    // One quarter second of the run: the actuator sends its next message, the link delivers it,
+    // and the page takes it at its next two ticks.
+    void quarterSecond(frmSpool& page, bool send = true) {
+        if (send && sim.spooling()) sim.spoolTick();
+        for (int i = 0; i < 5 && !SpoolDefs::SpoolRecordWaiting; ++i) QCoreApplication::processEvents();
+        for (int t = 0; t < 2; ++t) {
+            nowMs += 125;
+            page.tmrCheckForData_Timer();
+        }
+    }
+
+    TempEnvironment env;
+    sim::ActuatorSim sim;
+    TestLink link{sim};
+    MsgBoxRecorder boxes;
+    qint64 nowMs = 1000;
+};
+
+TEST_F(MonitorPage, LiveRunIsShownSavedAndPlayedBack) {
+    auto page = openPage();
+    const QString path = env.filePath(QStringLiteral("run.spl"));
+    page->chkSaveToFile->click();
+    EXPECT_TRUE(page->cmdFile->isVisible());
+    boxes.fileAnswers.push_back(path);
+    click(page->cmdFile);
+    EXPECT_EQ(page->txtFileName->text(), path);
+
+    click(page->cmdStartSpool);
+    const QStringList requests = takeRequests();
+    ASSERT_FALSE(requests.isEmpty());
+    EXPECT_EQ(requests.first(), QStringLiteral("01 6E 00 00 00")) << "the control configuration first";
+    EXPECT_EQ(requests.last(), QStringLiteral("29 02 28 00 00")) << "10 s: 40 records";
+    EXPECT_TRUE(CommDef::SpoolActive);
+    EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Spool Running..."));
+    EXPECT_FALSE(page->cmdStartSpool->isEnabled());
+    EXPECT_FALSE(page->fraMode->isEnabled());
+    EXPECT_EQ(page->lblStatMon[25]->text(), QStringLiteral("Standard Contacts or Modbus"));
+
+    QStringList positions;
+    for (int q = 0; q < 40 && page->run().Running(); ++q) {
+        quarterSecond(*page);
+        positions << page->lblPosition->text();
+    }
+    EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Spool Completed"));
+    EXPECT_FALSE(page->run().Running());
+    EXPECT_FALSE(CommDef::SpoolActive);
+    EXPECT_FALSE(sim.spooling()) << "the actuator's run ended with its 40th message";
+    EXPECT_TRUE(page->cmdStartSpool->isEnabled());
+    EXPECT_EQ(page->txtSecs->text(), QStringLiteral("10")) << "the run time is back in the box";
+    // The valve travelled: from 41 % to 80 %, a percent a record.
+    EXPECT_EQ(positions.first(), QStringLiteral(" 41%"));
+    EXPECT_EQ(positions.last(), QStringLiteral(" 80%"));
+    EXPECT_EQ(page->lblStatMon[3]->text(), QStringLiteral("MOVING ACLKWISE"));
+    ASSERT_NE(page->lcdWindow(), nullptr) << "the virtual display follows the live records";
+    EXPECT_TRUE(page->lcdWindow()->imgPanel->segmentLit(3, 0));  // digit "8" of 80
+    EXPECT_FALSE(boxes.texts().contains(QStringLiteral("Missed Event!")));
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_EQ(bytes.size(), 44 + 40 * 20);
+    EXPECT_EQ(bytes.left(4), QByteArray(4, '\x33')) << "software type 3";
+
+    // Played back: loaded in View File mode, record 1 shown.
+    page->OptMode[1]->click();  // the named file is loaded
+    EXPECT_EQ(page->MonitorMode, frmSpool::ViewFile);
+    EXPECT_EQ(page->FileKind, 1);
+    EXPECT_EQ(page->PlaybackLast, 40);
+    EXPECT_EQ(page->PlaybackIndex, 1);
+    EXPECT_EQ(page->lblEvent->text(), QStringLiteral("1"));
+    EXPECT_EQ(page->lblLastEvent->text(), QStringLiteral("40"));
+    EXPECT_EQ(page->lblPosition->text(), QStringLiteral(" 41%"));
+    EXPECT_FALSE(page->lblStatus->isVisible());
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+
+    // Back to Real Time: the file is forgotten.
+    page->OptMode[0]->click();
+    EXPECT_EQ(page->txtFileName->text(), QStringLiteral("No File Selected"));
+    EXPECT_FALSE(page->reader().IsOpen());
+}
+
+TEST_F(MonitorPage, StartRefusalsSendNoSpoolRequest) {
+    auto page = openPage();
+    page->chkSaveToFile->click();
+    click(page->cmdStartSpool);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Please Select a log file first")});
+    EXPECT_TRUE(takeRequests().isEmpty());
+
+    page->chkSaveToFile->click();
+    page->txtSecs->setText(QStringLiteral("0"));
+    click(page->cmdStartSpool);
+    EXPECT_EQ(boxes.texts().last(), QStringLiteral("Please select a run time greater than zero seconds"));
+    for (const QString& r : takeRequests()) EXPECT_FALSE(r.startsWith(QStringLiteral("29")));
+    EXPECT_FALSE(CommDef::SpoolActive);
+
+    // Off line: the gate answers and nothing happens.
+    CommDef::ConnectMode = 0;
+    boxes.messages.clear();
+    click(page->cmdStartSpool);
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0].title, QStringLiteral("Not Connected...."));
+    EXPECT_TRUE(takeRequests().isEmpty());
+}
+
+TEST_F(MonitorPage, OneShotCompletesAtItsRecordWithoutAFile) {
+    auto page = openPage();
+    page->chkOneShot->click();
+    EXPECT_FALSE(page->txtSecs->isVisible());
+    click(page->cmdStartSpool);
+    EXPECT_EQ(takeRequests().last(), QStringLiteral("29 02 01 00 00"));
+    quarterSecond(*page);
+    EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Spool Completed"));
+    EXPECT_FALSE(CommDef::SpoolActive);
+}
+
+TEST_F(MonitorPage, ARunThatReceivesNothingEndsAfterItsStartTimeOut) {
+    auto page = openPage();
+    click(page->cmdStartSpool);
+    ASSERT_TRUE(page->run().Running());
+    for (int q = 0; q < SpoolRun::kStartTimeoutTicks / 2; ++q) quarterSecond(*page, false);
+    EXPECT_TRUE(page->run().Running());
+    quarterSecond(*page, false);
+    EXPECT_FALSE(page->run().Running());
+    EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Spool Stopped - no data received"));
+    EXPECT_FALSE(CommDef::SpoolActive);
+    EXPECT_TRUE(page->cmdStartSpool->isEnabled());
+    EXPECT_TRUE(page->imgMainMenu->isEnabled());
+}
+
+TEST_F(MonitorPage, AFullDiskStopsTheRunKeepingWhatWasWritten) {
+    auto page = openPage();
+    SpoolFile::SpoolWriter::setDeviceFactory([](const QString&) { return std::make_unique<FillingDevice>(44 + 3 * 20); });
+    page->chkSaveToFile->click();
+    page->txtFileName->setText(env.filePath(QStringLiteral("full.spl")));
+    click(page->cmdStartSpool);
+    for (int q = 0; q < 6 && page->run().Running(); ++q) quarterSecond(*page);
+    EXPECT_FALSE(page->run().Running());
+    EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Spool Stopped - file not written"));
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_TRUE(boxes.messages[0].text.contains(QStringLiteral("No space left on device")));
+    EXPECT_FALSE(CommDef::SpoolActive);
+    EXPECT_FALSE(page->SpoolFileOpen);
+}
+
+TEST_F(MonitorPage, ClosingThePageDuringARunClosesTheFileAndTheRun) {
+    SessionState::UnloadingPages = true;  // as a log-out unloads it: the program goes on
+    auto page = openPage();
+    const QString path = env.filePath(QStringLiteral("cut.spl"));
+    page->chkSaveToFile->click();
+    page->txtFileName->setText(path);
+    click(page->cmdStartSpool);
+    quarterSecond(*page);
+    quarterSecond(*page);
+    ASSERT_TRUE(CommDef::SpoolActive);
+    page->close();
+    EXPECT_FALSE(CommDef::SpoolActive);
+    EXPECT_FALSE(page->SpoolFileOpen);
+    EXPECT_FALSE(PageOpenFlags::SpoolPageOpen);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.size(), 44 + 2 * 20) << "the records received are in the file";
+    page.release();  // closing deleted it
+}
+
+TEST_F(MonitorPage, VirtualDisplayOnlyForEarlierGenerations) {
+    auto page = openPage();
+    GlobalsAndDefs::MainSoftwareType = 4;
+    click(page->cmdViewLCDPanel);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Sorry not currently supported for this software version")});
+    EXPECT_EQ(page->lcdWindow(), nullptr);
+
+    GlobalsAndDefs::MainSoftwareType = 3;
+    SpoolDefs::SpoolDat.LcdDigit1 = 0x3F;
+    SpoolDefs::SpoolDat.LcdAnnunciators = 6;
+    SpoolDefs::SpoolDat.LcdIcons = 0x80;
+    SpoolDefs::SpoolDat.LedFlags = 9;
+    page->ShowLCD();
+    page->ShowLED();
+    frmLCD* lcd = page->lcdWindow();
+    ASSERT_NE(lcd, nullptr);
+    EXPECT_TRUE(lcd->isVisible());
+    EXPECT_TRUE(lcd->OnTop());
+    for (int s = 0; s < 6; ++s) EXPECT_TRUE(lcd->imgPanel->segmentLit(1, s));
+    EXPECT_FALSE(lcd->imgPanel->segmentLit(1, 6));
+    EXPECT_TRUE(lcd->imgPanel->annunciatorX1() && lcd->imgPanel->annunciatorX2() && !lcd->imgPanel->annunciatorY());
+    EXPECT_TRUE(lcd->imgPanel->iconLit(8));
+    EXPECT_FALSE(lcd->imgPanel->iconLit(1));
+    EXPECT_EQ(lcd->imgPanel->lampColour(2), QColor(255, 0, 0));
+    EXPECT_EQ(lcd->imgPanel->lampColour(3), QColor(255, 0, 0));
+    EXPECT_EQ(lcd->imgPanel->lampColour(0), QColor(0, 0x40, 0));
+    click(lcd->cmdHide);
+    EXPECT_FALSE(lcd->isVisible());
+    page->ShowLCD();
+    EXPECT_FALSE(lcd->isVisible()) << "drawing into a hidden display does not show it";
+
+    // Its page gone, the display closes at its next check.
+    PageOpenFlags::SpoolPageOpen = false;
+    QPointer<frmLCD> gone = lcd;
+    lcd->tmrCloseCheck_Timer();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
+}
+
+TEST_F(MonitorPage, SettingsAreSavedAndRestored) {
+    {
+        auto page = openPage();
+        page->chkOneShot->click();
+        page->txtSecs->setText(QStringLiteral("30"));
+        page->txtMins->setText(QStringLiteral("02"));
+        JumpDat::JumpBit = 9;
+        page->MainMenu_Click();
+    }
+    EXPECT_EQ(platform::GetSetting(QStringLiteral("Spool Settings"), QStringLiteral("One Shot")), QStringLiteral("1"));
+    JumpDat::JumpBit = 999;
+    auto page = openPage();
+    EXPECT_TRUE(page->chkOneShot->isChecked());
+    EXPECT_FALSE(page->txtSecs->isVisible());
+    EXPECT_EQ(page->txtSecs->text(), QStringLiteral("30"));
+    EXPECT_EQ(page->txtMins->text(), QStringLiteral("02"));
+    EXPECT_EQ(JumpDat::JumpBit, 9);
+
+    // A mode of 7 ends the loading there: One-Shot and the boxes keep their design values.
+    platform::SaveSetting(QStringLiteral("Spool Settings"), QStringLiteral("Mode"), QStringLiteral("7"));
+    page.reset();
+    auto fresh = openPage();
+    EXPECT_FALSE(fresh->chkOneShot->isChecked());
+    EXPECT_EQ(fresh->txtSecs->text(), QStringLiteral("10"));
+    EXPECT_TRUE(fresh->OptMode[0]->isChecked());
+}
+
+TEST_F(MonitorPage, RunTimeBoxesRefuseOutOfRangeValues) {
+    auto page = openPage();
+    page->txtSecs->setText(QStringLiteral("60"));
+    EXPECT_FALSE(page->txtSecs_Validate());
+    EXPECT_EQ(boxes.messages.back().text, QStringLiteral("Please enter a number between 0 and 59"));
+    EXPECT_EQ(boxes.messages.back().title, QStringLiteral("Seconds"));
+    page->txtSecs->setText(QStringLiteral("4"));
+    page->txtMins->setText(QStringLiteral("33"));
+    page->txtHours->setText(QStringLiteral("4"));
+    EXPECT_FALSE(page->txtHours_Validate());
+    EXPECT_EQ(boxes.messages.back().text, QStringLiteral("Total Time must not exceed 4h:33m:03s "));
+    page->txtSecs->setText(QStringLiteral("3"));
+    EXPECT_TRUE(page->txtHours_Validate());
+}
+
+TEST_F(MonitorPage, GetDatalogSavesADataLogThatViewsAsEvents) {
+    sim::FillDemoDatalog(sim);
+    auto page = openPage();
+    page->OptMode[2]->click();
+    EXPECT_TRUE(page->cmdGet->isVisible());
+    EXPECT_FALSE(page->cmdStartSpool->isVisible());
+    const QString path = env.filePath(QStringLiteral("log.dfg"));
+    boxes.fileAnswers.push_back(path);
+    click(page->cmdFile);
+    boxes.answers.push_back(MsgResult::Yes);  // view the saved file
+    click(page->cmdGet);
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("File Saved - do you want to load and view data?")});
+    EXPECT_EQ(page->MonitorMode, frmSpool::ViewFile);
+    EXPECT_EQ(page->FileKind, 2);
+    EXPECT_EQ(page->PlaybackLast, 1024) << "the demo log has wrapped";
+    EXPECT_EQ(page->lblEvent->text(), QStringLiteral("1"));
+    EXPECT_NE(page->lblTime->text(), QStringLiteral("00 h : 00 m : 00 s"));
+    EXPECT_TRUE(page->cmdGet->isEnabled());
+    EXPECT_EQ(page->lcdWindow(), nullptr) << "events are not drawn on the virtual display";
+}
+
+TEST_F(MonitorPage, ZeroDatalogDataAsksThenClears) {
+    auto page = openPage();
+    boxes.answers.push_back(MsgResult::No);
+    click(page->cmdClear);
+    EXPECT_TRUE(takeRequests().isEmpty());
+    boxes.answers.push_back(MsgResult::Yes);
+    click(page->cmdClear);
+    EXPECT_EQ(takeRequests(), QStringList{QStringLiteral("2B 00 00 00 00")});
+    EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Data Cleared"));
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+// The spool file: header bytes of both kinds, a round trip through the writer and the reader,
+// a trailing piece, a full disk in the middle of a run, and seeded random input to the reader.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include "app/pages/monitor/SpoolFile.h"
+#include "tests/monitor/FillingDevice.h"
+
+namespace {
+
+using namespace SpoolFile;
+
+SpoolHeader header(int type) {
+    SpoolHeader h;
+    h.softwareType = type;
+    h.controlConfiguration = 0x00011800;
+    h.relaySettings = {1, 2, 3, 4, 5, 6, 7, 8};
+    h.clockSync.ClockCount = 123456;
+    h.clockSync.setPCTime(QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9)));
+    return h;
+}
+
+SpoolRecord record(int n) {
+    SpoolRecord r;
+    for (int i = 0; i < SpoolRecord::kSize; ++i) r.byteAt(i) = std::uint8_t(n * 20 + i);
+    return r;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class SpoolFileTest : public ::testing::Test {
+protected:
+    void TearDown() override { SpoolWriter::setDeviceFactory({}); }
+    QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
+    QTemporaryDir dir;
+};
+
+TEST_F(SpoolFileTest, HeaderBytesByType) {
+    const QByteArray type2 = HeaderBytes(header(2));
+    ASSERT_EQ(type2.size(), 44);
+    EXPECT_EQ(type2.left(12).toHex(), "5555555500180100" "01020304");
+    EXPECT_EQ(type2.mid(16), header(2).clockSync.toFileBytes());
+    EXPECT_EQ(HeaderBytes(header(3)).left(4).toHex(), "33333333");
+    EXPECT_EQ(HeaderBytes(header(4)).left(4).toHex(), "aaaaaaaa");
+    const QByteArray type1 = HeaderBytes(header(1));
+    ASSERT_EQ(type1.size(), 40);
+    EXPECT_EQ(type1.left(4).toHex(), "00180100") << "no magic: the control configuration comes first";
+    EXPECT_EQ(HeaderBytes(header(0)).size(), 40);
+}
+
+TEST_F(SpoolFileTest, RoundTripOfBothHeaderKindsWithATrailingPiece) {
+    for (const int type : {1, 2, 4}) {
+        SCOPED_TRACE(type);
+        const QString file = path("run.spl");
+        SpoolWriter writer;
+        ASSERT_FALSE(writer.Open(file, header(type)));
+        for (int n = 1; n <= 10; ++n) ASSERT_FALSE(writer.Append(record(n)));
+        // Every record is in the file at once, before the writer closes it.
+        EXPECT_EQ(readAll(file).size(), HeaderSize(type) + 10 * 20);
+        writer.Close();
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::Append));
+            f.write("\x01", 1);  // one byte after the tenth record
+        }
+        SpoolReader reader;
+        const auto opened = reader.Open(file);
+        ASSERT_EQ(opened.status, SpoolReader::Status::Loaded) << opened.message.toStdString();
+        EXPECT_EQ(reader.Header(), header(type == 0 ? 1 : type));
+        EXPECT_EQ(reader.HeaderSize(), type == 1 ? 40 : 44);
+        EXPECT_EQ(reader.RecordCount(), 10);
+        SpoolRecord r;
+        ASSERT_TRUE(reader.ReadRecord(3, r));
+        EXPECT_EQ(r, record(3));
+        ASSERT_TRUE(reader.ReadRecord(10, r));
+        EXPECT_EQ(r, record(10));
+        EXPECT_FALSE(reader.ReadRecord(11, r));
+        EXPECT_FALSE(reader.ReadRecord(0, r));
+    }
+}
+
+TEST_F(SpoolFileTest, RecordThreeOfATypeTwoFileLiesAtOffset84) {
+    QByteArray bytes = HeaderBytes(header(2));
+    for (int n = 1; n <= 3; ++n) bytes += record(n).toBytes();
+    EXPECT_EQ(bytes.mid(84, 20), record(3).toBytes());
+    QFile f(path("three.spl"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    SpoolReader reader;
+    ASSERT_EQ(reader.Open(f.fileName()).status, SpoolReader::Status::Loaded);
+    SpoolRecord r;
+    ASSERT_TRUE(reader.ReadRecord(3, r));
+    EXPECT_EQ(r, record(3));
+}
+
+TEST_F(SpoolFileTest, MissingShortNamedAndTruncatedFiles) {
+    SpoolReader reader;
+    EXPECT_EQ(reader.Open(path("none.spl")).status, SpoolReader::Status::NoFile);
+    EXPECT_EQ(reader.Open(QStringLiteral("a.spl")).status, SpoolReader::Status::NoFile);
+    const struct {
+        QByteArray bytes;
+        int code;
+    } cases[] = {{QByteArray("\x55\x55", 2), 102004},
+                 {QByteArray("\x55\x55\x55\x55\x01", 5), 102006},
+                 {QByteArray("\xAA\xAA\xAA\xAA\x01", 5), 102066},
+                 {QByteArray(10, '\x01'), 102009},
+                 {HeaderBytes(header(2)).left(43), 102010}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        QFile f(path("short.spl"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        const auto opened = reader.Open(f.fileName());
+        EXPECT_EQ(opened.status, SpoolReader::Status::Failed);
+        EXPECT_EQ(opened.code, c.code);
+        EXPECT_TRUE(opened.message.startsWith(QStringLiteral("File not loaded, please specify a .spl or .dfg file. Code:%1").arg(c.code)));
+        EXPECT_TRUE(opened.message.contains(f.fileName()));
+        EXPECT_FALSE(reader.IsOpen());
+    }
+    // A header and nothing else: no records.
+    QFile f(path("empty.spl"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(HeaderBytes(header(1)));
+    f.close();
+    ASSERT_EQ(reader.Open(f.fileName()).status, SpoolReader::Status::Loaded);
+    EXPECT_EQ(reader.RecordCount(), 0);
+}
+
+TEST_F(SpoolFileTest, AFullDiskEndsTheWritingWithAMessage) {
+    SpoolWriter::setDeviceFactory([](const QString&) { return std::make_unique<FillingDevice>(44 + 2 * 20); });
+    SpoolWriter writer;
+    ASSERT_FALSE(writer.Open(QStringLiteral("/spool/full.spl"), header(2)));
+    EXPECT_FALSE(writer.Append(record(1)));
+    EXPECT_FALSE(writer.Append(record(2)));
+    const auto failure = writer.Append(record(3));
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->contains(QStringLiteral("No space left on device")));
+    EXPECT_TRUE(failure->contains(QStringLiteral("/spool/full.spl")));
+    EXPECT_FALSE(writer.IsOpen());
+    EXPECT_EQ(writer.RecordsWritten(), 2);
+    EXPECT_TRUE(writer.Append(record(4))) << "nothing more is written";
+}
+
+TEST_F(SpoolFileTest, AFileThatCannotBeCreatedIsReported) {
+    SpoolWriter writer;
+    const auto failure = writer.Open(path("no/such/folder/run.spl"), header(1));
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->contains(QStringLiteral("run.spl")));
+    EXPECT_FALSE(writer.IsOpen());
+}
+
+TEST_F(SpoolFileTest, RandomInputNeverReadsOutsideTheFile) {
+    QRandomGenerator random(20260506);
+    const QString file = path("random.spl");
+    for (int round = 0; round < 300; ++round) {
+        QByteArray bytes(int(random.bounded(200)), '\0');
+        for (char& b : bytes) b = char(random.bounded(256));
+        if (round % 3 == 0 && bytes.size() >= 4) std::memcpy(bytes.data(), "\x55\x55\x55\x55", 4);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        SpoolReader reader;
+        const auto opened = reader.Open(file);
+        if (opened.status != SpoolReader::Status::Loaded) {
+            EXPECT_EQ(opened.status, SpoolReader::Status::Failed);
+            continue;
+        }
+        EXPECT_LE(reader.HeaderSize() + 20 * reader.RecordCount(), bytes.size());
+        SpoolRecord r;
+        for (qint64 i = 0; i <= reader.RecordCount() + 1; ++i) {
+            const bool read = reader.ReadRecord(i, r);
+            EXPECT_EQ(read, i >= 1 && i <= reader.RecordCount());
+            if (read) {
+                EXPECT_EQ(r.toBytes(), bytes.mid(reader.HeaderSize() + 20 * (i - 1), 20));
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// A live run without its window: the run-time boxes, the spool request's bytes and refusals,
+// and the tick against a fake clock and a scripted record source.
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "app/pages/monitor/SpoolRun.h"
+
+namespace {
+
+using namespace SpoolRun;
+
+TEST(SpoolRunTimeBoxes, RangesAndTotal) {
+    const struct {
+        TimeBox box;
+        const char* text;
+        bool ok;
+        const char* title;
+    } cases[] = {{TimeBox::Seconds, "59", true, ""},        {TimeBox::Seconds, "60", false, "Seconds"},
+                 {TimeBox::Seconds, "-1", false, "Seconds"}, {TimeBox::Seconds, "abc", false, "Seconds"},
+                 {TimeBox::Seconds, "", false, "Seconds"},   {TimeBox::Minutes, "0", true, ""},
+                 {TimeBox::Minutes, "75", false, "Minutes"}, {TimeBox::Hours, "4", true, ""},
+                 {TimeBox::Hours, "5", false, "Hours"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto refusal = CheckTimeBox(c.box, QString::fromLatin1(c.text));
+        EXPECT_EQ(!refusal.has_value(), c.ok);
+        if (refusal) {
+            EXPECT_EQ(refusal->title, QLatin1String(c.title));
+            EXPECT_EQ(refusal->text, c.box == TimeBox::Hours ? "Please enter a number between 0 and 4" : "Please enter a number between 0 and 59");
+        }
+    }
+    EXPECT_FALSE(CheckTotalTime("3", "33", "4"));
+    const auto over = CheckTotalTime("4", "33", "4");
+    ASSERT_TRUE(over);
+    EXPECT_EQ(over->text, "Total Time must not exceed 4h:33m:03s ");
+    EXPECT_EQ(over->title, "Total Time");
+}
+
+TEST(SpoolRunStart, RequestBytesAndRefusals) {
+    const auto tenSeconds = PlanStart(false, "10", "00", "00");
+    ASSERT_TRUE(tenSeconds.request);
+    EXPECT_EQ(tenSeconds.request->parameters, (std::array<std::uint8_t, 4>{2, 0x28, 0x00, 0x00}));
+    EXPECT_EQ(tenSeconds.request->totalCount, 40);
+
+    const auto longest = PlanStart(false, "3", "33", "4");
+    ASSERT_TRUE(longest.request);
+    EXPECT_EQ(longest.request->parameters, (std::array<std::uint8_t, 4>{2, 0xFC, 0xFF, 0x00}));
+
+    const auto oneShot = PlanStart(true, "0", "0", "0");
+    ASSERT_TRUE(oneShot.request);
+    EXPECT_EQ(oneShot.request->parameters, (std::array<std::uint8_t, 4>{2, 1, 0, 0}));
+    EXPECT_EQ(oneShot.request->totalCount, 0);
+
+    EXPECT_EQ(PlanStart(false, "0", "00", "00").refusal, "Please select a run time greater than zero seconds");
+    EXPECT_EQ(PlanStart(false, "x", "", "").refusal, "Please select a run time greater than zero seconds");
+    EXPECT_EQ(PlanStart(false, "0", "0", "9").refusal, "Internal Error in Spool Count Calculation, Aborting Run...");
+    // A count that would not fit the two request bytes (boxes restored from the settings).
+    EXPECT_EQ(PlanStart(false, "0", "0", "4.552").refusal, "Internal Error in Spool Count Calculation, Aborting Run...");
+    EXPECT_EQ(PlanStart(false, "0.375", "0", "0").request->totalCount, 2) << "a half count rounds to even";
+}
+
+TEST(SpoolRunStart, RemainingTime) {
+    EXPECT_EQ(RemainingTimeTexts(9.875), (std::array<QString, 3>{"10", "00", "00"}));
+    EXPECT_EQ(RemainingTimeTexts(3725.2), (std::array<QString, 3>{"05", "02", "01"}));
+    EXPECT_EQ(RemainingTimeTexts(59.6), (std::array<QString, 3>{"00", "01", "00"}));
+}
+
+// Records handed to the tick in a script: one entry per tick (no value: nothing waits).
+class ScriptedSource : public RecordSource {
+public:
+    std::deque<std::optional<int>> counters;
+    bool arrived = false;
+    bool TakeRecord(SpoolRecord& record) override {
+        if (counters.empty()) return false;
+        const auto c = counters.front();
+        counters.pop_front();
+        if (!c) return false;
+        record = SpoolRecord{};
+        record.ClockCount0 = std::uint8_t(*c & 0xFF);
+        record.ClockCount1 = std::uint8_t(*c >> 8);
+        arrived = true;
+        return true;
+    }
+    bool MessageArrived() const override { return arrived; }
+};
+
+TEST(SpoolRunTick, CompletesAtTheRequestedCountAndReportsMissedRecords) {
+    LiveRun run;
+    ScriptedSource source;
+    run.Start(40, 1000);
+    source.counters = {1, 2, 5, 7};
+    TickResult t = run.Tick(1125, source);
+    ASSERT_TRUE(t.record);
+    EXPECT_FALSE(t.missed) << "the first record's counter 1 is no gap";
+    ASSERT_TRUE(t.remaining);
+    EXPECT_EQ((*t.remaining)[0], "10");
+    EXPECT_FALSE(run.Tick(1250, source).missed);
+    t = run.Tick(1375, source);
+    EXPECT_TRUE(t.missed);
+    EXPECT_EQ(t.missedLog, "PreviousCount: 2   GetDoubleSpoolDatTime: 5");
+    t = run.Tick(1500, source);
+    EXPECT_EQ(t.missedLog, "PreviousCount: 5   GetDoubleSpoolDatTime: 7");
+    EXPECT_EQ(t.end, RunEnd::None);
+    source.counters = {40};
+    t = run.Tick(11000, source);
+    EXPECT_EQ(t.end, RunEnd::Completed);
+    EXPECT_FALSE(t.remaining) << "the run time is over: the boxes' texts go back";
+    EXPECT_FALSE(run.Running());
+    EXPECT_EQ(run.Tick(11125, source).record, std::nullopt) << "a stopped run takes nothing";
+}
+
+TEST(SpoolRunTick, OneShotCompletesAtItsFirstRecord) {
+    LiveRun run;
+    ScriptedSource source;
+    run.Start(40, 0);
+    source.counters = {1};
+    run.Tick(125, source);
+    run.Start(0, 500);  // a one-shot run after a timed one
+    source.counters = {2};
+    EXPECT_EQ(run.Tick(625, source).end, RunEnd::Completed);
+}
+
+TEST(SpoolRunTick, SilenceAfterRecordsEndsOnTheFortyFirstEmptyTick) {
+    LiveRun run;
+    ScriptedSource source;
+    run.Start(400, 0);
+    source.counters = {1};
+    run.Tick(125, source);
+    for (int i = 1; i <= kSilentTicks; ++i) ASSERT_EQ(run.Tick(125 + 125 * i, source).end, RunEnd::None) << i;
+    EXPECT_EQ(run.Tick(10000, source).end, RunEnd::Silence);
+}
+
+TEST(SpoolRunTick, ARunThatNeverReceivesTimesOut) {
+    LiveRun run;
+    ScriptedSource source;
+    run.Start(400, 0);
+    for (int i = 1; i <= kStartTimeoutTicks; ++i) ASSERT_EQ(run.Tick(125 * i, source).end, RunEnd::None) << i;
+    EXPECT_EQ(run.Tick(125 * (kStartTimeoutTicks + 1), source).end, RunEnd::NoData);
+    EXPECT_FALSE(run.Running());
+}
+
+TEST(SpoolRunTick, TakesTheLiveStreamsWaitingRecordOnce) {
+    SpoolDefs::reset();
+    LiveStreamSource live;
+    SpoolRecord r;
+    EXPECT_FALSE(live.TakeRecord(r));
+    SpoolDefs::SpoolDat.ClockCount0 = 9;
+    SpoolDefs::SpoolRecordWaiting = true;
+    SpoolDefs::SpoolMessageArrived = true;
+    ASSERT_TRUE(live.TakeRecord(r));
+    EXPECT_EQ(r.ClockCount0, 9);
+    EXPECT_FALSE(SpoolDefs::SpoolRecordWaiting);
+    EXPECT_FALSE(live.TakeRecord(r));
+    EXPECT_TRUE(live.MessageArrived());
+    SpoolDefs::reset();
+}
+
+}  // namespace
