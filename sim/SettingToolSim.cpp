@@ -17,6 +17,7 @@ constexpr int kConfigRecordLength = 535;
 constexpr int kProgramChunk = 512;
 constexpr int kFirstLogBlock = 528;  // version characters and the four configuration blocks
 constexpr int kLogBlock = 512;
+constexpr std::chrono::milliseconds kEndGap{30};
 }  // namespace
 
 struct SettingToolSim::Request {
@@ -120,7 +121,8 @@ void SettingToolSim::extractDatalog(const Request& r) {
         return sendLogChunk(header + data.left(10));
     }
     sendLogChunk(header + data);
-    if (r.p7 == last) sendLogChunk(header + QByteArray(data.size(), '\0'));
+    // The end of the transfer follows the last block after a short gap.
+    if (r.p7 == last) late_.emplace_back(now() + kEndGap, header + QByteArray(data.size(), '\0'));
 }
 
 void SettingToolSim::sendLogChunk(QByteArray chunk) {

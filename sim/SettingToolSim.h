@@ -20,8 +20,8 @@ namespace sim {
 //   0x03 datalog file 1-4 (byte 6), block n (byte 7): no reply frame; the tool answers with one
 //        "LOGG" chunk ("LOGG", the file number, the sequence number, the data), whose header
 //        raises the program's reply flag. The sequence number is the block number, so a transfer
-//        runs 1, 2, 3, ... and block 1 starts it afresh. After the chunk of the file's last block
-//        the tool sends one more chunk of the same length repeating that number: the end of the
+//        runs 1, 2, 3, ... and block 1 starts it afresh. 30 ms after the chunk of the file's last
+//        block the tool sends one more chunk of the same length repeating that number: the end of the
 //        transfer, which stores nothing and lowers the reply flag its header raised. Blocks
 //        follow the program's lengths: block 1 = the first 528 bytes (version and
 //        configuration), then 512 bytes a block, the last one shorter (341 in the small format,

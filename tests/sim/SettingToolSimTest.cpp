@@ -94,6 +94,10 @@ protected:
     // Requests block n of file 1 and checks the chunk (and, for the last block, the end chunk).
     LoggBlock fetch(int n, bool last = false) {
         ask(0x03, 1, std::uint8_t(n));
+        if (last) {
+            EXPECT_TRUE(tool.timerDue().has_value()) << "the end chunk follows after a gap";
+            if (tool.timerDue()) tool.timerFired(*tool.timerDue());
+        }
         const qsizetype expected = last ? 2 : 1;
         EXPECT_EQ(out.writes.size(), expected) << "block " << n;
         if (out.writes.size() != expected) return {};

@@ -26,11 +26,15 @@ void turn(const std::function<bool()>& wakeWhen) { CoreExchange::StepMs(current(
 
 CommFuncs::Byte byteOf(int value, int n) { return CommFuncs::Byte((value >> (8 * n)) & 0xFF); }
 
+int blockEnd(int n, bool big) { return ToolDatalogData::ChunkOffset(n) + ToolDatalogData::ChunkLength(n, big); }
+
+bool blockStored(int n, bool big) { return ToolDLReceived && ToolReceiveTotal == blockEnd(n, big); }
+
 // Waits for block n: the flag raised with the received total at the block's end. A flag raised
 // by anything else (the end-of-transfer chunk of a late repeat, which stores nothing) is cleared
 // and the wait goes on.
 bool waitForBlock(int n, bool big) {
-    const int end = ToolDatalogData::ChunkOffset(n) + ToolDatalogData::ChunkLength(n, big);
+    const int end = blockEnd(n, big);
     for (int i = 0; i < current().waitTurns; ++i) {
         if (ToolDLReceived) {
             ToolDLReceived = false;
@@ -108,7 +112,11 @@ DatalogFetch GetDLFromST(int fileNumber, const SerialHooks& serial, const Progre
             ToolDLReceived = false;
             ToolReceiveTotal = std::int16_t(ToolDatalogData::ChunkOffset(n));
             if (!ToolLogInProgress) datawaiting = false;
-            if (!CommFuncs::ExtractToolDatalog(CommFuncs::Integer(fileNumber), CommFuncs::Integer(n)))
+            // The chunk's header answers the request. When the tool's end-of-transfer chunk came
+            // in the same read as the last block, it lowered that answer again before the wait
+            // saw it: the block stored is the answer then.
+            const bool answered = CommFuncs::ExtractToolDatalog(CommFuncs::Integer(fileNumber), CommFuncs::Integer(n));
+            if (!answered && !blockStored(n, fetch.big))
                 return fail(QStringLiteral("Error getting block ") + QString::number(n));
             received = waitForBlock(n, fetch.big);
             if (!received) resetReceive(serial);
