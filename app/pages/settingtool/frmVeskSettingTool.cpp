@@ -181,14 +181,14 @@ void frmVeskSettingTool::createControls() {
     name(OptPart[1], QStringLiteral("OptPart_1"))->setGeometry(TwipsRect(120, 4260, 3000, 285));
     OptPart[0]->setChecked(true);
     CmdUpPart = new QPushButton(QStringLiteral("Configure Tool"), fraSettingTool);
-    name(CmdUpPart, QStringLiteral("CmdUpPart"))->setGeometry(TwipsRect(3600, 4200, 1680, 375));
+    name(CmdUpPart, QStringLiteral("CmdUpPart"))->setGeometry(TwipsRect(3600, 4260, 1680, 375));
     CmdUpPart->hide();
     LblLang = new QLabel(QStringLiteral("Language Support"), fraSettingTool);
-    name(LblLang, QStringLiteral("LblLang"))->setGeometry(TwipsRect(120, 4680, 1800, 255));
+    name(LblLang, QStringLiteral("LblLang"))->setGeometry(TwipsRect(120, 4800, 1800, 255));
     cmdLoadLangFile = new QPushButton(QStringLiteral("Load Language File to Tool"), fraSettingTool);
-    name(cmdLoadLangFile, QStringLiteral("cmdLoadLangFile"))->setGeometry(TwipsRect(2040, 4620, 3240, 375));
+    name(cmdLoadLangFile, QStringLiteral("cmdLoadLangFile"))->setGeometry(TwipsRect(2040, 4740, 3240, 375));
     cmbFiles = new QComboBox(fraSettingTool);
-    name(cmbFiles, QStringLiteral("cmbFiles"))->setGeometry(TwipsRect(120, 5040, 3240, 315));
+    name(cmbFiles, QStringLiteral("cmbFiles"))->setGeometry(TwipsRect(120, 5100, 1800, 300));
     cmbFiles->hide();
 
     lblEEprom = new QLabel(QStringLiteral("Status"), this);
