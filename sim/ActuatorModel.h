@@ -79,6 +79,9 @@ struct ActuatorModel {
     std::array<char, 4> version{'V', '2', '0', '5'};
     LiveStatus live;
     std::uint8_t modemMode = 0;  // last mode set with function 0xEA
+    // The local display's menu as the setting tool's keys drive it (ActuatorDisplay.h).
+    int displaySetting = 0;
+    std::array<int, 8> displayValues{};
     // Part-turn drive monitor values (function 0x59) and status word (function 0x5A).
     std::uint8_t zrtSpeed = 0;
     std::uint8_t zrtCurrent = 0;

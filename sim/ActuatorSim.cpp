@@ -1,5 +1,7 @@
 #include "sim/ActuatorSim.h"
 
+#include "sim/ActuatorDisplay.h"
+
 #include "sim/ActuatorDatalog.h"
 #include "sim/DataBlock.h"
 #include "sim/OptionCardDemo.h"
@@ -141,6 +143,11 @@ bool ActuatorSim::handleAddressed(const Request& r) {
         at(a) = r.p7;
         model_.ramWritten(a);
         good(r, at(a));
+        return true;
+    case 0xF0:
+        // A setting-tool key code: byte 8 holds the pressed keys.
+        ApplyToolKeys(model_, r.p8);
+        good(r);
         return true;
     default:
         return false;

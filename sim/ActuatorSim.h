@@ -53,6 +53,8 @@ namespace sim {
 //        0xC0-0xCF one-byte RAM poke (byte 8 read back): address bits 8-11 in the code's low
 //        nibble, bits 0-7 in byte 6; three-byte accesses wrap past the end of RAM.
 //   0xEA modem mode 0-2 in byte 6; other modes get '*'.
+//   0xF0-0xFF setting-tool key codes: byte 8 = the pressed keys; the display RAM follows
+//        (ActuatorDisplay.h).
 class ActuatorSim : public PeerSim {
 public:
     static constexpr int kSpoolIntervalMs = 250;

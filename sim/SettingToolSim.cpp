@@ -17,6 +17,7 @@ constexpr int kConfigRecordLength = 535;
 constexpr int kProgramChunk = 512;
 constexpr int kFirstLogBlock = 528;  // version characters and the four configuration blocks
 constexpr int kLogBlock = 512;
+constexpr std::chrono::milliseconds kEndGap{30};
 }  // namespace
 
 struct SettingToolSim::Request {
@@ -106,22 +107,44 @@ QByteArray SettingToolSim::logBlock(const QByteArray& file, int block) const {
     return file.mid(kFirstLogBlock + qsizetype(block - 2) * kLogBlock, kLogBlock);
 }
 
-std::uint8_t SettingToolSim::nextLogSequence() {
-    logSequence_ = logSequence_ >= 255 ? 2 : std::uint8_t(logSequence_ + 1);
-    return logSequence_;
-}
-
 void SettingToolSim::extractDatalog(const Request& r) {
     const auto* file = store_.datalog(r.p6);
     if (!filesPartition() || !file || !*file) return refuse(r, status::kRefused);
     const QByteArray bytes = SettingToolStore::datalogBytes(**file);
-    if (r.p7 < 1 || r.p7 > logBlockCount(bytes)) return refuse(r, status::kRefused);
-    if (!sendReply(makeReply(kReplyHeader, status::kGood, r.function, r.p6))) return;
+    const int last = logBlockCount(bytes);
+    if (r.p7 < 1 || r.p7 > last) return refuse(r, status::kRefused);
     const QByteArray data = logBlock(bytes, r.p7);
-    QByteArray chunk("LOGG");
-    chunk.append(char(r.p6)).append(char(nextLogSequence()));
-    sendMessage(chunk + data);
-    sendMessage(chunk + QByteArray(data.size(), '\0'));
+    QByteArray header("LOGG");
+    header.append(char(r.p6)).append(char(r.p7));
+    if (cutTimes_ > 0 && cutBlock_ == r.p7) {
+        --cutTimes_;
+        return sendLogChunk(header + data.left(10));
+    }
+    sendLogChunk(header + data);
+    // The end of the transfer follows the last block after a short gap.
+    if (r.p7 == last) late_.emplace_back(now() + kEndGap, header + QByteArray(data.size(), '\0'));
+}
+
+void SettingToolSim::sendLogChunk(QByteArray chunk) {
+    const int block = u8(chunk, 5);
+    if (delayBlock_ == block && delay_.count() > 0) {
+        late_.emplace_back(now() + delay_, std::move(chunk));
+        delayBlock_ = 0;  // once
+        return;
+    }
+    sendMessage(chunk);
+}
+
+std::optional<LinePeer::Clock::time_point> SettingToolSim::timerDue() const {
+    if (late_.empty()) return std::nullopt;
+    return late_.front().first;
+}
+
+void SettingToolSim::timerFired(Clock::time_point now) {
+    while (!late_.empty() && late_.front().first <= now) {
+        sendMessage(late_.front().second);
+        late_.pop_front();
+    }
 }
 
 void SettingToolSim::upload(const Request& r) {
@@ -173,6 +196,7 @@ void SettingToolSim::programChunk(const QByteArray& chunk) {
         failChunk_.reset();
         return endProgramLoad("P-ERR");
     }
+    if (silentProgram_) return;
     if (load_.data.size() < load_.length) return sendMessage("P-OK ");
     store_.program = load_.data;
     endProgramLoad("P-END");

@@ -1,5 +1,7 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <optional>
 
 #include "sim/PeerSim.h"
@@ -15,16 +17,16 @@ namespace sim {
 //   0x01 configuration of slot 1-10 (byte 6): bytes 7-10 = the stored version characters, then
 //        one 534-byte "FILE" message: "FILE", 0, the slot, the 4 version characters, then the
 //        image as four data blocks numbered 0-3. An empty or unknown slot gets '?'.
-//   0x03 datalog file 1-4 (byte 6), block n (byte 7): the reply, then one "LOGG" chunk with the
-//        block's data and one more "LOGG" chunk of the same length repeating its sequence number,
-//        which ends the transfer. A chunk is "LOGG", the file number, the sequence number and the
-//        data. Sequence numbers run 2, 3, ... 255, 2, ... over the tool's life: the repeat is what
-//        the program takes as the end of a transfer, and it lowers the reply flag that the "LOGG"
-//        header raised, so that the next request goes out cleanly; 1 is never used because a
-//        repeated 1 counts as a fresh start, not as an end. Blocks follow the program's lengths:
-//        block 1 = the first 528 bytes (version and configuration), then 512 bytes a block, the
-//        last one shorter (341 in the small format, 402 in the big one), unless a fixed chunk
-//        length is set. An empty file or a block beyond the last gets '?'.
+//   0x03 datalog file 1-4 (byte 6), block n (byte 7): no reply frame; the tool answers with one
+//        "LOGG" chunk ("LOGG", the file number, the sequence number, the data), whose header
+//        raises the program's reply flag. The sequence number is the block number, so a transfer
+//        runs 1, 2, 3, ... and block 1 starts it afresh. 30 ms after the chunk of the file's last
+//        block the tool sends one more chunk of the same length repeating that number: the end of the
+//        transfer, which stores nothing and lowers the reply flag its header raised. Blocks
+//        follow the program's lengths: block 1 = the first 528 bytes (version and
+//        configuration), then 512 bytes a block, the last one shorter (341 in the small format,
+//        402 in the big one), unless a fixed chunk length is set. An empty file or a block
+//        beyond the last gets a '?' reply.
 //   0x05 upload into slot 1-10 (byte 6): byte 7 = the slot; the tool then takes the 535-byte
 //        configuration record ("CONF", 0, slot, "D", 4 version characters, four blocks of block
 //        number, 128 image bytes and the CRC of those 128 bytes). A record whose slot or CRCs are
@@ -53,6 +55,22 @@ public:
     void setLogChunkLength(int length) { logChunkLength_ = length; }
     // The chunk with this index (0 = the first of a load) is answered "P-ERR", once.
     void failProgramChunk(int index) { failChunk_ = index; }
+    // The program chunks are taken but never answered (a tool that stops answering).
+    void setProgramAnswersSilent(bool silent) { silentProgram_ = silent; }
+    // The next `times` chunks of datalog block `block` go out cut short after their header and
+    // a few data bytes (a chunk lost on the line).
+    void cutLogBlock(int block, int times) {
+        cutBlock_ = block;
+        cutTimes_ = times;
+    }
+    // The next chunk of datalog block `block` goes out `delay` late (a tool that answers late).
+    void delayLogBlock(int block, std::chrono::milliseconds delay) {
+        delayBlock_ = block;
+        delay_ = delay;
+    }
+
+    std::optional<Clock::time_point> timerDue() const override;
+    void timerFired(Clock::time_point now) override;
     bool programLoadActive() const { return load_.active; }
 
 protected:
@@ -84,11 +102,17 @@ private:
     bool filesPartition() const { return !(store_.format & SettingToolStore::kProgramPartition); }
     int logBlockCount(const QByteArray& file) const;
     QByteArray logBlock(const QByteArray& file, int block) const;
-    std::uint8_t nextLogSequence();
+    void sendLogChunk(QByteArray chunk);
 
     SettingToolStore store_;
     int logChunkLength_ = 0;
-    std::uint8_t logSequence_ = 1;
+    int cutBlock_ = 0;
+    int cutTimes_ = 0;
+    int delayBlock_ = 0;
+    std::chrono::milliseconds delay_{0};
+    bool silentProgram_ = false;
+    // Chunks held back by a delay, with the time each goes out.
+    std::deque<std::pair<Clock::time_point, QByteArray>> late_;
     RawUse rawUse_ = RawUse::None;
     int uploadSlot_ = 0;
     ProgramLoad load_;

@@ -195,6 +195,11 @@ void ProcessSTDLMsg(const QByteArray& bbuffer, std::int16_t bytes, CommsLog& log
     ToolLogLastSeq = s;
 }
 
+void ResetToolLogStream() {
+    CommDef::ToolLogInProgress = false;
+    CommDef::ToolLogCount = 0;
+}
+
 void SpoolProcessor::ProcessSpoolMsg(const QByteArray& bbuffer, std::int16_t bytes, CommsLog& log) {
     // Every call leaves the buffer empty (below), so the count is 0 here and no buffer-pointer
     // problem can arise.

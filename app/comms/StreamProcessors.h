@@ -46,6 +46,10 @@ void ProcessSTEEMsg(const QByteArray& bbuffer, std::int16_t bytes, CommsLog& log
 // repeating the last sequence number ends the transfer (and lowers datawaiting).
 void ProcessSTDLMsg(const QByteArray& bbuffer, std::int16_t bytes, CommsLog& log);
 
+// Forgets a "LOGG" chunk partly received (its in-progress flag and staged bytes), so that the
+// next chunk is read from its header: for a transfer that gave up on a chunk and asks again.
+void ResetToolLogStream();
+
 // "SPOOL": the live status record. Each link window owns one spool buffer (through its
 // MessageCutter); the two windows never share it.
 class SpoolProcessor {

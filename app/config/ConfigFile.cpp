@@ -98,11 +98,36 @@ struct StagedLoad {
 
 void setOptionProbe(std::function<void()> probe) { optionProbe() = std::move(probe); }
 
-QStringList ConfigFileLines(const QDateTime& written) {
+namespace {
+// "DATIM" and the 22 region lines: the part both writers share.
+QStringList dateAndRegionLines(const QDateTime& written) {
     QStringList lines;
     lines << keyed(kDateKey, platform::GeneralDateTimeText(written));
     for (const EEPromDatDefs::ImageRegion& region : EEPromDatDefs::EEPROMRegions)
         lines << keyed(QLatin1String(region.name), EEPromDatDefs::HexOfImageRange(region.start, region.length));
+    return lines;
+}
+
+bool writeLines(const QString& path, const QStringList& lines) {
+    QByteArray contents;
+    for (const QString& line : lines) contents += platform::toAnsi(line + kLineEnd);
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.commit();
+}
+}  // namespace
+
+QStringList ToolConfigFileLines(const QDateTime& written, const QString& mainSoftwareVersion) {
+    QStringList lines = dateAndRegionLines(written);
+    lines << keyed(kMainSoftwareKey, mainSoftwareVersion);
+    return lines;
+}
+
+bool SaveToolConfigFile(const QString& path, const QString& mainSoftwareVersion, const QDateTime& written) {
+    return writeLines(path, ToolConfigFileLines(written, mainSoftwareVersion));
+}
+
+QStringList ConfigFileLines(const QDateTime& written) {
+    QStringList lines = dateAndRegionLines(written);
     OptionCardLines::AppendOptionCardLines(lines, OptionDefs::OptionSlot3Types, OptionDefs::OptionSlot5Types,
                                            OptionDefs::Settings);
     if (!OptionDefs::OptionSoftwareVersion.isEmpty())
@@ -117,11 +142,7 @@ bool SaveConfigFile(const QString& path, const QDateTime& written) {
         optionProbe())
         optionProbe()();
 
-    QByteArray contents;
-    for (const QString& line : ConfigFileLines(written)) contents += platform::toAnsi(line + kLineEnd);
-
-    QSaveFile file(path);
-    const bool saved = file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.commit();
+    const bool saved = writeLines(path, ConfigFileLines(written));
     if (!saved) platform::MsgBox(QStringLiteral("Error attempting to save UCF data to file"));
     return saved;
 }

@@ -24,6 +24,13 @@ QStringList ConfigFileLines(const QDateTime& written);
 // file stays as it was and false is returned.
 bool SaveConfigFile(const QString& path, const QDateTime& written = QDateTime::currentDateTime());
 
+// The reduced file a configuration taken from the setting tool is saved as: "DATIM", the 22
+// region lines and "MAIN_SW" carrying the given version text unchanged; no option lines.
+QStringList ToolConfigFileLines(const QDateTime& written, const QString& mainSoftwareVersion);
+// Writes it at path (created or replaced, only once written whole); false on failure, with no
+// message (the caller reports it).
+bool SaveToolConfigFile(const QString& path, const QString& mainSoftwareVersion,
+                        const QDateTime& written = QDateTime::currentDateTime());
 // The option probe that the writer runs (CheckOptions with its dialog). The probe's window
 // installs it; with none installed the writer probes nothing.
 void setOptionProbe(std::function<void()> probe);

@@ -1,6 +1,5 @@
 #include "app/pages/PageRegistry.h"
 
-#include "app/comms/CommFuncs.h"
 #include "app/pages/configuration/frmConfigure.h"
 #include "app/pages/configuration/frmVirtualNameplate.h"
 #include "app/pages/configuration/frmZRT.h"
@@ -41,13 +40,12 @@ void RegisterPages() {
     Pages::registerPage(Page::SettingTool, Pages::modalPage<frmSettingTool>());
     Pages::registerPage(Page::VeskOption, Pages::modelessPage<frmVeskOption>());
 
-    Pages::setSettingToolExplorer([](QWidget* parent, bool refreshFirst) {
+    // The explorer always opens on the tool's state as read now, whichever link reached the tool
+    // (a window left disabled, or showing nothing read, helps no one).
+    Pages::setSettingToolExplorer([](QWidget* parent, bool /*refreshFirst*/) {
         frmVeskSettingTool explorer(parent);
-        if (refreshFirst) {
-            CommFuncs::ReadToolDataTable();
-            explorer.cmdRefresh_Click();
-            explorer.EnableStatus(true);
-        }
+        explorer.cmdRefresh_Click();
+        explorer.EnableStatus(true);
         explorer.exec();
     });
 }

@@ -95,7 +95,9 @@ TEST_F(LogInLink, SerialIrDAToTheSettingToolGoesOffLineAfterTheExplorer) {
     logIn(1, QStringLiteral("hammer"));
 
     EXPECT_TRUE(linkUpWhileShown);
-    EXPECT_EQ(boxes.texts(), QStringList{"Kestrix will resume in OFFLINE mode to allow downloaded files to be viewed"});
+    // The explorer reads the tool on this path too; no tool answers behind the fake stack.
+    EXPECT_EQ(boxes.texts(), (QStringList{"Communications Error - Check link to Setting Tool",
+                                          "Kestrix will resume in OFFLINE mode to allow downloaded files to be viewed"}));
     EXPECT_EQ(CommsLinks::irdaLink(), nullptr) << "the explorer's unload unloaded the link";
     EXPECT_EQ(CommDef::LinkMode, 0);
     EXPECT_EQ(CommDef::ConnectMode, 0);

@@ -31,9 +31,9 @@ protected:
 
 TEST_F(ExplorerTest, ItWaitsDisabledUntilTheToolHasBeenRead) {
     frmVeskSettingTool explorer;
-    EXPECT_EQ(explorer.windowTitle(), QStringLiteral("Setting Tool Explorer"));
+    EXPECT_EQ(explorer.windowTitle(), QStringLiteral("Tunewand Explorer"));
     EXPECT_FALSE(explorer.cmdRefresh->isEnabled());
-    EXPECT_FALSE(explorer.cmdExit->isEnabled());
+    EXPECT_TRUE(explorer.cmdExit->isEnabled()) << "Exit works before the tool has been read";
     EXPECT_TRUE(hourglass());
 
     explorer.cmdRefresh_Click();

@@ -275,9 +275,26 @@ TEST_F(ActuatorSimTest, OptionParametersPartTurnDriveAndModemMode) {
 }
 
 TEST_F(ActuatorSimTest, UnknownFunctionsGetTheInvalidFunctionStatus) {
-    for (const std::uint8_t fn : {0x00, 0x21, 0x34, 0x5C, 0x70, 0xD0, 0xF3}) {
+    for (const std::uint8_t fn : {0x00, 0x21, 0x34, 0x5C, 0x70, 0xD0, 0xE3}) {
         EXPECT_EQ(ask(fn, 0x12), actuatorReply({0x2A, fn, 0x12, 0, 0, 0})) << int(fn);
     }
+}
+
+TEST_F(ActuatorSimTest, SettingToolKeyCodesDriveTheDisplayRam) {
+    // Byte 8 of a key code holds the keys: Increase twice, then Down.
+    EXPECT_EQ(ask(0xF3, 0x00, 0x01, 0x08, 0x10), actuatorReply({0x59, 0xF3, 0x00, 0, 0, 0}));
+    ask(0xF3, 0x00, 0x01, 0x08, 0x10);
+    const auto& ram = sim.model().ram;
+    EXPECT_EQ(ram[0x5A], 0x6D) << "digit 1: S";
+    EXPECT_EQ(ram[0x59], 0x06) << "digit 2: setting 1";
+    EXPECT_EQ(ram[0x58], 0x3F) << "digit 3: 0";
+    EXPECT_EQ(ram[0x57], 0x5B) << "digit 4: 2";
+    ask(0xF0, 0x00, 0x01, 0x01, 0x10);
+    EXPECT_EQ(ram[0x59], 0x5B) << "Down: setting 2";
+    EXPECT_EQ(ram[0x57], 0x3F) << "its own value, 0";
+    EXPECT_EQ(ram[0x5B], 0x02) << "its icon";
+    ask(0xF6, 0x00, 0x01, 0x40, 0x10);
+    EXPECT_EQ(ram[0xA5], 0x02) << "Open: the green LED";
 }
 
 }  // namespace

@@ -81,7 +81,8 @@ TEST_F(SettingToolSimTest, ExtractConfigurationSendsTheVersionThenA534ByteFileMe
     for (const std::uint8_t slot : {0, 4, 11}) EXPECT_EQ(ask(0x01, slot), toolReply({0x3F, 0x01, slot, 0, 0, 0}));
 }
 
-// Each block of a datalog comes as one chunk and a second chunk repeating its sequence number.
+// Each block of a datalog comes as one chunk, without a reply frame; the last block is followed
+// by a chunk of the same length repeating its sequence number, which ends the transfer.
 struct LoggBlock {
     int length;
     std::uint8_t sequence;
@@ -90,18 +91,24 @@ struct LoggBlock {
 
 class ToolDatalogTest : public SettingToolSimTest {
 protected:
-    // Requests block n of file 1 and checks the reply and the two chunks around the data.
-    LoggBlock fetch(int n) {
+    // Requests block n of file 1 and checks the chunk (and, for the last block, the end chunk).
+    LoggBlock fetch(int n, bool last = false) {
         ask(0x03, 1, std::uint8_t(n));
-        EXPECT_EQ(out.writes.size(), 3);
-        if (out.writes.size() != 3) return {};
-        EXPECT_EQ(out.writes[0], toolReply({0x59, 0x03, 1, 0, 0, 0}));
-        const QByteArray& chunk = out.writes[1];
-        const QByteArray& end = out.writes[2];
+        if (last) {
+            EXPECT_TRUE(tool.timerDue().has_value()) << "the end chunk follows after a gap";
+            if (tool.timerDue()) tool.timerFired(*tool.timerDue());
+        }
+        const qsizetype expected = last ? 2 : 1;
+        EXPECT_EQ(out.writes.size(), expected) << "block " << n;
+        if (out.writes.size() != expected) return {};
+        const QByteArray& chunk = out.writes[0];
         EXPECT_TRUE(chunk.startsWith("LOGG"));
         EXPECT_EQ(at(chunk, 4), 1) << "file number";
-        EXPECT_EQ(end.size(), chunk.size()) << "the end chunk has the length the program cuts";
-        EXPECT_EQ(end.left(6), chunk.left(6)) << "the end chunk repeats the sequence number";
+        if (last) {
+            const QByteArray& end = out.writes[1];
+            EXPECT_EQ(end.size(), chunk.size()) << "the end chunk has the length the program cuts";
+            EXPECT_EQ(end.left(6), chunk.left(6)) << "the end chunk repeats the sequence number";
+        }
         return {int(chunk.size() - 6), at(chunk, 5), chunk.mid(6)};
     }
 };
@@ -117,14 +124,11 @@ TEST_F(ToolDatalogTest, BlocksHaveTheProgramsLengthsByFormat) {
         const sim::ToolDatalog log{configuration(c.version, 1), SettingToolStore::makeDatalogData(c.dataBlocks, 777)};
         *store.datalog(1) = log;
         QByteArray all;
-        std::uint8_t previous = 0;
         for (int n = 1; n <= c.lastBlock; ++n) {
-            const LoggBlock b = fetch(n);
+            const LoggBlock b = fetch(n, n == c.lastBlock);
             const int expected = n == 1 ? 528 : n == c.lastBlock ? c.lastLength : 512;
             ASSERT_EQ(b.length, expected) << c.version << " block " << n;
-            EXPECT_NE(b.sequence, 1);
-            EXPECT_NE(b.sequence, previous) << "a new block never repeats the last number";
-            previous = b.sequence;
+            EXPECT_EQ(b.sequence, n) << "the sequence number is the block number";
             all += b.data;
         }
         EXPECT_EQ(all, SettingToolStore::datalogBytes(log)) << c.version;
@@ -134,15 +138,15 @@ TEST_F(ToolDatalogTest, BlocksHaveTheProgramsLengthsByFormat) {
     EXPECT_EQ(ask(0x03, 2, 1), toolReply({0x3F, 0x03, 2, 0, 0, 0})) << "empty file";
 }
 
-TEST_F(ToolDatalogTest, SequenceNumbersSkipOneWhenTheyWrap) {
-    *store.datalog(1) = sim::ToolDatalog{configuration("V205", 1), SettingToolStore::makeDatalogData(218, 0)};
-    std::uint8_t previous = fetch(1).sequence;
-    for (int i = 0; i < 300; ++i) {
-        const std::uint8_t s = fetch(1 + i % 57).sequence;
-        ASSERT_NE(s, 1);
-        ASSERT_NE(s, previous);
-        previous = s;
+TEST_F(ToolDatalogTest, ACutChunkCarriesItsHeaderAndAFewBytesOnly) {
+    *store.datalog(1) = sim::ToolDatalog{configuration("V103", 1), SettingToolStore::makeDatalogData(155, 0)};
+    tool.cutLogBlock(3, 2);
+    for (int i = 0; i < 2; ++i) {
+        ask(0x03, 1, 3);
+        ASSERT_EQ(out.writes.size(), 1);
+        EXPECT_EQ(out.writes[0].size(), 16);
     }
+    EXPECT_EQ(fetch(3).length, 512) << "the third request gets the whole block";
 }
 
 TEST_F(ToolDatalogTest, FixedChunkLengthCutsTheFileAndPadsTheLastChunk) {
@@ -151,7 +155,7 @@ TEST_F(ToolDatalogTest, FixedChunkLengthCutsTheFileAndPadsTheLastChunk) {
     const QByteArray bytes = SettingToolStore::datalogBytes(log);  // 528 + 262 + 4 = 794
     tool.setLogChunkLength(400);
     EXPECT_EQ(fetch(1).data, bytes.left(400));
-    const LoggBlock last = fetch(2);
+    const LoggBlock last = fetch(2, true);
     EXPECT_EQ(last.length, 400);
     EXPECT_EQ(last.data, bytes.mid(400) + QByteArray(6, '\0'));
     EXPECT_EQ(ask(0x03, 1, 3), toolReply({0x3F, 0x03, 1, 0, 0, 0}));

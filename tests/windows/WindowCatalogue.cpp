@@ -56,6 +56,8 @@
 #include "app/pages/settingtool/frmSettingTool.h"
 #include "app/pages/settingtool/frmVeskOption.h"
 #include "app/pages/settingtool/frmVeskSettingTool.h"
+#include "app/common/SpoolDefs.h"
+#include "app/session/ClickLabel.h"
 #include "app/session/PasswordHash.h"
 #include "app/session/ProgramEnd.h"
 #include "app/session/SingleCopy.h"
@@ -635,6 +637,53 @@ std::function<QWidget*(WindowSession&)> plain() {
     return [](WindowSession& s) -> QWidget* { return shown<W>(s); };
 }
 
+// The setting-tool explorer as a service user sees it: the service frame, a filled slot grid
+// (slot 10 and datalog 2 selected by their bitmaps), a transfer under way.
+QWidget* explorerForService(WindowSession& s) {
+    logInAs("Ann", "Tazmek Service");
+    auto* w = shown<frmVeskSettingTool>(s);
+    for (int i = 0; i < 10; ++i)
+        w->lblconfigTitle[std::size_t(i)]->setText(QStringLiteral("          Configuration %1 - %2").arg(i + 1).arg(i == 9 ? "Full" : "Empty"));
+    for (int i = 0; i < 4; ++i)
+        w->lbldataTitle[std::size_t(i)]->setText(QStringLiteral("         Datalogger %1 - %2").arg(i + 1).arg(i == 1 ? "Full" : "Empty"));
+    w->imgConfigIcon[9]->show();
+    w->imgDataIcon[1]->show();
+    w->lblconfigTitle_Click(9);
+    w->Label1->setText(QStringLiteral("Saving   Configuration 10 As plant.ucf"));
+    w->ProgressBar1->show();
+    w->EnableStatus(true);
+    return w;
+}
+
+// The virtual setting tool with the whole display lit and a button held.
+QWidget* settingToolLit(WindowSession& s) {
+    auto* w = shown<frmSettingTool>(s);
+    SpoolDefs::SpoolDat.LcdDigit1 = SpoolDefs::SpoolDat.LcdDigit2 = 0x7F;
+    SpoolDefs::SpoolDat.LcdDigit3 = SpoolDefs::SpoolDat.LcdDigit4 = 0x7F;
+    SpoolDefs::SpoolDat.LcdAnnunciators = 0x07;
+    SpoolDefs::SpoolDat.LcdIcons = 0xFF;
+    SpoolDefs::SpoolDat.LedFlags = 0x0F;
+    w->ShowLCD();
+    w->ShowLED();
+    w->imgHot[0]->show();
+    for (QWidget* beam : w->linBeam) beam->show();
+    return w;
+}
+
+// The display mirror lays annunciators and icons over the digits, as the actuator's panel does.
+std::vector<layoutcheck::Overlap> settingToolOverlaps() {
+    std::vector<layoutcheck::Overlap> o;
+    for (const char* a : {"imgY", "imgX1", "imgX2"}) {
+        for (int n = 1; n <= 4; ++n) o.push_back({QString::fromLatin1(a), QStringLiteral("imgLCD%1").arg(n)});
+        for (int i = 1; i <= 8; ++i) o.push_back({QString::fromLatin1(a), QStringLiteral("imgIconS_%1").arg(i)});
+        for (const char* b : {"imgY", "imgX1", "imgX2"}) o.push_back({QString::fromLatin1(a), QString::fromLatin1(b)});
+    }
+    for (int i = 1; i <= 8; ++i)
+        for (int n = 1; n <= 4; ++n) o.push_back({QStringLiteral("imgIconS_%1").arg(i), QStringLiteral("imgLCD%1").arg(n)});
+    for (int i = 0; i < 4; ++i) o.push_back({QStringLiteral("shpLed_%1").arg(i), QStringLiteral("imgPanel")});
+    return o;
+}
+
 }  // namespace
 
 WindowSession::WindowSession() {
@@ -798,7 +847,8 @@ const std::vector<WindowState>& Catalogue() {
                                          [](frmProfMonitor& m) { m.ShowRegisters({0x41, 0x02, 0x80}, 0x01, 0xC0); }),
         page<frmDevicenet>("frmDevicenet", Page::Devicenet, kOptionPageOverlaps),
         optionPageWithCard<frmDevicenet>("frmDevicenet-maker", Page::Devicenet, "Tazmek", 0),
-        page<frmSettingTool>("frmSettingTool", Page::SettingTool),
+        page<frmSettingTool>("frmSettingTool", Page::SettingTool, settingToolOverlaps()),
+        {kMain, QStringLiteral("frmSettingTool-lit"), settingToolLit, settingToolOverlaps()},
         page<frmVeskOption>("frmVeskOption", Page::VeskOption, kOptionPageOverlaps),
         veskForType("frmVeskOption-modbus", 1, "Commissioning"),
         veskForType("frmVeskOption-profibus", 2, "Tazmek"),
@@ -806,6 +856,7 @@ const std::vector<WindowState>& Catalogue() {
         veskForType("frmVeskOption-foundation", 3, "Commissioning"),
         veskForType("frmVeskOption-devicenet", 4, "Commissioning"),
         {kMain, QStringLiteral("frmVeskSettingTool"), plain<frmVeskSettingTool>(), {}},
+        {kMain, QStringLiteral("frmVeskSettingTool-service"), explorerForService, {}},
         // The adaptor utility, on each of its tabs.
         {kAdaptor, QStringLiteral("Frm_Portwise-host"), [](WindowSession& s) { return adaptorOnTab(s, 0); },
          kAdaptorOverlaps},

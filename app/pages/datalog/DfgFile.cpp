@@ -142,13 +142,14 @@ double SyncFieldToSeconds(const QByteArray& field, bool scaled) {
 }
 
 QByteArray HeaderBytes(const QString& path, const DfgHeader& h) {
-    const SyncFields sync = ComputeSync(h.clockCount, h.pcTime, h.softwareType);
+    const SyncFields sync = h.givenSync ? *h.givenSync : ComputeSync(h.clockCount, h.pcTime, h.softwareType);
     QByteArray out;
     out += digits12(sync.sync) + kTab;
     out += digits12(sync.rtc) + kTab;
     out += fitted(platform::toAnsi(FileNameField(path)), 12) + kTab;
     out += fitted(platform::toAnsi(DatalogDecode::DatalogDateText(h.writtenAt)), kDateChars) + kTab;
-    out += fitted(platform::toAnsi(SoftwareText(h.softwareType, h.mainSoftwareVersion)), 4) + kTab;
+    const QString software = h.givenSoftwareText ? *h.givenSoftwareText : SoftwareText(h.softwareType, h.mainSoftwareVersion);
+    out += fitted(platform::toAnsi(software), 4) + kTab;
     for (int half = 0; half < 2; ++half) {
         for (int i = 0; i < 4; ++i) out += char(h.relaySettings[std::size_t(4 * half + i)]);
         for (int i = 0; i < 4; ++i) out += char(h.relayPositions[std::size_t(4 * half + i)]);

@@ -5,6 +5,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "app/common/BlockDefsAndFuncs.h"
@@ -33,6 +34,12 @@ inline constexpr int kHeaderSize = 132;
 inline constexpr int kRecordSize = 132;
 inline const QString kNoFileSelected = QStringLiteral("No File Selected");
 
+// Sync and rtc as written (see ComputeSync).
+struct SyncFields {
+    long long sync = 0;
+    long long rtc = 0;
+};
+
 struct DfgHeader {
     double clockCount = 0;     // the actuator clock count read with pcTime
     QDateTime pcTime;          // the PC's time at that clock read
@@ -44,6 +51,11 @@ struct DfgHeader {
     std::uint16_t controlConfiguration = 0;
     std::uint8_t strokeTimeConstant = 0;
     std::array<std::uint8_t, 3> positionData{};
+    // When set, written as they are instead of computed from clockCount and pcTime, and the
+    // software text written as given instead of by softwareType (files made from the setting
+    // tool's datalogs, whose clock count and version come from the tool).
+    std::optional<SyncFields> givenSync;
+    std::optional<QString> givenSoftwareText;
 };
 
 // --- Header fields ---
@@ -59,10 +71,6 @@ QString SoftwareText(int softwareType, const QString& mainSoftwareVersion);
 int SoftwareTypeOf(const QByteArray& text, DfgVariant variant);
 // Sync and rtc as written (a Sync below zero as "-" and 11 digits): D whole seconds from 1989-01-01 to pcTime (scaled to 4.096-count
 // seconds for types 3 and lower), R = clock count / 4; rtc = R, Sync = D - R.
-struct SyncFields {
-    long long sync = 0;
-    long long rtc = 0;
-};
 SyncFields ComputeSync(double clockCount, const QDateTime& pcTime, int softwareType);
 // A Sync or rtc field as seconds: its number, times 32000 / 32768 when scaled, rounded (halves
 // to even).

@@ -1,0 +1,290 @@
+// The explorer end to end: the slot grid, Send and Get of a configuration, datalogs in both
+// formats with a lost and a late block, program downloads, over the serial link window and a
+// pseudo-terminal to the simulated tool.
+#include "tests/settingtool/ExplorerFixture.h"
+
+#include <QTemporaryFile>
+
+#include "app/common/EEPromDatDefs.h"
+#include "app/common/GlobalsAndDefs.h"
+#include "app/config/ConfigFile.h"
+#include "app/pages/settingtool/ToolDatalogData.h"
+#include "app/session/ClickLabel.h"
+
+namespace {
+
+using ToolExplorer = ExplorerOnPty;
+
+TEST_F(ToolExplorer, RefreshShowsTheSlotsVersionStatusAndPartition) {
+    onTool([](sim::SettingToolSim& t) {
+        *t.store().configuration(10) = toolConfiguration("V205", 1);
+        *t.store().datalog(2) = sim::ToolDatalog{toolConfiguration("V103", 2), sim::SettingToolStore::makeDatalogData(155, 1)};
+        t.store().status = sim::SettingToolStore::kStatusError;
+        t.store().version = {'B', '2', '0', '1'};
+    });
+    frmVeskSettingTool explorer;
+    explorer.cmdRefresh_Click();
+    EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join('|').toStdString();
+    EXPECT_EQ(explorer.lblconfigTitle[0]->text(), QStringLiteral("          Configuration 1 - Empty"));
+    EXPECT_EQ(explorer.lblconfigTitle[9]->text(), QStringLiteral("          Configuration 10 - Full"));
+    EXPECT_TRUE(explorer.imgConfigIcon[0]->isHidden());
+    EXPECT_FALSE(explorer.imgConfigIcon[9]->isHidden());
+    EXPECT_EQ(explorer.lbldataTitle[1]->text(), QStringLiteral("         Datalogger 2 - Full"));
+    EXPECT_EQ(explorer.lblsw1->text(), QStringLiteral("B201"));
+    EXPECT_EQ(explorer.lblStatus->text(), QStringLiteral("ERROR")) << "the status of this reading, not of the one before";
+    EXPECT_TRUE(explorer.OptPart[0]->isChecked());
+    EXPECT_EQ(explorer.cmbFiles->count(), 14);
+    EXPECT_TRUE(explorer.cmdSave->isEnabled());
+
+    // Program partition: the grid greyed, the program label live.
+    onTool([](sim::SettingToolSim& t) {
+        t.store().setFormat(sim::SettingToolStore::kProgramPartition);
+        t.store().status = 0;
+    });
+    explorer.cmdRefresh_Click();
+    EXPECT_TRUE(explorer.OptPart[1]->isChecked());
+    EXPECT_EQ(explorer.lblfirmware->text(), QStringLiteral("No Program Loaded"));
+    EXPECT_EQ(explorer.cmbFiles->count(), 1);
+    EXPECT_FALSE(explorer.lblconfigTitle[0]->isEnabled());
+    EXPECT_EQ(explorer.lblStatus->text(), QStringLiteral("OK"));
+}
+
+TEST_F(ToolExplorer, OnTheIrDALinkTheTransfersStayOff) {
+    frmVeskSettingTool explorer;
+    explorer.cmdRefresh_Click();
+    CommDef::LinkMode = 1;
+    explorer.EnableStatus(true);
+    EXPECT_FALSE(explorer.cmdSave->isEnabled());
+    EXPECT_FALSE(explorer.cmdLoad->isEnabled());
+    EXPECT_FALSE(explorer.cmdUpdateFlash->isEnabled());
+    EXPECT_TRUE(explorer.cmdRefresh->isEnabled());
+    CommDef::LinkMode = 2;
+}
+
+TEST_F(ToolExplorer, SendToToolPutsTheFileIntoTheSlotAndGetFromToolSavesIt) {
+    // A .ucf to send: an image of our own, saved by the tool writer.
+    for (int i = 0; i < 512; ++i) EEPromDatDefs::EEPROMImage[std::size_t(i)] = std::uint8_t(i ^ 0x5A);
+    const QString source = path(QStringLiteral("plant.ucf"));
+    ASSERT_TRUE(ConfigFile::SaveToolConfigFile(source, QStringLiteral("V301")));
+    const EEPromDatDefs::Image sent = EEPromDatDefs::EEPROMImage;
+
+    frmVeskSettingTool explorer;
+    explorer.cmdRefresh_Click();
+    explorer.lblconfigTitle_Click(9);
+    nextPath = source;
+    explorer.cmdLoad_Click();
+    EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join('|').toStdString();
+    const sim::SettingToolStore s = store();
+    ASSERT_TRUE(s.configurations[9].has_value());
+    EXPECT_TRUE(std::equal(sent.begin(), sent.end(), s.configurations[9]->image.begin()));
+    EXPECT_EQ(QByteArray(s.configurations[9]->version.data(), 4), QByteArray("V301"));
+    EXPECT_EQ(explorer.Label1->text(), QStringLiteral("Sent plant.ucf To   Configuration 10"));
+    EXPECT_FALSE(explorer.imgConfigIcon[9]->isHidden()) << "refreshed";
+
+    // Back again into a file of the tool's reduced form.
+    EEPromDatDefs::EEPROMImage = {};
+    nextPath = path(QStringLiteral("back.ucf"));
+    explorer.cmdSave_Click();
+    EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join('|').toStdString();
+    EXPECT_EQ(EEPromDatDefs::EEPROMImage, sent);
+    EXPECT_EQ(GlobalsAndDefs::ImageSoftwareVersion, QStringLiteral("V301"));
+    const QStringList lines = QString::fromLatin1(readFile(nextPath)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 24);
+    EXPECT_EQ(lines.last(), QStringLiteral("MAIN_SW\tV301"));
+    EXPECT_EQ(lines[11], QStringLiteral("ID_MANU\t") + EEPromDatDefs::HexOfImageRange(140, 48));
+    EXPECT_EQ(dialogs.back().title, QStringLiteral("Save EEProm File 1 - Empty As plant.ucf"));
+    EXPECT_EQ(explorer.Label1->text(), QStringLiteral("Saved   Configuration 10 As back.ucf"));
+}
+
+TEST_F(ToolExplorer, SendStopsAfterAFileThatCannotBeLoaded) {
+    frmVeskSettingTool explorer;
+    explorer.cmdRefresh_Click();
+    explorer.lblconfigTitle_Click(0);
+    nextPath = path(QStringLiteral("missing.ucf"));
+    onTool([](sim::SettingToolSim& t) { t.clearRequestLog(); });
+    explorer.cmdLoad_Click();
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral("Failed to load Config File ")));
+    EXPECT_TRUE(runner->requestLog().isEmpty()) << "nothing goes to the tool";
+    EXPECT_FALSE(store().configurations[0].has_value());
+    EXPECT_TRUE(explorer.cmdLoad->isEnabled());
+}
+
+TEST_F(ToolExplorer, GetRefusalsNeedNoTool) {
+    frmVeskSettingTool explorer;
+    explorer.cmdRefresh_Click();
+    explorer.lblconfigTitle_Click(2);
+    explorer.cmdSave_Click();
+    EXPECT_EQ(boxes.texts(), QStringList{"File Location is Empty"});
+    boxes.messages.clear();
+    explorer.lbldataTitle_Click(0);
+    explorer.cmdLoad_Click();
+    EXPECT_EQ(boxes.texts(), QStringList{"Error - Cannot send Configuration Files to this Location"});
+}
+
+struct DatalogCase {
+    const char* name;
+    const char* version;
+    int dataBlocks;
+    int lastBlock;
+    std::function<void(sim::SettingToolSim&)> fault;
+};
+
+TEST_F(ToolExplorer, DatalogsInBothFormatsSurviveALostAndALateBlock) {
+    const DatalogCase cases[] = {
+        {"small, block 5 lost twice", "V103", 155, 41, [](sim::SettingToolSim& t) { t.cutLogBlock(5, 2); }},
+        {"big, block 9 late", "V205", 218, 57,
+         [](sim::SettingToolSim& t) { t.delayLogBlock(9, std::chrono::milliseconds(1200)); }},
+    };
+    for (const DatalogCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.messages.clear();
+        const sim::ToolDatalog log{toolConfiguration(c.version, 3), sim::SettingToolStore::makeDatalogData(c.dataBlocks, 4 * 7777)};
+        onTool([&](sim::SettingToolSim& t) {
+            *t.store().datalog(3) = log;
+            c.fault(t);
+            t.clearRequestLog();
+        });
+        frmVeskSettingTool explorer;
+        explorer.cmdRefresh_Click();
+        explorer.lbldataTitle_Click(2);
+        nextPath = path(QString::fromLatin1(c.version) + QStringLiteral(".dfg"));
+        explorer.cmdSave_Click();
+        EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join('|').toStdString() << "\n"
+                                            << (Comms::loadedWindow() ? Comms::loadedWindow()->log().text().right(3000).toStdString() : "");
+
+        const QByteArray file = readFile(nextPath);
+        ASSERT_EQ(file.size(), 132 + 132 * c.dataBlocks);
+        for (int k = 0; k < c.dataBlocks; ++k)
+            ASSERT_EQ(file.mid(132 + 132 * k, 131), log.data.mid(131 * k, 131)) << "record " << k;
+        EXPECT_EQ(file.mid(13, 12), QByteArray("000000007777"));
+        EXPECT_EQ(file.mid(64, 4), QByteArray(c.version));
+        const QStringList ucf = QString::fromLatin1(readFile(path(QString::fromLatin1(c.version) + ".ucf"))).split("\r\n", Qt::SkipEmptyParts);
+        ASSERT_EQ(ucf.size(), 24);
+        EXPECT_EQ(ucf.last(), QStringLiteral("MAIN_SW\t") + c.version);
+        EXPECT_EQ(explorer.BigDatalog, c.lastBlock == 57);
+        EXPECT_EQ(explorer.ProgressBar1->maximum(), c.lastBlock * 2);
+        EXPECT_EQ(CommDef::ToolReceiveTotal, 0);
+        EXPECT_FALSE(CommDef::datawaiting);
+    }
+}
+
+TEST_F(ToolExplorer, AFailedDatalogLeavesTheUcfAndNoDfgAndAnExistingFileWhole) {
+    const sim::ToolDatalog log{toolConfiguration("V103", 4), sim::SettingToolStore::makeDatalogData(155, 0)};
+    onTool([&](sim::SettingToolSim& t) {
+        *t.store().datalog(1) = log;
+        t.cutLogBlock(20, 3);
+    });
+    const QString dfg = path(QStringLiteral("old.dfg"));
+    {
+        QFile f(dfg);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("previous contents");
+    }
+    frmVeskSettingTool explorer;
+    explorer.cmdRefresh_Click();
+    explorer.lbldataTitle_Click(0);
+    nextPath = dfg;
+    explorer.cmdSave_Click();
+    EXPECT_EQ(boxes.texts(), (QStringList{"Timeout getting block 20", "Communication Error - Please check link with Setting Tool",
+                                          "Error saving file"}));
+    EXPECT_EQ(readFile(dfg), QByteArray("previous contents"));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("old.ucf"))));
+    EXPECT_TRUE(explorer.cmdSave->isEnabled());
+}
+
+TEST_F(ToolExplorer, ADfgThatCannotBeWrittenIsNotReportedAsSaved) {
+    onTool([](sim::SettingToolSim& t) {
+        *t.store().datalog(1) = sim::ToolDatalog{toolConfiguration("V103", 4), sim::SettingToolStore::makeDatalogData(155, 0)};
+    });
+    frmVeskSettingTool explorer;
+    explorer.cmdRefresh_Click();
+    explorer.lbldataTitle_Click(0);
+    QDir(env.filePath(QString())).mkdir(QStringLiteral("taken.dfg"));  // a folder where the file should go
+    nextPath = path(QStringLiteral("taken.dfg"));
+    explorer.cmdSave_Click();
+    ASSERT_EQ(boxes.texts().size(), 2);
+    EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral("Error 2089203 - Unable to save Block Data file")));
+    EXPECT_EQ(boxes.texts()[1], QStringLiteral("Error saving file"));
+    EXPECT_FALSE(explorer.Label1->text().startsWith(QStringLiteral("Saved")));
+}
+
+struct ProgramCase {
+    const char* name;
+    int size;
+    std::function<void(sim::SettingToolSim&)> setup;
+    QStringList messages;
+    bool stored;
+};
+
+TEST_F(ToolExplorer, ProgramDownloadsEndByTheToolsAnswer) {
+    const ProgramCase cases[] = {
+        {"P-END after the last chunk", 1100, {}, {"Flash Program Loaded"}, true},
+        {"P-ERR on the second chunk", 1100, [](sim::SettingToolSim& t) { t.failProgramChunk(1); }, {"Flash Program Error"}, false},
+        {"no answer", 600, [](sim::SettingToolSim& t) { t.setProgramAnswersSilent(true); },
+         {"Flash Program Error - no answer from Tunewand"}, false},
+        {"length refused", 0, {}, {"Flash Program Error - Tunewand did not accept the program length"}, false},
+        {"too long", 126977, {}, {"Error Opening file to transfer"}, false},
+    };
+    for (const ProgramCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.messages.clear();
+        onTool([&](sim::SettingToolSim& t) {
+            t.store().program.clear();
+            t.setProgramAnswersSilent(false);
+            if (c.setup) c.setup(t);
+            t.clearRequestLog();
+        });
+        QByteArray program(c.size, '\0');
+        for (int i = 0; i < c.size; ++i) program[i] = char(i * 13);
+        const QString file = path(QStringLiteral("upgrade.zrp"));
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(program);
+        }
+        frmVeskSettingTool explorer;
+        explorer.cmdRefresh_Click();
+        nextPath = file;
+        explorer.cmdUpdateFlash_Click();
+        EXPECT_EQ(boxes.texts(), c.messages);
+        EXPECT_EQ(store().program == program && c.stored, c.stored);
+        EXPECT_TRUE(explorer.cmdRefresh->isEnabled());
+        if (c.size == 1100 && c.stored) {
+            const QList<QByteArray> log = runner->requestLog();
+            QList<QByteArray> headers;
+            for (const QByteArray& f : log)
+                if (f.startsWith("PROG")) headers << f;
+            ASSERT_EQ(headers.size(), 3);
+            EXPECT_EQ(headers[0], QByteArray("PROG\x01\x00\x00", 7));
+            EXPECT_EQ(headers[1], QByteArray("PROG\x01\x02\x00", 7));
+            EXPECT_EQ(headers[2], QByteArray("PROG\x01\x04\x00", 7));
+        }
+    }
+}
+
+TEST_F(ToolExplorer, LanguageLoadSwitchesToTheProgramPartitionAndBackToTheUsersMode) {
+    frmVeskSettingTool explorer;
+    explorer.cmdRefresh_Click();  // files, user mode
+    const QString file = path(QStringLiteral("deutsch.lang"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(700, 'L'));
+    }
+    onTool([](sim::SettingToolSim& t) { t.clearRequestLog(); });
+    boxes.answers.push_back(platform::MsgResult::Yes);
+    nextPath = file;
+    explorer.cmdLoadLangFile_Click();
+    EXPECT_EQ(boxes.texts(), (QStringList{"Warning - Ok to overwrite all files stored in Tunewand", "Flash Program Loaded"}));
+    QList<int> formats;
+    for (const QByteArray& f : runner->requestLog())
+        if (f.startsWith("PC2ST") && std::uint8_t(f[5]) == 0x80) formats << std::uint8_t(f[7]);
+    EXPECT_EQ(formats, (QList<int>{3, 1}));
+    const sim::SettingToolStore s = store();
+    EXPECT_EQ(s.program, QByteArray(700, 'L'));
+    EXPECT_EQ(s.format, 1);
+    EXPECT_TRUE(explorer.OptPart[1]->isChecked());
+}
+
+}  // namespace
