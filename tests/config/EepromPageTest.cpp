@@ -33,9 +33,6 @@ using platform::MsgResult;
 
 std::uint8_t at(const QByteArray& frame, int i) { return std::uint8_t(frame[i]); }
 
-// Bytes 5-9 of a request, as "C0 24 FF 00 00".
-QString body(const QByteArray& request) { return QString::fromLatin1(request.mid(5, 5).toHex(' ').toUpper()); }
-
 // The actuator addresses that the write requests of a log reach, RAM and EEPROM apart.
 struct Reached {
     std::set<int> ram;
@@ -91,14 +88,6 @@ protected:
         return page;
     }
     static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-
-    // Requests sent since the last call, as their bytes 5-9.
-    QStringList takeRequests() {
-        QStringList out;
-        for (const QByteArray& r : link.written) out << body(r);
-        link.written.clear();
-        return out;
-    }
 
     TempEnvironment env;
     sim::ActuatorSim sim;
@@ -207,8 +196,8 @@ TEST_F(EepromPage, SendWritesExactlyTheChosenRegionsAndNoChecksum) {
         EXPECT_EQ(page->txtResult->toPlainText(), QStringLiteral("ZR EEPROM updated"));
         const QList<QByteArray>& log = sim.requestLog();
         ASSERT_GE(log.size(), 2);
-        EXPECT_EQ(body(log.front()), QStringLiteral("10 00 00 00 00"));
-        EXPECT_EQ(body(log.back()), QStringLiteral("11 00 00 00 00"));
+        EXPECT_EQ(RequestBody(log.front()), QStringLiteral("10 00 00 00 00"));
+        EXPECT_EQ(RequestBody(log.back()), QStringLiteral("11 00 00 00 00"));
         const Reached reached = reachedBy(log);
         EXPECT_EQ(reached.ram, c.ram);
         EXPECT_EQ(reached.eeprom, c.eeprom);
@@ -236,7 +225,7 @@ TEST_F(EepromPage, IdCodesGoBeforeThePositionRecord) {
     page->chkPosn->setChecked(true);
     link.written.clear();
     click(page->cmdSend);
-    const QStringList sent = takeRequests();
+    const QStringList sent = link.takeRequests();
     ASSERT_GE(sent.size(), 3);
     EXPECT_TRUE(sent[1].startsWith(QStringLiteral("80 0C"))) << "ID codes first, from byte 12";
     const auto firstStarting = [&sent](const char* start) {
@@ -261,7 +250,7 @@ TEST_F(EepromPage, SendStopsAtTheFirstFailedWriteAndStillProtects) {
     click(page->cmdSend);
 
     EXPECT_EQ(page->txtResult->toPlainText(), QStringLiteral("EEPROM update failed!"));
-    const QStringList sent = takeRequests();
+    const QStringList sent = link.takeRequests();
     ASSERT_GE(sent.size(), 2);
     EXPECT_TRUE(sent[sent.size() - 2].startsWith(QStringLiteral("B0 2A"))) << "nothing after the failed write";
     EXPECT_EQ(sent.back(), QStringLiteral("11 00 00 00 00"));
@@ -345,7 +334,7 @@ TEST_F(EepromPage, ProtectionButtonsWriteTheEepromTypeByteBetweenUnprotectAndPro
         SCOPED_TRACE(c.name);
         sim.model().ram[36] = 0x5A;
         click(page->findChild<QPushButton*>(QString::fromLatin1(c.name)));
-        EXPECT_EQ(takeRequests(),
+        EXPECT_EQ(link.takeRequests(),
                   (QStringList{QStringLiteral("10 00 00 00 00"), QString::fromLatin1(c.write), QStringLiteral("11 00 00 00 00")}));
         EXPECT_EQ(sim.model().ram[36], c.value);
         EXPECT_TRUE(boxes.messages.empty()) << "no confirmation";
@@ -355,7 +344,7 @@ TEST_F(EepromPage, ProtectionButtonsWriteTheEepromTypeByteBetweenUnprotectAndPro
     link.lose = [](const QByteArray& f) { return at(f, 5) == 0xC0; };
     click(page->cmdFullProt);
     EXPECT_EQ(page->txtResult->toPlainText(), QStringLiteral("Failed to change EEPROM type!"));
-    EXPECT_EQ(takeRequests().back(), QStringLiteral("11 00 00 00 00"));
+    EXPECT_EQ(link.takeRequests().back(), QStringLiteral("11 00 00 00 00"));
 }
 
 TEST_F(EepromPage, FactoryDefaultsAskFirstAndReportAnUnansweredRequest) {
@@ -387,7 +376,7 @@ TEST_F(EepromPage, FactoryDefaultsAskFirstAndReportAnUnansweredRequest) {
         EXPECT_EQ(boxes.messages[0].buttons, platform::MsgButtons::YesNo);
         EXPECT_EQ(boxes.messages[0].icon, platform::MsgIcon::Critical);
         EXPECT_EQ(boxes.messages[0].defaultButton, 1) << "No is the default";
-        EXPECT_EQ(takeRequests(), c.requests);
+        EXPECT_EQ(link.takeRequests(), c.requests);
         EXPECT_EQ(page->txtResult->toPlainText(), c.result);
         EXPECT_EQ(EEPROMImage[300], 0x42) << "the page's image is not touched";
         EXPECT_EQ(sim.model().eeprom[298], c.requests.isEmpty() || c.lost ? 77 : 40) << "factory close torque";

@@ -31,6 +31,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/Printing.h"
 #include "tests/configpage/ActuatorConfiguration.h"
+#include "tests/support/LosingLink.h"
 #include "tests/menu/MenuEnvironment.h"
 #include "tests/options/OptionsBench.h"
 #include "tests/support/PrivateTempDir.h"
@@ -52,9 +53,6 @@ void putCount(std::array<std::uint8_t, sim::ActuatorModel::kRamSize>& ram, int a
 std::int64_t countAt(const std::array<std::uint8_t, sim::ActuatorModel::kRamSize>& ram, int at) {
     return ram[std::size_t(at)] | ram[std::size_t(at + 1)] << 8 | std::int64_t(ram[std::size_t(at + 2)]) << 16;
 }
-
-// Bytes 5-9 of a request, as "B0 2A 3C 41 0F".
-QString body(const QByteArray& request) { return QString::fromLatin1(request.mid(5, 5).toHex(' ').toUpper()); }
 
 // A link that can spoil the echo of the replies to chosen requests, every time they are sent.
 class EchoSpoilingLink : public BusyNotingLink {
@@ -113,7 +111,7 @@ protected:
     QStringList requestBodies() const {
         QStringList out;
         for (const QByteArray& r : sim.requestLog())
-            if (r.size() == 11) out << body(r);
+            if (r.size() == 11) out << RequestBody(r);
         return out;
     }
 

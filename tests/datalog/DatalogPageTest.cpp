@@ -32,6 +32,7 @@
 #include "sim/ActuatorSim.h"
 #include "tests/datalog/DatalogFixtures.h"
 #include "tests/support/CommsState.h"
+#include "tests/support/LosingLink.h"
 #include "tests/support/MemoryLink.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/TempEnvironment.h"
@@ -47,24 +48,19 @@ QByteArray readAll(const QString& path) {
 
 // A link to the simulated actuator that keeps every frame written and can make the actuator
 // fall silent after a chosen request.
-class TestLink : public MemoryLink {
+class TestLink : public LosingLink {
 public:
-    explicit TestLink(sim::ActuatorSim& actuator) : MemoryLink(actuator), actuator_(actuator) {}
-    QList<QByteArray> written;
+    explicit TestLink(sim::ActuatorSim& actuator) : LosingLink(actuator), actuator_(actuator) {}
     std::function<bool(const QByteArray&)> silenceAfter;
 
     void writeBytes(const QByteArray& frame) override {
-        written << frame;
-        MemoryLink::writeBytes(frame);
+        LosingLink::writeBytes(frame);
         if (silenceAfter && silenceAfter(frame)) actuator_.faults().silentAlways = true;
     }
 
 private:
     sim::ActuatorSim& actuator_;
 };
-
-// Bytes 5-9 of a request, as "2A 00 7F FF 00".
-QString body(const QByteArray& request) { return QString::fromLatin1(request.mid(5, 5).toHex(' ').toUpper()); }
 
 class DatalogPage : public ::testing::Test {
 protected:
@@ -96,17 +92,10 @@ protected:
         auto page = std::make_unique<frmDatalog>();
         page->show();
         // Opening with the software generation unknown asks the actuator for its version.
-        EXPECT_EQ(takeRequests(), generationUnknown ? QStringList{QStringLiteral("0B 00 00 00 00")} : QStringList{});
+        EXPECT_EQ(link.takeRequests(), generationUnknown ? QStringList{QStringLiteral("0B 00 00 00 00")} : QStringList{});
         return page;
     }
     static void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-
-    QStringList takeRequests() {
-        QStringList out;
-        for (const QByteArray& r : link.written) out << body(r);
-        link.written.clear();
-        return out;
-    }
 
     // Get into a named file, answering the replace question (when asked) with `replace`.
     void getInto(frmDatalog& page, const QString& path, MsgResult replace = MsgResult::Yes) {
@@ -141,7 +130,7 @@ TEST_F(DatalogPage, GetDownloadsSavesAndShowsWhatTheFileHolds) {
 
     // What reached the actuator: the relay settings, version, clock, the values before the
     // blocks, the pointer, 128 event blocks (wrapped) and the three groups, then 0xF0.
-    const QStringList requests = takeRequests();
+    const QStringList requests = link.takeRequests();
     const QStringList expectedStart{QStringLiteral("A0 2C 00 00 00"), QStringLiteral("A0 2F 00 00 00"), QStringLiteral("A0 34 00 00 00"),
                                     QStringLiteral("A0 37 00 00 00"), QStringLiteral("0B 00 00 00 00"), QStringLiteral("20 00 00 00 00"),
                                     QStringLiteral("A0 23 00 00 00")};
@@ -205,7 +194,7 @@ TEST_F(DatalogPage, GetDownloadsSavesAndShowsWhatTheFileHolds) {
     EXPECT_EQ(statsAgain, statsShown);
     EXPECT_TRUE(again->OptWord->isChecked());
     EXPECT_TRUE(again->cmdReport->isEnabled());
-    EXPECT_TRUE(takeRequests().isEmpty()) << "a load does not talk to the actuator";
+    EXPECT_TRUE(link.takeRequests().isEmpty()) << "a load does not talk to the actuator";
 }
 
 // The actuator falls silent in the middle of the event stream: the earlier file stays as it
@@ -239,7 +228,7 @@ TEST_F(DatalogPage, GetWithoutAFileAsksForOneAndCancelSendsNothing) {
     ASSERT_EQ(boxes.fileDialogs.size(), 1u);
     EXPECT_EQ(boxes.fileDialogs[0].title, QStringLiteral("Save Datalog File"));
     EXPECT_EQ(page->txtFileName->text(), QStringLiteral("No File Selected"));
-    EXPECT_TRUE(takeRequests().isEmpty());
+    EXPECT_TRUE(link.takeRequests().isEmpty());
 }
 
 TEST_F(DatalogPage, SelectNamesTheFileAndTheReplaceQuestionGuardsIt) {
@@ -256,7 +245,7 @@ TEST_F(DatalogPage, SelectNamesTheFileAndTheReplaceQuestionGuardsIt) {
     EXPECT_EQ(boxes.messages.back().text,
               QStringLiteral("Warning - A Log File has already been saved named:") + path + QStringLiteral(" - Delete & Replace?"));
     EXPECT_EQ(readAll(path), QByteArray("an earlier log"));
-    EXPECT_TRUE(takeRequests().isEmpty());
+    EXPECT_TRUE(link.takeRequests().isEmpty());
     EXPECT_TRUE(page->cmdGet->isEnabled());
 }
 
@@ -304,7 +293,7 @@ TEST_F(DatalogPage, ClearReadsTheStrokeConstantBeforeWritingItBack) {
     click(page->cmdClear);
     EXPECT_EQ(boxes.messages[0].text, QStringLiteral("Do you really want to clear ALL datalogger data?"));
     EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Data Cleared"));
-    EXPECT_EQ(takeRequests(), (QStringList{QStringLiteral("A0 23 00 00 00"), QStringLiteral("2B 00 00 00 00"),
+    EXPECT_EQ(link.takeRequests(), (QStringList{QStringLiteral("A0 23 00 00 00"), QStringLiteral("2B 00 00 00 00"),
                                            QStringLiteral("10 00 00 00 00"), QStringLiteral("C0 23 2A 00 00"),
                                            QStringLiteral("11 00 00 00 00")}));
     EXPECT_EQ(sim.model().ram[35], 42);
@@ -316,7 +305,7 @@ TEST_F(DatalogPage, ClearReadsTheStrokeConstantBeforeWritingItBack) {
     page->UpDown1->setValue(17);
     boxes.answers.push_back(MsgResult::Yes);
     click(page->cmdZeroAll);
-    EXPECT_EQ(takeRequests(), (QStringList{QStringLiteral("2B 00 00 00 00"), QStringLiteral("10 00 00 00 00"),
+    EXPECT_EQ(link.takeRequests(), (QStringList{QStringLiteral("2B 00 00 00 00"), QStringLiteral("10 00 00 00 00"),
                                            QStringLiteral("C0 23 11 00 00"), QStringLiteral("2F 7F 7F 00 00"),
                                            QStringLiteral("11 00 00 00 00")}));
     EXPECT_EQ(sim.model().ram[35], 17);
@@ -329,11 +318,11 @@ TEST_F(DatalogPage, ClearWithoutAnAnswerSendsNoProtect) {
     boxes.answers.push_back(MsgResult::Yes);
     click(page->cmdClear);
     EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Clear Error!"));
-    EXPECT_EQ(takeRequests(), QStringList{QStringLiteral("2B 00 00 00 00")});
+    EXPECT_EQ(link.takeRequests(), QStringList{QStringLiteral("2B 00 00 00 00")});
     // No to the question: nothing at all.
     boxes.answers.push_back(MsgResult::No);
     click(page->cmdClear);
-    EXPECT_TRUE(takeRequests().isEmpty());
+    EXPECT_TRUE(link.takeRequests().isEmpty());
 }
 
 TEST_F(DatalogPage, StrokeConstantBoxTable) {

@@ -42,13 +42,6 @@ protected:
     }
     static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
-    // Bytes 5-9 of each request sent since the last call, as "0F 3F 06 5B 4F".
-    QStringList takeRequests() {
-        QStringList out;
-        for (const QByteArray& r : link.written) out << QString::fromLatin1(r.mid(5, 5).toHex(' ').toUpper());
-        link.written.clear();
-        return out;
-    }
     // Runs `action` from the event loop once the request count reaches n: during the wait that
     // follows the n-th request, as a user's click would come.
     // Requests the actuator ignores (loseWhen) stay ignored.

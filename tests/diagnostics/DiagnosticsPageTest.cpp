@@ -46,7 +46,7 @@ TEST_F(DiagnosticsPage, AHealthyActuatorShowsTwentyOkBoxes) {
     EXPECT_TRUE(PageOpenFlags::DoctorPageOpen);
     EXPECT_EQ(d->txtResult[9], nullptr);
     click(d->cmdStart);
-    EXPECT_EQ(takeRequests(), (QStringList{"A0 43 00 00 00", "A0 5B 00 00 00", "A0 5D 00 00 00", "A0 91 00 00 00",
+    EXPECT_EQ(link.takeRequests(), (QStringList{"A0 43 00 00 00", "A0 5B 00 00 00", "A0 5D 00 00 00", "A0 91 00 00 00",
                                            "01 74 00 00 00"}))
         << "RAM 67, 91, 93, 145 and control register 116, in this order";
     EXPECT_EQ(d->lblFaultsFound->text(), QStringLiteral("No Alarms Found."));
@@ -98,9 +98,9 @@ TEST_F(DiagnosticsPage, AFailedReadLeavesTheBoxesAndLightsThisRunsLamps) {
     setWord(91, 1 << 2);
     setWord(145, 1 << 4);
     loseWhen([](const QByteArray& r) { return std::uint8_t(r[5]) == 0xA0 && std::uint8_t(r[6]) == 145; });
-    takeRequests();
+    link.takeRequests();
     click(d->cmdStart);
-    EXPECT_EQ(takeRequests().size(), 4) << "no read after the failed one";
+    EXPECT_EQ(link.takeRequests().size(), 4) << "no read after the failed one";
     EXPECT_EQ(boxes.texts(), QStringList{"Comms Failed! Check!"});
     EXPECT_EQ(boxes.messages[0].title, QStringLiteral("ZR-Kestrix"));
     EXPECT_EQ(d->lblFaultsFound->text(), QStringLiteral("Comms Failed."));
@@ -129,7 +129,7 @@ TEST_F(DiagnosticsPage, ASecondRunCannotStartInsideTheFirst) {
         d->cmdStart_Click();  // as a click that reached the handler all the same
     });
     click(d->cmdStart);
-    EXPECT_EQ(takeRequests().size(), 5) << "one run's reads only";
+    EXPECT_EQ(link.takeRequests().size(), 5) << "one run's reads only";
     EXPECT_EQ(d->lblFaultsFound->text(), QStringLiteral("No Alarms Found."));
 }
 

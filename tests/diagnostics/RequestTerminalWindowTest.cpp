@@ -73,7 +73,7 @@ TEST_F(TerminalWindow, OneExchangeShowsTheReplyAndLogsBothLines) {
     type(t->txtTx[0], QStringLiteral("A1"));  // three-byte RAM peek at 0x123
     type(t->txtTx[1], QStringLiteral("23"));
     click(t->cmdExecute);
-    EXPECT_EQ(takeRequests(), QStringList{"A1 23 00 00 00"});
+    EXPECT_EQ(link.takeRequests(), QStringList{"A1 23 00 00 00"});
     EXPECT_EQ(t->ReplyBytes(), (RequestTerminal::FiveBytes{0xA1, 0x23, 0x41, 0x09, 0x80}));
     EXPECT_EQ(texts(t->lblRx), (QStringList{"A1", "23", "41", "09", "80"}));
     EXPECT_EQ(texts(t->lblAscRx), (QStringList{QStringLiteral(u"¡"), "#", "A", "HT", QStringLiteral(u"€")}));
@@ -134,7 +134,7 @@ TEST_F(TerminalWindow, ContinuousUpdateSendsTheEntriesAsTheyStandUntilStopped) {
         onRequest(1, [&] { click(t->cmdStop); });
     });
     click(t->cmdStart);
-    const QStringList sent = takeRequests();
+    const QStringList sent = link.takeRequests();
     EXPECT_EQ(sent, (QStringList{"01 00 00 00 00", "01 00 00 00 00", "01 00 00 00 00", "0B 00 00 00 00"}));
     EXPECT_FALSE(t->Running());
     EXPECT_TRUE(t->cmdStart->isEnabled() && t->cmdExecute->isEnabled());
@@ -147,7 +147,7 @@ TEST_F(TerminalWindow, ClosingTheWindowEndsTheUpdateAndNothingIsShownAfter) {
     onRequest(2, [&] { t->close(); });
     click(t->cmdStart);
     EXPECT_FALSE(t->Running());
-    EXPECT_EQ(takeRequests().size(), 2) << "no request after the close";
+    EXPECT_EQ(link.takeRequests().size(), 2) << "no request after the close";
     EXPECT_EQ(t->History().count(QStringLiteral("FAIL")), 1) << "the exchange cut short by the close is not logged";
 }
 

@@ -24,7 +24,7 @@ protected:
     // The blocks asked for with 0x2A since the last call.
     QList<int> blocksAsked() {
         QList<int> out;
-        for (const QString& r : takeRequests())
+        for (const QString& r : link.takeRequests())
             if (r.startsWith(QStringLiteral("2A"))) out << blockOf(r);
         return out;
     }
@@ -157,7 +157,7 @@ TEST_F(ShadowWindows, FillSendsStartEndPlusOneAndValue) {
         EXPECT_FALSE(f->cmdExit->isEnabled());
     });
     click(f->cmdFill);
-    EXPECT_EQ(takeRequests(), QStringList{"2F 80 82 A5 00"});
+    EXPECT_EQ(link.takeRequests(), QStringList{"2F 80 82 A5 00"});
     EXPECT_EQ(sim.model().logBlocks[0x80][0], 0xA5);
     EXPECT_EQ(sim.model().logBlocks[0x81][127], 0xA5);
     EXPECT_EQ(sim.model().logBlocks[0x82][0], 0x00) << "the end block is the last one filled";
@@ -167,7 +167,7 @@ TEST_F(ShadowWindows, FillSendsStartEndPlusOneAndValue) {
     f->Text1->setText(QStringLiteral("00"));
     f->Text2->setText(QStringLiteral("1FE"));  // counts as FE
     click(f->cmdFill);
-    EXPECT_EQ(takeRequests(), QStringList{"2F 00 FF A5 00"});
+    EXPECT_EQ(link.takeRequests(), QStringList{"2F 00 FF A5 00"});
 }
 
 TEST_F(ShadowWindows, FillRefusesEndBlockFFAndReportsAFailedRequest) {
@@ -182,7 +182,7 @@ TEST_F(ShadowWindows, FillRefusesEndBlockFFAndReportsAFailedRequest) {
     f->Text2->setText(QStringLiteral("7F"));
     loseWhen([](const QByteArray&) { return true; });
     click(f->cmdFill);
-    EXPECT_EQ(takeRequests(), QStringList{"2F 00 80 FF 00"});
+    EXPECT_EQ(link.takeRequests(), QStringList{"2F 00 80 FF 00"});
     EXPECT_EQ(boxes.messages.back().text, QStringLiteral("Failed to Fill SRAM"));
     EXPECT_EQ(boxes.messages.back().title, QStringLiteral("Wizard Mode"));
     EXPECT_TRUE(f->cmdFill->isEnabled() && f->cmdExit->isEnabled());

@@ -48,7 +48,7 @@ TEST_F(TestPage, EachPatternButtonSendsItsTwoRawFrames) {
     };
     for (const auto& c : cases) {
         click(t->cmdLCD[std::size_t(c.button)]);
-        EXPECT_EQ(takeRequests(), c.requests) << c.button;
+        EXPECT_EQ(link.takeRequests(), c.requests) << c.button;
     }
     EXPECT_TRUE(boxes.messages.empty());
     // The raw frame is the whole request: header, the five bytes and the additive checksum.
@@ -67,7 +67,7 @@ TEST_F(TestPage, AFailedPatternSaysWhichRequestFailedAndStillSendsTheSecond) {
     click(t->cmdLCD[2]);
     EXPECT_EQ(boxes.texts(), (QStringList{"Timeout attempting to send message", "LCD All Off failed"}));
     EXPECT_EQ(boxes.messages[1].title, QStringLiteral("ZR-Kestrix"));
-    EXPECT_EQ(takeRequests(), (QStringList{"0F 00 00 00 00", "0E 01 FF FF 00"}));
+    EXPECT_EQ(link.takeRequests(), (QStringList{"0F 00 00 00 00", "0E 01 FF FF 00"}));
     expectIdle(*t);
 }
 
@@ -90,7 +90,7 @@ TEST_F(TestPage, TheLampTestFollowsTheSoftwareGeneration) {
         const auto t = open();
         for (std::size_t i = 0; i < 4; ++i) t->chkLED[i]->setChecked(c.ticks[i]);
         click(t->cmdIRSet);
-        EXPECT_EQ(takeRequests(), c.requests);
+        EXPECT_EQ(link.takeRequests(), c.requests);
         EXPECT_TRUE(boxes.messages.empty());
         if (c.type == 1) {
             EXPECT_EQ(sim.model().live.ledFlags, std::uint8_t(c.requests[0].mid(6, 2).toInt(nullptr, 16)));
@@ -105,7 +105,7 @@ TEST_F(TestPage, LaterSoftwareHasNoLampTestButTheOtherTestsWork) {
     const auto t = open();
     t->chkLED[0]->setChecked(true);
     click(t->cmdIRSet);
-    EXPECT_EQ(takeRequests(), QStringList{"0B 00 00 00 00"}) << "the version is asked first, no lamp request";
+    EXPECT_EQ(link.takeRequests(), QStringList{"0B 00 00 00 00"}) << "the version is asked first, no lamp request";
     EXPECT_EQ(GlobalsAndDefs::MainSoftwareType, 4);
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_EQ(boxes.messages[0].text, QStringLiteral("Unsupported Firmware for this command"));
@@ -114,7 +114,7 @@ TEST_F(TestPage, LaterSoftwareHasNoLampTestButTheOtherTestsWork) {
     expectIdle(*t);
     click(t->cmdLCD[0]);
     click(t->cmdTestBattery);
-    EXPECT_EQ(takeRequests(), (QStringList{"0F FF FF FF FF", "0E 01 FF FF 00", "17 00 00 00 00"}));
+    EXPECT_EQ(link.takeRequests(), (QStringList{"0F FF FF FF FF", "0E 01 FF FF 00", "17 00 00 00 00"}));
 }
 
 TEST_F(TestPage, TheBatteryAnswerIsShownAsTextColourAndBar) {
@@ -141,7 +141,7 @@ TEST_F(TestPage, TheBatteryAnswerIsShownAsTextColourAndBar) {
         EXPECT_EQ(bar.bottom(), body.bottom()) << "the bar stands on the body's bottom";
         EXPECT_TRUE(t->shpBat[2]->styleSheet().contains(QLatin1String("#FF0000"))) << "always red";
     }
-    EXPECT_EQ(takeRequests(), QStringList(3, QStringLiteral("17 00 00 00 00")));
+    EXPECT_EQ(link.takeRequests(), QStringList(3, QStringLiteral("17 00 00 00 00")));
 
     // No actuator: the text only; the label keeps its colour, the bar goes.
     loseWhen([](const QByteArray&) { return true; });
@@ -165,7 +165,7 @@ TEST_F(TestPage, TheDigitCycleStepsUntilStopped) {
         click(t->cmdLCD[5]);
     });
     click(t->cmdLCD[5]);
-    const QStringList sent = takeRequests();
+    const QStringList sent = link.takeRequests();
     ASSERT_EQ(sent.size(), 11) << sent.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(sent[0], QStringLiteral("0E 01 00 00 00"));
     EXPECT_EQ(sent[1], QStringLiteral("0F 3F 06 5B 4F"));
@@ -180,7 +180,7 @@ TEST_F(TestPage, ClosingTheWindowEndsTheCycleWithoutAFurtherRequest) {
     const auto t = open();
     onRequest(3, [&] { t->close(); });
     click(t->cmdLCD[5]);
-    EXPECT_EQ(takeRequests().size(), 3) << "nothing after the close";
+    EXPECT_EQ(link.takeRequests().size(), 3) << "nothing after the close";
     EXPECT_FALSE(t->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
@@ -189,7 +189,7 @@ TEST_F(TestPage, AFailedCycleStepEndsTheCycle) {
     const auto t = open();
     loseWhen([](const QByteArray& r) { return std::uint8_t(r[5]) == 0x0F && std::uint8_t(r[6]) == 0x06; });
     click(t->cmdLCD[5]);
-    EXPECT_EQ(takeRequests(), (QStringList{"0E 01 00 00 00", "0F 3F 06 5B 4F", "0F 06 5B 4F 66"}));
+    EXPECT_EQ(link.takeRequests(), (QStringList{"0E 01 00 00 00", "0F 3F 06 5B 4F", "0F 06 5B 4F 66"}));
     EXPECT_EQ(boxes.texts(),
               (QStringList{"Timeout attempting to send message", "Start Cycle Digits failed - Error 88899933"}));
     expectIdle(*t);
@@ -198,7 +198,7 @@ TEST_F(TestPage, AFailedCycleStepEndsTheCycle) {
     loseWhen([](const QByteArray& r) { return std::uint8_t(r[5]) == 0x0E; });
     boxes.messages.clear();
     click(t->cmdLCD[5]);
-    EXPECT_EQ(takeRequests(), QStringList{"0E 01 00 00 00"});
+    EXPECT_EQ(link.takeRequests(), QStringList{"0E 01 00 00 00"});
     EXPECT_EQ(boxes.texts().last(), QStringLiteral("Start Cycle Digits failed - Error 22233322"));
     expectIdle(*t);
 }

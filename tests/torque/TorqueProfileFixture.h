@@ -20,9 +20,6 @@
 
 namespace torquetest {
 
-// Bytes 5-9 of a request, as "B0 09 03 FE 07".
-inline QString body(const QByteArray& request) { return QString::fromLatin1(request.mid(5, 5).toHex(' ').toUpper()); }
-
 class TorqueProfilePage : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -60,14 +57,6 @@ protected:
         return page;
     }
     static void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-
-    // Requests written since the last call, as their bytes 5-9.
-    QStringList takeRequests() {
-        QStringList out;
-        for (const QByteArray& r : link.written) out << body(r);
-        link.written.clear();
-        return out;
-    }
 
     TempEnvironment env;
     sim::ActuatorSim sim;

@@ -75,7 +75,7 @@ TEST_F(TorqueProfilePage, OpensWithTheStartingProfileDrawn) {
         EXPECT_EQ(entry.open, 40);
     }
     EXPECT_EQ(page->shpCloseBorderStarts->levelLine(), 40.0);
-    EXPECT_TRUE(takeRequests().isEmpty()) << "opening the page asks the actuator nothing";
+    EXPECT_TRUE(link.takeRequests().isEmpty()) << "opening the page asks the actuator nothing";
 }
 
 TEST_F(TorqueProfilePage, GetShowsTheActuatorsProfile) {
@@ -125,9 +125,9 @@ TEST_F(TorqueProfilePage, SendWritesTheProfileInOrderBetweenUnprotectAndProtect)
     p.close.v = {-128, -1, 20, 60, 97};
     p.modeBits = TorqueProfile::kOpenOn;  // closing off: its minimum byte goes plain
     setValues(*page, p);
-    takeRequests();
+    link.takeRequests();
     click(page->cmdSendToZR);
-    EXPECT_EQ(takeRequests(), (QStringList{
+    EXPECT_EQ(link.takeRequests(), (QStringList{
                                   QStringLiteral("10 00 00 00 00"),
                                   QStringLiteral("B0 09 03 80 FF"),  // opening stall, closing quadratic, closing linear
                                   QStringLiteral("B0 0B FF 14 61"),  // closing linear again, constant, stall
@@ -158,10 +158,10 @@ TEST_F(TorqueProfilePage, SendWritesTheProfileInOrderBetweenUnprotectAndProtect)
 // memory is protected again.
 TEST_F(TorqueProfilePage, FailedWriteStillEndsWithProtect) {
     frmTorqueProfile* page = openPage();
-    link.lose = [](const QByteArray& frame) { return body(frame).startsWith(QLatin1String("B0 0B")); };
-    takeRequests();
+    link.lose = [](const QByteArray& frame) { return RequestBody(frame).startsWith(QLatin1String("B0 0B")); };
+    link.takeRequests();
     click(page->cmdSendToZR);
-    const QStringList sent = takeRequests();
+    const QStringList sent = link.takeRequests();
     ASSERT_FALSE(sent.isEmpty());
     EXPECT_EQ(sent.first(), QStringLiteral("10 00 00 00 00"));
     EXPECT_EQ(sent.last(), QStringLiteral("11 00 00 00 00"));
@@ -189,9 +189,9 @@ TEST_F(TorqueProfilePage, WhoMayEdit) {
         for (QPushButton* b : {page->cmdGetFromZR, page->cmdLoad, page->cmdSaveProfile, page->cmdSaveReferenceFile, page->cmdSave,
                                page->cmdPrintScreen})
             EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
-        takeRequests();
+        link.takeRequests();
         page->cmdSendToZR_Click();  // even called directly, nothing goes out for a viewer
-        EXPECT_EQ(takeRequests().isEmpty(), !c.edit);
+        EXPECT_EQ(link.takeRequests().isEmpty(), !c.edit);
     }
 }
 
@@ -200,7 +200,7 @@ TEST_F(TorqueProfilePage, OfflineGetAndSendOnlySaySo) {
     frmTorqueProfile* page = openPage();
     click(page->cmdGetFromZR);
     click(page->cmdSendToZR);
-    EXPECT_TRUE(takeRequests().isEmpty());
+    EXPECT_TRUE(link.takeRequests().isEmpty());
     ASSERT_EQ(boxes.messages.size(), 2u);
     EXPECT_EQ(boxes.messages[0].title, QStringLiteral("Not Connected...."));
 }

@@ -42,13 +42,6 @@ protected:
 
     static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
-    // Requests sent since the last call, as their bytes 5-9 ("B0 0F 7B 00 72").
-    QStringList takeRequests() {
-        QStringList out;
-        for (const QByteArray& r : link.written) out << QString::fromLatin1(r.mid(5, 5).toHex(' ').toUpper());
-        link.written.clear();
-        return out;
-    }
     // The message boxes shown since the last call, as "title: text".
     QStringList takeMessages() {
         QStringList out;

@@ -72,7 +72,7 @@ TEST_F(EepromPageCommands, EachCommandAsksAndOpensItsWindowOnYes) {
         }
         boxes.messages.clear();
     }
-    EXPECT_TRUE(takeRequests().isEmpty());
+    EXPECT_TRUE(link.takeRequests().isEmpty());
 }
 
 TEST_F(EepromPageCommands, TheCalibrationWindowWritesOnThePagesStatusLine) {

@@ -53,7 +53,7 @@ TEST_F(NewTorqueCalWindow, BarcodeBoxesTakeFiveDigitsAndBackspace) {
 
 TEST_F(NewTorqueCalWindow, WorkedReplacementWritesTheCarriedOverValues) {
     calibrate("30250", "25240");
-    EXPECT_EQ(takeRequests(), (kCalibrationReads + QStringList{
+    EXPECT_EQ(link.takeRequests(), (kCalibrationReads + QStringList{
                                                        "A0 1A 00 00 00",
                                                        "10 00 00 00 00",
                                                        "B0 0F 9A 00 4E",  // clockwise offset 154, scale 78
@@ -90,7 +90,7 @@ TEST_F(NewTorqueCalWindow, EndsWithoutWriting) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         calibrate(c.oldCode, c.newCode);
-        const QStringList sent = takeRequests();
+        const QStringList sent = link.takeRequests();
         EXPECT_TRUE(sent.isEmpty() || sent == kCalibrationReads) << sent.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(takeMessages(), c.messages + QStringList{kNotCompleted});
         EXPECT_TRUE(controlsEnabled());
@@ -102,11 +102,11 @@ TEST_F(NewTorqueCalWindow, FailedReadAndFailedWrite) {
     link.lose = [](const QByteArray& r) { return std::uint8_t(r[5]) == 0xA0 && std::uint8_t(r[6]) == 18; };
     calibrate("30250", "25240");
     EXPECT_EQ(takeMessages(), (QStringList{"ZR-Kestrix: Failed to get torque calibration - check comms.", kNotCompleted}));
-    EXPECT_EQ(takeRequests().filter(QStringLiteral("10 00")).size(), 0);
+    EXPECT_EQ(link.takeRequests().filter(QStringLiteral("10 00")).size(), 0);
 
     link.lose = [](const QByteArray& r) { return std::uint8_t(r[5]) == 0xB0 && std::uint8_t(r[6]) == 17; };
     calibrate("30250", "25240");
-    const QStringList sent = takeRequests();
+    const QStringList sent = link.takeRequests();
     EXPECT_EQ(sent.last(), QStringLiteral("11 00 00 00 00")) << "protected again after a failed write";
     EXPECT_EQ(sent.filter(QStringLiteral("C0 ")).size(), 0);
     EXPECT_EQ(takeMessages(), (QStringList{"Range Changed!: Warning: Range is now 2 , previously was 1",

@@ -64,7 +64,7 @@ TEST_F(TorqueCalWindow, GetShowsTheActuatorsValues) {
     ram[16] = 0x90;  // above 32767: shown as a positive number
     ram[26] = 0x0D;  // gain bits 01
     click(window->cmdGet);
-    EXPECT_EQ(takeRequests(), kCalibrationReads);
+    EXPECT_EQ(link.takeRequests(), kCalibrationReads);
     EXPECT_EQ(boxTexts(), (QStringList{"36916", "123", "114", "114", "9", "1"}));
     EXPECT_TRUE(buttonsEnabled());
     EXPECT_TRUE(takeMessages().isEmpty());
@@ -73,7 +73,7 @@ TEST_F(TorqueCalWindow, GetShowsTheActuatorsValues) {
 TEST_F(TorqueCalWindow, GetWithoutAnswerKeepsTheBoxes) {
     link.lose = [](const QByteArray& r) { return std::uint8_t(r[6]) == 31; };  // the third read
     click(window->cmdGet);
-    EXPECT_EQ(takeRequests().filter(QStringLiteral("A0 1A")).size(), 0) << "the reads stop at the first failure";
+    EXPECT_EQ(link.takeRequests().filter(QStringLiteral("A0 1A")).size(), 0) << "the reads stop at the first failure";
     EXPECT_EQ(takeMessages(), QStringList{"ZR-Kestrix: Failed to get torque calibration - check comms."});
     EXPECT_EQ(boxTexts(), (QStringList{"0", "0", "0", "0", "0", "1"}));
     EXPECT_TRUE(buttonsEnabled());
@@ -83,7 +83,7 @@ TEST_F(TorqueCalWindow, SetWritesTheBoxesBetweenUnprotectAndProtect) {
     sim.model().ram[26] = 0xFC;  // other settings in bits 2-7
     typeValues({"70000", "4660", "200", "100", "8", "2"});
     click(window->cmdSend);
-    EXPECT_EQ(takeRequests(), (QStringList{
+    EXPECT_EQ(link.takeRequests(), (QStringList{
                                   "A0 1A 00 00 00",  // the byte the gain shares
                                   "10 00 00 00 00",
                                   "B0 0F 70 11 64",  // 70000 = 0x11170: only its low 16 bits
@@ -118,7 +118,7 @@ TEST_F(TorqueCalWindow, SetRefusals) {
         SCOPED_TRACE(c.name);
         typeValues(c.texts);
         click(window->cmdSend);
-        EXPECT_EQ(takeRequests(), QStringList{}) << "nothing is sent";
+        EXPECT_EQ(link.takeRequests(), QStringList{}) << "nothing is sent";
         EXPECT_EQ(takeMessages(), QStringList{QString::fromLatin1(c.message)});
         EXPECT_TRUE(buttonsEnabled());
     }
@@ -129,7 +129,7 @@ TEST_F(TorqueCalWindow, FailedWriteStillProtectsTheEeprom) {
     typeValues({"100", "200", "50", "60", "7", "3"});
     link.lose = [](const QByteArray& r) { return std::uint8_t(r[5]) == 0xC0 && std::uint8_t(r[6]) == 31; };
     click(window->cmdSend);
-    const QStringList sent = takeRequests();
+    const QStringList sent = link.takeRequests();
     EXPECT_EQ(sent.filter(QStringLiteral("C0 20")).size(), 0) << "the writes stop at the unconfirmed one";
     EXPECT_EQ(sent.filter(QStringLiteral("C0 1A")).size(), 0);
     EXPECT_EQ(sent.last(), QStringLiteral("11 00 00 00 00"));
@@ -143,7 +143,7 @@ TEST_F(TorqueCalWindow, OffLineGetAndSetSendNothing) {
     CommDef::ConnectMode = 0;
     click(window->cmdGet);
     click(window->cmdSend);
-    EXPECT_EQ(takeRequests(), QStringList{});
+    EXPECT_EQ(link.takeRequests(), QStringList{});
     ASSERT_EQ(boxes.messages.size(), 2u);
     EXPECT_EQ(boxes.messages[0].title, QStringLiteral("Not Connected...."));
 }
@@ -154,7 +154,7 @@ TEST_F(TorqueCalWindow, CalculateFillsTheOffsetsAndScalesOnly) {
     typeValues({"5", "6", "7", "8", "9", "1"});
     click(window->cmdCalc);
     EXPECT_EQ(boxTexts(), (QStringList{"61", "61", "228", "228", "9", "1"}));
-    EXPECT_EQ(takeRequests(), QStringList{}) << "nothing is sent";
+    EXPECT_EQ(link.takeRequests(), QStringList{}) << "nothing is sent";
 
     window->txtBarCode->setText(QStringLiteral("ABC123467-30250"));
     click(window->cmdCalc);
@@ -204,7 +204,7 @@ TEST_F(TorqueCalWindow, SaveWritesTheValuesIntoAFileAndLoadReadsThemBack) {
     EXPECT_EQ(SessionState::ConfigFilePath, path);
     EXPECT_EQ(EEPROMImage[282], 0xF6);
     EXPECT_TRUE(buttonsEnabled());
-    EXPECT_EQ(takeRequests(), QStringList{}) << "files only";
+    EXPECT_EQ(link.takeRequests(), QStringList{}) << "files only";
 }
 
 TEST_F(TorqueCalWindow, SaveCancelledHasPutTheValuesIntoTheImage) {
