@@ -1,8 +1,10 @@
 // The event monitor's two costs: handling one live status record (the "SPOOL" message decoded,
-// the indicators worked out, the record appended to a spool file and the page's display
-// repainted offscreen, the whole display area, as after a window expose: the worst case of a
-// record) against the 125 ms tick that takes it; and loading a spool file of 10 000
-// records (header, count, record 1 read) against reading the same file's bytes.
+// the indicators worked out, the record appended to a spool file and the page repainted
+// offscreen: what the record changed, as the window system asks for it after every tick)
+// against the 125 ms tick that takes it; and loading a spool file of 10 000 records (header,
+// count, record 1 read) against reading the same file's bytes. The record benchmark also prints
+// a repaint of the whole display area, as after the window is uncovered, which happens far more
+// rarely than once a tick.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -44,7 +46,8 @@ void OneLiveRecord(benchmark::State& state) {
     QTemporaryDir dir;
     GlobalsAndDefs::MainSoftwareType = 4;  // the page alone, no virtual display window
     frmSpool page;
-    page.resize(page.size());
+    page.show();
+    QApplication::processEvents();
     QImage image(page.size(), QImage::Format_ARGB32_Premultiplied);
     // The status display: every panel right of the page's controls.
     const QRegion displayArea(platform::TwipsRect(3600, 420, 9480, 8000));
@@ -56,7 +59,7 @@ void OneLiveRecord(benchmark::State& state) {
     sim::ActuatorStatusStream stream;
     stream.moving = true;
     stream.start(1, 0);
-    std::vector<double> ms, logicMs;
+    std::vector<double> ms, logicMs, exposeMs;
     for (auto _ : state) {
         const QByteArray message = spoolMessage(live, stream);
         const auto start = Clock::now();
@@ -65,11 +68,16 @@ void OneLiveRecord(benchmark::State& state) {
         page.ShowLiveRecord();
         writer.Append(SpoolDefs::SpoolDat);
         logicMs.push_back(benchstats::since<std::milli>(start));
-        page.render(&image, QPoint(), displayArea);
+        QApplication::processEvents();  // paints what the record changed into the backing store
         ms.push_back(benchstats::since<std::milli>(start));
+
+        const auto exposed = Clock::now();
+        page.render(&image, QPoint(), displayArea);
+        exposeMs.push_back(benchstats::since<std::milli>(exposed));
     }
     state.counters["record_ms"] = median(ms);
     state.counters["without_repaint_ms"] = median(logicMs);
+    state.counters["whole_display_repaint_ms"] = median(exposeMs);
     state.counters["tick_ms"] = 125;
     state.counters["share_of_tick"] = median(ms) / 125;
 }
