@@ -31,6 +31,7 @@
 #include "app/pages/datalog/ColumnChart.h"
 #include "app/pages/datalog/DatalogReport.h"
 #include "app/pages/datalog/DatalogRequests.h"
+#include "app/pages/datalog/BarProgress.h"
 #include "app/pages/datalog/DfgFile.h"
 #include "app/pages/datalog/TorqueReferenceFile.h"
 #include "app/pages/datalog/frmChoiceXThree.h"
@@ -121,50 +122,10 @@ ColumnChart::Values column(const StartTable& t, double StartBin::* field) {
     return v;
 }
 
-// The leading number of a text ("12.5 s" gives 12.5, "abc" 0).
-double leadingNumber(const QString& text) {
-    const QString t = text.trimmed();
-    int end = 0;
-    if (end < t.size() && (t[end] == QLatin1Char('-') || t[end] == QLatin1Char('+'))) ++end;
-    while (end < t.size() && t[end].isDigit()) ++end;
-    if (end < t.size() && t[end] == QLatin1Char('.')) {
-        ++end;
-        while (end < t.size() && t[end].isDigit()) ++end;
-    }
-    bool ok = false;
-    const double value = t.left(end).toDouble(&ok);
-    return ok ? value : 0;
-}
-
 // Of a tab's two charts only the column under the pointer is lit (none for column -1).
 void lightOnly(std::initializer_list<ColumnChart*> charts, ColumnChart* pointed, int column) {
     for (ColumnChart* c : charts) c->setHighlight(c == pointed ? column : -1);
 }
-
-// The page's download progress: its status label and progress bar.
-class PageProgress : public DatalogProgress {
-public:
-    PageProgress(QLabel* status, QProgressBar* bar) : status_(status), bar_(bar) {}
-    void setStatus(const QString& text, bool alarm) override {
-        status_->setText(text);
-        status_->setStyleSheet(alarm ? kAlarmStatusStyle : kStatusStyle);
-    }
-    void setMaximum(double maximum) override {
-        maximum_ = maximum;
-        bar_->setMaximum(std::max(1, int(maximum)));
-    }
-    double maximum() const override { return maximum_; }
-    void setValue(double value) override {
-        value_ = value;
-        bar_->setValue(std::clamp(int(value), bar_->minimum(), bar_->maximum()));
-    }
-    double value() const override { return value_; }
-
-private:
-    QLabel* status_;
-    QProgressBar* bar_;
-    double maximum_ = 100, value_ = 0;
-};
 
 }  // namespace
 
@@ -623,7 +584,8 @@ void frmDatalog::cmdGet_Click() {
     UtilityFuncs::ReadActuatorClock();
     const QDateTime retrievalTime = QDateTime::currentDateTime();
     ClearBlockData();
-    PageProgress progress(lblStatus, ProgressBar1);
+    BarProgress progress(lblStatus, ProgressBar1,
+                         [](QLabel* l, bool alarm) { l->setStyleSheet(alarm ? kAlarmStatusStyle : kStatusStyle); });
     if (!GetDatalog(progress)) {
         const auto& pointer = BlockDefsAndFuncs::BlockDat.DatalogPointer;
         const bool emptyLog = pointer[0] == 0 && pointer[1] == 0 && pointer[2] == 0 && lblStatus->text() == QLatin1String("No logged data!");
@@ -739,7 +701,7 @@ void frmDatalog::UpDown1_Change(int value) {
 
 void frmDatalog::txtTimeConst_Change(const QString& text) {
     if (showingTimeConst_) return;
-    const double value = leadingNumber(text);
+    const double value = UtilityFuncs::LeadingNumber(text);
     if (value > UpDown1->maximum() || value < UpDown1->minimum()) {
         platform::MsgBox(QStringLiteral("please enter a value between %1 and %2").arg(UpDown1->minimum()).arg(UpDown1->maximum()),
                          platform::MsgButtons::Ok, QStringLiteral("Value out of range..."), platform::MsgIcon::Information);

@@ -31,6 +31,7 @@
 #include "app/comms/CoreExchange.h"
 #include "app/comms/DatalogDownload.h"
 #include "app/pages/datalog/DatalogRequests.h"
+#include "app/pages/datalog/BarProgress.h"
 #include "app/pages/datalog/DfgFile.h"
 #include "app/pages/monitor/PlaybackRules.h"
 #include "app/pages/monitor/StatusPanels.h"
@@ -102,31 +103,6 @@ void showIndicator(QLabel* l, const StatusDisplay::Indicator& indicator) {
     setIfChanged(l, indicator.caption);
     setLamp(l, indicator.colour);
 }
-
-// The download's progress on the page's status line and bar.
-class PageProgress : public DatalogProgress {
-public:
-    PageProgress(QLabel* status, QProgressBar* bar) : status_(status), bar_(bar) {}
-    void setStatus(const QString& text, bool alarm) override {
-        status_->setText(text);
-        setLamp(status_, alarm ? Lamp::Red : Lamp::PaleYellow);
-    }
-    void setMaximum(double maximum) override {
-        maximum_ = maximum;
-        bar_->setMaximum(std::max(1, int(maximum)));
-    }
-    double maximum() const override { return maximum_; }
-    void setValue(double value) override {
-        value_ = value;
-        bar_->setValue(std::clamp(int(value), bar_->minimum(), bar_->maximum()));
-    }
-    double value() const override { return value_; }
-
-private:
-    QLabel* status_;
-    QProgressBar* bar_;
-    double maximum_ = 100, value_ = 0;
-};
 
 }  // namespace
 
@@ -921,7 +897,7 @@ void frmSpool::cmdGet_Click() {
     UtilityFuncs::ReadActuatorClock();
     const QDateTime pcTime = QDateTime::currentDateTime();
     ClearBlockData();
-    PageProgress progress(lblStatus, ProgressBar1);
+    BarProgress progress(lblStatus, ProgressBar1, [](QLabel* l, bool alarm) { setLamp(l, alarm ? Lamp::Red : Lamp::PaleYellow); });
     // Only a complete download is written: a file of part of the log would pass for the whole.
     const bool saved = GetDatalog(progress) ? SaveDatalogFile(pcTime) : (setStatusText(QStringLiteral("File Not Saved")), false);
     cmdGet->setEnabled(true);
