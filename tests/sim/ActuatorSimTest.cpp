@@ -115,8 +115,11 @@ TEST_F(ActuatorSimTest, RamWritesOfConfigurationBytesReachTheEepromWhileUnprotec
     EXPECT_EQ(sim.model().eeprom[299], 66);
     EXPECT_EQ(sim.model().eeprom[300], 77);
     EXPECT_EQ(sim.model().eeprom[369], 3);
-    for (int i = 0; i < ActuatorModel::kEepromSize; ++i)
-        if (i < 298 || i > 300) EXPECT_EQ(sim.model().eeprom[std::size_t(i)], i == 369 ? 3 : 0) << i;
+    for (int i = 0; i < ActuatorModel::kEepromSize; ++i) {
+        if (i < 298 || i > 300) {
+            EXPECT_EQ(sim.model().eeprom[std::size_t(i)], i == 369 ? 3 : 0) << i;
+        }
+    }
 }
 
 TEST_F(ActuatorSimTest, DefaultsCommandsMoveSettingsBetweenTheirTwoCopies) {

@@ -99,8 +99,9 @@ TEST_F(PasswordVerifier, MalformedLinesNeverMatch) {
     for (const QString& damaged : lines) {
         EXPECT_FALSE(PasswordMatches(damaged, QStringLiteral("pw"))) << damaged.toStdString();
         EXPECT_FALSE(PasswordMatches(damaged, damaged)) << damaged.toStdString();
-        if (damaged.startsWith(scheme + u'$'))
+        if (damaged.startsWith(scheme + u'$')) {
             EXPECT_FALSE(UserDefs::OldPasswordMatches(damaged, damaged)) << damaged.toStdString();
+        }
     }
 }
 

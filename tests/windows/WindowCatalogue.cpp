@@ -395,7 +395,8 @@ WindowState monitorWithLamps(const char* state, std::function<void(Monitor&)> li
                 auto* window = shown<Monitor>(s);
                 light(*window);
                 return window;
-            }};
+            },
+            {}};
 }
 
 // The analogue positioner page: its monitor bars lie over their tracks like the other monitors'.

@@ -34,8 +34,6 @@ public:
     QGroupBox* fraSetPoints = nullptr;
     QGroupBox* fraReporting = nullptr;
     QGroupBox* fraNetSetting = nullptr;
-    QScrollBar* hsbPLowSet = nullptr;
-    QScrollBar* hsbPHighSet = nullptr;
     QScrollBar* hsbPDeadband = nullptr;
     QScrollBar* hsbPHysteresis = nullptr;
     QScrollBar* hsbPMIT = nullptr;
