@@ -11,6 +11,7 @@
 #include "app/common/SpoolDefs.h"
 #include "app/comms/CommsLinks.h"
 #include "app/pages/settingtool/frmSettingTool.h"
+#include "platform/Sound.h"
 #include "sim/ActuatorSim.h"
 #include "tests/support/CommsState.h"
 #include "tests/support/MemoryLink.h"
@@ -30,10 +31,12 @@ protected:
         CommDef::CommsRetries = 1;
         CommsLinks::setSerialLinkFactory([this]() -> LinkTransport* { return &link; });
         frmSettingTool::ReadBackWaitMs = 0;
+        platform::setSoundHook([this](const QString& path) { sounds << path; });
     }
     void TearDown() override {
         CommsLinks::reset();
         frmSettingTool::ReadBackWaitMs = 300;
+        platform::setSoundHook({});
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     }
     // The key-code frames the actuator received, as hex of their five code bytes.
@@ -55,6 +58,7 @@ protected:
     }
 
     MsgBoxRecorder boxes;
+    QStringList sounds;  // the sound files played
     sim::ActuatorSim actuator;
     MemoryLink link{actuator};
 };
@@ -109,8 +113,10 @@ TEST_F(VirtualTool, KeypadKeysPressButtonsAndTheModemLinkRefusesOpenAndClose) {
                                  "Remote operation of actuator using the Virtual Setting Tool over a modem link is disabled",
                                  "Remote operation of actuator using the Virtual Setting Tool over a modem link is disabled"}));
     EXPECT_TRUE(keyFrames().isEmpty());
-    hold(w, 800, 3500, 0);  // the logo sends nothing
+    hold(w, 800, 3500, 0);  // the logo sends nothing and plays the fanfare from the help folder
     EXPECT_TRUE(keyFrames().isEmpty());
+    ASSERT_EQ(sounds.size(), 1);
+    EXPECT_TRUE(sounds[0].endsWith(QStringLiteral("/WAVS/fanfare.wav"))) << sounds[0].toStdString();
 }
 
 TEST_F(VirtualTool, PasswordIsWrittenReadBackAndAnEmptyBoxIsRefused) {

@@ -20,6 +20,7 @@
 #include "app/session/HelpPages.h"
 #include "platform/Beep.h"
 #include "platform/MsgBox.h"
+#include "platform/Sound.h"
 #include "platform/Twips.h"
 
 using platform::Twips;
@@ -333,7 +334,10 @@ void frmSettingTool::imgSetTool_MouseDown(Qt::MouseButton button, int x, int y) 
     if (button == Qt::LeftButton) {
         if (PressedButton < 0) return;
         lblSetTool->setText(QString::fromLatin1(keys::Buttons()[std::size_t(PressedButton)].description));
-        if (PressedButton == keys::kLogoButton) return;
+        if (PressedButton == keys::kLogoButton) {
+            platform::PlaySoundFile(HelpPagePath(QStringLiteral("WAVS/fanfare.wav")));
+            return;
+        }
         Repeating = true;
         imgHot[std::size_t(PressedButton)]->show();
         BeamOn = true;

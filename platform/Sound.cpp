@@ -1,0 +1,34 @@
+#include "platform/Sound.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace platform {
+namespace {
+SoundHook& hook() {
+    static SoundHook h;
+    return h;
+}
+}  // namespace
+
+void setSoundHook(SoundHook h) { hook() = std::move(h); }
+
+void PlaySoundFile(const QString& path) {
+    if (hook()) {
+        hook()(path);
+        return;
+    }
+    if (!QFileInfo(path).isFile()) return;
+    // The player gets the path as its one argument, never through a shell.
+    for (const char* player : {"paplay", "aplay"}) {
+        const QString program = QStandardPaths::findExecutable(QString::fromLatin1(player));
+        if (program.isEmpty()) continue;
+        const QStringList arguments = QString::fromLatin1(player) == QLatin1String("aplay")
+                                          ? QStringList{QStringLiteral("-q"), path}
+                                          : QStringList{path};
+        if (QProcess::startDetached(program, arguments)) return;
+    }
+}
+
+}  // namespace platform
