@@ -76,7 +76,6 @@ void setLamp(QLabel* l, Lamp colour) {
     l->setPalette(p);
 }
 
-QString indexed(const char* name, int i) { return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i); }
 
 void setIfChanged(QLabel* l, const QString& text) {
     if (l->text() != text) l->setText(text);
