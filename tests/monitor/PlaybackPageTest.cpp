@@ -134,6 +134,7 @@ TEST_F(PlaybackPage, StepsAndSliderMoveThroughASpoolFile) {
                                                       page->cmdJumpPrevious, page->cmdSetJump, page->lblJump})
         EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
     EXPECT_EQ(page->lblPosition->text(), percent(5));
+    EXPECT_FALSE(page->cmdReportExcel->isVisible()) << "a spool file has no events to export";
 
     struct Case {
         QPushButton* frmSpool::*button;

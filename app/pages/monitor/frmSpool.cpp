@@ -76,7 +76,6 @@ void setLamp(QLabel* l, Lamp colour) {
     l->setPalette(p);
 }
 
-
 void setIfChanged(QLabel* l, const QString& text) {
     if (l->text() != text) l->setText(text);
 }
