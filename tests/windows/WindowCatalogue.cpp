@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <cstring>
 
@@ -44,6 +45,7 @@
 #include "app/pages/monitor/frmShadow.h"
 #include "app/pages/monitor/ShadowRam.h"
 #include "app/pages/monitor/frmLCD.h"
+#include "app/pages/monitor/dlgJumpCondition.h"
 #include "app/pages/monitor/frmSpool.h"
 #include "app/pages/monitor/frmTest.h"
 #include "app/pages/options/frmCorvasc.h"
@@ -56,6 +58,7 @@
 #include "app/pages/settingtool/frmSettingTool.h"
 #include "app/pages/settingtool/frmVeskOption.h"
 #include "app/pages/settingtool/frmVeskSettingTool.h"
+#include "app/common/JumpDat.h"
 #include "app/common/SpoolDefs.h"
 #include "app/session/ClickLabel.h"
 #include "app/session/PasswordHash.h"
@@ -550,6 +553,38 @@ WindowState spoolPageIn(int mode) {
             kMainMenuLinkOverlaps, Pages::Page::Spool};
 }
 
+// The event monitor playing a file back: the replay running ("Stop"), a mark set ("Clear") and
+// the signal with the longest name chosen for the jumps.
+WindowState spoolPageReplaying() {
+    return {kMain, QStringLiteral("frmSpool-replaying"),
+            [](WindowSession& s) -> QWidget* {
+                logInAs("Ann", "Commissioning");
+                GlobalsAndDefs::MainSoftwareType = 4;
+                auto* window = shown<frmSpool>(s);
+                window->OptMode[1]->click();
+                window->lblLastEvent->setText(QStringLiteral("10000"));
+                window->ShowPlaybackControls(true);
+                JumpDat::JumpBit = 16;  // "Interrupter Timer Active"
+                window->ShowJumpCondition();
+                JumpDat::JumpBit = JumpDat::kNoJumpBit;
+                window->cmdRunStop_Click();
+                window->tmrReplay->stop();  // the caption stays; no record is read
+                window->FileKind = 1;
+                window->cmdMarkZero_Click();
+                WindowSession::showLaidOut(window);
+                return window;
+            },
+            kMainMenuLinkOverlaps, Pages::Page::Spool};
+}
+
+// The jump-condition list with one signal chosen.
+QWidget* jumpConditionChosen(WindowSession& s) {
+    JumpDat::JumpBit = 22;
+    auto* window = shown<dlgJumpCondition>(s);
+    JumpDat::JumpBit = JumpDat::kNoJumpBit;
+    return window;
+}
+
 // The virtual display with the digits "88", every annunciator, icon and lamp lit.
 QWidget* virtualDisplayLit(WindowSession& s) {
     auto* window = shown<frmLCD>(s);
@@ -820,6 +855,8 @@ const std::vector<WindowState>& Catalogue() {
         spoolPageIn(0),
         spoolPageIn(1),
         spoolPageIn(2),
+        spoolPageReplaying(),
+        {kMain, QStringLiteral("dlgJumpCondition"), jumpConditionChosen, {}},
         {kMain, QStringLiteral("frmLCD"), virtualDisplayLit, {}},
         page<frmTest>("frmTest", Page::Test),
         {kMain, QStringLiteral("frmTest-battery"), testPageWithBattery,

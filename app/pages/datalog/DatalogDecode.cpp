@@ -30,8 +30,6 @@ void forEachBand(int first, int perBlock, int size, Take take) {
     for (int band = 0; band < kBands; ++band) take(band, first + band / perBlock, (band % perBlock) * size);
 }
 
-QDateTime epoch() { return QDateTime(QDate(1989, 1, 1), QTime(0, 0), Qt::UTC); }
-
 }  // namespace
 
 TorqueTable DecodeTorque(const BlockStore& store, int softwareType, RefCurveTable* refCurve) {
@@ -76,15 +74,22 @@ double ClockCountSeconds(double count, int softwareType) {
     return softwareType <= 3 ? seconds * kSlowClock : seconds;
 }
 
-QString SecondsTimeText(double seconds, double syncSeconds) {
-    double whole = std::floor(seconds);
-    double fraction = seconds - whole;
-    if (fraction > 0.9949999) {
-        fraction = 0;
-        whole += 1;
+QDateTime ClockEpoch() { return QDateTime(QDate(1989, 1, 1), QTime(0, 0), Qt::UTC); }
+
+SplitSeconds SplitClockSeconds(double seconds) {
+    SplitSeconds out{std::floor(seconds), 0};
+    out.fraction = seconds - out.whole;
+    if (out.fraction > 0.9949999) {
+        out.fraction = 0;
+        out.whole += 1;
     }
-    const QDateTime at = epoch().addSecs(qint64(syncSeconds) + qint64(whole));
-    QString hundredths = Fixed(fraction, 2);  // "0.25"
+    return out;
+}
+
+QString SecondsTimeText(double seconds, double syncSeconds) {
+    const SplitSeconds s = SplitClockSeconds(seconds);
+    const QDateTime at = ClockEpoch().addSecs(qint64(syncSeconds) + qint64(s.whole));
+    QString hundredths = Fixed(s.fraction, 2);  // "0.25"
     return DatalogDateText(at) + hundredths.mid(hundredths.indexOf(QLatin1Char('.')));
 }
 

@@ -48,6 +48,15 @@ double ReadBlockValue(const BlockStore& store, int block, int offset, int count,
 // Seconds of an actuator clock count: count / 4, and for software types 3 and lower (a clock of
 // 4.096 counts a second) times 32000 / 32768.
 double ClockCountSeconds(double count, int softwareType);
+// The moment the actuator's clock counts from: 1989-01-01 00:00:00.
+QDateTime ClockEpoch();
+// Seconds as whole seconds and hundredths' fraction: a fraction above 0.9949999 (which would
+// show as 1.00) counts as the next whole second.
+struct SplitSeconds {
+    double whole = 0;
+    double fraction = 0;
+};
+SplitSeconds SplitClockSeconds(double seconds);
 // The calendar time of a clock count: 1989-01-01 00:00:00 + syncSeconds + the whole seconds of
 // the count, written as DatalogDateText, then the hundredths (".25"). A fraction that would
 // round to 1.00 counts as the next whole second.

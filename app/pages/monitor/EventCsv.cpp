@@ -5,10 +5,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QTimeZone>
 #include <cmath>
 
 #include "app/config/CsvCells.h"
+#include "app/pages/datalog/DatalogDecode.h"
 #include "platform/AnsiText.h"
 #include "platform/DateText.h"
 
@@ -51,11 +51,10 @@ bool normallyClosed(std::uint8_t setting) { return bit(setting, 0); }
 
 QString TimeText(const EventRecord& e, const PageVariables& page) {
     const double count = double(e[3]) + 256.0 * e[4] + 65536.0 * e[5] + 16777216.0 * e[6];
-    const double seconds = page.mainSoftwareType >= 4 ? count / 4 : count * 32000 / 32768 / 4;
+    const double seconds = DatalogDecode::ClockCountSeconds(count, page.mainSoftwareType);
     // Whole seconds, halves to the even neighbour (the default rounding mode), then the sync.
     const double total = std::nearbyint(seconds) + page.syncSeconds;
-    const QDateTime epoch(QDate(1989, 1, 1), QTime(0, 0), QTimeZone::utc());
-    const QDateTime at = epoch.addMSecs(std::llround(total * 1000));
+    const QDateTime at = DatalogDecode::ClockEpoch().addMSecs(std::llround(total * 1000));
     const QString text = platform::GeneralDateTimeText(at);
     // The general form leaves out a time of exactly midnight ("HH:mm:ss" and its blank last).
     return at.time() == QTime(0, 0) ? text.chopped(9) : text;

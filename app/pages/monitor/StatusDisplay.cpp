@@ -1,11 +1,11 @@
 #include "app/pages/monitor/StatusDisplay.h"
 
-#include <QTimeZone>
 #include <cmath>
 
 #include "app/common/Relays.h"
 #include "app/common/TimeTexts.h"
 #include "app/common/UtilityFuncs.h"
+#include "app/pages/datalog/DatalogDecode.h"
 #include "platform/DateText.h"
 
 namespace StatusDisplay {
@@ -161,14 +161,8 @@ double SpoolCount(const SpoolRecord& r) { return r.ClockCount1 * 256.0 + r.Clock
 
 EventSeconds DatalogEventSeconds(const SpoolRecord& r, int softwareType) {
     const double count = r.ClockCount0 + r.ClockCount1 * 256.0 + r.LcdIcons * 65536.0 + r.LcdAnnunciators * 16777216.0;
-    const double s = softwareType <= 3 ? count * 32000 / 32768 / 4 : count / 4;
-    EventSeconds out{std::floor(s), 0};
-    out.fraction = s - out.whole;
-    if (out.fraction > 0.9949999) {
-        out.fraction = 0;
-        out.whole += 1;
-    }
-    return out;
+    const DatalogDecode::SplitSeconds s = DatalogDecode::SplitClockSeconds(DatalogDecode::ClockCountSeconds(count, softwareType));
+    return {s.whole, s.fraction};
 }
 
 TimeTexts EventTimeText(const SpoolRecord& r, RecordKind kind, const ClockSyncRecord& clockSync, double markTime,
@@ -189,9 +183,8 @@ TimeTexts EventTimeText(const SpoolRecord& r, RecordKind kind, const ClockSyncRe
         if (markTime != 0) {
             out.time = UtilityFuncs::NewDeltaTime(markTime, s.whole);
         } else {
-            const QDateTime epoch(QDate(1989, 1, 1), QTime(0, 0), QTimeZone::utc());
             const QString hundredths = QString::number(s.fraction, 'f', 2);  // "0.25"
-            out.time = platform::GeneralDateTimeText(epoch.addSecs(qint64(s.whole + syncSeconds))) +
+            out.time = platform::GeneralDateTimeText(DatalogDecode::ClockEpoch().addSecs(qint64(s.whole + syncSeconds))) +
                        hundredths.mid(hundredths.indexOf(QLatin1Char('.')));
         }
         break;

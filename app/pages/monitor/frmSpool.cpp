@@ -36,6 +36,7 @@
 #include "app/pages/monitor/PlaybackRules.h"
 #include "app/pages/monitor/StatusPanels.h"
 #include "app/pages/monitor/frmLCD.h"
+#include "app/pages/monitor/frmSpoolWidgets.h"
 #include "app/session/ActuatorClock.h"
 #include "app/session/ClickLabel.h"
 #include "app/session/HelpPages.h"
@@ -48,16 +49,14 @@ using platform::Twips;
 using platform::TwipsRect;
 using StatusDisplay::Lamp;
 using DfgFile::DfgVariant;
+using namespace SpoolPage;
 
 namespace {
 
-const QString kProgramTitle = QStringLiteral("ZR-Kestrix");
-const QString kNoFile = DfgFile::kNoFileSelected;
 const QString kSettingsSection = QStringLiteral("Spool Settings");
 const QString kDatalogFilter = QStringLiteral("Datalog Files (*.dfg)|*.dfg");
 const QString kSpoolFilter = QStringLiteral("Spooled Data Files (*.spl)|*.spl");
 const QString kReplaceQuestion = QStringLiteral("Warning - A Log File has already been saved named:%1 - Delete & Replace?");
-const QString kTimeDesign = QStringLiteral("00 h : 00 m : 00 s");
 
 constexpr int kPageWidth = 13200;
 constexpr int kPageHeight = 9000;
@@ -78,23 +77,6 @@ void setLamp(QLabel* l, Lamp colour) {
     l->setPalette(p);
 }
 
-template <class W>
-W* named(W* widget, const QString& name, const QRect& geometry) {
-    widget->setObjectName(name);
-    widget->setGeometry(geometry);
-    return widget;
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry) {
-    return named(new QLabel(caption, parent), name, geometry);
-}
-
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry) {
-    return named(new QPushButton(caption, parent), name, geometry);
-}
-
-QString indexed(const char* name, int i) { return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i); }
-
 void setIfChanged(QLabel* l, const QString& text) {
     if (l->text() != text) l->setText(text);
 }
@@ -111,6 +93,7 @@ frmSpool::frmSpool(QWidget* parent) : PageForm(PageOpenFlags::SpoolPageOpen, QSt
     setFixedSize(Twips(kPageWidth), Twips(kPageHeight));
     setMouseTracking(true);
     buildControls();
+    buildPlayback();
     buildDisplay();
     buildChrome();
     tmrCheckForData = new QTimer(this);
@@ -142,6 +125,7 @@ frmSpool::~frmSpool() {
 
 void frmSpool::Form_Unload() {
     tmrCheckForData->stop();
+    tmrReplay->stop();
     if (run_.Running()) {
         run_.Stop();
         CommDef::SpoolActive = false;
@@ -215,7 +199,6 @@ void frmSpool::buildControls() {
     lbl1stEvent = label(this, QStringLiteral("lbl1stEvent"), QStringLiteral("1"), TwipsRect(1740, 7260, 500, 255));
     lblLastEvent = label(this, QStringLiteral("lblLastEvent"), QStringLiteral("1000000"), TwipsRect(2340, 7260, 1080, 255));
     lblLastEvent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblJump = label(this, QStringLiteral("lblJump"), QStringLiteral("No Jump Condition Selected"), TwipsRect(120, 7620, 3300, 255));
     txtTextDebug = named(new QLineEdit(this), QStringLiteral("txtTextDebug"), TwipsRect(120, 7940, 3300, 300));
 
     connect(cmdStartSpool, &QPushButton::clicked, this, &frmSpool::cmdStartSpool_Click);
@@ -223,6 +206,7 @@ void frmSpool::buildControls() {
     connect(cmdFile, &QPushButton::clicked, this, &frmSpool::cmdFile_Click);
     connect(cmdClear, &QPushButton::clicked, this, &frmSpool::cmdClear_Click);
     connect(cmdViewLCDPanel, &QPushButton::clicked, this, &frmSpool::cmdViewLCDPanel_Click);
+    connect(cmdReportExcel, &QPushButton::clicked, this, &frmSpool::cmdReportExcel_Click);
 }
 
 void frmSpool::buildDisplay() {
@@ -504,64 +488,6 @@ void frmSpool::ShowLiveRecord() {
     ShowTemp();
 }
 
-// --- Playback hooks ---
-
-void frmSpool::ShowSpoolRecord() {
-    lblEvent->setText(QString::number(PlaybackIndex));
-    SpoolRecord record;
-    if (!reader_.ReadRecord(PlaybackIndex, record)) return;
-    // The stream does not carry the encoder count: the record's own bytes stay as read.
-    SpoolDefs::SpoolDat = record;
-    const SpoolRecord& r = SpoolDefs::SpoolDat;
-    ShowPosition(r.PositionPercent, r.PositionCount);
-    ShowTorque(r.TorquePercent);
-    ShowStatusLamps();
-    if (FileKind == 1 && GlobalsAndDefs::MainSoftwareType <= 3) {
-        ShowLCD();
-        ShowLED();
-    }
-    ShowRelayStates();
-    ShowAlarms();
-    ShowTemp();
-    ShowEventAndTime(false);
-}
-
-void frmSpool::ShowDatalogEvent() {
-    lblEvent->setText(QString::number(PlaybackIndex));
-    const auto& pointer = BlockDefsAndFuncs::BlockDat.DatalogPointer;
-    if (pointer[0] == 0 && pointer[1] == 0 && pointer[2] == 0) {
-        setStatusText(QStringLiteral("No pointer data (Block E0 missing)"));
-        platform::MsgBox(QStringLiteral("Error can't update display: 0"), platform::MsgButtons::Ok, kProgramTitle);
-        return;
-    }
-    BlockDefsAndFuncs::UnpackDatalogRecord(std::int16_t(PlaybackRules::EventIndexToNumber(PlaybackIndex, pointer)));
-    const SpoolRecord& r = SpoolDefs::SpoolDat;
-    ShowPosition(r.PositionPercent, r.PositionCount);
-    ShowTorque(r.TorquePercent);
-    ShowStatusLamps();
-    ShowRelayStates();
-    ShowAlarms();
-    ShowTemp();
-    ShowEventAndTime(false);
-}
-
-void frmSpool::ShowPlaybackControls(bool visible) {
-    for (QWidget* w : std::initializer_list<QWidget*>{lbl1stEvent, lblLastEvent, lblJump}) w->setVisible(visible);
-    cmdViewLCDPanel->setVisible(GlobalsAndDefs::MainSoftwareType < 4);
-    if (visible) {
-        ShowJumpCondition();
-    } else {
-        lblEvent->setText(QStringLiteral("0"));
-        lblTime->setText(kTimeDesign);
-    }
-}
-
-void frmSpool::ShowJumpCondition() {
-    const int bit = JumpDat::JumpBit;
-    lblJump->setText(bit >= 0 && bit < JumpDat::kJumpConditionCount ? JumpDat::JumpConditionNames[std::size_t(bit)]
-                                                                     : QStringLiteral("No Jump Condition Selected"));
-}
-
 // --- Modes ---
 
 int frmSpool::selectedMode() const {
@@ -570,15 +496,7 @@ int frmSpool::selectedMode() const {
     return ViewFile;
 }
 
-void frmSpool::SetFileKind() {
-    const QString ext = txtFileName->text().right(4);
-    if (ext == QLatin1String(".spl") || ext == QLatin1String(".SPL"))
-        FileKind = 1;
-    else if (ext == QLatin1String(".dfg") || ext == QLatin1String(".DFG"))
-        FileKind = 2;
-    else
-        FileKind = 0;
-}
+void frmSpool::SetFileKind() { FileKind = PlaybackNavigation::FileKindOf(txtFileName->text()); }
 
 void frmSpool::loadNamedFile() {
     if (FileKind == 2)
@@ -604,7 +522,8 @@ void frmSpool::SetSpoolMode() {
     Label4->setVisible(!getDatalog);
     lblTime->setVisible(!getDatalog);
     for (QWidget* w : std::initializer_list<QWidget*>{lblEventIndex, lblEvent}) w->setVisible(viewFile);
-    cmdReportExcel->setVisible(viewFile && txtFileName->text() != kNoFile);
+    // The events of a named data log can be exported; a spool file holds no event records.
+    cmdReportExcel->setVisible(viewFile && PlaybackNavigation::FileKindOf(txtFileName->text()) == 2);
     ShowPlaybackControls(viewFile);
     if (!realTime) cmdViewLCDPanel->hide();
 
@@ -634,6 +553,10 @@ void frmSpool::CloseOpenFile() {
 
 void frmSpool::OptMode_Click(int index) {
     OptMode[std::size_t(index)]->setChecked(true);
+    if (ReplayRunning()) {
+        StopReplay();
+        UtilityFuncs::WaitMs(300);
+    }
     CloseOpenFile();
     if (selectedMode() != ViewFile)
         txtFileName->setText(kNoFile);
@@ -745,7 +668,7 @@ void frmSpool::cmdFile_Click() {
         txtFileName->setText(path);
         if (viewing) {
             SetFileKind();
-            cmdReportExcel->show();
+            cmdReportExcel->setVisible(FileKind == 2);  // a spool file has no events to export
             SelectedFileKind = FileKind == 1 ? 1 : 2;
             if (SelectedFileKind != 1) cmdViewLCDPanel->hide();
             if (lcd_) lcd_->hide();
@@ -794,9 +717,7 @@ void frmSpool::LoadSpoolFile() {
     ShowRemoteSource();
     ShowRelaySettings();
     PlaybackLast = reader_.RecordCount();
-    lblLastEvent->setText(QString::number(PlaybackLast));
-    ShowPlaybackControls(PlaybackLast >= 2);
-    PlaybackIndex = 1;
+    SetUpPlayback();
     ShowSpoolRecord();
 }
 
@@ -853,9 +774,7 @@ bool frmSpool::LoadDatalogFile() {
     ClearBlockData();
     DfgFile::CommitBlocks(c, BlockDefsAndFuncs::BlockDat, DfgVariant::EventMonitor);
     PlaybackLast = PlaybackRules::DatalogPlaybackLast(BlockDefsAndFuncs::BlockDat.DatalogPointer);
-    lblLastEvent->setText(QString::number(PlaybackLast));
-    ShowPlaybackControls(PlaybackLast >= 2);
-    PlaybackIndex = 1;
+    SetUpPlayback();
     ShowDatalogEvent();
     return true;
 }

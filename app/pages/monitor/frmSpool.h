@@ -5,20 +5,25 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
+#include "app/pages/monitor/PlaybackNavigation.h"
 #include "app/pages/monitor/SpoolFile.h"
 #include "app/pages/monitor/SpoolRun.h"
 #include "app/pages/monitor/StatusDisplay.h"
 #include "app/session/PageForm.h"
 
 class LevelBar;
+class ClickLabel;
 class QCheckBox;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QSlider;
 class QTimer;
 class StatusSymbol;
 class frmLCD;
@@ -75,14 +80,24 @@ public:
     // The whole record as a live tick shows it.
     void ShowLiveRecord();
 
-    // --- Playback hooks ---
+    // --- Playback ---
     // Reads record PlaybackIndex of the loaded spool file into SpoolDat and shows it.
     void ShowSpoolRecord();
     // Unpacks event PlaybackIndex of the loaded data log into SpoolDat and shows it.
     void ShowDatalogEvent();
-    // Shows or hides the playback controls (the page has only the record labels so far).
+    // ShowDatalogEvent for a data log (FileKind 2), else ShowSpoolRecord.
+    void ShowCurrentRecord();
+    // Shows or hides the step, replay, slider, mark and jump controls.
     void ShowPlaybackControls(bool visible);
     void ShowJumpCondition();
+    // The state of the chosen signal (JumpDat::JumpBit) in SpoolDat; an invalid choice says so
+    // in a message and counts as clear.
+    bool GetJumpBit();
+    // Search for the next or previous change of the chosen signal and show the record found.
+    void JumpToNextChange();
+    void JumpToPreviousChange();
+    bool ReplayRunning() const;
+    void StopReplay();
 
     // --- Page procedures ---
     void SetSpoolMode();
@@ -123,7 +138,22 @@ public:
     QLabel* lblEvent = nullptr;
     QLabel* lbl1stEvent = nullptr;
     QLabel* lblLastEvent = nullptr;
-    QLabel* lblJump = nullptr;
+    // Playback controls: the step buttons, slider, replay and mark in shpReplay, the jump
+    // controls in Shape6.
+    QFrame* shpReplay = nullptr;
+    QPushButton* cmdJumpBack = nullptr;      // "<<"
+    QPushButton* cmdBack = nullptr;          // "<"
+    QPushButton* cmdNext = nullptr;          // ">"
+    QPushButton* cmdJumpForwards = nullptr;  // ">>"
+    QSlider* sldPlayback = nullptr;
+    QPushButton* cmdRunStop = nullptr;
+    QPushButton* cmdMarkZero = nullptr;
+    QTimer* tmrReplay = nullptr;
+    QFrame* Shape6 = nullptr;
+    QPushButton* cmdJumpPrevious = nullptr;
+    QPushButton* cmdJumpNext = nullptr;
+    QPushButton* cmdSetJump = nullptr;
+    ClickLabel* lblJump = nullptr;
     QLineEdit* txtTextDebug = nullptr;
     QLabel* imgMainMenu = nullptr;
     QLabel* lblMain = nullptr;
@@ -157,6 +187,18 @@ public slots:
     void cmdStartSpool_Click();
     void tmrCheckForData_Timer();
     void cmdViewLCDPanel_Click();
+    void cmdBack_Click();
+    void cmdNext_Click();
+    void cmdJumpBack_Click();
+    void cmdJumpForwards_Click();
+    void tmrReplay_Timer();
+    void cmdRunStop_Click();
+    void sldPlayback_Change(int value);
+    void cmdMarkZero_Click();
+    void cmdSetJump_Click();
+    void cmdJumpNext_Click();
+    void cmdJumpPrevious_Click();
+    void cmdReportExcel_Click();
     void MainMenu_Click();
     void imgHelp_Click();
 
@@ -168,6 +210,14 @@ private:
     void buildControls();
     void buildDisplay();
     void buildChrome();
+    void buildPlayback();
+    void SetUpPlayback();
+    void stepTo(PlaybackNavigation::Move step);
+    void showIndexOnSlider();
+    void displayFailed(int errorNumber);
+    void jumpButton(PlaybackNavigation::Direction direction);
+    void search(PlaybackNavigation::Direction direction);
+    std::optional<bool> stateOfRecord(long long index);
     void setStatus(const QString& text, StatusDisplay::Lamp colour);
     void setStatusText(const QString& text);
     void setRunTimeBoxesRunning(bool running);
