@@ -475,17 +475,27 @@ void frmSpool::cmdViewLCDPanel_Click() {
     lcd()->ShowOnTop();
 }
 
-void frmSpool::ShowLiveRecord() {
+void frmSpool::ShowLiveRecord() { ShowRecordPanels(true, true); }
+
+void frmSpool::ShowRecordPanels(bool live, bool virtualDisplay) {
     const SpoolRecord& r = SpoolDefs::SpoolDat;
     ShowPosition(r.PositionPercent, r.PositionCount);
     ShowTorque(r.TorquePercent);
     ShowStatusLamps();
-    ShowLCD();
-    ShowLED();
+    if (virtualDisplay) {
+        ShowLCD();
+        ShowLED();
+    }
     ShowRelayStates();
     ShowAlarms();
-    ShowEventAndTime(true);
-    ShowTemp();
+    // The live tick shows the time before the temperature, playback the other way round.
+    if (live) {
+        ShowEventAndTime(true);
+        ShowTemp();
+    } else {
+        ShowTemp();
+        ShowEventAndTime(false);
+    }
 }
 
 // --- Modes ---

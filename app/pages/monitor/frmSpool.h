@@ -79,6 +79,8 @@ public:
     void ShowLED();
     // The whole record as a live tick shows it.
     void ShowLiveRecord();
+    // SpoolDat on every panel; the virtual display too when `virtualDisplay`.
+    void ShowRecordPanels(bool live, bool virtualDisplay);
 
     // --- Playback ---
     // Reads record PlaybackIndex of the loaded spool file into SpoolDat and shows it.

@@ -164,18 +164,7 @@ void frmSpool::ShowSpoolRecord() {
     SpoolRecord record;
     if (!reader_.ReadRecord(PlaybackIndex, record)) return displayFailed(kReadPastEnd);
     SpoolDefs::SpoolDat = record;
-    const SpoolRecord& r = SpoolDefs::SpoolDat;
-    ShowPosition(r.PositionPercent, r.PositionCount);
-    ShowTorque(r.TorquePercent);
-    ShowStatusLamps();
-    if (FileKind == 1 && GlobalsAndDefs::MainSoftwareType <= 3) {
-        ShowLCD();
-        ShowLED();
-    }
-    ShowRelayStates();
-    ShowAlarms();
-    ShowTemp();
-    ShowEventAndTime(false);
+    ShowRecordPanels(false, FileKind == 1 && GlobalsAndDefs::MainSoftwareType <= 3);
 }
 
 void frmSpool::ShowDatalogEvent() {
@@ -186,14 +175,7 @@ void frmSpool::ShowDatalogEvent() {
     }
     const auto& pointer = BlockDefsAndFuncs::BlockDat.DatalogPointer;
     BlockDefsAndFuncs::UnpackDatalogRecord(std::int16_t(PlaybackRules::EventIndexToNumber(PlaybackIndex, pointer)));
-    const SpoolRecord& r = SpoolDefs::SpoolDat;
-    ShowPosition(r.PositionPercent, r.PositionCount);
-    ShowTorque(r.TorquePercent);
-    ShowStatusLamps();
-    ShowRelayStates();
-    ShowAlarms();
-    ShowTemp();
-    ShowEventAndTime(false);
+    ShowRecordPanels(false, false);  // events are never drawn on the virtual display
 }
 
 void frmSpool::ShowCurrentRecord() {
