@@ -29,7 +29,7 @@
 #include "sim/ActuatorSim.h"
 #include "tests/monitor/FillingDevice.h"
 #include "tests/support/CommsState.h"
-#include "tests/support/MemoryLink.h"
+#include "tests/support/LosingLink.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/TempEnvironment.h"
 
@@ -37,17 +37,6 @@ namespace {
 
 using platform::MsgResult;
 
-class TestLink : public MemoryLink {
-public:
-    using MemoryLink::MemoryLink;
-    QList<QByteArray> written;
-    void writeBytes(const QByteArray& frame) override {
-        written << frame;
-        MemoryLink::writeBytes(frame);
-    }
-};
-
-QString body(const QByteArray& request) { return QString::fromLatin1(request.mid(5, 5).toHex(' ').toUpper()); }
 
 class MonitorPage : public ::testing::Test {
 protected:
@@ -81,12 +70,6 @@ protected:
     }
     static void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 
-    QStringList takeRequests() {
-        QStringList out;
-        for (const QByteArray& r : link.written) out << body(r);
-        link.written.clear();
-        return out;
-    }
 
     // One quarter second of the run: the actuator sends its next message, the link delivers it,
     // and the page takes it at its next two ticks.
@@ -101,7 +84,7 @@ protected:
 
     TempEnvironment env;
     sim::ActuatorSim sim;
-    TestLink link{sim};
+    LosingLink link{sim};
     MsgBoxRecorder boxes;
     qint64 nowMs = 1000;
 };
@@ -116,7 +99,7 @@ TEST_F(MonitorPage, LiveRunIsShownSavedAndPlayedBack) {
     EXPECT_EQ(page->txtFileName->text(), path);
 
     click(page->cmdStartSpool);
-    const QStringList requests = takeRequests();
+    const QStringList requests = link.takeRequests();
     ASSERT_FALSE(requests.isEmpty());
     EXPECT_EQ(requests.first(), QStringLiteral("01 6E 00 00 00")) << "the control configuration first";
     EXPECT_EQ(requests.last(), QStringLiteral("29 02 28 00 00")) << "10 s: 40 records";
@@ -174,13 +157,13 @@ TEST_F(MonitorPage, StartRefusalsSendNoSpoolRequest) {
     page->chkSaveToFile->click();
     click(page->cmdStartSpool);
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Please Select a log file first")});
-    EXPECT_TRUE(takeRequests().isEmpty());
+    EXPECT_TRUE(link.takeRequests().isEmpty());
 
     page->chkSaveToFile->click();
     page->txtSecs->setText(QStringLiteral("0"));
     click(page->cmdStartSpool);
     EXPECT_EQ(boxes.texts().last(), QStringLiteral("Please select a run time greater than zero seconds"));
-    for (const QString& r : takeRequests()) EXPECT_FALSE(r.startsWith(QStringLiteral("29")));
+    for (const QString& r : link.takeRequests()) EXPECT_FALSE(r.startsWith(QStringLiteral("29")));
     EXPECT_FALSE(CommDef::SpoolActive);
 
     // Off line: the gate answers and nothing happens.
@@ -189,7 +172,7 @@ TEST_F(MonitorPage, StartRefusalsSendNoSpoolRequest) {
     click(page->cmdStartSpool);
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_EQ(boxes.messages[0].title, QStringLiteral("Not Connected...."));
-    EXPECT_TRUE(takeRequests().isEmpty());
+    EXPECT_TRUE(link.takeRequests().isEmpty());
 }
 
 TEST_F(MonitorPage, OneShotCompletesAtItsRecordWithoutAFile) {
@@ -197,7 +180,7 @@ TEST_F(MonitorPage, OneShotCompletesAtItsRecordWithoutAFile) {
     page->chkOneShot->click();
     EXPECT_FALSE(page->txtSecs->isVisible());
     click(page->cmdStartSpool);
-    EXPECT_EQ(takeRequests().last(), QStringLiteral("29 02 01 00 00"));
+    EXPECT_EQ(link.takeRequests().last(), QStringLiteral("29 02 01 00 00"));
     quarterSecond(*page);
     EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Spool Completed"));
     EXPECT_FALSE(CommDef::SpoolActive);
@@ -359,10 +342,10 @@ TEST_F(MonitorPage, ZeroDatalogDataAsksThenClears) {
     auto page = openPage();
     boxes.answers.push_back(MsgResult::No);
     click(page->cmdClear);
-    EXPECT_TRUE(takeRequests().isEmpty());
+    EXPECT_TRUE(link.takeRequests().isEmpty());
     boxes.answers.push_back(MsgResult::Yes);
     click(page->cmdClear);
-    EXPECT_EQ(takeRequests(), QStringList{QStringLiteral("2B 00 00 00 00")});
+    EXPECT_EQ(link.takeRequests(), QStringList{QStringLiteral("2B 00 00 00 00")});
     EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Data Cleared"));
 }
 
