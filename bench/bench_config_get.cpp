@@ -20,6 +20,7 @@
 #include "app/pages/configuration/frmConfigure.h"
 #include "app/session/dlgDialog.h"
 #include "bench/BenchStats.h"
+#include "bench/WindowBenchMain.h"
 #include "platform/MsgBox.h"
 #include "sim/ActuatorSim.h"
 #include "sim/OptionCardDemo.h"
@@ -83,11 +84,4 @@ BENCHMARK(ConfigPageGetSettings)->Iterations(3)->UseRealTime()->Unit(benchmark::
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ZR_WINDOW_BENCHMARK_MAIN()

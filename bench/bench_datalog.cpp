@@ -14,6 +14,7 @@
 #include "app/pages/datalog/DatalogDecode.h"
 #include "app/pages/datalog/DfgFile.h"
 #include "bench/BenchStats.h"
+#include "bench/WindowBenchMain.h"
 #include "sim/ActuatorDatalog.h"
 #include "sim/DataBlock.h"
 
@@ -115,11 +116,4 @@ BENCHMARK(ChartRepaintWithHover)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ZR_WINDOW_BENCHMARK_MAIN()

@@ -51,6 +51,7 @@
 #include "sim/IrDASirCodec.h"
 #include "sim/PseudoTerminal.h"
 #include "sim/PtyPeerRunner.h"
+#include "bench/WindowBenchMain.h"
 
 namespace {
 
@@ -463,11 +464,4 @@ BENCHMARK(IrDADiscoverySlots)->Iterations(1)->UseRealTime()->Unit(benchmark::kMi
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ZR_WINDOW_BENCHMARK_MAIN()

@@ -20,6 +20,7 @@
 #include "app/pages/monitor/StatusDisplay.h"
 #include "app/pages/monitor/frmSpool.h"
 #include "bench/BenchStats.h"
+#include "bench/WindowBenchMain.h"
 #include "platform/Twips.h"
 #include "sim/ActuatorStatusStream.h"
 
@@ -126,11 +127,4 @@ BENCHMARK(LoadSpoolFileOf10000Records)->UseRealTime()->Unit(benchmark::kMicrosec
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ZR_WINDOW_BENCHMARK_MAIN()

@@ -13,6 +13,7 @@
 #include "app/pages/settingtool/ToolDatalogData.h"
 #include "app/pages/settingtool/ToolTransfers.h"
 #include "bench/BenchStats.h"
+#include "bench/WindowBenchMain.h"
 #include "platform/MsgBox.h"
 #include "sim/PtyPeerRunner.h"
 #include "sim/SettingToolSim.h"
@@ -117,11 +118,4 @@ BENCHMARK(DatalogFromTool)->Iterations(1)->UseRealTime()->Unit(benchmark::kMilli
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+ZR_WINDOW_BENCHMARK_MAIN()

@@ -32,6 +32,7 @@
 #include "app/pages/datalog/DatalogReport.h"
 #include "app/pages/datalog/DatalogRequests.h"
 #include "app/pages/datalog/BarProgress.h"
+#include "app/pages/datalog/DfgDownloadHeader.h"
 #include "app/pages/datalog/DfgFile.h"
 #include "app/pages/datalog/TorqueReferenceFile.h"
 #include "app/pages/datalog/frmChoiceXThree.h"
@@ -535,16 +536,7 @@ void frmDatalog::ShowDecodedData() {
 }
 
 bool frmDatalog::SaveDatalogFile(const QDateTime& pcTime) {
-    DfgFile::DfgHeader header;
-    header.clockCount = GlobalsAndDefs::ClockSync.ClockCount;
-    header.pcTime = pcTime;
-    header.writtenAt = QDateTime::currentDateTime();
-    header.softwareType = GlobalsAndDefs::MainSoftwareType;
-    header.mainSoftwareVersion = GlobalsAndDefs::MainSoftwareVersion;
-    header.relaySettings = RelaySettings;
-    header.relayPositions = ConfigControlSettings::RelayPositions;
-    header.strokeTimeConstant = TorqueDefs::StrokeTimeConstant;
-    header.positionData = TorqueDefs::PositionData;
+    const DfgFile::DfgHeader header = DfgFile::DownloadHeader(pcTime, RelaySettings);
     const auto result = DfgFile::WriteDfgFile(txtFileName->text(), header, BlockDefsAndFuncs::BlockDat, DfgVariant::DatalogPage);
     if (result.status != DfgFile::WriteResult::Status::Saved) {
         platform::MsgBox(result.message, platform::MsgButtons::Ok, kProgramTitle);

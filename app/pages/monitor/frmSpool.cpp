@@ -32,6 +32,7 @@
 #include "app/comms/DatalogDownload.h"
 #include "app/pages/datalog/DatalogRequests.h"
 #include "app/pages/datalog/BarProgress.h"
+#include "app/pages/datalog/DfgDownloadHeader.h"
 #include "app/pages/datalog/DfgFile.h"
 #include "app/pages/monitor/PlaybackRules.h"
 #include "app/pages/monitor/StatusPanels.h"
@@ -742,17 +743,8 @@ void frmSpool::ClearBlockData() {
 }
 
 bool frmSpool::SaveDatalogFile(const QDateTime& pcTime) {
-    DfgFile::DfgHeader header;
-    header.clockCount = GlobalsAndDefs::ClockSync.ClockCount;
-    header.pcTime = pcTime;
-    header.writtenAt = QDateTime::currentDateTime();
-    header.softwareType = GlobalsAndDefs::MainSoftwareType;
-    header.mainSoftwareVersion = GlobalsAndDefs::MainSoftwareVersion;
-    header.relaySettings = PageRelaySettings;
-    header.relayPositions = ConfigControlSettings::RelayPositions;
+    DfgFile::DfgHeader header = DfgFile::DownloadHeader(pcTime, PageRelaySettings);
     header.controlConfiguration = std::uint16_t(ControlConfiguration & 0xFFFF);
-    header.strokeTimeConstant = TorqueDefs::StrokeTimeConstant;
-    header.positionData = TorqueDefs::PositionData;
     GlobalsAndDefs::ActuatorSoftwareVersion = DfgFile::SoftwareText(header.softwareType, header.mainSoftwareVersion);
     const auto result = DfgFile::WriteDfgFile(txtFileName->text(), header, BlockDefsAndFuncs::BlockDat, DfgVariant::EventMonitor);
     SetSpoolBusy(false);
