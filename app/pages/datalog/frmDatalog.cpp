@@ -13,7 +13,6 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTabWidget>
 #include <cmath>
 
@@ -38,7 +37,6 @@
 #include "app/pages/datalog/frmChoiceXThree.h"
 #include "app/pages/datalog/PageWidgets.h"
 #include "app/session/ActuatorClock.h"
-#include "app/session/ClickLabel.h"
 #include "app/session/HelpPages.h"
 #include "app/session/ViewerReport.h"
 #include "app/session/dlgFileViewer.h"
@@ -85,7 +83,7 @@ QLabel* hatchedKey(QWidget* parent, const QString& name, const QRect& geometry) 
     p.setPen(Qt::black);
     p.setBrush(QBrush(Qt::black, Qt::BDiagPattern));
     p.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
-    QLabel* key = named(new QLabel(parent), name, geometry);
+    QLabel* key = placed(new QLabel(parent), name, geometry);
     key->setPixmap(pixmap);
     return key;
 }
@@ -140,7 +138,7 @@ frmDatalog::frmDatalog(QWidget* parent) : PageForm(PageOpenFlags::DatalogPageOpe
     lblHeader->setStyleSheet(QStringLiteral("QLabel { color: white; background-color: #800000; font-weight: bold; }"));
     buildSetUp();
     buildStatusLines();
-    SSTab1 = named(new QTabWidget(this), QStringLiteral("SSTab1"), TwipsRect(3375, 420, 8805, 7500));
+    SSTab1 = placed(new QTabWidget(this), QStringLiteral("SSTab1"), TwipsRect(3375, 420, 8805, 7500));
     buildTorqueTab();
     buildStatisticsTab();
     buildStartsTab();
@@ -163,25 +161,25 @@ frmDatalog::~frmDatalog() {
 // --- Layout ---
 
 void frmDatalog::buildSetUp() {
-    fraSetUp = named(new QGroupBox(QStringLiteral("Set Up"), this), QStringLiteral("fraSetUp"), TwipsRect(120, 420, 3135, 4800));
+    fraSetUp = placed(new QGroupBox(QStringLiteral("Set Up"), this), QStringLiteral("fraSetUp"), TwipsRect(120, 420, 3135, 4800));
     cmdGet = button(fraSetUp, QStringLiteral("cmdGet"), QStringLiteral("&Get Data From ZR"), TwipsRect(120, 300, 2895, 420));
-    txtFileName = named(new QLineEdit(kNoFileSelected, fraSetUp), QStringLiteral("txtFileName"), TwipsRect(120, 820, 2895, 315));
+    txtFileName = placed(new QLineEdit(kNoFileSelected, fraSetUp), QStringLiteral("txtFileName"), TwipsRect(120, 820, 2895, 315));
     cmdFileSave = button(fraSetUp, QStringLiteral("cmdFileSave"), QStringLiteral("&Select"), TwipsRect(120, 1220, 1395, 375));
     cmdFileLoad = button(fraSetUp, QStringLiteral("cmdFileLoad"), QStringLiteral("&Load"), TwipsRect(1620, 1220, 1395, 375));
     cmdClear = button(fraSetUp, QStringLiteral("cmdClear"), QStringLiteral("&Zero Datalog Data"), TwipsRect(120, 1720, 2895, 375));
     cmdZeroAll = button(fraSetUp, QStringLiteral("cmdZeroAll"), QStringLiteral("Zero &All Datalog Data"), TwipsRect(120, 2170, 2895, 375));
     cmdZeroAll->hide();
     lblTimeConst = label(fraSetUp, QStringLiteral("lblTimeConst"), QStringLiteral("Stroke Constant"), TwipsRect(120, 2700, 1500, 255));
-    txtTimeConst = named(new QLineEdit(fraSetUp), QStringLiteral("txtTimeConst"), TwipsRect(1700, 2670, 700, 315));
-    UpDown1 = named(new QScrollBar(Qt::Vertical, fraSetUp), QStringLiteral("UpDown1"), TwipsRect(2400, 2670, 255, 315));
+    txtTimeConst = placed(new QLineEdit(fraSetUp), QStringLiteral("txtTimeConst"), TwipsRect(1700, 2670, 700, 315));
+    UpDown1 = placed(new QScrollBar(Qt::Vertical, fraSetUp), QStringLiteral("UpDown1"), TwipsRect(2400, 2670, 255, 315));
     UpDown1->setRange(0, 255);
     UpDown1->setSingleStep(1);
     UpDown1->setInvertedAppearance(true);  // the upper arrow counts up
     UpDown1->setInvertedControls(true);
 
-    FrmRepOp = named(new QGroupBox(QStringLiteral("Report Type"), fraSetUp), QStringLiteral("FrmRepOp"), TwipsRect(120, 3150, 2895, 700));
-    OptExcel = named(new QRadioButton(QStringLiteral("Create .csv"), FrmRepOp), QStringLiteral("OptExcel"), TwipsRect(150, 300, 1400, 285));
-    OptWord = named(new QRadioButton(QStringLiteral("Text"), FrmRepOp), QStringLiteral("OptWord"), TwipsRect(1650, 300, 1100, 285));
+    FrmRepOp = placed(new QGroupBox(QStringLiteral("Report Type"), fraSetUp), QStringLiteral("FrmRepOp"), TwipsRect(120, 3150, 2895, 700));
+    OptExcel = placed(new QRadioButton(QStringLiteral("Create .csv"), FrmRepOp), QStringLiteral("OptExcel"), TwipsRect(150, 300, 1400, 285));
+    OptWord = placed(new QRadioButton(QStringLiteral("Text"), FrmRepOp), QStringLiteral("OptWord"), TwipsRect(1650, 300, 1100, 285));
     OptExcel->setEnabled(false);
     OptWord->setEnabled(false);
     cmdReport = button(fraSetUp, QStringLiteral("cmdReport"), QStringLiteral("&Report"), TwipsRect(120, 4000, 1395, 375));
@@ -203,7 +201,7 @@ void frmDatalog::buildStatusLines() {
     lblStatusCaption = label(this, QStringLiteral("lblStatusCaption"), QStringLiteral("Status:"), TwipsRect(120, 5380, 700, 255));
     lblStatus = label(this, QStringLiteral("lblStatus"), QStringLiteral("Inactive"), TwipsRect(840, 5340, 2415, 315));
     lblStatus->setStyleSheet(kStatusStyle);
-    ProgressBar1 = named(new QProgressBar(this), QStringLiteral("ProgressBar1"), TwipsRect(120, 5800, 3135, 255));
+    ProgressBar1 = placed(new QProgressBar(this), QStringLiteral("ProgressBar1"), TwipsRect(120, 5800, 3135, 255));
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setValue(0);
     lblTimeStampCaption =
@@ -236,8 +234,8 @@ void frmDatalog::buildTorqueTab() {
         latestKey->setStyleSheet(QStringLiteral("QLabel { background-color: %1; }").arg(c.rest.name()));
         hatchedKey(fraTorque, QStringLiteral("shp%1AverageKey").arg(prefix), TwipsRect(6200, c.top - 300, 240, 240));
         label(fraTorque, QStringLiteral("lbl%1AverageKey").arg(prefix), QStringLiteral("Average"), TwipsRect(6500, c.top - 300, 900, 240));
-        *c.chart = named(new ColumnChart(c.rest, c.lit, true, fraTorque), QLatin1String(c.name),
-                         TwipsRect(kChartLeft, c.top, kChartWidth, kChartHeight));
+        *c.chart = placed(new ColumnChart(c.rest, c.lit, true, fraTorque), QLatin1String(c.name),
+                          TwipsRect(kChartLeft, c.top, kChartWidth, kChartHeight));
         chartScale(fraTorque, c.prefix, c.top, axis);
         ColumnChart* chart = *c.chart;
         connect(chart, &ColumnChart::hovered, this, [this, chart](int col) { TorqueChartHovered(chart, col); });
@@ -309,8 +307,8 @@ void frmDatalog::buildStartsTab() {
         label(fraStarts, QStringLiteral("lbl%1Title").arg(QLatin1String(c.prefix)), QLatin1String(c.title),
               TwipsRect(kChartLeft, c.top - 300, 2500, 255))
             ->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
-        *c.chart = named(new ColumnChart(c.rest, c.rest == kCloseTeal ? kPaleCyan : kYellow, false, fraStarts), QLatin1String(c.name),
-                         TwipsRect(kChartLeft, c.top, kChartWidth, kChartHeight));
+        *c.chart = placed(new ColumnChart(c.rest, c.rest == kCloseTeal ? kPaleCyan : kYellow, false, fraStarts), QLatin1String(c.name),
+                          TwipsRect(kChartLeft, c.top, kChartWidth, kChartHeight));
         chartScale(fraStarts, c.prefix, c.top, axis);
         *c.max = label(fraStarts, QLatin1String(c.maxName), QStringLiteral("?"), TwipsRect(30, c.top + 220, 840, 200));
         (*c.max)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -327,7 +325,7 @@ void frmDatalog::buildAdvancedTab() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("fraAdvanced"));
     SSTab1->addTab(page, QStringLiteral("Advanced Statistics"));
-    FraVeskStats = named(new QGroupBox(page), QStringLiteral("FraVeskStats"), TwipsRect(120, 120, 8400, 6300));
+    FraVeskStats = placed(new QGroupBox(page), QStringLiteral("FraVeskStats"), TwipsRect(120, 120, 8400, 6300));
     // Rows in order of display: value label index, caption, caption label name.
     const struct {
         int value;
@@ -359,16 +357,13 @@ void frmDatalog::buildAdvancedTab() {
 }
 
 void frmDatalog::buildChrome() {
-    chrome_ = BuildChrome(
-        this, 12300, 8700, [this] { return !busy_; }, [this] { ShowMainMenu(); }, [this] { imgHelp_Click(); });
-    imgMainMenu = chrome_.imgMainMenu;
-    lblMain = chrome_.lblMain;
-    shpHotSquare = chrome_.shpHotSquare;
-    imgHelp = chrome_.imgHelp;
+    PageChrome::Layout layout(8700 - 750, 12300 - 660, PageChrome::RedFrame(), [this] { imgHelp_Click(); });
+    layout.mayLeave = [this] { return !busy_; };
+    chrome_ = PageChrome::BuildFor(this, layout);
 }
 
 void frmDatalog::mouseMoveEvent(QMouseEvent* event) {
-    HideHotSquare(chrome_);
+    PageChrome::Light(chrome_, false);
     PageForm::mouseMoveEvent(event);
 }
 

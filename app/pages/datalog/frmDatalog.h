@@ -5,6 +5,7 @@
 
 #include "app/pages/datalog/DatalogDecode.h"
 #include "app/pages/datalog/PageWidgets.h"
+#include "app/session/PageChrome.h"
 #include "app/session/PageForm.h"
 
 class ColumnChart;
@@ -159,7 +160,7 @@ private:
     void ClearStartsReadout();
 
     bool busy_ = false;
-    PageWidgets::Chrome chrome_;
+    PageChrome::Chrome chrome_;
     bool strokeTimeConstantKnown_ = false;  // read from the actuator or a file, or edited
     bool showingTimeConst_ = false;         // the box is being written, not typed into
 };

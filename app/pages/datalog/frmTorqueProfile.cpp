@@ -85,12 +85,9 @@ frmTorqueProfile::frmTorqueProfile(QWidget* parent)
     buildCoefficients(true);
     buildCommands();
     lblAlert = label(this, QStringLiteral("lblAlert"), QString(), TwipsRect(2100, 8050, 9300, 285));
-    chrome_ = BuildChrome(
-        this, kPageWidth, kPageHeight, [this] { return !busy_; }, [this] { ShowMainMenu(); }, [this] { imgHelp_Click(); });
-    imgMainMenu = chrome_.imgMainMenu;
-    lblMain = chrome_.lblMain;
-    shpHotSquare = chrome_.shpHotSquare;
-    imgHelp = chrome_.imgHelp;
+    PageChrome::Layout layout(kPageHeight - 750, kPageWidth - 660, PageChrome::RedFrame(), [this] { imgHelp_Click(); });
+    layout.mayLeave = [this] { return !busy_; };
+    chrome_ = PageChrome::BuildFor(this, layout);
 
     SetDefaultHelpFolder();
     SetProfileAccess(true);
@@ -109,7 +106,7 @@ frmTorqueProfile::~frmTorqueProfile() {
 // --- Layout ---
 
 void frmTorqueProfile::buildCharts() {
-    fraStarts = named(new QFrame(this), QStringLiteral("fraStarts"), TwipsRect(120, 420, 8850, 4450));
+    fraStarts = placed(new QFrame(this), QStringLiteral("fraStarts"), TwipsRect(120, 420, 8850, 4450));
     fraStarts->setMouseTracking(true);
     const struct {
         const char* title;
@@ -125,8 +122,8 @@ void frmTorqueProfile::buildCharts() {
     for (const auto& c : charts) {
         *c.titleLabel = label(fraStarts, QLatin1String(c.titleName), QLatin1String(c.title), TwipsRect(kChartLeft, c.top - 300, 2500, 255));
         (*c.titleLabel)->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
-        *c.chart = named(new ColumnChart(c.opening ? kOpenRed : kCloseGreen, kYellow, false, fraStarts), QLatin1String(c.name),
-                         TwipsRect(kChartLeft, c.top, kChartWidth, kChartHeight));
+        *c.chart = placed(new ColumnChart(c.opening ? kOpenRed : kCloseGreen, kYellow, false, fraStarts), QLatin1String(c.name),
+                          TwipsRect(kChartLeft, c.top, kChartWidth, kChartHeight));
         ColumnChart* chart = *c.chart;
         connect(chart, &ColumnChart::hovered, this, [this, opening = c.opening](int column) { ChartHovered(opening, column); });
         for (const auto& [caption, top] : {std::pair{"100%", c.top}, std::pair{"0%", c.top + kChartHeight - 200}}) {
@@ -147,7 +144,7 @@ void frmTorqueProfile::buildCharts() {
         ->setAlignment(Qt::AlignCenter);
 
     // The readout strip with its four labels.
-    Shape4 = named(new QFrame(this), QStringLiteral("Shape4"), TwipsRect(120, 4950, 8850, 600));
+    Shape4 = placed(new QFrame(this), QStringLiteral("Shape4"), TwipsRect(120, 4950, 8850, 600));
     Shape4->setFrameShape(QFrame::Box);
     Shape4->setAutoFillBackground(true);
     setReadoutStrip(kLightYellow);
@@ -159,9 +156,9 @@ void frmTorqueProfile::buildCharts() {
 }
 
 void frmTorqueProfile::buildCoefficients(bool opening) {
-    QGroupBox* frame = named(new QGroupBox(opening ? QStringLiteral("Open Coefficients") : QStringLiteral("Close Coefficients"), this),
-                             opening ? QStringLiteral("fraOpen") : QStringLiteral("fraClose"),
-                             TwipsRect(opening ? 4590 : 120, 5650, 4380, 1950));
+    QGroupBox* frame = placed(new QGroupBox(opening ? QStringLiteral("Open Coefficients") : QStringLiteral("Close Coefficients"), this),
+                              opening ? QStringLiteral("fraOpen") : QStringLiteral("fraClose"),
+                              TwipsRect(opening ? 4590 : 120, 5650, 4380, 1950));
     (opening ? fraOpen : fraClose) = frame;
     auto& bars = opening ? hsbOpen : hsbClose;
     auto& levels = opening ? lblLevelO : lblLevelC;
@@ -172,7 +169,7 @@ void frmTorqueProfile::buildCoefficients(bool opening) {
         QString caption = QLatin1String(kCoefficientNames[i]);
         if (i == Stall && !opening) caption += QLatin1Char(' ');
         lblCoef[std::size_t(nameIndex)] = label(frame, indexed("lblCoef", nameIndex), caption, TwipsRect(100, top, 1350, 255));
-        QScrollBar* bar = named(new QScrollBar(Qt::Horizontal, frame), indexed(opening ? "hsbOpen" : "hsbClose", i), TwipsRect(1480, top, 2100, 255));
+        QScrollBar* bar = placed(new QScrollBar(Qt::Horizontal, frame), indexed(opening ? "hsbOpen" : "hsbClose", i), TwipsRect(1480, top, 2100, 255));
         const Range range = ValueRange(i);
         bar->setRange(range.low, range.high);
         bar->setSingleStep(1);
@@ -187,9 +184,9 @@ void frmTorqueProfile::buildCoefficients(bool opening) {
 }
 
 void frmTorqueProfile::buildCommands() {
-    fraMode = named(new QGroupBox(QStringLiteral("Mode"), this), QStringLiteral("fraMode"), TwipsRect(9100, 420, 3000, 700));
-    chkOpen = named(new QCheckBox(QStringLiteral("Open"), fraMode), QStringLiteral("chkOpen"), TwipsRect(200, 300, 1200, 285));
-    chkClose = named(new QCheckBox(QStringLiteral("Close"), fraMode), QStringLiteral("chkClose"), TwipsRect(1500, 300, 1200, 285));
+    fraMode = placed(new QGroupBox(QStringLiteral("Mode"), this), QStringLiteral("fraMode"), TwipsRect(9100, 420, 3000, 700));
+    chkOpen = placed(new QCheckBox(QStringLiteral("Open"), fraMode), QStringLiteral("chkOpen"), TwipsRect(200, 300, 1200, 285));
+    chkClose = placed(new QCheckBox(QStringLiteral("Close"), fraMode), QStringLiteral("chkClose"), TwipsRect(1500, 300, 1200, 285));
     chkOpen->setChecked(true);
     chkClose->setChecked(true);
     connect(chkOpen, &QCheckBox::toggled, this, &frmTorqueProfile::chkOpen_Click);
@@ -533,6 +530,6 @@ void frmTorqueProfile::cmdPrintScreen_Click() {
 void frmTorqueProfile::imgHelp_Click() { ShowHelpPage(QStringLiteral("TorqueProfilePage.htm")); }
 
 void frmTorqueProfile::mouseMoveEvent(QMouseEvent* event) {
-    HideHotSquare(chrome_);
+    PageChrome::Light(chrome_, false);
     PageForm::mouseMoveEvent(event);
 }

@@ -3,6 +3,7 @@
 
 #include "app/pages/datalog/ColumnChart.h"
 #include "app/pages/datalog/PageWidgets.h"
+#include "app/session/PageChrome.h"
 #include "app/pages/datalog/TorqueProfile.h"
 #include "app/session/PageForm.h"
 
@@ -118,5 +119,5 @@ private:
     void setValue(QScrollBar* bar, int value);
 
     bool busy_ = false;
-    PageWidgets::Chrome chrome_;
+    PageChrome::Chrome chrome_;
 };

@@ -5,8 +5,11 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "app/session/PlacedControls.h"
 #include "platform/FormBusy.h"
 #include "platform/Twips.h"
+
+using PlacedControls::placed;
 
 CalibrationWindow::CalibrationWindow(const QString& caption, int widthTwips, int heightTwips, QWidget* parent)
     : QDialog(parent) {

@@ -21,13 +21,6 @@ protected:
     // Over the middle of the owner (of the screen without one).
     void CentreOnOwner();
 
-    // A control named and placed in twips.
-    template <class W>
-    static W* placed(W* control, const char* name, const QRect& geometry) {
-        control->setObjectName(QString::fromLatin1(name));
-        control->setGeometry(geometry);
-        return control;
-    }
     // The help image "imgHelp" at a place in twips; the window connects its click.
     ClickLabel* makeHelpImage(int left, int top);
 

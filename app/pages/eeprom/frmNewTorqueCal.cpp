@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 
 #include "app/session/HelpPages.h"
+#include "app/session/PlacedControls.h"
 #include "platform/Beep.h"
 #include "platform/Fonts.h"
 #include "platform/MsgBox.h"
@@ -12,6 +13,7 @@ using platform::MsgBox;
 using platform::MsgButtons;
 using platform::MsgIcon;
 using platform::TwipsRect;
+using PlacedControls::placed;
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QStyle>
 #include <algorithm>
 #include <memory>
 
@@ -280,47 +279,18 @@ void frmSoftware::buildToolbox() {
 }
 
 void frmSoftware::buildChrome() {
-    shpHotSquare = new QLabel(this);
-    shpHotSquare->setObjectName(QStringLiteral("shpHotSquare"));
-    shpHotSquare->setStyleSheet(QStringLiteral("QLabel { border: 2px solid red; }"));
-    shpHotSquare->setGeometry(platform::TwipsRect(60, 6090, 570, 570));
-    shpHotSquare->hide();
-
-    imgMainMenu = new ClickLabel(this);
-    imgMainMenu->setObjectName(QStringLiteral("imgMainMenu"));
-    imgMainMenu->setPixmap(style()->standardIcon(QStyle::SP_ArrowBack).pixmap(Twips(420)));
-    imgMainMenu->setAlignment(Qt::AlignCenter);
-    imgMainMenu->setGeometry(platform::TwipsRect(120, 6150, 450, 450));
-
-    lblMain = new ClickLabel(QStringLiteral("Main Menu"), this);
-    lblMain->setObjectName(QStringLiteral("lblMain"));
-    lblMain->setGeometry(platform::TwipsRect(650, 6250, 1300, 270));
-
-    imgHelp = new ClickLabel(this);
-    imgHelp->setObjectName(QStringLiteral("imgHelp"));
-    imgHelp->setPixmap(style()->standardIcon(QStyle::SP_DialogHelpButton).pixmap(Twips(420)));
-    imgHelp->setAlignment(Qt::AlignCenter);
-    imgHelp->setToolTip(QStringLiteral("Launch Help for this page"));
-    imgHelp->setGeometry(platform::TwipsRect(2040, 6150, 450, 450));
-
-    for (ClickLabel* link : {imgMainMenu, lblMain}) {
-        connect(link, &ClickLabel::clicked, this, &PageForm::ShowMainMenu);
-        connect(link, &ClickLabel::mouseMoved, this, [this] { ShowHot(true); });
-    }
-    connect(imgHelp, &ClickLabel::clicked, this, &frmSoftware::imgHelp_Click);
-    ShowHot(false);
-}
-
-// The "Main Menu" link lights up while the pointer is over it, and goes dark again as the
-// pointer moves over the form.
-void frmSoftware::ShowHot(bool hot) {
-    shpHotSquare->setVisible(hot);
-    lblMain->setStyleSheet(hot ? QStringLiteral("QLabel { font-weight: bold; background-color: #C00000; }")
-                               : QStringLiteral("QLabel { font-weight: bold; background: transparent; }"));
+    // Lit, the label turns dark red in place of filling its background.
+    PageChrome::HotLook look = PageChrome::RedFrame();
+    look.fillLabel = false;
+    look.labelLit = QStringLiteral("QLabel { font-weight: bold; background-color: #C00000; }");
+    look.labelPlain = QStringLiteral("QLabel { font-weight: bold; background: transparent; }");
+    PageChrome::Layout layout(6150, 2040, look, [this] { imgHelp_Click(); });
+    layout.help = PageChrome::LaunchHelpButton();
+    chrome_ = PageChrome::BuildFor(this, layout);
 }
 
 void frmSoftware::mouseMoveEvent(QMouseEvent* event) {
-    ShowHot(false);
+    PageChrome::Light(chrome_, false);
     PageForm::mouseMoveEvent(event);
 }
 

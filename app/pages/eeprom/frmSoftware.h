@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "app/session/ClickLabel.h"
+#include "app/session/PageChrome.h"
 #include "app/session/PageForm.h"
 #include "platform/FileDialogs.h"
 
@@ -153,7 +154,7 @@ private:
     void FillImage(std::uint8_t value);
     void ViewDataloggerBlocks(int firstBlock, int lastBlock);
     void ViewOptionEeprom(int channel);
-    void ShowHot(bool hot);
 
     std::int16_t loadCount_ = 0;
+    PageChrome::Chrome chrome_;
 };

@@ -16,10 +16,12 @@
 #include "app/pages/eeprom/BarCodeCalibration.h"
 #include "app/pages/eeprom/CalibrationWindow.h"
 #include "app/session/HelpPages.h"
+#include "app/session/PlacedControls.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
 
 using platform::TwipsRect;
+using PlacedControls::placed;
 
 namespace {
 

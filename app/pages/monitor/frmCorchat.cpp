@@ -8,7 +8,7 @@
 #include "app/common/UserDefs.h"
 #include "app/common/UtilityFuncs.h"
 #include "app/comms/CoreExchange.h"
-#include "app/pages/monitor/PlacedControls.h"
+#include "app/session/PlacedControls.h"
 #include "platform/Fonts.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"

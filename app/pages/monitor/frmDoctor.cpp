@@ -6,14 +6,13 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPrinter>
-#include <QStyle>
 
 #include "app/common/PageOpenFlags.h"
 #include "app/common/UtilityFuncs.h"
 #include "app/comms/CommFuncs.h"
 #include "app/pages/monitor/DiagnosticChecks.h"
 #include "app/session/HelpPages.h"
-#include "app/pages/monitor/PlacedControls.h"
+#include "app/session/PlacedControls.h"
 #include "platform/DateText.h"
 #include "platform/Fonts.h"
 #include "platform/FormBusy.h"
@@ -23,7 +22,6 @@
 
 using platform::MsgBox;
 using platform::MsgButtons;
-using platform::Twips;
 using platform::TwipsRect;
 namespace Checks = DiagnosticChecks;
 
@@ -143,37 +141,16 @@ void frmDoctor::buildLampsAndCommands() {
 }
 
 void frmDoctor::buildChrome() {
-    shpHotSquare = placed(new QLabel(this), QStringLiteral("shpHotSquare"), TwipsRect(60, 5520, 570, 570));
-    shpHotSquare->setStyleSheet(QStringLiteral("QLabel { background-color: #FFFF00; }"));
-    shpHotSquare->hide();
-    imgMainMenu = placed(new ClickLabel(this), QStringLiteral("imgMainMenu"), TwipsRect(120, 5580, 450, 450));
-    imgMainMenu->setPixmap(style()->standardIcon(QStyle::SP_ArrowBack).pixmap(Twips(420)));
-    imgMainMenu->setAlignment(Qt::AlignCenter);
-    lblMain = placed(new ClickLabel(QStringLiteral("Main Menu"), this), QStringLiteral("lblMain"),
-                     TwipsRect(650, 5680, 1300, 270));
-    imgHelp = placed(new ClickLabel(this), QStringLiteral("imgHelp"), TwipsRect(11040, 5580, 450, 450));
-    imgHelp->setPixmap(style()->standardIcon(QStyle::SP_DialogHelpButton).pixmap(Twips(420)));
-    imgHelp->setAlignment(Qt::AlignCenter);
-    imgHelp->setToolTip(QStringLiteral("Launch Help for this page"));
-    for (ClickLabel* link : {imgMainMenu, lblMain}) {
-        connect(link, &ClickLabel::clicked, this, &PageForm::ShowMainMenu);
-        connect(link, &ClickLabel::mouseMoved, this, [this] { ShowHot(true); });
-    }
-    connect(imgHelp, &ClickLabel::clicked, this, &frmDoctor::imgHelp_Click);
-    ShowHot(false);
-}
-
-// Over the Main Menu link the square behind its image shows and the caption gets a background;
-// over the bare window both go again.
-void frmDoctor::ShowHot(bool hot) {
-    shpHotSquare->setVisible(hot);
-    lblMain->setAutoFillBackground(hot);
-    lblMain->setStyleSheet(hot ? QStringLiteral("QLabel { font-weight: bold; background-color: #FFFF00; }")
-                               : QStringLiteral("QLabel { font-weight: bold; background: transparent; }"));
+    PageChrome::HotLook look{QStringLiteral("QLabel { background-color: #FFFF00; }"), true,
+                             QStringLiteral("QLabel { font-weight: bold; background-color: #FFFF00; }"),
+                             QStringLiteral("QLabel { font-weight: bold; background: transparent; }")};
+    PageChrome::Layout layout(5580, 11040, look, [this] { imgHelp_Click(); });
+    layout.help = PageChrome::LaunchHelpButton();
+    chrome_ = PageChrome::BuildFor(this, layout);
 }
 
 void frmDoctor::mouseMoveEvent(QMouseEvent* event) {
-    ShowHot(false);
+    PageChrome::Light(chrome_, false);
     PageForm::mouseMoveEvent(event);
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/pages/monitor/DiagnosticChecks.h"
 #include "app/session/ClickLabel.h"
+#include "app/session/PageChrome.h"
 #include "app/session/PageForm.h"
 
 // The diagnostics page: one button reads four words of the actuator's RAM and one control
@@ -56,9 +57,9 @@ private:
     void buildGroups();
     void buildLampsAndCommands();
     void buildChrome();
-    void ShowHot(bool hot);
     void Diagnose();
     void ShowGroupLamps(std::int32_t alarmGroup);
 
     std::int16_t alarmCount_ = 0;
+    PageChrome::Chrome chrome_;
 };

@@ -12,7 +12,7 @@
 #include "app/comms/CoreExchange.h"
 #include "app/pages/monitor/ShadowRam.h"
 #include "app/session/ActuatorClock.h"
-#include "app/pages/monitor/PlacedControls.h"
+#include "app/session/PlacedControls.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
 

@@ -11,7 +11,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 #include <QTimer>
 
 #include "app/common/BlockDefsAndFuncs.h"
@@ -39,7 +38,6 @@
 #include "app/pages/monitor/frmLCD.h"
 #include "app/pages/monitor/frmSpoolWidgets.h"
 #include "app/session/ActuatorClock.h"
-#include "app/session/ClickLabel.h"
 #include "app/session/HelpPages.h"
 #include "platform/FileDialogs.h"
 #include "platform/MsgBox.h"
@@ -144,19 +142,19 @@ void frmSpool::buildControls() {
     lblMonitor->setAlignment(Qt::AlignCenter);
     lblMonitor->setStyleSheet(QStringLiteral("QLabel { color: white; background-color: #800000; font-weight: bold; }"));
 
-    fraMode = named(new QGroupBox(QStringLiteral("Mode"), this), QStringLiteral("fraMode"), TwipsRect(120, 420, 3300, 1300));
+    fraMode = placed(new QGroupBox(QStringLiteral("Mode"), this), QStringLiteral("fraMode"), TwipsRect(120, 420, 3300, 1300));
     const char* modeCaptions[3] = {"&Real Time", "View &File", "Get &Datalog"};
     const int modeTop[3] = {300, 940, 620};  // Real Time, then Get Datalog, then View File
     for (int i = 0; i < 3; ++i) {
-        OptMode[std::size_t(i)] = named(new QRadioButton(QLatin1String(modeCaptions[i]), fraMode), indexed("OptMode", i),
-                                        TwipsRect(240, modeTop[i], 2900, 285));
+        OptMode[std::size_t(i)] = placed(new QRadioButton(QLatin1String(modeCaptions[i]), fraMode), indexed("OptMode", i),
+                                         TwipsRect(240, modeTop[i], 2900, 285));
         connect(OptMode[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { OptMode_Click(i); });
     }
     OptMode[0]->setChecked(true);
 
     cmdStartSpool = button(this, QStringLiteral("cmdStartSpool"), QStringLiteral("&Start"), TwipsRect(120, 1820, 1600, 420));
     cmdGet = button(this, QStringLiteral("cmdGet"), QStringLiteral("&Get Data"), TwipsRect(1820, 1820, 1600, 420));
-    fraRunTime = named(new QGroupBox(QStringLiteral("Run Time"), this), QStringLiteral("fraRunTime"), TwipsRect(120, 2340, 3300, 1300));
+    fraRunTime = placed(new QGroupBox(QStringLiteral("Run Time"), this), QStringLiteral("fraRunTime"), TwipsRect(120, 2340, 3300, 1300));
     const char* runCaptions[3] = {"Seconds:", "Minutes:", "Hours:"};
     const char* runNames[3] = {"txtSecs", "txtMins", "txtHours"};
     const char* runDefaults[3] = {"10", "00", "00"};
@@ -164,26 +162,26 @@ void frmSpool::buildControls() {
     for (int i = 0; i < 3; ++i) {
         const int top = 300 + 320 * i;
         lblRunTime[std::size_t(i)] = label(fraRunTime, indexed("lblRunTime", i), QLatin1String(runCaptions[i]), TwipsRect(240, top, 1200, 255));
-        *boxes[i] = named(new QLineEdit(QLatin1String(runDefaults[i]), fraRunTime), QLatin1String(runNames[i]), TwipsRect(1500, top - 30, 800, 300));
+        *boxes[i] = placed(new QLineEdit(QLatin1String(runDefaults[i]), fraRunTime), QLatin1String(runNames[i]), TwipsRect(1500, top - 30, 800, 300));
     }
     connect(txtSecs, &QLineEdit::editingFinished, this, &frmSpool::txtSecs_Validate);
     connect(txtMins, &QLineEdit::editingFinished, this, &frmSpool::txtMins_Validate);
     connect(txtHours, &QLineEdit::editingFinished, this, &frmSpool::txtHours_Validate);
 
-    chkOneShot = named(new QCheckBox(QStringLiteral("&One-Shot"), this), QStringLiteral("chkOneShot"), TwipsRect(120, 3740, 1600, 285));
-    chkSaveToFile = named(new QCheckBox(QStringLiteral("Sav&e To File"), this), QStringLiteral("chkSaveToFile"), TwipsRect(1820, 3740, 1600, 285));
+    chkOneShot = placed(new QCheckBox(QStringLiteral("&One-Shot"), this), QStringLiteral("chkOneShot"), TwipsRect(120, 3740, 1600, 285));
+    chkSaveToFile = placed(new QCheckBox(QStringLiteral("Sav&e To File"), this), QStringLiteral("chkSaveToFile"), TwipsRect(1820, 3740, 1600, 285));
     connect(chkOneShot, &QCheckBox::clicked, this, &frmSpool::chkOneShot_Click);
     connect(chkSaveToFile, &QCheckBox::clicked, this, &frmSpool::chkSaveToFile_Click);
 
     cmdFile = button(this, QStringLiteral("cmdFile"), QStringLiteral("Select File"), TwipsRect(120, 4140, 1600, 375));
-    txtFileName = named(new QLineEdit(kNoFile, this), QStringLiteral("txtFileName"), TwipsRect(120, 4600, 3300, 315));
+    txtFileName = placed(new QLineEdit(kNoFile, this), QStringLiteral("txtFileName"), TwipsRect(120, 4600, 3300, 315));
     txtFileName->setReadOnly(true);
     cmdClear = button(this, QStringLiteral("cmdClear"), QStringLiteral("&Zero Datalog Data"), TwipsRect(120, 5040, 3300, 375));
 
     lblStatLab = label(this, QStringLiteral("lblStatLab"), QStringLiteral("Status:"), TwipsRect(120, 5560, 700, 255));
     lblStatus = label(this, QStringLiteral("lblStatus"), QStringLiteral("Inactive"), TwipsRect(840, 5520, 2580, 315));
     setLamp(lblStatus, Lamp::PaleYellow);
-    ProgressBar1 = named(new QProgressBar(this), QStringLiteral("ProgressBar1"), TwipsRect(120, 5960, 3300, 255));
+    ProgressBar1 = placed(new QProgressBar(this), QStringLiteral("ProgressBar1"), TwipsRect(120, 5960, 3300, 255));
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setValue(0);
 
@@ -200,7 +198,7 @@ void frmSpool::buildControls() {
     lbl1stEvent = label(this, QStringLiteral("lbl1stEvent"), QStringLiteral("1"), TwipsRect(1740, 7260, 500, 255));
     lblLastEvent = label(this, QStringLiteral("lblLastEvent"), QStringLiteral("1000000"), TwipsRect(2340, 7260, 1080, 255));
     lblLastEvent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txtTextDebug = named(new QLineEdit(this), QStringLiteral("txtTextDebug"), TwipsRect(120, 7940, 3300, 300));
+    txtTextDebug = placed(new QLineEdit(this), QStringLiteral("txtTextDebug"), TwipsRect(120, 7940, 3300, 300));
 
     connect(cmdStartSpool, &QPushButton::clicked, this, &frmSpool::cmdStartSpool_Click);
     connect(cmdGet, &QPushButton::clicked, this, &frmSpool::cmdGet_Click);
@@ -213,7 +211,7 @@ void frmSpool::buildControls() {
 void frmSpool::buildDisplay() {
     using Kind = StatusSymbol::Kind;
     const auto frame = [this](const char* name, const char* caption, int left, int top, int width, int height) {
-        return named(new QGroupBox(QLatin1String(caption), this), QLatin1String(name), TwipsRect(left, top, width, height));
+        return placed(new QGroupBox(QLatin1String(caption), this), QLatin1String(name), TwipsRect(left, top, width, height));
     };
     const auto statMon = [this](QWidget* parent, int index, const char* caption, int left, int top, int width) {
         QLabel* l = label(parent, indexed("lblStatMon", index), QLatin1String(caption), TwipsRect(left, top, width, 255));
@@ -225,7 +223,7 @@ void frmSpool::buildDisplay() {
 
     // Valve position: the bar, its scale, the label and the travel lamps.
     QGroupBox* position = frame("fraPosition", "Valve Position", 3600, 420, 3300, 2900);
-    shpPosit = named(new LevelBar(QColor(0, 128, 255), position), QStringLiteral("shpPosit"), TwipsRect(200, 400, 450, 2200));
+    shpPosit = placed(new LevelBar(QColor(0, 128, 255), position), QStringLiteral("shpPosit"), TwipsRect(200, 400, 450, 2200));
     label(position, QStringLiteral("lblPositTop"), QStringLiteral("100%"), TwipsRect(700, 360, 600, 255));
     label(position, QStringLiteral("lblPositBottom"), QStringLiteral("0%"), TwipsRect(700, 2380, 600, 255));
     lblPosition = label(position, indexed("lblPosition", 0), QStringLiteral("?"), TwipsRect(1400, 330, 1700, 315));
@@ -241,8 +239,8 @@ void frmSpool::buildDisplay() {
 
     // Torque: the bar over 0-120 % (the band above 100 % red) and its lamps.
     QGroupBox* torque = frame("fraTorque", "Torque", 7000, 420, 2500, 2900);
-    shpTorque = named(new LevelBar(QColor(0, 192, 0), torque, 20.0 / 120.0, QColor(255, 0, 0)), QStringLiteral("shpTorque"),
-                      TwipsRect(200, 400, 450, 2200));
+    shpTorque = placed(new LevelBar(QColor(0, 192, 0), torque, 20.0 / 120.0, QColor(255, 0, 0)), QStringLiteral("shpTorque"),
+                       TwipsRect(200, 400, 450, 2200));
     label(torque, QStringLiteral("lblTorqueTop"), QStringLiteral("100%"), TwipsRect(700, 640, 600, 255));
     label(torque, QStringLiteral("lblTorqueBottom"), QStringLiteral("0%"), TwipsRect(700, 2380, 600, 255));
     label(torque, QStringLiteral("lblTorqueCaption"), QStringLiteral("% Torque"), TwipsRect(1350, 330, 1000, 255))->setAlignment(Qt::AlignCenter);
@@ -254,9 +252,9 @@ void frmSpool::buildDisplay() {
 
     // Supply: battery, monitor relay, the supply lamps and the temperature.
     QGroupBox* supply = frame("fraSupply", "Supply", 9600, 420, 3480, 2900);
-    battery = named(new StatusSymbol(Kind::Battery, QStringLiteral("Battery"), supply), QStringLiteral("shpStatMon_67"), TwipsRect(150, 300, 1300, 660));
+    battery = placed(new StatusSymbol(Kind::Battery, QStringLiteral("Battery"), supply), QStringLiteral("shpStatMon_67"), TwipsRect(150, 300, 1300, 660));
     switches[StatusDisplay::MonitorRelay] =
-        named(new StatusSymbol(Kind::Switch, QStringLiteral("Monitor Relay"), supply), QStringLiteral("shpStatMon_1"), TwipsRect(1700, 300, 1600, 660));
+        placed(new StatusSymbol(Kind::Switch, QStringLiteral("Monitor Relay"), supply), QStringLiteral("shpStatMon_1"), TwipsRect(1700, 300, 1600, 660));
     statMon(supply, 31, "+24V OUT OK", 150, 1100, 3180);
     statMon(supply, 27, "  MAINS OK", 150, 1420, 3180);
     statMon(supply, 28, "PHASE LOSS", 150, 1740, 3180);
@@ -272,13 +270,13 @@ void frmSpool::buildDisplay() {
         {StatusDisplay::RemoteClose, "Close"}, {StatusDisplay::Esd, "ESD"}};
     int left = 120;
     for (const auto& [c, caption] : remoteContacts) {
-        contacts[c] = named(new StatusSymbol(Kind::Contact, QLatin1String(caption), remote), indexed("shpStatMon", 61 + c), TwipsRect(left, 300, 760, 1000));
+        contacts[c] = placed(new StatusSymbol(Kind::Contact, QLatin1String(caption), remote), indexed("shpStatMon", 61 + c), TwipsRect(left, 300, 760, 1000));
         left += 780;
     }
-    switches[StatusDisplay::OpenInterlock] = named(new StatusSymbol(Kind::Switch, QStringLiteral("Open Interlock"), remote),
-                                                   QStringLiteral("fraStatMon_74"), TwipsRect(120, 1450, 1480, 1000));
-    switches[StatusDisplay::CloseInterlock] = named(new StatusSymbol(Kind::Switch, QStringLiteral("Close Interlock"), remote),
-                                                    QStringLiteral("fraStatMon_71"), TwipsRect(1700, 1450, 1480, 1000));
+    switches[StatusDisplay::OpenInterlock] = placed(new StatusSymbol(Kind::Switch, QStringLiteral("Open Interlock"), remote),
+                                                    QStringLiteral("fraStatMon_74"), TwipsRect(120, 1450, 1480, 1000));
+    switches[StatusDisplay::CloseInterlock] = placed(new StatusSymbol(Kind::Switch, QStringLiteral("Close Interlock"), remote),
+                                                     QStringLiteral("fraStatMon_71"), TwipsRect(1700, 1450, 1480, 1000));
 
     // Local inputs: the three selector switches and two contacts.
     QGroupBox* local = frame("fraLocal", "Local Inputs", 7000, 3420, 2500, 2600);
@@ -288,13 +286,13 @@ void frmSpool::buildDisplay() {
         {StatusDisplay::RemoteSelected, "Remote", "fraStatMon_57"}};
     left = 90;
     for (const auto& [s, caption, name] : localSwitches) {
-        switches[s] = named(new StatusSymbol(Kind::Switch, QLatin1String(caption), local), QLatin1String(name), TwipsRect(left, 300, 740, 1000));
+        switches[s] = placed(new StatusSymbol(Kind::Switch, QLatin1String(caption), local), QLatin1String(name), TwipsRect(left, 300, 740, 1000));
         left += 780;
     }
-    contacts[StatusDisplay::LocalOpen] = named(new StatusSymbol(Kind::Contact, QStringLiteral("Open"), local), QStringLiteral("shpStatMon_65"),
-                                               TwipsRect(300, 1450, 800, 1000));
-    contacts[StatusDisplay::LocalClose] = named(new StatusSymbol(Kind::Contact, QStringLiteral("Close"), local), QStringLiteral("shpStatMon_66"),
-                                                TwipsRect(1400, 1450, 800, 1000));
+    contacts[StatusDisplay::LocalOpen] = placed(new StatusSymbol(Kind::Contact, QStringLiteral("Open"), local), QStringLiteral("shpStatMon_65"),
+                                                TwipsRect(300, 1450, 800, 1000));
+    contacts[StatusDisplay::LocalClose] = placed(new StatusSymbol(Kind::Contact, QStringLiteral("Close"), local), QStringLiteral("shpStatMon_66"),
+                                                 TwipsRect(1400, 1450, 800, 1000));
 
     // Alarms and the remote source.
     QGroupBox* alarms = frame("fraAlarms", "Alarms", 9600, 3420, 3480, 2600);
@@ -314,8 +312,8 @@ void frmSpool::buildDisplay() {
     QGroupBox* contactsFrame = frame("fraRelays", "Indication Contacts", 3600, 6120, 9480, 2180);
     for (int i = 0; i < 8; ++i) {
         const int x = 120 + 1160 * i;
-        relays[std::size_t(i)] = named(new StatusSymbol(Kind::Relay, QStringLiteral("S%1").arg(i + 1), contactsFrame), indexed("Shape1", i),
-                                       TwipsRect(x, 300, 1100, 900));
+        relays[std::size_t(i)] = placed(new StatusSymbol(Kind::Relay, QStringLiteral("S%1").arg(i + 1), contactsFrame), indexed("Shape1", i),
+                                        TwipsRect(x, 300, 1100, 900));
         QLabel* trip = label(contactsFrame, indexed("lblRelTrig", i), QStringLiteral("Relay Trigger"), TwipsRect(x, 1260, 1100, 820));
         trip->setWordWrap(true);
         trip->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -324,32 +322,13 @@ void frmSpool::buildDisplay() {
 }
 
 void frmSpool::buildChrome() {
-    shpHotSquare = named(new QLabel(this), QStringLiteral("shpHotSquare"), TwipsRect(60, 8340, 570, 570));
-    shpHotSquare->setStyleSheet(QStringLiteral("QLabel { border: 2px solid red; }"));
-    shpHotSquare->hide();
-    auto* menuImage = new ClickLabel(this);
-    imgMainMenu = named<QLabel>(menuImage, QStringLiteral("imgMainMenu"), TwipsRect(120, 8400, 450, 450));
-    imgMainMenu->setPixmap(style()->standardIcon(QStyle::SP_ArrowBack).pixmap(Twips(420)));
-    imgMainMenu->setAlignment(Qt::AlignCenter);
-    auto* menuLabel = new ClickLabel(QStringLiteral("Main Menu"), this);
-    lblMain = named<QLabel>(menuLabel, QStringLiteral("lblMain"), TwipsRect(650, 8500, 1300, 270));
-    auto* help = new ClickLabel(this);
-    imgHelp = named<QLabel>(help, QStringLiteral("imgHelp"), TwipsRect(kPageWidth - 660, 8400, 450, 450));
-    imgHelp->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(Twips(420)));
-    imgHelp->setAlignment(Qt::AlignCenter);
-    for (ClickLabel* link : {menuImage, menuLabel}) {
-        connect(link, &ClickLabel::clicked, this, &frmSpool::MainMenu_Click);
-        connect(link, &ClickLabel::mouseMoved, this, [this] {
-            shpHotSquare->show();
-            lblMain->setAutoFillBackground(true);
-        });
-    }
-    connect(help, &ClickLabel::clicked, this, &frmSpool::imgHelp_Click);
+    PageChrome::Layout layout(8400, kPageWidth - 660, PageChrome::RedFrame(), [this] { imgHelp_Click(); });
+    layout.leave = [this] { MainMenu_Click(); };
+    chrome_ = PageChrome::BuildFor(this, layout);
 }
 
 void frmSpool::mouseMoveEvent(QMouseEvent* event) {
-    shpHotSquare->hide();
-    lblMain->setAutoFillBackground(false);
+    PageChrome::Light(chrome_, false);
     PageForm::mouseMoveEvent(event);
 }
 

@@ -11,6 +11,7 @@
 #include "app/pages/monitor/SpoolFile.h"
 #include "app/pages/monitor/SpoolRun.h"
 #include "app/pages/monitor/StatusDisplay.h"
+#include "app/session/PageChrome.h"
 #include "app/session/PageForm.h"
 
 class LevelBar;
@@ -237,6 +238,7 @@ private:
     SpoolFile::SpoolReader reader_;
     QElapsedTimer tickBase_;
     QPointer<frmLCD> lcd_;
+    PageChrome::Chrome chrome_;
     bool busy_ = false;
     bool hourglass_ = false;
 };

@@ -51,7 +51,7 @@ bool pointerMissing() {
 }
 
 QFrame* shape(QWidget* parent, const QString& name, const QRect& geometry) {
-    auto* f = named(new QFrame(parent), name, geometry);
+    auto* f = placed(new QFrame(parent), name, geometry);
     f->setFrameShape(QFrame::Box);
     return f;
 }
@@ -75,7 +75,7 @@ void frmSpool::buildPlayback() {
         connect(*member, &QPushButton::clicked, this, handler);
         left += 795;
     }
-    sldPlayback = named(new QSlider(Qt::Horizontal, shpReplay), QStringLiteral("sldPlayback"), TwipsRect(60, 460, 3180, 300));
+    sldPlayback = placed(new QSlider(Qt::Horizontal, shpReplay), QStringLiteral("sldPlayback"), TwipsRect(60, 460, 3180, 300));
     sldPlayback->setMinimum(1);
     sldPlayback->setSingleStep(1);
     connect(sldPlayback, &QSlider::valueChanged, this, &frmSpool::sldPlayback_Change);
@@ -94,7 +94,7 @@ void frmSpool::buildPlayback() {
     cmdJumpPrevious = button(Shape6, QStringLiteral("cmdJumpPrevious"), QStringLiteral("&Back"), TwipsRect(60, 40, 1000, 340));
     cmdJumpNext = button(Shape6, QStringLiteral("cmdJumpNext"), QStringLiteral("&Next"), TwipsRect(1120, 40, 1000, 340));
     cmdSetJump = button(Shape6, QStringLiteral("cmdSetJump"), QStringLiteral("&Jump Select"), TwipsRect(2180, 40, 1060, 340));
-    lblJump = named(new ClickLabel(kNoJumpCondition, Shape6), QStringLiteral("lblJump"), TwipsRect(60, 420, 3180, 255));
+    lblJump = placed(new ClickLabel(kNoJumpCondition, Shape6), QStringLiteral("lblJump"), TwipsRect(60, 420, 3180, 255));
     connect(cmdJumpPrevious, &QPushButton::clicked, this, &frmSpool::cmdJumpPrevious_Click);
     connect(cmdJumpNext, &QPushButton::clicked, this, &frmSpool::cmdJumpNext_Click);
     connect(cmdSetJump, &QPushButton::clicked, this, &frmSpool::cmdSetJump_Click);

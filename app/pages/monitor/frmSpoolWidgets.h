@@ -15,6 +15,6 @@ inline const QString kTimeDesign = QStringLiteral("00 h : 00 m : 00 s");
 using PageWidgets::button;
 using PageWidgets::indexed;
 using PageWidgets::label;
-using PageWidgets::named;
+using PageWidgets::placed;
 
 }  // namespace SpoolPage

@@ -10,7 +10,7 @@
 #include "app/comms/CoreExchange.h"
 #include "app/pages/monitor/TestPageFrames.h"
 #include "app/session/HelpPages.h"
-#include "app/pages/monitor/PlacedControls.h"
+#include "app/session/PlacedControls.h"
 #include "platform/FormBusy.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"

@@ -2,8 +2,8 @@
 #include <QRect>
 #include <QString>
 
-// Naming and placing the controls of the monitor family's windows: every control gets the
-// object name its window's layout gives it (tests and screenshots find it by that name).
+// Naming and placing the controls of the pages and windows: every control gets the object name
+// its window's layout gives it (tests and screenshots find it by that name).
 namespace PlacedControls {
 
 // The object name of element i of a control array: "cmdLCD_5".
