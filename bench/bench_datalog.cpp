@@ -14,6 +14,7 @@
 #include "app/pages/datalog/DatalogDecode.h"
 #include "app/pages/datalog/DfgFile.h"
 #include "bench/BenchStats.h"
+#include "bench/ReadFloor.h"
 #include "bench/WindowBenchMain.h"
 #include "sim/ActuatorDatalog.h"
 #include "sim/DataBlock.h"
@@ -55,14 +56,9 @@ void LoadAndDecodeFullFile(benchmark::State& state) {
     BlockStore store;
     bool loaded = true;
     for (auto _ : state) {
-        auto start = Clock::now();
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(file.readAll());
-        file.close();
-        readUs.push_back(benchstats::since<std::micro>(start));
+        readUs.push_back(benchstats::ReadFileUs(path));
 
-        start = Clock::now();
+        auto start = Clock::now();
         const DfgFile::ReadResult read = DfgFile::ReadDfgFile(path, DfgFile::DfgVariant::DatalogPage);
         loaded = loaded && read.ok;
         DfgFile::CommitBlocks(read.contents, store, DfgFile::DfgVariant::DatalogPage);

@@ -10,6 +10,7 @@
 
 #include "app/common/Language.h"
 #include "bench/BenchStats.h"
+#include "bench/ReadFloor.h"
 #include "platform/MsgBox.h"
 #include "platform/ProgramFolder.h"
 
@@ -50,14 +51,9 @@ void LoadLanguageFile(benchmark::State& state) {
     });
     std::vector<double> readUs, loadUs;
     for (auto _ : state) {
-        auto start = Clock::now();
-        QFile file(folder.languageFile());
-        file.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(file.readAll());
-        file.close();
-        readUs.push_back(usSince(start));
+        readUs.push_back(benchstats::ReadFileUs(folder.languageFile()));
 
-        start = Clock::now();
+        auto start = Clock::now();
         language::LoadLanguageFile(QStringLiteral("english.txt"));
         loadUs.push_back(usSince(start));
         benchmark::DoNotOptimize(language::LangText[0]);

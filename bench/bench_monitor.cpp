@@ -20,6 +20,7 @@
 #include "app/pages/monitor/StatusDisplay.h"
 #include "app/pages/monitor/frmSpool.h"
 #include "bench/BenchStats.h"
+#include "bench/ReadFloor.h"
 #include "bench/WindowBenchMain.h"
 #include "platform/Twips.h"
 #include "sim/ActuatorStatusStream.h"
@@ -104,14 +105,9 @@ void LoadSpoolFileOf10000Records(benchmark::State& state) {
     std::vector<double> readUs, loadUs;
     bool loaded = true;
     for (auto _ : state) {
-        auto start = Clock::now();
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(file.readAll());
-        file.close();
-        readUs.push_back(benchstats::since<std::micro>(start));
+        readUs.push_back(benchstats::ReadFileUs(path));
 
-        start = Clock::now();
+        auto start = Clock::now();
         SpoolFile::SpoolReader reader;
         loaded = loaded && reader.Open(path).status == SpoolFile::SpoolReader::Status::Loaded && reader.RecordCount() == 10000;
         SpoolRecord first;

@@ -768,10 +768,10 @@ void frmVeskSettingTool::cmdLoadLangFile_Click() {
     // Puts the format the tool had back, a bounded number of tries; then refreshes.
     const auto failurePath = [&](bool showMessage) {
         if (showMessage) message(kOpenError);
-        const std::uint8_t original = rules::FormatOf(wasFilePartition ? rules::kFilePartition : rules::kProgramPartition,
+        const std::uint8_t formatBefore = rules::FormatOf(wasFilePartition ? rules::kFilePartition : rules::kProgramPartition,
                                                       wasUserMode ? rules::kUserMode : rules::kServiceMode);
         bool restored = false;
-        for (int i = 0; i < ToolTransfers::timings().formatTries && !restored; ++i) restored = sendFormat(original);
+        for (int i = 0; i < ToolTransfers::timings().formatTries && !restored; ++i) restored = sendFormat(formatBefore);
         if (!restored) message(kCommsError);
         cmdRefresh_Click();
         EnableFileButtons(true);
