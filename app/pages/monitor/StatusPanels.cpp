@@ -105,8 +105,18 @@ void StatusSymbol::paintEvent(QPaintEvent*) {
     }
     p.setPen(palette().color(QPalette::WindowText));
     // A caption wider than the symbol is drawn smaller rather than cut.
+    // The window font may be sized in pixels or in points.
+    const QString caption = caption_.trimmed();
     QFont f = font();
-    while (QFontMetrics(f).horizontalAdvance(caption_) > width() && f.pointSizeF() > 5) f.setPointSizeF(f.pointSizeF() - 0.5);
+    const bool inPixels = f.pointSizeF() <= 0;
+    while (QFontMetrics(f).horizontalAdvance(caption) > width()) {
+        if (inPixels && f.pixelSize() > 7)
+            f.setPixelSize(f.pixelSize() - 1);
+        else if (!inPixels && f.pointSizeF() > 5)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        else
+            break;
+    }
     p.setFont(f);
-    p.drawText(QRect(0, height() - kCaptionHeight, width(), kCaptionHeight), Qt::AlignCenter, caption_);
+    p.drawText(QRect(0, height() - kCaptionHeight, width(), kCaptionHeight), Qt::AlignCenter, caption);
 }
