@@ -63,8 +63,8 @@ void LoadAndDecodeFullFile(benchmark::State& state) {
         loaded = loaded && read.ok;
         DfgFile::CommitBlocks(read.contents, store, DfgFile::DfgVariant::DatalogPage);
         DatalogDecode::RefCurveTable ref{};
-        const auto torque = DatalogDecode::DecodeTorque(store, read.contents.softwareType, &ref);
-        const auto starts = DatalogDecode::DecodeStarts(store);
+        const auto torque = DatalogDecode::CopyBlockDatDataToTorqueDat(store, read.contents.softwareType, &ref);
+        const auto starts = DatalogDecode::CopyBlockDatDataToStartDat(store);
         // The four charts' columns and the starts maxima.
         const auto a = columnOf(torque, &DatalogDecode::TorqueBin::CloseLastPeak);
         const auto b = columnOf(torque, &DatalogDecode::TorqueBin::OpenLastPeak);

@@ -43,7 +43,7 @@ void ExportFullEventLog(benchmark::State& state) {
 
         start = Clock::now();
         const EventCsv::ExportResult r =
-            EventCsv::ExportEvents(csvPath, events, page, faultPath, QDateTime::currentDateTime());
+            EventCsv::ExportEventsCsv(csvPath, events, page, faultPath, QDateTime::currentDateTime());
         written = written && r.written;
         exportUs.push_back(benchstats::since<std::micro>(start));
     }

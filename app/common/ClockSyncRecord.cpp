@@ -7,6 +7,9 @@
 
 namespace {
 const QDate kDateZero(1899, 12, 30);
+// 1 January 100 and 31 December 9999: the calendar the file's date type covers.
+constexpr double kFirstOADate = -657434;
+constexpr double kLastOADate = 2958465;
 constexpr qint64 kMsPerDay = 86400000;
 
 using Bytes = std::array<unsigned char, ClockSyncRecord::kFileSize>;
@@ -38,6 +41,8 @@ QByteArray ClockSyncRecord::toFileBytes() const {
     putInt16(out, 26, PCSecond);
     return QByteArray(reinterpret_cast<const char*>(out.data()), kFileSize);
 }
+
+bool ClockSyncRecord::isUsable() const { return std::isfinite(ClockCount) && IsValidOADate(PCTime); }
 
 bool ClockSyncRecord::fromFileBytes(const QByteArray& bytes) {
     if (bytes.size() < kFileSize) return false;
@@ -73,7 +78,10 @@ double DateTimeToOADate(const QDateTime& t) {
     return days >= 0 ? days + frac : days - frac;
 }
 
+bool IsValidOADate(double d) { return std::isfinite(d) && d > kFirstOADate - 1 && d < kLastOADate + 1; }
+
 QDateTime OADateToDateTime(double d) {
+    if (!IsValidOADate(d)) return QDateTime();
     const double whole = std::trunc(d);
     qint64 ms = std::llround(std::fabs(d - whole) * double(kMsPerDay));
     qint64 days = qint64(whole);

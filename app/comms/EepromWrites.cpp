@@ -8,17 +8,21 @@ constexpr CommFuncs::Byte kUnprotectEeprom = 0x10;
 constexpr CommFuncs::Byte kProtectEeprom = 0x11;
 }  // namespace
 
-bool WithEepromUnprotected(const std::function<bool()>& writes) {
-    CommFuncs::SendSimpleCommand(kUnprotectEeprom);
-    bool ok = false;
+BracketResult WriteUnprotected(const std::function<bool(bool unprotectAnswered)>& writes) {
+    BracketResult result;
+    result.unprotectAnswered = CommFuncs::SendSimpleCommand(kUnprotectEeprom);
     try {
-        ok = writes();
+        result.written = writes(result.unprotectAnswered);
     } catch (...) {
         CommFuncs::SendSimpleCommand(kProtectEeprom);
         throw;
     }
     CommFuncs::SendSimpleCommand(kProtectEeprom);
-    return ok;
+    return result;
+}
+
+bool WithEepromUnprotected(const std::function<bool()>& writes) {
+    return WriteUnprotected([&writes](bool) { return writes(); }).written;
 }
 
 }  // namespace EepromWrites

@@ -6,8 +6,20 @@
 // refused write never leaves the memory open.
 namespace EepromWrites {
 
-// Sends 0x10, runs writes, sends 0x11, and returns what writes returned. The answers to 0x10 and
-// 0x11 are not examined: a refused unprotect shows in the writes that follow.
+// What the bracket saw: whether the actuator answered the unprotect request, and what the writes
+// returned.
+struct BracketResult {
+    bool unprotectAnswered = false;
+    bool written = false;
+};
+
+// Sends 0x10, runs writes with its answer (true: answered), sends 0x11 whatever happened, and
+// reports both. A caller whose writes must not go out after an unanswered unprotect returns
+// false from them at once.
+BracketResult WriteUnprotected(const std::function<bool(bool unprotectAnswered)>& writes);
+
+// Sends 0x10, runs writes, sends 0x11, and returns what writes returned, for callers that try
+// their writes whatever 0x10's answer: a refused unprotect shows in the writes that follow.
 bool WithEepromUnprotected(const std::function<bool()>& writes);
 
 }  // namespace EepromWrites

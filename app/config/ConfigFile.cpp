@@ -151,7 +151,7 @@ bool LoadConfigFile(bool toCompareImage, const QString& path) {
     const ConfigFileText::ReadResult text = ConfigFileText::ReadLines(path);
     if (!text.ok) {
         platform::MsgBox(QStringLiteral("Failed to load Config File ") + path + QStringLiteral(" - Error: ") +
-                         QString::number(text.errorNumber));
+                         QString::number(text.errorNumber) + (text.reason.isEmpty() ? QString() : QStringLiteral(" - ") + text.reason));
         return false;
     }
     StagedLoad staged;

@@ -1,43 +1,39 @@
 #include "app/config/ConfigFileText.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include "platform/AnsiText.h"
+#include "platform/FileRead.h"
 
 namespace ConfigFileText {
 namespace {
 
 // The error numbers that the load messages carry, the ones the program has always shown for a
-// file that is missing, refused, not a file, or fails while being read.
+// file that is missing, refused, not a file, or fails while being read; and the one for a file
+// too large to hold.
+constexpr int kOutOfMemory = 7;
 constexpr int kFileNotFound = 53;
 constexpr int kDeviceIOError = 57;
 constexpr int kPermissionDenied = 70;
 constexpr int kPathFileAccessError = 75;
 
-int openErrorNumber(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists()) return kFileNotFound;
-    if (!info.isFile()) return kPathFileAccessError;
-    return kPermissionDenied;
-}
-
 }  // namespace
 
 ReadResult ReadLines(const QString& path) {
     ReadResult result;
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        result.errorNumber = path.isEmpty() ? kFileNotFound : openErrorNumber(path);
-        return result;
+    const platform::FileBytes file = platform::ReadFileBytes(path, kLargestFile);
+    switch (file.status) {
+    case platform::FileBytes::Status::Read:
+        result.ok = true;
+        result.lines = platform::splitAnsiLines(file.bytes);
+        break;
+    case platform::FileBytes::Status::Missing: result.errorNumber = kFileNotFound; break;
+    case platform::FileBytes::Status::NotAFile: result.errorNumber = kPathFileAccessError; break;
+    case platform::FileBytes::Status::NotReadable: result.errorNumber = kPermissionDenied; break;
+    case platform::FileBytes::Status::ReadError: result.errorNumber = kDeviceIOError; break;
+    case platform::FileBytes::Status::TooLarge:
+        result.errorNumber = kOutOfMemory;
+        result.reason = QStringLiteral("not a configuration file: ") + platform::TooLargeText(path, kLargestFile);
+        break;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.errorNumber = kDeviceIOError;
-        return result;
-    }
-    result.ok = true;
-    result.lines = platform::splitAnsiLines(bytes);
     return result;
 }
 

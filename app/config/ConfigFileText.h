@@ -8,10 +8,16 @@
 // changed, and recognising the region lines by their keys.
 namespace ConfigFileText {
 
+// No configuration file comes near this (one is a few kilobytes); a larger file is not read.
+inline constexpr qint64 kLargestFile = 1024 * 1024;
+
 struct ReadResult {
     bool ok = false;
-    int errorNumber = 0;  // when not ok: 53 file not found, 70 permission denied, 75 not a file, 57 read error
-    QStringList lines;    // Windows-1252 text cut at CR LF (a lone CR or LF ends a line too)
+    // When not ok: 53 file not found, 70 permission denied, 75 not a file, 57 read error, 7 too
+    // large (then `reason` says so).
+    int errorNumber = 0;
+    QString reason;
+    QStringList lines;  // Windows-1252 text cut at CR LF (a lone CR or LF ends a line too)
 };
 ReadResult ReadLines(const QString& path);
 

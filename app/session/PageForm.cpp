@@ -43,15 +43,6 @@ void PageForm::closeEvent(QCloseEvent* event) {
     FollowPageUnloadRule();
 }
 
-QLabel* PageForm::addTitleLine(const QString& caption) {
-    auto* title = new QLabel(caption, this);
-    title->setObjectName(QStringLiteral("lblTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("QLabel { color: white; background-color: #800000; font-weight: bold; }"));
-    title->setGeometry(0, 0, width(), platform::Twips(270));
-    return title;
-}
-
 QLabel* PageForm::addMainMenuLink() {
     auto* link = new ClickLabel(QStringLiteral("Main Menu"), this);
     link->setObjectName(QStringLiteral("lblMain"));

@@ -27,8 +27,6 @@ protected:
     // The page's own unload work, run before the flag is cleared.
     virtual void Form_Unload() {}
     void closeEvent(QCloseEvent* event) override;
-    // A page that is not built yet shows only its title.
-    QLabel* addTitleLine(const QString& caption);
     // The "Main Menu" link at the lower left (lblMain), which calls ShowMainMenu.
     QLabel* addMainMenuLink();
 

@@ -9,6 +9,7 @@
 #include "app/common/CommDef.h"
 #include "app/config/SettingsPacking.h"
 #include "app/config/ConfigFile.h"
+#include "app/config/ConfigFileText.h"
 #include "app/common/EEPromDatDefs.h"
 #include "app/common/GetAndSaveSettings.h"
 #include "app/common/OptionDefs.h"
@@ -289,10 +290,15 @@ TEST_F(ConfigFileTest, FailedLoadChangesNothing) {
     struct Case {
         QString path;
         int error;
+        QString reason;
     };
+    // A file of the right name far beyond any configuration is not read (it used to be held
+    // whole, however large).
+    const QString huge = env.writeFile(QStringLiteral("huge.ucf"), QByteArray(ConfigFileText::kLargestFile + 1, 'A'));
     const std::vector<Case> cases = {
-        {env.filePath(QStringLiteral("missing.ucf")), 53},
-        {env.path(), 75},  // a folder
+        {env.filePath(QStringLiteral("missing.ucf")), 53, {}},
+        {env.path(), 75, {}},  // a folder
+        {huge, 7, QStringLiteral(" - not a configuration file: It is too large (1048577 bytes; at most 1048576).")},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -311,7 +317,7 @@ TEST_F(ConfigFileTest, FailedLoadChangesNothing) {
         EXPECT_FALSE(ConfigFile::LoadConfigFile(c.path));
         ASSERT_EQ(recorder.messages.size(), 1u);
         EXPECT_EQ(recorder.messages[0].text,
-                  "Failed to load Config File " + c.path + " - Error: " + QString::number(c.error));
+                  "Failed to load Config File " + c.path + " - Error: " + QString::number(c.error) + c.reason);
         EXPECT_EQ(recorder.messages[0].title, QStringLiteral("ZR-Kestrix"));
         EXPECT_EQ(EEPROMImage, image);
         EXPECT_EQ(EEPromDatDefs::EEPROMCompareImage[0], 0x6B);

@@ -26,7 +26,7 @@ TEST(DatalogDecode, TorqueBandsComeFromTheirRecords) {
     }
     setData(s, 0xD7, 0, 99);  // never read
     RefCurveTable ref{};
-    const TorqueTable t = DecodeTorque(s, 4, &ref);
+    const TorqueTable t = CopyBlockDatDataToTorqueDat(s, 4, &ref);
     for (const auto& p : places) {
         const TorqueBin& bin = t[std::size_t(p.band)];
         SCOPED_TRACE(p.band);
@@ -38,7 +38,7 @@ TEST(DatalogDecode, TorqueBandsComeFromTheirRecords) {
     EXPECT_EQ(t[1].OpenLastPeak, 0);
     // The reference comes only with software type 4.
     RefCurveTable untouched{};
-    DecodeTorque(s, 3, &untouched);
+    CopyBlockDatDataToTorqueDat(s, 3, &untouched);
     EXPECT_EQ(untouched[100], 0);
 }
 
@@ -53,7 +53,7 @@ TEST(DatalogDecode, TorqueAbove120IsShownAs120) {
         setData(s, 0xD0, 6, c.raw);
         setData(s, 0xD8, 7, c.raw);
         RefCurveTable ref{};
-        const TorqueTable t = DecodeTorque(s, 4, &ref);
+        const TorqueTable t = CopyBlockDatDataToTorqueDat(s, 4, &ref);
         EXPECT_EQ(t[0].OpenLastPeak, c.shown) << int(c.raw);
         EXPECT_EQ(t[0].OpenAverage, c.shown) << int(c.raw);
         EXPECT_EQ(ref[0], c.shown) << int(c.raw);
@@ -71,7 +71,7 @@ TEST(DatalogDecode, StartsBandsComeFromTheirCounts) {
     put(0xC3, 4, 9999);         // beyond band 99: never read
     put(0xC4, 0, 12);           // closing band 0
     put(0xC7, 3, 13);           // closing band 99
-    const StartTable t = DecodeStarts(s);
+    const StartTable t = CopyBlockDatDataToStartDat(s);
     EXPECT_EQ(t[31].OpenStarts, 0x01020304);
     EXPECT_EQ(t[32].OpenStarts, 70000);
     EXPECT_EQ(t[99].OpenStarts, 5);

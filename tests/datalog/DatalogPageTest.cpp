@@ -158,7 +158,7 @@ TEST_F(DatalogPage, GetDownloadsSavesAndShowsWhatTheFileHolds) {
     // The page shows the decoded file: torque rising towards the ends, all four tabs for
     // generation 4, the statistics.
     EXPECT_EQ(GlobalsAndDefs::MainSoftwareType, 4);
-    const auto torque = DatalogDecode::DecodeTorque(expected, 4);
+    const auto torque = DatalogDecode::CopyBlockDatDataToTorqueDat(expected, 4);
     EXPECT_EQ(page->TorqueDat[0].CloseLastPeak, torque[0].CloseLastPeak);
     EXPECT_GT(page->TorqueDat[0].CloseLastPeak, page->TorqueDat[50].CloseLastPeak);
     EXPECT_EQ(page->shpCloseBorder->latest()[0], page->TorqueDat[0].CloseLastPeak);
@@ -261,23 +261,38 @@ TEST_F(DatalogPage, AnEmptyLoggerSavesNothing) {
 
 // --- Load ---
 
-TEST_F(DatalogPage, ABadFileChangesNothingAndNamesTheFile) {
+// A log cut short still loads: the page says how many decoded blocks it found and shows what
+// the file holds. A file that is no data log changes nothing and names the file.
+TEST_F(DatalogPage, ACutLogLoadsWithItsCountAndAForeignFileChangesNothing) {
     const auto page = openPage();
     const QString good = env.filePath(QStringLiteral("good.dfg"));
     getInto(*page, good);
-    const auto shown = page->TorqueDat;
-    const auto rowBefore = BlockDefsAndFuncs::BlockDat.Block[0xC0];
-    const int typeBefore = GlobalsAndDefs::MainSoftwareType;
 
     QByteArray cut = readAll(good);
     cut.chop(DfgFile::kRecordSize);  // without block 0xF0
+    qsizetype c0 = DfgFile::kHeaderSize;
+    while (std::uint8_t(cut[c0]) != 0xC0) c0 += DfgFile::kRecordSize;
+    cut[c0 + 1] = char(std::uint8_t(cut[c0 + 1]) ^ 0x5A);  // a block that differs from the actuator's
     const QString bad = env.writeFile(QStringLiteral("cut.dfg"), cut);
     boxes.messages.clear();
     boxes.fileAnswers.push_back(bad);
     click(page->cmdFileLoad);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("File not loaded, please specify a valid .dfg file. Code:0  Valid Block Count:24\nFile: ") + bad});
+    EXPECT_EQ(page->txtFileName->text(), bad);
+    EXPECT_EQ(BlockDefsAndFuncs::BlockDat.Block[0xC0][1], std::uint8_t(cut[c0 + 1]));
+    EXPECT_EQ(BlockDefsAndFuncs::BlockDat.Block[0xF0], DataBlock{}) << "rows the file lacks are empty";
+    EXPECT_EQ(readAll(bad), cut) << "nothing is written back";
+
+    const auto shown = page->TorqueDat;
+    const auto rowBefore = BlockDefsAndFuncs::BlockDat.Block[0xC0];
+    const int typeBefore = GlobalsAndDefs::MainSoftwareType;
+    const QString foreign = env.writeFile(QStringLiteral("notes.dfg"), QByteArray("Sync,rtc\r\n1,2\r\n").repeated(20));
+    boxes.messages.clear();
+    boxes.fileAnswers.push_back(foreign);
+    click(page->cmdFileLoad);
     ASSERT_EQ(boxes.texts().size(), 1);
-    EXPECT_TRUE(boxes.texts()[0].contains(QLatin1String("Valid Block Count:24")));
-    EXPECT_TRUE(boxes.texts()[0].contains(bad));
+    EXPECT_TRUE(boxes.texts()[0].contains(QLatin1String("It is not a data-log file")));
+    EXPECT_TRUE(boxes.texts()[0].endsWith(foreign));
     EXPECT_EQ(page->txtFileName->text(), QStringLiteral("No File Selected"));
     EXPECT_EQ(page->TorqueDat[0].OpenLastPeak, shown[0].OpenLastPeak);
     EXPECT_EQ(BlockDefsAndFuncs::BlockDat.Block[0xC0], rowBefore);

@@ -198,46 +198,86 @@ TEST_F(DfgFiles, RoundTripGivesTheFieldsBack) {
     EXPECT_EQ(ReadDfgFile(file, DfgVariant::DatalogPage).contents.softwareType, 1);
 }
 
-// Each bad file is refused with a message that says why and names the file.
-TEST_F(DfgFiles, BadFilesAreRefusedNamingTheFile) {
+// A file that is not a data log is refused with a message that says why and names the file.
+TEST_F(DfgFiles, ForeignFilesAreRefusedNamingTheFile) {
     const BlockStore store = demoStore();
     const QString name = path("bad.dfg");
     const QByteArray good = demoFileBytes(name, store);
-    const auto withByte = [&](int at, char value) {
-        QByteArray b = good;
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* message;
+    } cases[] = {
+        {"empty", QByteArray(), "It is too short for a data-log header (0 bytes)."},
+        {"short header", good.left(100), "It is too short for a data-log header (100 bytes)."},
+        {"a text file", QByteArray("Sync,rtc\r\n1,2\r\n").repeated(20), "It is not a data-log file:\n Unexpected Byte in header"},
+    };
+    for (const auto& c : cases)
+        for (const DfgVariant variant : {DfgVariant::DatalogPage, DfgVariant::EventMonitor}) {
+            SCOPED_TRACE(c.what);
+            const ReadResult r = ParseDfg(c.bytes, name, variant);
+            EXPECT_FALSE(r.ok);
+            EXPECT_TRUE(r.message.contains(QLatin1String(c.message))) << r.message.toStdString();
+            EXPECT_TRUE(r.message.endsWith(QStringLiteral("File: ") + name)) << r.message.toStdString();
+        }
+    const ReadResult missing = ReadDfgFile(path("absent.dfg"), DfgVariant::DatalogPage);
+    EXPECT_FALSE(missing.ok);
+    EXPECT_TRUE(missing.missing);
+}
+
+// A data log that is damaged, cut short or from another generation is read as far as it goes:
+// the reader says what it noticed, in the file's own words, and keeps every block it read.
+TEST_F(DfgFiles, DamagedLogsAreReadAsFarAsTheyGo) {
+    const BlockStore store = demoStore();
+    const QString name = path("damaged.dfg");
+    const QByteArray good = demoFileBytes(name, store);
+    const auto withByte = [&](QByteArray b, int at, char value) {
         b[at] = value;
         return b;
     };
-    // The file without its last record (block 0xF0).
-    const QByteArray withoutStatistics = good.left(good.size() - kRecordSize);
+    const QByteArray withoutStatistics = good.left(good.size() - kRecordSize);  // no block 0xF0
+    const qsizetype firstDecoded = kHeaderSize + 128 * kRecordSize;               // block 0xC0
     const struct {
         const char* what;
         QByteArray bytes;
         DfgVariant variant;
-        const char* message;
+        const char* notice;  // "" when the file reads without one
+        int validBlocks;
+        int rows;  // rows the file filled
     } cases[] = {
-        {"empty", QByteArray(), DfgVariant::DatalogPage, "It is too short for a data-log header (0 bytes)."},
-        {"short header", good.left(100), DfgVariant::DatalogPage, "It is too short for a data-log header (100 bytes)."},
-        {"no TAB after Sync", withByte(12, ' '), DfgVariant::DatalogPage, " Unexpected Byte in header after Sync Block: 32"},
-        {"no TAB after rtc", withByte(25, 'x'), DfgVariant::DatalogPage, " Unexpected Byte in header after rtc: 120"},
-        {"LF ends the header", withByte(131, '\n'), DfgVariant::DatalogPage, " Unexpected Byte in header (last byte): 10"},
-        {"no 0x1A", withByte(130, ' '), DfgVariant::DatalogPage, " Unexpected Byte in header (should be 0x1A): 32"},
-        {"no statistics block", withoutStatistics, DfgVariant::DatalogPage, "Code:0  Valid Block Count:24"},
-        {"cut inside a record", good.left(good.size() - 5), DfgVariant::DatalogPage, "It ends inside a block record"},
-        {"a text file", QByteArray("Sync,rtc\r\n1,2\r\n").repeated(20), DfgVariant::DatalogPage, "Unexpected Byte in header"},
-        {"unknown block for the monitor", withByte(kHeaderSize, char(0xC8)), DfgVariant::EventMonitor,
-         "File not loaded, .dfg file bad data. Code: 200"},
+        {"no TAB after Sync", withByte(good, 12, ' '), DfgVariant::DatalogPage, " Unexpected Byte in header after Sync Block: 32", 25, 154},
+        {"two header faults, one box", withByte(withByte(good, 25, 'x'), 130, ' '), DfgVariant::DatalogPage,
+         " Unexpected Byte in header after rtc: 120\n Unexpected Byte in header (should be 0x1A): 32", 25, 154},
+        {"LF ends the header", withByte(good, 131, '\n'), DfgVariant::DatalogPage, " Unexpected Byte in header (last byte): 10", 25, 154},
+        {"no statistics block", withoutStatistics, DfgVariant::DatalogPage,
+         "File not loaded, please specify a valid .dfg file. Code:0  Valid Block Count:24", 24, 153},
+        {"cut inside the last record", good.left(good.size() - 5), DfgVariant::DatalogPage,
+         "File not loaded, please specify a valid .dfg file. Code:0  Valid Block Count:24", 24, 153},
+        {"cut inside the last record, monitor", good.left(good.size() - 5), DfgVariant::EventMonitor, "", 24, 153},
+        {"header only", good.left(kHeaderSize), DfgVariant::DatalogPage,
+         "File not loaded, please specify a valid .dfg file. Code:0  Valid Block Count:0", 0, 0},
+        {"header fault, monitor", withByte(good, 63, ' '), DfgVariant::EventMonitor, " Unexpected Byte in header after Datstr: 32", 25, 154},
+        {"unknown block for the monitor", withByte(good, int(firstDecoded), char(0xC8)), DfgVariant::EventMonitor,
+         "File not loaded, .dfg file bad data. Code: 200", 0, 129},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const ReadResult r = ParseDfg(c.bytes, name, c.variant);
-        EXPECT_FALSE(r.ok);
-        EXPECT_TRUE(r.message.contains(QLatin1String(c.message))) << r.message.toStdString();
-        EXPECT_TRUE(r.message.endsWith(QStringLiteral("File: ") + name)) << r.message.toStdString();
+        EXPECT_TRUE(r.ok);
+        if (*c.notice)
+            EXPECT_EQ(r.message, QLatin1String(c.notice) + QStringLiteral("\nFile: ") + name);
+        else
+            EXPECT_EQ(r.message, QString());
+        EXPECT_EQ(r.contents.validBlockCount, c.validBlocks);
+        EXPECT_EQ(int(r.contents.present.count()), c.rows);
+        if (c.rows > 0) {
+            EXPECT_EQ(r.contents.rows[5], store.Block[5]) << "the event blocks are kept";
+        }
     }
-    const ReadResult missing = ReadDfgFile(path("absent.dfg"), DfgVariant::DatalogPage);
-    EXPECT_FALSE(missing.ok);
-    EXPECT_TRUE(missing.missing);
+    // The monitor keeps the record it stopped at in the row it names.
+    const ReadResult stopped = ParseDfg(withByte(good, int(firstDecoded), char(0xC8)), name, DfgVariant::EventMonitor);
+    EXPECT_TRUE(stopped.contents.present.test(0xC8));
+    EXPECT_FALSE(stopped.contents.present.test(0xC1)) << "nothing after the unknown block is read";
 }
 
 TEST_F(DfgFiles, EventMonitorVariantTakesItsOwnFields) {

@@ -1,5 +1,5 @@
 // Seeded random input through the data-log reader (both variants): no crash or undefined
-// behaviour (the sanitizers watch), and whatever it accepts is a whole file by its own rules.
+// behaviour (the sanitizers watch), and what it reads past is told in its notice.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -17,9 +17,11 @@ void checkAccepted(const ReadResult& r, const QByteArray& bytes, DfgVariant vari
         return;
     }
     EXPECT_GE(bytes.size(), kHeaderSize - 30 + 1);
-    if (variant == DfgVariant::DatalogPage) {
-        EXPECT_EQ(r.contents.validBlockCount, 25);
+    // A file read as far as it goes says so when the data-logger page misses decoded blocks.
+    if (variant == DfgVariant::DatalogPage && r.contents.validBlockCount != 25) {
+        EXPECT_TRUE(r.message.contains(QStringLiteral("Valid Block Count:%1").arg(r.contents.validBlockCount)));
     }
+    EXPECT_LE(int(r.contents.present.count()), int((bytes.size() - kHeaderSize + 30) / kRecordSize) + 1);
     EXPECT_GE(r.contents.softwareType, 1);
     EXPECT_LE(r.contents.softwareType, 4);
 }

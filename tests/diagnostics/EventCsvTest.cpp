@@ -109,7 +109,7 @@ TEST_F(EventCsvRows, TemperatureTextsByGeneration) {
         EventRecord e{};
         e[14] = c.low;
         e[15] = c.high;
-        EXPECT_EQ(TemperatureText(e, c.type), QLatin1String(c.text)) << c.type << " " << int(c.low);
+        EXPECT_EQ(ShowTempExcel(e, c.type), QLatin1String(c.text)) << c.type << " " << int(c.low);
     }
 }
 
@@ -160,7 +160,7 @@ TEST_F(EventCsvExport, ValveFaultEventsAddOneLineEachPerExport) {
     const QString csv = env.filePath(QStringLiteral("events.csv"));
     const QString faults = env.filePath(QStringLiteral("data/Valve_Fault.txt"));
     for (int run = 0; run < 2; ++run) {
-        const ExportResult r = ExportEvents(csv, events, type(4), faults, at);
+        const ExportResult r = ExportEventsCsv(csv, events, type(4), faults, at);
         EXPECT_TRUE(r.written);
         EXPECT_EQ(r.valveFaultEvents, 2);
         EXPECT_TRUE(r.valveFaultLogged);
@@ -179,7 +179,7 @@ TEST_F(EventCsvExport, AValveFaultFileThatCannotBeWrittenDoesNotStopTheExport) {
     events[0][11] = 0x04;
     const QString csv = env.filePath(QStringLiteral("events.csv"));
     QDir().mkpath(env.filePath(QStringLiteral("blocked/Valve_Fault.txt")));  // a folder where the file should be
-    const ExportResult r = ExportEvents(csv, events, type(4), env.filePath(QStringLiteral("blocked/Valve_Fault.txt")), at);
+    const ExportResult r = ExportEventsCsv(csv, events, type(4), env.filePath(QStringLiteral("blocked/Valve_Fault.txt")), at);
     EXPECT_TRUE(r.written);
     EXPECT_FALSE(r.valveFaultLogged);
     EXPECT_TRUE(QFile::exists(csv));
@@ -190,7 +190,7 @@ TEST_F(EventCsvExport, ACsvThatCannotBeSavedLeavesTheOldFileAndWritesNoFaultLine
     events[0][11] = 0x04;
     const QString faults = env.filePath(QStringLiteral("Valve_Fault.txt"));
     const ExportResult r =
-        ExportEvents(env.filePath(QStringLiteral("no/such/folder/events.csv")), events, type(4), faults, at);
+        ExportEventsCsv(env.filePath(QStringLiteral("no/such/folder/events.csv")), events, type(4), faults, at);
     EXPECT_FALSE(r.written);
     EXPECT_FALSE(QFile::exists(faults));
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -23,7 +24,9 @@
 #include "app/common/TorqueDefs.h"
 #include "app/common/UserDefs.h"
 #include "app/comms/CommsLinks.h"
+#include "app/pages/datalog/DfgFile.h"
 #include "app/pages/monitor/EventCsv.h"
+#include "app/pages/monitor/SpoolFile.h"
 #include "app/pages/monitor/dlgJumpCondition.h"
 #include "app/pages/monitor/frmSpool.h"
 #include "app/session/ClickLabel.h"
@@ -362,6 +365,67 @@ TEST_F(PlaybackPage, ADataLogWithoutPointerCannotBeShownOrSearched) {
     click(page->cmdJumpNext);
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(boxes.texts().size(), 1);
+}
+
+// --- Files the page views or saves ---
+
+// A run that received nothing leaves a header-only spool file: it loads with no record to show
+// and the playback controls hidden, without a message.
+TEST_F(PlaybackPage, AHeaderOnlySpoolFileLoadsWithNothingToPlay) {
+    const QString path = env.filePath(QStringLiteral("empty.spl"));
+    {
+        SpoolFile::SpoolWriter writer;
+        SpoolFile::SpoolHeader header;
+        header.softwareType = 4;
+        ASSERT_FALSE(writer.Open(path, header));
+    }
+    auto page = openPage();
+    page->txtFileName->setText(path);
+    page->OptMode[1]->click();
+    EXPECT_EQ(boxes.texts(), QStringList{});
+    EXPECT_EQ(page->PlaybackLast, 0);
+    EXPECT_EQ(page->lblLastEvent->text(), QStringLiteral("0"));
+    for (QWidget* w : std::initializer_list<QWidget*>{page->cmdBack, page->cmdNext, page->cmdRunStop, page->sldPlayback})
+        EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_EQ(page->txtFileName->text(), path);
+}
+
+// A data log of an earlier generation viewed when the page opens on it (no file dialog chose
+// it): its events take the data-log temperature rule.
+TEST_F(PlaybackPage, AnEarlierGenerationLogNamedAtOpeningShowsItsEventTemperature) {
+    BlockStore store;
+    for (int block = 0; block < 2; ++block)
+        for (int event = 0; event < 8; ++event) {
+            store.Block[std::size_t(block)][std::size_t(1 + 16 * event + 14)] = 0xA4;  // Temperature
+            store.Block[std::size_t(block)][std::size_t(1 + 16 * event + 15)] = 0x01;  // LedFlags: high byte
+        }
+    for (int b = 0; b < 256; ++b) store.Block[std::size_t(b)][0] = std::uint8_t(b);
+    store.DatalogPointer = {0, 1, 0};
+    store.Block[0xE0][1] = 0;  // offset, current block, wrapped
+    store.Block[0xE0][2] = 1;
+    store.Block[0xE0][3] = 0;
+    DfgFile::DfgHeader header;
+    header.softwareType = 2;
+    const QString path = env.filePath(QStringLiteral("older.dfg"));
+    ASSERT_EQ(DfgFile::WriteDfgFile(path, header, store, DfgFile::DfgVariant::EventMonitor).status, DfgFile::WriteResult::Status::Saved);
+
+    auto page = openPage();
+    page->txtFileName->setText(path);
+    page->OptMode[1]->click();
+    EXPECT_EQ(boxes.texts(), QStringList{});
+    ASSERT_EQ(page->PlaybackLast, 8);
+    EXPECT_EQ(page->lblProcessorTemp->text(), QStringLiteral("034 C")) << "180 / 1023 x 0x1A4 - 40";
+}
+
+// A spool file saved under a typed name without extension ends in .spl, so it views again.
+TEST_F(PlaybackPage, ASpoolFileNamedWithoutExtensionGetsIt) {
+    auto page = openPage();
+    page->OptMode[0]->click();
+    page->chkSaveToFile->setChecked(true);
+    boxes.fileAnswers.push_back(env.filePath(QStringLiteral("run1")));
+    click(page->cmdFile);
+    EXPECT_EQ(page->txtFileName->text(), env.filePath(QStringLiteral("run1.spl")));
+    EXPECT_EQ(boxes.fileDialogs.at(0).confirmOverwrite, false) << "the page asks its own replace question";
 }
 
 // --- The event CSV of a data log fetched from the simulated actuator ---

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <cmath>
+#include <limits>
 
 #include "app/pages/monitor/SpoolFile.h"
 #include "tests/monitor/FillingDevice.h"
@@ -21,6 +23,12 @@ SpoolHeader header(int type) {
     h.relaySettings = {1, 2, 3, 4, 5, 6, 7, 8};
     h.clockSync.ClockCount = 123456;
     h.clockSync.setPCTime(QDateTime(QDate(2026, 5, 6), QTime(7, 8, 9)));
+    return h;
+}
+
+SpoolHeader withPCTime(double pcTime) {
+    SpoolHeader h = header(2);
+    h.clockSync.PCTime = pcTime;
     return h;
 }
 
@@ -112,7 +120,12 @@ TEST_F(SpoolFileTest, MissingShortNamedAndTruncatedFiles) {
                  {QByteArray("\x55\x55\x55\x55\x01", 5), 102006},
                  {QByteArray("\xAA\xAA\xAA\xAA\x01", 5), 102066},
                  {QByteArray(10, '\x01'), 102009},
-                 {HeaderBytes(header(2)).left(43), 102010}};
+                 {HeaderBytes(header(2)).left(43), 102010},
+                 // A PC time that is no date is refused once, not at every record's time.
+                 {HeaderBytes(withPCTime(std::nan(""))) + record(1).toBytes(), 102010},
+                 {HeaderBytes(withPCTime(1e300)) + record(1).toBytes(), 102010},
+                 {HeaderBytes(withPCTime(-1e300)) + record(1).toBytes(), 102010},
+                 {HeaderBytes(withPCTime(std::numeric_limits<double>::infinity())), 102010}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         QFile f(path("short.spl"));

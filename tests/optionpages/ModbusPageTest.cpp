@@ -29,6 +29,17 @@ protected:
     std::uint8_t cardRegister(int channel, int reg) { return sim.model().channel(channel).registers[std::size_t(reg)]; }
 };
 
+// Get Settings against an actuator without the card reads no register and says so; the page
+// keeps what it showed instead of calling its old values the actuator's.
+TEST_F(ModbusPage, GetWithoutTheCardSaysItIsNotFitted) {
+    frmModbus* page = openPage<frmModbus>();
+    page->hsbDeadband->setValue(12);
+    click(page->cmdGetFromZR);
+    EXPECT_EQ(page->lblAlert->text(), QStringLiteral("Option card not fitted - no settings read"));
+    EXPECT_EQ(page->hsbDeadband->value(), 12);
+    EXPECT_TRUE(page->cmdGetFromZR->isEnabled());
+}
+
 TEST_F(ModbusPage, SendThenGetRoundTripOnEitherChannel) {
     for (const int channel : {3, 5}) {
         SCOPED_TRACE(channel);
@@ -306,11 +317,10 @@ TEST_F(ModbusPage, AddressBoxesKeepEachOtherInStep) {
 }
 
 TEST_F(ModbusPage, AuxListsEditTheAuxByte) {
-    frmModbus* page = openPage<frmModbus>();
+    frmModbus* page = openWithCard(3);
     for (QComboBox* list : page->cbAuxInput) EXPECT_EQ(list->currentIndex(), 0);  // the byte 0
-    OptionDefs::Settings.ModbusAuxInputMask = 0xFF;
-    GetAndSaveSettings::SettingsLoaded = true;
-    click(page->cmdGetFromZR);  // no card: the fill of the unchanged variables
+    sim.model().channel(3).registers[56] = 0xFF;  // the card's aux-input byte
+    click(page->cmdGetFromZR);
     EXPECT_EQ(page->lblAuxBin->text(), QStringLiteral("11111111"));
     page->cbAuxInput[1]->setCurrentIndex(1);  // "Report 1 for s/c" on input 2
     EXPECT_EQ(OptionDefs::Settings.ModbusAuxInputMask, 0xDF);

@@ -80,6 +80,17 @@ TEST(GetSettingsTexts, EachFetchResultHasItsAlert) {
     EXPECT_EQ(R::GetSettingsAlert(0), QStringLiteral("ZR Data Retrieved Successfully"));
     EXPECT_EQ(R::GetSettingsAlert(1), QStringLiteral("Error: 0"));
     EXPECT_EQ(R::GetSettingsAlert(2), QStringLiteral("Comms Error!"));
+    EXPECT_EQ(R::NotFittedAlert(), QStringLiteral("Option card not fitted - no settings read"));
+}
+
+TEST(GetSettingsTexts, ACardIsFittedWhenEitherChannelReportsIt) {
+    const struct {
+        std::int32_t bit, slot3, slot5;
+        bool fitted;
+    } cases[] = {
+        {0x10, 0x10, 0, true}, {0x10, 0, 0x10, true}, {0x10, 0x04, 0x04, false}, {0x10, 0, 0, false}, {0x10, 0x14, 0, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(R::CardFitted(c.bit, c.slot3, c.slot5), c.fitted) << c.bit << " " << c.slot3 << " " << c.slot5;
 }
 
 TEST(ValueLabels, TenthsOfAPercent) {

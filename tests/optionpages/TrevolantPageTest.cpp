@@ -4,8 +4,10 @@
 // across a reload, and the monitor's reads, texts, its stop at a failed read and its polls never
 // overlapping.
 #include <QCheckBox>
+#include <QFile>
 #include <QTimer>
 
+#include "app/common/OptionDefs.h"
 #include "app/common/PageOpenFlags.h"
 #include "app/common/SessionState.h"
 #include "app/pages/options/TrevolantRules.h"
@@ -112,6 +114,44 @@ TEST_F(TrevolantPage, SendAnsweredNoAndOffLineWriteNothing) {
     ASSERT_EQ(boxes.messages.size(), 2u);
     EXPECT_EQ(boxes.messages[0].title, QStringLiteral("Not Connected...."));
     EXPECT_EQ(page->cmdRunStop->text(), QStringLiteral("Run"));
+}
+
+// A Load that is cancelled is told in a box of text 196; a file that cannot be read is told by
+// its reader's one box. Either way the alert line reads text 197 and nothing changes.
+TEST_F(TrevolantPage, FailedLoadsSayTheirTextsAndChangeNothing) {
+    frmTrevolant* page = openWithCard(3);
+    const auto before = OptionDefs::Settings;
+    click(page->cmdLoad);  // cancelled
+    EXPECT_EQ(boxes.texts(), QStringList{language::LangText[196]});
+    EXPECT_EQ(boxes.messages.at(0).title, QStringLiteral("ZR-Kestrix"));
+    EXPECT_EQ(page->lblAlert->text(), language::LangText[197]);
+
+    boxes.messages.clear();
+    const QString missing = session.env.filePath(QStringLiteral("missing.ucf"));
+    boxes.fileAnswers.push_back(missing);
+    click(page->cmdLoad);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Failed to load Config File ") + missing + QStringLiteral(" - Error: 53")});
+    EXPECT_EQ(page->lblAlert->text(), language::LangText[197]);
+    EXPECT_TRUE(OptionDefs::Settings == before);
+}
+
+// Print Screen asks with OK and Cancel, Cancel preselected; Cancel prints nothing.
+TEST_F(TrevolantPage, PrintScreenAsksWithOkAndCancel) {
+    frmTrevolant* page = openWithCard(3);
+    printPath = session.env.filePath(QStringLiteral("page.pdf"));
+    boxes.answers.push_back(MsgResult::Cancel);
+    click(page->cmdPrintScreen);
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0].text, QStringLiteral("Print window to default windows printer?"));
+    EXPECT_EQ(boxes.messages[0].title, QStringLiteral("Print Window?"));
+    EXPECT_EQ(boxes.messages[0].buttons, platform::MsgButtons::OkCancel);
+    EXPECT_EQ(boxes.messages[0].icon, platform::MsgIcon::Question);
+    EXPECT_EQ(boxes.messages[0].defaultButton, 1);
+    EXPECT_FALSE(QFile::exists(printPath));
+
+    boxes.answers.push_back(MsgResult::Ok);
+    click(page->cmdPrintScreen);
+    EXPECT_TRUE(QFile::exists(printPath));
 }
 
 TEST_F(TrevolantPage, SetNowAsksAboutThePositionAndWritesOneRegister) {

@@ -108,6 +108,15 @@ TEST_F(ReportFixture, NameplateFieldsCutAtPointsAndCommasAndNotesInPiecesOf21And
                     R"("Type & Size","3")", R"("Base","4")", R"("Drive Type","5")", R"x("Speed (RPM)","6")x",
                     R"("Torque Nm","7")", R"("Enclosure","8")", R"("Supply Voltage","9")", R"("Test Date","10")",
                     R"("Test Rig","11")", R"("Operator Notes")", R"("NO USER NOTE FITTED")"})));
+
+    // A part-turn plate (third field's third character "T") has no coupling or torque field:
+    // each field keeps the label of what the plate holds there.
+    GetAndSaveSettings::ManufacturingData = QStringLiteral("A1234567,WD-0042,ZRT250,F10,30,WT,415350,06/26,R7,x");
+    EXPECT_EQ(written(WriteNameplateReport),
+              (rows({R"("Manufacturing Data")", R"("Serial Number","A1234567")", R"("Wiring Diagram","WD-0042")",
+                    R"("Type & Size","ZRT250")", R"("Base","F10")", R"("Speed","30")", R"("Enclosure","WT")",
+                    R"("Voltage","415350")", R"("Month/Year","06/26")", R"("Test Rig","R7")", R"("Operator Notes")",
+                    R"("NO USER NOTE FITTED")"})));
 }
 
 TEST_F(ReportFixture, RelayRowsEndOnErrorAndTheFifthToEighthOnlyWhenFitted) {

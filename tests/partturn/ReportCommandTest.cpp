@@ -66,15 +66,20 @@ TEST_F(ReportCommand, WithoutASavedFileNothingIsWritten) {
     EXPECT_FALSE(QFile::exists(csv));
 }
 
-TEST_F(ReportCommand, CancellingTheReportDialogOrAnUnwritableFileReportsFailure) {
+TEST_F(ReportCommand, AnUnwritableFileReportsFailureAndACancelNothing) {
     frmConfigure* page = openPageAndGet();
-    for (const QString& target : {QString(), QStringLiteral("/nowhere/at/all/r.csv")}) {
-        boxes.messages.clear();
-        answerDialogs({ucf, target});
-        click(page->cmdReportExcel);
-        EXPECT_EQ(boxes.texts().last(), QStringLiteral("Error - Unable to create csv File"));
-        EXPECT_EQ(page->lblAlert->text(), language::LangText[266]);
-    }
+    answerDialogs({ucf, QStringLiteral("/nowhere/at/all/r.csv")});
+    click(page->cmdReportExcel);
+    EXPECT_EQ(boxes.texts().last(), QStringLiteral("Error - Unable to create csv File"));
+    EXPECT_EQ(page->lblAlert->text(), language::LangText[266]);
+
+    // Cancelling the report's dialog is the user's choice, not a failure.
+    boxes.messages.clear();
+    answerDialogs({ucf, QString()});
+    click(page->cmdReportExcel);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Please Save the current file or a load a file first")});
+    EXPECT_NE(page->lblAlert->text(), language::LangText[266]);
+    EXPECT_FALSE(QFile::exists(csv));
 }
 
 TEST_F(ReportCommand, AFailedReportLeavesAnEarlierReportAsItWas) {

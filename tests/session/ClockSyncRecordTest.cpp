@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "app/common/ClockSyncRecord.h"
 
 namespace {
@@ -79,6 +82,37 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ClockSyncRecord, TimeJustBeforeMidnightRoundsToTheNextDay) {
     EXPECT_EQ(iso(OADateToDateTime(1.9999999999)), "1900-01-01T00:00:00.000");
     EXPECT_EQ(iso(OADateToDateTime(-1.9999999999)), "1899-12-30T00:00:00.000");
+}
+
+}  // namespace
+
+namespace {
+
+// A stored PC time that is no date gives an invalid date and time, never an out-of-range
+// conversion; the calendar runs from 1 January 100 to 31 December 9999.
+TEST(ClockSyncRecord, TimesOutsideTheCalendarAreNotDates) {
+    const struct {
+        double days;
+        bool date;
+    } cases[] = {
+        {std::nan(""), false},
+        {1e300, false},
+        {-1e300, false},
+        {std::numeric_limits<double>::infinity(), false},
+        {2958465.5, true},    // 31 December 9999, noon
+        {2958466.0, false},   // 1 January 10000
+        {-657434.5, true},    // 1 January 100, noon
+        {-657435.0, false},   // 31 December 99
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsValidOADate(c.days), c.date) << c.days;
+        EXPECT_EQ(OADateToDateTime(c.days).isValid(), c.date) << c.days;
+    }
+    ClockSyncRecord r;
+    r.setPCTime(kReadTime);
+    EXPECT_TRUE(r.isUsable());
+    r.PCTime = 1e300;
+    EXPECT_FALSE(r.isUsable());
 }
 
 }  // namespace

@@ -178,6 +178,15 @@ TEST_F(DatalogReference, RefusedAndFailedLoads) {
     QTest::mouseClick(page->cmdLoadRef, Qt::LeftButton);  // cancelled
     EXPECT_EQ(page->lblRefFileName->text(), QStringLiteral("No File Selected"));
     EXPECT_EQ(boxes.messages.size(), 1u);
+
+    // A file far larger than any reference file is refused unread.
+    const QString huge = env.writeFile(QStringLiteral("huge.trf"), QByteArray(TorqueReferenceFile::kLargestFile + 1, '#'));
+    boxes.fileAnswers.push_back(huge);
+    QTest::mouseClick(page->cmdLoadRef, Qt::LeftButton);
+    ASSERT_EQ(boxes.messages.size(), 2u);
+    EXPECT_EQ(boxes.messages[1].text, QStringLiteral("Torque Ref file: ") + huge +
+                                          QStringLiteral(" is not a torque reference file. It is too large (262145 bytes; at most 262144)."));
+    EXPECT_EQ(page->RefCurve[0], 9);
 }
 
 }  // namespace

@@ -172,6 +172,24 @@ TEST_F(TorqueProfilePage, FailedWriteStillEndsWithProtect) {
     EXPECT_TRUE(page->cmdSendToZR->isEnabled());
 }
 
+// An unprotect request that goes unanswered: nothing is written, the memory is asked to be
+// protected all the same, and the alert says the send failed.
+TEST_F(TorqueProfilePage, AnUnansweredUnprotectWritesNothing) {
+    frmTorqueProfile* page = openPage();
+    setValues(*page, sampleProfile());
+    const sim::TorqueProfileBytes before = sim::ProfileInRam(sim.model());
+    link.lose = [](const QByteArray& frame) { return RequestBody(frame).startsWith(QLatin1String("10 ")); };
+    link.takeRequests();
+    click(page->cmdSendToZR);
+    const QStringList sent = link.takeRequests();
+    EXPECT_EQ(sent.filter(QStringLiteral("10 00 00 00 00")), sent.mid(0, int(sent.size()) - 1)) << "only unprotect tries";
+    EXPECT_EQ(sent.last(), QStringLiteral("11 00 00 00 00"));
+    EXPECT_EQ(sim::ProfileInRam(sim.model()), before);
+    EXPECT_EQ(page->lblAlert->text(), QStringLiteral("Comms Error!"));
+    EXPECT_TRUE(sim.model().eepromProtected);
+    EXPECT_TRUE(page->cmdSendToZR->isEnabled());
+}
+
 TEST_F(TorqueProfilePage, WhoMayEdit) {
     const struct {
         const char* type;

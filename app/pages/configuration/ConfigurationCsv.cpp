@@ -8,6 +8,7 @@
 #include "app/common/GlobalsAndDefs.h"
 #include "app/common/OptionDefs.h"
 #include "app/config/CsvCells.h"
+#include "app/pages/configuration/NameplateParse.h"
 #include "platform/AnsiText.h"
 
 namespace ConfigurationCsv {
@@ -219,7 +220,7 @@ namespace {
 
 // --- Option cards ---
 
-void auxInputRows(CsvWriter& csv, int mask) {
+void AuxInputRows(CsvWriter& csv, int mask) {
     static const char* const kLabels[] = {"Aux 1", "Aux 2", "Aux 3", "Aux 4"};
     static const char* const kActions[] = {"Open", "Close", "Stop", "ESD"};
     row(csv, "Auxilliary Inputs");
@@ -282,7 +283,7 @@ void WriteModbusReport(CsvWriter& csv) {
     listRow(csv, s.ModbusLineFormat, 0,
             {"No parity, 1 stop bit", "No parity, 2 stop bit", "Even, 1 stop bit", "Even, 2 stop bit",
              "Odd, 1 stop bit", "Odd, 2 stop bit"});
-    auxInputRows(csv, s.ModbusAuxInputMask);
+    AuxInputRows(csv, s.ModbusAuxInputMask);
 }
 
 // The loss-of-comms action of the Profibus and Vesk option cards.
@@ -307,7 +308,7 @@ void WriteProfibusReport(CsvWriter& csv) {
     valueRow(csv, "Motion Inhibit Time", s.ProfibusMotionInhibit, "s");
     row(csv, "Address Change", s.ProfibusChannelFlags == 0 ? "True" : "False");
     valueRow(csv, "Address", s.ProfibusAddress);
-    auxInputRows(csv, s.ProfibusAuxInputMask);
+    AuxInputRows(csv, s.ProfibusAuxInputMask);
     valueRow(csv, "Signal Loss Timeout", s.ProfibusCommsTimeout, "s");
 }
 
@@ -364,7 +365,7 @@ void WriteBusCardReport(CsvWriter& csv) {
                 {"No Parity, 1 Stop Bit", "No Parity, 2 Stop Bits", "Even, 1 Stop Bit", "Even, 2 Stop Bits",
                  "Odd, 1 Stop Bit", "Odd, 2 Stop Bits"});
     }
-    auxInputRows(csv, s.VeskBusAuxInputMask);
+    AuxInputRows(csv, s.VeskBusAuxInputMask);
 }
 
 void WriteDeviceNetReport(CsvWriter& csv) {
@@ -392,7 +393,7 @@ void WriteDeviceNetReport(CsvWriter& csv) {
     csv.text(t("Baud Rate"));
     if (const char* baud = byValue(s.DeviceNetBaudCode, {{0, "125k"}, {1, "250k"}, {2, "500k"}}))
         csv.text(t(baud)).endRow();
-    auxInputRows(csv, s.DeviceNetAuxInputMask);
+    AuxInputRows(csv, s.DeviceNetAuxInputMask);
 }
 
 void WriteTrevolantReport(CsvWriter& csv) {
@@ -429,7 +430,7 @@ void WriteCorvascReport(CsvWriter& csv) {
     valueRow(csv, "Address", s.CorvascAddress);
     if (const char* baud = byValue(s.CorvascBaudCode, {{0, "110"}, {1, "300"}, {2, "600"}, {3, "1200"}, {4, "2400"}}))
         row(csv, "Baud Rate", baud);
-    auxInputRows(csv, s.CorvascAuxInputMask);
+    AuxInputRows(csv, s.CorvascAuxInputMask);
     valueRow(csv, "Position Update Timer", s.CorvascPositionUpdateTime, "s");
     valueRow(csv, "Position Deviation", s.CorvascPositionDeviation, "%");
     valueRow(csv, "Torque Deviation", s.CorvascTorqueDeviation, "%");
@@ -466,10 +467,6 @@ void WriteOptionReport(CsvWriter& csv) {
 }
 
 void WriteNameplateReport(CsvWriter& csv) {
-    static const char* const kCommon[] = {"Serial Number", "Wiring Diagram", "Type & Size"};
-    static const char* const kMultiTurn[] = {"Base",      "Drive Type", "Speed (RPM)", "Torque Nm",
-                                             "Enclosure", "Supply Voltage", "Test Date", "Test Rig"};
-    static const char* const kPartTurn[] = {"Base", "Enclosure", "Voltage", "Month/Year", "Speed", "Test Rig"};
     row(csv, "Manufacturing Data");
     QString field;
     int k = 0;
@@ -480,11 +477,10 @@ void WriteNameplateReport(CsvWriter& csv) {
             continue;
         }
         ++k;
-        const char* label = nullptr;
-        if (k <= 3) label = kCommon[k - 1];
-        else if (!partTurn && k <= 11) label = kMultiTurn[k - 4];
-        else if (partTurn && k <= 9) label = kPartTurn[k - 4];
-        if (!label) continue;  // no label: the characters stay for the next field
+        // Each field is labelled with what the nameplate holds in that place for its layout.
+        const auto& labels = Nameplate::reportFieldLabels(partTurn ? Nameplate::Layout::PartTurn : Nameplate::Layout::MultiTurn);
+        if (k > int(labels.size())) continue;  // no label: the characters stay for the next field
+        const char* label = labels[std::size_t(k - 1)];
         csv.text(t(label)).foreign(field).endRow();
         if (k == 3 && field.size() >= 3 && field[2] == QLatin1Char('T')) partTurn = true;
         field.clear();

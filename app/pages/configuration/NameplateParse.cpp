@@ -80,6 +80,15 @@ void applyOldShortLayout(NameplateView& view, const Fields& fields, Plate plate)
 
 }  // namespace
 
+const std::vector<const char*>& reportFieldLabels(Layout layout) {
+    static const std::vector<const char*> multiTurn{"Serial Number", "Wiring Diagram", "Type & Size", "Base",
+                                                    "Drive Type",    "Speed (RPM)",    "Torque Nm",   "Enclosure",
+                                                    "Supply Voltage", "Test Date",     "Test Rig"};
+    static const std::vector<const char*> partTurn{"Serial Number", "Wiring Diagram", "Type & Size", "Base",    "Speed",
+                                                   "Enclosure",     "Voltage",        "Month/Year",  "Test Rig"};
+    return layout == Layout::PartTurn ? partTurn : multiTurn;
+}
+
 std::optional<QString> nameplateSource(const QString& manufacturingData, const QString& userNotes) {
     if (manufacturingData.mid(23, 2) == QLatin1String("ZR")) return manufacturingData;
     if (userNotes.size() >= 20 && userNotes.at(16) == u'/' && userNotes.at(19) == u'/') return userNotes;
@@ -192,25 +201,34 @@ QString userNotesText(const QString& notes) {
 
 void showUserNotes(NameplateView& view, const QString& notes) { view.txtUserNotes = userNotesText(notes); }
 
-NameplateView configPagePlate(const QString& md, const QString& notes, Source source) {
-    NameplateView plate;
-    resetNameplate(plate, Plate::ConfigPage);
+ConfigPageTexts configPageTexts(const QString& md, const QString& notes, Source source) {
+    ConfigPageTexts texts;
     const bool markedInManufacturingData =
         nameplateSource(md, QString()).has_value() ||
         (source == Source::LoadedFile && md.mid(11, 2) == QLatin1String("ZR"));
     if (markedInManufacturingData) {
-        parseNameplate(plate, md, Plate::ConfigPage);
-        showUserNotes(plate, notes);
+        texts.nameplate = md;
+        texts.notes = notes;
     } else if (const auto fromNotes = nameplateSource(QString(), notes)) {
-        parseNameplate(plate, *fromNotes, Plate::ConfigPage);
-        showUserNotes(plate, md);
+        texts.nameplate = *fromNotes;
+        texts.notes = md;
     } else {
         if (md.size() >= 47 && md.size() <= 50)
-            showUserNotes(plate, md);
+            texts.notes = md;
         else if (notes.size() >= 47 && md.size() <= 50)
-            showUserNotes(plate, notes);
-        plate.lblNoDataVisible = true;
+            texts.notes = notes;
+        texts.noData = true;
     }
+    return texts;
+}
+
+NameplateView configPagePlate(const QString& md, const QString& notes, Source source) {
+    NameplateView plate;
+    resetNameplate(plate, Plate::ConfigPage);
+    const ConfigPageTexts texts = configPageTexts(md, notes, source);
+    if (texts.nameplate) parseNameplate(plate, *texts.nameplate, Plate::ConfigPage);
+    if (texts.notes) showUserNotes(plate, *texts.notes);
+    plate.lblNoDataVisible = texts.noData;
     return plate;
 }
 

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 // The actuator's rating plate, kept as one comma-separated text in its configuration memory,
 // turned into what the plate boxes show. The same logic serves the nameplate window
@@ -70,6 +71,11 @@ struct NameplateView {
     bool lblNoDataVisible = false;
 };
 
+// What each field of a multi-turn or part-turn nameplate text holds, as the configuration
+// report labels it, in field order (field 0 first). The part-turn plate has no coupling or
+// torque field: its speed follows the base, then enclosure, voltage, month/year and rig.
+const std::vector<const char*>& reportFieldLabels(Layout layout);
+
 // The text the plate is drawn from: the manufacturing data when its characters 24..25 are
 // "ZR", else the user notes when characters 17 and 20 are both "/", else none.
 std::optional<QString> nameplateSource(const QString& manufacturingData, const QString& userNotes);
@@ -109,6 +115,12 @@ void showUserNotes(NameplateView& view, const QString& notes);
 // text; with no nameplate, a notes-sized text goes into the notes box and "NO DATA AVAILABLE"
 // shows.
 enum class Source { Settings, LoadedFile };
+struct ConfigPageTexts {
+    std::optional<QString> nameplate;  // drawn on the plate
+    std::optional<QString> notes;      // shown in the notes box
+    bool noData = false;               // "NO DATA AVAILABLE"
+};
+ConfigPageTexts configPageTexts(const QString& manufacturingData, const QString& userNotes, Source source);
 NameplateView configPagePlate(const QString& manufacturingData, const QString& userNotes, Source source);
 
 }  // namespace Nameplate

@@ -805,9 +805,27 @@ void frmConfigure::showSettingsSteps(bool defaultsView) {
     lblSoftwareVer->setText(GlobalsAndDefs::ActuatorSoftwareVersion);
 
     // The nameplate text is kept in the manufacturing data, or on older actuators in the notes.
-    const Nameplate::NameplateView plate = Nameplate::configPagePlate(
-        GetAndSaveSettings::ManufacturingData, GetAndSaveSettings::UserNotes, Nameplate::Source::Settings);
-    applyNameplate(plate);
+    showStoredNameplate(Nameplate::Source::Settings);
+}
+
+void frmConfigure::showStoredNameplate(Nameplate::Source source) {
+    const Nameplate::ConfigPageTexts texts =
+        Nameplate::configPageTexts(GetAndSaveSettings::ManufacturingData, GetAndSaveSettings::UserNotes, source);
+    ClearNameplate();
+    if (texts.nameplate) ShowNameplate(*texts.nameplate);
+    if (texts.notes) ShowUserNotes(*texts.notes);
+    plate_.lblNoDataVisible = texts.noData;
+    lblNoData->setVisible(texts.noData);
+}
+
+void frmConfigure::ShowNameplate(const QString& text) {
+    Nameplate::parseNameplate(plate_, text, Nameplate::Plate::ConfigPage);
+    applyNameplate(plate_);
+}
+
+void frmConfigure::ShowUserNotes(const QString& notes) {
+    Nameplate::showUserNotes(plate_, notes);
+    txtUserNotes->setPlainText(plate_.txtUserNotes);
 }
 
 void frmConfigure::applyNameplate(const Nameplate::NameplateView& view) {
@@ -823,15 +841,12 @@ void frmConfigure::applyNameplate(const Nameplate::NameplateView& view) {
     lblNoData->setVisible(view.lblNoDataVisible);
 }
 
-void frmConfigure::showLoadedNameplate() {
-    applyNameplate(Nameplate::configPagePlate(GetAndSaveSettings::ManufacturingData, GetAndSaveSettings::UserNotes,
-                                              Nameplate::Source::LoadedFile));
-}
+void frmConfigure::showLoadedNameplate() { showStoredNameplate(Nameplate::Source::LoadedFile); }
 
 void frmConfigure::ClearNameplate() {
-    Nameplate::NameplateView view;
-    Nameplate::resetNameplate(view, Nameplate::Plate::ConfigPage);
-    applyNameplate(view);
+    plate_ = Nameplate::NameplateView{};
+    Nameplate::resetNameplate(plate_, Nameplate::Plate::ConfigPage);
+    applyNameplate(plate_);
 }
 
 // --- Tabs ---

@@ -55,6 +55,9 @@ public:
     // Empties the nameplate, restores its multi-turn labels, empties the notes and hides
     // "NO DATA AVAILABLE".
     void ClearNameplate();
+    // The plate drawn from a nameplate text, and the notes box from a notes text.
+    void ShowNameplate(const QString& text);
+    void ShowUserNotes(const QString& notes);
 
     // Page state the display leaves as the shown values imply.
     int CloseDirectionImage = 1;         // 1 clockwise, 2 anticlockwise (picture of ImageList)
@@ -368,6 +371,9 @@ private:
     void buildNameplate();
     void connectCommands();
     void showLoadedNameplate();
+    // Clears the plate, then shows the nameplate and notes texts the stored texts give.
+    void showStoredNameplate(Nameplate::Source source);
+    Nameplate::NameplateView plate_;  // what the plate and notes box show
     bool startFill();
     void endFill();
     bool fetchConfiguration();

@@ -9,6 +9,7 @@
 #include "app/config/ConfigReport.h"
 #include "app/pages/configuration/ConfigurationCsv.h"
 #include "app/pages/configuration/frmConfigure.h"
+#include "app/common/FileFilters.h"
 #include "platform/FileDialogs.h"
 #include "platform/MsgBox.h"
 
@@ -46,9 +47,10 @@ void frmConfigure::cmdReportExcel_Click() {
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogKind::Save;
     request.title = QStringLiteral("Select Comma Separated Value File to save");
-    request.filter = QStringLiteral("Comma Separated Value File (*.csv)|*.csv");
+    request.filter = FileFilters::Csv;
     const QString csvPath = platform::ShowFileDialog(request);
-    if (csvPath.isEmpty() || !writeReport(csvPath, SessionState::ConfigFilePath)) {
+    if (csvPath.isEmpty()) return;  // the user chose not to write a report: nothing failed
+    if (!writeReport(csvPath, SessionState::ConfigFilePath)) {
         tell(QStringLiteral("Error - Unable to create csv File"));
         lblAlert->setText(language::LangText[266]);
         return;

@@ -62,7 +62,7 @@ frmVirtualNameplate::frmVirtualNameplate(QWidget* parent) : QDialog(parent) {
     // has no nameplate text.
     ResetNameplate();
     if (GetAndSaveSettings::SettingsLoaded) {
-        ReadImageTexts(kNoManufacturingData);
+        ReadEepromStrings();
         showStoredNameplate(false);
     }
 }
@@ -170,6 +170,8 @@ bool frmVirtualNameplate::showStoredNameplate(bool tellWhenNone) {
     return ParseNameplate(*source);
 }
 
+void frmVirtualNameplate::ReadEepromStrings() { ReadImageTexts(kNoManufacturingData); }
+
 void frmVirtualNameplate::EnableButtons(bool enabled) {
     for (QWidget* w : std::initializer_list<QWidget*>{cmdGet, cmdLoad, cmdDone, imgHelp}) w->setEnabled(enabled);
 }
@@ -205,7 +207,7 @@ void frmVirtualNameplate::cmdLoad_Click() {
     SessionState::ConfigFilePath = path;
     ConfigControlSettings::UnpackEEPROMImage();
     GetAndSaveSettings::SettingsLoaded = true;
-    ReadImageTexts(kNoManufacturingData);
+    ReadEepromStrings();
     const bool fits = showStoredNameplate(true);
     SessionState::ConfigFileReady = true;
     ConfigPageStore::saveConfigFilePath(path);

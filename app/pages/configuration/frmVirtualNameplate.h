@@ -22,6 +22,8 @@ public:
     void ResetNameplate();
     // Fills the plate from a nameplate text; false when the text has more fields than the plate.
     bool ParseNameplate(const QString& text);
+    // The notes and manufacturing texts from the configuration image in memory.
+    void ReadEepromStrings();
     void EnableButtons(bool enabled);
 
     std::array<QLineEdit*, Nameplate::kBoxCount> txtVNP{};

@@ -26,11 +26,13 @@ struct BarSpan {
 
 // The bar of `value` in a rectangle whose full height stands for `fullScale`: from
 // (1 - value / fullScale) x H + T - 0.5 down to the bottom edge T + H; a flat bar (height 0,
-// 15 twips above the bottom edge) for a value below 0.6 or a full scale below 0.6.
+// 15 twips above the bottom edge) for a value below 0.6 or a full scale below 0.6. Every bar
+// of the charts is sized by it: the torque bars (SizeTorqueBar, full scale 120 %), the starts
+// bars (SizeStartsBar, full scale the maximum) and the profile's limit bars (DrawLimitBar).
 BarSpan SizeBar(double rectTop, double rectHeight, double value, double fullScale);
 
 // A horizontal level line across the rectangle (a limit's minimum level): at the height where a
-// bar of `value` would begin, (1 - value / fullScale) x H + T - 0.5.
+// bar of `value` would begin, (1 - value / fullScale) x H + T - 0.5 (DrawMinimumLine).
 double LevelLineY(double rectTop, double rectHeight, double value, double fullScale);
 
 // A reference marker of column i: a short horizontal line 7 twips above where a bar of `value`

@@ -32,7 +32,7 @@ void forEachBand(int first, int perBlock, int size, Take take) {
 
 }  // namespace
 
-TorqueTable DecodeTorque(const BlockStore& store, int softwareType, RefCurveTable* refCurve) {
+TorqueTable CopyBlockDatDataToTorqueDat(const BlockStore& store, int softwareType, RefCurveTable* refCurve) {
     TorqueTable table{};
     constexpr int kRecordsPerBlock = 16, kRecordSize = 8;
     forEachBand(0xD0, kRecordsPerBlock, kRecordSize, [&](int band, int block, int at) {
@@ -52,7 +52,7 @@ TorqueTable DecodeTorque(const BlockStore& store, int softwareType, RefCurveTabl
     return table;
 }
 
-StartTable DecodeStarts(const BlockStore& store) {
+StartTable CopyBlockDatDataToStartDat(const BlockStore& store) {
     StartTable table{};
     constexpr int kCountsPerBlock = 32, kCountSize = 4;
     forEachBand(0xC0, kCountsPerBlock, kCountSize, [&](int band, int block, int at) {

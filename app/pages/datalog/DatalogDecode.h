@@ -37,9 +37,9 @@ using RefCurveTable = std::array<double, 2 * kBands>;
 
 // Torque per band from blocks 0xD0-0xD6 and 0xD8-0xDE. For software type 4 the records also
 // carry the reference torque, written into refCurve when given.
-TorqueTable DecodeTorque(const BlockStore& store, int softwareType, RefCurveTable* refCurve = nullptr);
+TorqueTable CopyBlockDatDataToTorqueDat(const BlockStore& store, int softwareType, RefCurveTable* refCurve = nullptr);
 // Starts per band from blocks 0xC0-0xC7.
-StartTable DecodeStarts(const BlockStore& store);
+StartTable CopyBlockDatDataToStartDat(const BlockStore& store);
 
 // scale x (data bytes offset .. offset + count - 1 of the block, little-endian), times
 // 32000 / 32768 when correct is set.

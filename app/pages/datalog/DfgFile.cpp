@@ -94,8 +94,9 @@ private:
     int pos_ = 0;
 };
 
-// Whether the event monitor takes a record of block n (it stops at the first it does not).
-bool monitorAccepts(int n, int softwareType) {
+// Whether the event monitor takes a record of block n (it stops at the first it does not):
+// event blocks, the decoded blocks and the pointer block, and blocks 0x81-0xBF from generation 4.
+bool AcceptDatalogRecord(int n, int softwareType) {
     if (n <= 0x80 || isDecodedBlock(n) || n == kPointerBlock) return true;
     return n <= 0xBF && softwareType > 3;
 }
@@ -135,6 +136,8 @@ SyncFields ComputeSync(double clockCount, const QDateTime& pcTime, int softwareT
     const long long r = static_cast<long long>(std::nearbyint(clockCount)) / 4;
     return {static_cast<long long>(d) - r, r};
 }
+
+QString DateFieldToText(const QByteArray& field) { return QLatin1Char(' ') + platform::fromAnsi(field.left(kDateChars)); }
 
 double SyncFieldToSeconds(const QByteArray& field, bool scaled) {
     const double value = leadingNumber(field);
@@ -238,14 +241,12 @@ ReadResult ParseDfg(const QByteArray& bytes, const QString& path, DfgVariant var
     header.expect(kCr, " (last byte)");
     if (header.truncated)
         return fail(notValid + QStringLiteral(" It is too short for a data-log header (%1 bytes).").arg(bytes.size()));
-    if (!header.mismatches.isEmpty())
-        return fail(notValid + QStringLiteral(" It is not a data-log file:\n") + header.mismatches.join(QLatin1Char('\n')));
 
     c.softwareType = SoftwareTypeOf(soft, variant);
     const bool scaled = c.softwareType <= 3;
     c.syncSeconds = SyncFieldToSeconds(sync, scaled);
     c.rtcSeconds = SyncFieldToSeconds(rtc, scaled);
-    c.timeStamp = QLatin1Char(' ') + platform::fromAnsi(date.left(kDateChars));
+    c.timeStamp = DateFieldToText(date);
     for (int i = 0; i < 4; ++i) {
         c.relaySettings[std::size_t(i)] = std::uint8_t(relay[i]);
         c.relaySettings[std::size_t(4 + i)] = std::uint8_t(relay[8 + i]);
@@ -253,24 +254,30 @@ ReadResult ParseDfg(const QByteArray& bytes, const QString& path, DfgVariant var
     c.controlConfiguration = std::uint16_t(std::uint8_t(control[0]) | (std::uint8_t(control[1]) << 8));
     for (int i = 0; i < 3; ++i) c.positionData[std::size_t(i)] = std::uint8_t(position[i]);
 
-    qsizetype pos = header.position();
-    if ((bytes.size() - pos) % kRecordSize != 0)
-        return fail(notValid + QStringLiteral(" It ends inside a block record (%1 bytes).").arg(bytes.size()));
-    for (; pos + kRecordSize <= bytes.size(); pos += kRecordSize) {
+    // Records are read whole until the file ends; a part record at the end is dropped. The
+    // event monitor stops at the first block number it does not know, keeping that record.
+    QStringList notices = header.mismatches;
+    for (qsizetype pos = header.position(); pos + kRecordSize <= bytes.size(); pos += kRecordSize) {
         const int n = std::uint8_t(bytes[pos]);
-        if (variant == DfgVariant::EventMonitor && !monitorAccepts(n, c.softwareType))
-            return fail(QStringLiteral("File not loaded, .dfg file bad data. Code: %1").arg(n));
         std::copy_n(reinterpret_cast<const std::uint8_t*>(bytes.constData() + pos), kDataBlockSize, c.rows[std::size_t(n)].begin());
         c.present.set(std::size_t(n));
+        if (variant == DfgVariant::EventMonitor && !AcceptDatalogRecord(n, c.softwareType)) {
+            notices << QStringLiteral("File not loaded, .dfg file bad data. Code: %1").arg(n);
+            break;
+        }
         if (isDecodedBlock(n)) ++c.validBlockCount;
         if (n == kPointerBlock) {
             c.pointerPresent = true;
             c.pointer = {c.rows[std::size_t(n)][1], c.rows[std::size_t(n)][2], c.rows[std::size_t(n)][3]};
         }
     }
+    // A header that fits nowhere and no block the pages decode: some other file, left alone.
+    if (!header.mismatches.isEmpty() && c.validBlockCount == 0)
+        return fail(notValid + QStringLiteral(" It is not a data-log file:\n") + header.mismatches.join(QLatin1Char('\n')));
     if (variant == DfgVariant::DatalogPage && c.validBlockCount != kRequiredDecodedBlocks)
-        return fail(notValid + QStringLiteral(" Code:0  Valid Block Count:%1").arg(c.validBlockCount));
+        notices << notValid + QStringLiteral(" Code:0  Valid Block Count:%1").arg(c.validBlockCount);
     result.ok = true;
+    if (!notices.isEmpty()) result.message = withFile(notices.join(QLatin1Char('\n')), path);
     return result;
 }
 

@@ -75,6 +75,8 @@ SyncFields ComputeSync(double clockCount, const QDateTime& pcTime, int softwareT
 // A Sync or rtc field as seconds: its number, times 32000 / 32768 when scaled, rounded (halves
 // to even).
 double SyncFieldToSeconds(const QByteArray& field, bool scaled);
+// The time-of-writing field as the data-logger page shows it: a space and its first 24 characters.
+QString DateFieldToText(const QByteArray& field);
 
 QByteArray HeaderBytes(const QString& path, const DfgHeader& header);
 
@@ -114,11 +116,19 @@ struct DfgContents {
 struct ReadResult {
     bool ok = false;
     bool missing = false;  // no file of that name: nothing to tell beyond the file box
-    QString message;       // when not ok: why, naming the file
+    // When not ok: why, naming the file. When ok: empty, or what the reader noticed and read
+    // past (each unexpected header byte, the data-logger page's count of decoded blocks when
+    // it is not 25, the event monitor's first unknown block), to be shown before the contents
+    // are used all the same.
+    QString message;
     DfgContents contents;
 };
 
-// Parses a whole file's bytes; `path` only names the file in messages.
+// Parses a whole file's bytes; `path` only names the file in messages. A file whose header is
+// intact or whose records hold decoded blocks is read as far as it goes: an unexpected header
+// byte, a part record at the end, a count of decoded blocks other than 25 or (event monitor) a
+// block number it does not know leave a notice and what was read. A file too short for a
+// header, or with a header that fits nowhere and no decoded block, is refused.
 ReadResult ParseDfg(const QByteArray& bytes, const QString& path, DfgVariant variant);
 ReadResult ReadDfgFile(const QString& path, DfgVariant variant);
 

@@ -7,6 +7,7 @@
 
 #include "app/common/UtilityFuncs.h"
 #include "platform/AnsiText.h"
+#include "platform/FileRead.h"
 
 namespace TorqueReferenceFile {
 
@@ -130,9 +131,16 @@ ReadResult ParseCurveFile(const QByteArray& bytes, const QString& path) {
 }
 
 ReadResult ReadCurveFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return ParseCurveFile(file.readAll(), path);
+    const platform::FileBytes file = platform::ReadFileBytes(path, kLargestFile);
+    if (file.status == platform::FileBytes::Status::TooLarge) {
+        ReadResult r;
+        r.status = ReadResult::Status::Refused;
+        r.message = QStringLiteral("Torque Ref file: ") + path + QStringLiteral(" is not a torque reference file. ") +
+                    platform::TooLargeText(path, kLargestFile);
+        return r;
+    }
+    if (file.status != platform::FileBytes::Status::Read) return {};
+    return ParseCurveFile(file.bytes, path);
 }
 
 void CommitCurves(const ReadResult& read, Curves& into) {

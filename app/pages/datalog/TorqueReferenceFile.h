@@ -13,6 +13,8 @@
 namespace TorqueReferenceFile {
 
 inline constexpr int kBins = 100;
+// A reference file is about 4 KB; a larger file than this is refused unread.
+inline constexpr qint64 kLargestFile = 256 * 1024;
 
 // Which curves a file holds (the numbers the pages use).
 enum class CurveKind { Closing = 0, Opening = 1, Both = 2 };
@@ -33,7 +35,7 @@ QString WriteCurveFile(const QString& path, CurveKind kind, const Curves& curves
 struct ReadResult {
     enum class Status {
         Loaded,   // every line read: kind and curves hold the file
-        Refused,  // a header or the row count is wrong: message says which
+        Refused,  // a header or the row count is wrong, or the file is too large: message says which
         Failed,   // no file, a file ending before its header, or more than 100 rows: no message
     };
     Status status = Status::Failed;

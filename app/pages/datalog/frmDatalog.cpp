@@ -40,6 +40,7 @@
 #include "app/session/HelpPages.h"
 #include "app/session/ViewerReport.h"
 #include "app/session/dlgFileViewer.h"
+#include "app/common/FileFilters.h"
 #include "platform/FileDialogs.h"
 #include "platform/MsgBox.h"
 #include "platform/Printing.h"
@@ -498,8 +499,9 @@ void frmDatalog::StartsChartHovered(ColumnChart* chart, int col) {
 bool frmDatalog::LoadDatalogFile() {
     const QString path = txtFileName->text();
     const DfgFile::ReadResult read = DfgFile::ReadDfgFile(path, DfgVariant::DatalogPage);
+    // A notice about a file that was read all the same is shown before its contents are used.
+    if (!read.missing && !read.message.isEmpty()) platform::MsgBox(read.message, platform::MsgButtons::Ok, kProgramTitle);
     if (!read.ok) {
-        if (!read.missing) platform::MsgBox(read.message, platform::MsgButtons::Ok, kProgramTitle);
         txtFileName->setText(kNoFileSelected);
         return false;
     }
@@ -516,8 +518,8 @@ bool frmDatalog::LoadDatalogFile() {
 
 void frmDatalog::ShowDecodedData() {
     const int type = GlobalsAndDefs::MainSoftwareType;
-    TorqueDat = DecodeTorque(BlockDefsAndFuncs::BlockDat, type, &RefCurve);
-    StartDat = DecodeStarts(BlockDefsAndFuncs::BlockDat);
+    TorqueDat = CopyBlockDatDataToTorqueDat(BlockDefsAndFuncs::BlockDat, type, &RefCurve);
+    StartDat = CopyBlockDatDataToStartDat(BlockDefsAndFuncs::BlockDat);
     SSTab1->setEnabled(true);
     SetDatalogTabs();
     DrawHistograms();
@@ -602,7 +604,7 @@ void frmDatalog::cmdFileSave_Click() {
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogKind::Save;
     request.title = QStringLiteral("Save Datalog File");
-    request.filter = QStringLiteral("Datalog Files (*.dfg)|*.dfg");
+    request.filter = FileFilters::Datalog;
     request.initialPath = current == kNoFileSelected ? QString() : current;
     const QString path = platform::ShowFileDialog(request);
     // Only the name is chosen here: an existing file stays until a download replaces it.
@@ -616,7 +618,7 @@ void frmDatalog::cmdFileLoad_Click() {
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogKind::Open;
     request.title = QStringLiteral("Load Datalog File");
-    request.filter = QStringLiteral("Datalog Data Files (*.dfg)|*.dfg");
+    request.filter = FileFilters::DatalogData;
     request.initialPath = current == kNoFileSelected ? QString() : current;
     const QString path = platform::ShowFileDialog(request);
     if (path.isEmpty()) {
@@ -736,7 +738,7 @@ void frmDatalog::WriteDatalogCsv() {
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogKind::Save;
     request.title = QStringLiteral("Select Comma Separated Value File to save");
-    request.filter = QStringLiteral("Comma Separated Value File (*.csv)|*.csv");
+    request.filter = FileFilters::Csv;
     const QString path = platform::ShowFileDialog(request);
     const auto failed = [&](const QString& why) {
         platform::MsgBox(QStringLiteral("CSV report not saved: %1\n%2\nWriteDatalogCsv").arg(why, path), platform::MsgButtons::Ok, kProgramTitle);
@@ -780,7 +782,6 @@ void frmDatalog::imgHelp_Click() { ShowHelpPage(QStringLiteral("DatalogPage.htm"
 // --- Reference curves ---
 
 namespace {
-const QString kRefFilter = QStringLiteral("Torque Profile Reference Files (*.trf)|*.trf");
 const QString kNoFileSaved = QStringLiteral("No file saved");
 }  // namespace
 
@@ -817,7 +818,7 @@ void frmDatalog::cmdSaveRef_Click() {
     const int choice = frmChoiceXThree::Ask(this);
     if (choice == frmChoiceXThree::Cancel) return;
     const QString path = platform::ShowFileDialog(
-        {platform::FileDialogKind::Save, QStringLiteral("Save Torque Reference File"), kRefFilter, QString()});
+        {platform::FileDialogKind::Save, QStringLiteral("Save Torque Reference File"), FileFilters::TorqueReference, QString()});
     if (path.size() < 3 || !SaveReferenceFile(path, choice)) lblRefFileName->setText(kNoFileSaved);
 }
 
@@ -825,7 +826,7 @@ void frmDatalog::cmdLoadRef_Click() {
     if (busy_) return;
     const QString current = txtFileName->text();
     const QString path = platform::ShowFileDialog({platform::FileDialogKind::Open, QStringLiteral("Torque Profile Reference File"),
-                                                   kRefFilter, current == kNoFileSelected ? QString() : current});
+                                                   FileFilters::TorqueReference, current == kNoFileSelected ? QString() : current});
     const TorqueReferenceFile::ReadResult read =
         path.isEmpty() ? TorqueReferenceFile::ReadResult{} : TorqueReferenceFile::ReadCurveFile(path);
     using Status = TorqueReferenceFile::ReadResult::Status;

@@ -28,6 +28,7 @@
 #include "app/pages/datalog/TorqueProfileFile.h"
 #include "app/pages/datalog/TorqueReferenceFile.h"
 #include "app/session/HelpPages.h"
+#include "app/common/FileFilters.h"
 #include "platform/FileDialogs.h"
 #include "platform/MsgBox.h"
 #include "platform/Printing.h"
@@ -42,8 +43,6 @@ namespace {
 
 const QString kProgramTitle = QStringLiteral("ZR-Kestrix");
 const QString kNoFileSelected = QStringLiteral("No File Selected");
-const QString kTpdFilter = QStringLiteral("Torque Profile Data Files (*.tpd) | *.tpd");
-const QString kTrfFilter = QStringLiteral("Torque Profile Reference Files (*.trf) | *.trf");
 
 constexpr int kPageWidth = 12300;
 constexpr int kPageHeight = 8700;
@@ -397,15 +396,17 @@ void frmTorqueProfile::cmdSendToZR_Click() {
     const ActuatorBytes bytes = EncodeForActuator(CurrentProfile());
     const auto& c = bytes.coefficients;  // RAM 6-13
     SetProfileAccess(false);
-    // Every write is tried whatever the ones before it gave; the protect request follows them all.
-    const bool written = EepromWrites::WithEepromUnprotected([&] {
+    // Nothing is written when the unprotect request goes unanswered; otherwise every write is
+    // tried whatever the ones before it gave. The protect request follows in either case.
+    const bool written = EepromWrites::WriteUnprotected([&](bool unprotectAnswered) {
+        if (!unprotectAnswered) return false;
         bool ok = CommFuncs::PokeUserRam3Bytes(9, c[3], c[4], c[5]);
         ok = CommFuncs::PokeUserRam3Bytes(11, c[5], c[6], c[7]) && ok;
         ok = CommFuncs::PokeUserRam3Bytes(6, c[0], c[1], c[2]) && ok;
         ok = CommFuncs::PokeUserRam1Byte(kCloseMinimumRam, bytes.closeMinimum) && ok;
         ok = CommFuncs::PokeUserRam1Byte(kOpenMinimumRam, bytes.openMinimum) && ok;
         return ok;
-    });
+    }).written;
     CommDef::CommsBusy = false;
     SetProfileAccess(true);
     if (!written) lblAlert->setText(text(181));
@@ -469,7 +470,7 @@ void frmTorqueProfile::cmdSave_Click() {
 void frmTorqueProfile::cmdLoad_Click() {
     if (busy_) return;
     const QString path =
-        platform::ShowFileDialog({platform::FileDialogKind::Open, QStringLiteral("Load Torque Profile"), kTpdFilter, QString()});
+        platform::ShowFileDialog({platform::FileDialogKind::Open, QStringLiteral("Load Torque Profile"), FileFilters::TorqueProfile, QString()});
     if (path.isEmpty()) return;
     const TorqueProfileFile::ReadResult read = TorqueProfileFile::LoadProfileFile(path);
     if (!read.ok) {
@@ -484,7 +485,7 @@ void frmTorqueProfile::cmdLoad_Click() {
 void frmTorqueProfile::cmdSaveProfile_Click() {
     if (busy_) return;
     const QString path =
-        platform::ShowFileDialog({platform::FileDialogKind::Save, text(198), kTpdFilter, ConfigPageStore::loadConfigFilePath()});
+        platform::ShowFileDialog({platform::FileDialogKind::Save, text(198), FileFilters::TorqueProfile, ConfigPageStore::loadConfigFilePath()});
     if (path.isEmpty()) {
         lblAlert->setText(kNoFileSelected);
         return;
@@ -505,7 +506,7 @@ void frmTorqueProfile::cmdSaveReferenceFile_Click() {
         return;
     }
     const QString path =
-        platform::ShowFileDialog({platform::FileDialogKind::Save, QStringLiteral("Save Torque Reference File"), kTrfFilter, QString()});
+        platform::ShowFileDialog({platform::FileDialogKind::Save, QStringLiteral("Save Torque Reference File"), FileFilters::TorqueReference, QString()});
     if (path.isEmpty()) return;
     using TorqueReferenceFile::CurveKind;
     const CurveKind kind = close && !open ? CurveKind::Closing : open && !close ? CurveKind::Opening : CurveKind::Both;

@@ -30,6 +30,7 @@
 #include "app/common/UtilityFuncs.h"
 #include "app/session/ViewerReport.h"
 #include "app/session/dlgFileViewer.h"
+#include "app/common/FileFilters.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
 
@@ -38,7 +39,6 @@ using platform::Twips;
 namespace {
 
 const QString kProgramTitle = QStringLiteral("ZR-Kestrix");
-const QString kFileFilter = QStringLiteral("EEPROM Data Files (*.ucf)|*.ucf");
 const QString kPleaseSelect = QStringLiteral("Please Select a file first");
 constexpr std::uint8_t kGetSoftwareVersion = 0x0B;
 constexpr int kEepromBlocks = 4;
@@ -349,7 +349,7 @@ bool frmSoftware::SelectFile(platform::FileDialogKind kind) {
     // Save asks with the save dialog, which takes the name of a file that does not exist yet.
     request.kind = kind;
     request.title = QStringLiteral("Specify/select EEPROM File");
-    request.filter = kFileFilter;
+    request.filter = FileFilters::EepromUcf;
     request.initialPath = fileChosen() ? fileName() : QString();
     const QString path = platform::ShowFileDialog(request);
     if (path.isEmpty()) {
@@ -635,8 +635,6 @@ void frmSoftware::cmdComms_Click() {
     if (auto* comms = Comms::window()) comms->show();
 }
 
-// The shadow RAM and SRAM fill windows belong to other parts of the program and are not built
-// yet: their buttons open nothing.
 // The torque calibration windows open modally once the user confirms; the calibration window
 // reports its file loads and saves on this page's status line.
 void frmSoftware::cmdCalibrate_Click() {
@@ -653,6 +651,7 @@ void frmSoftware::cmdNewCalTorque_Click() {
     window.exec();
 }
 
+// The shadow RAM viewer and the SRAM fill window open over this page.
 void frmSoftware::cmdShadowRAM_Click() { frmShadow::ShowWindow(this); }
 
 void frmSoftware::cmdFill_Click() { frmSRAMfill::ShowWindow(this); }

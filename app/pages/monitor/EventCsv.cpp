@@ -60,7 +60,7 @@ QString TimeText(const EventRecord& e, const PageVariables& page) {
     return at.time() == QTime(0, 0) ? text.chopped(9) : text;
 }
 
-QString TemperatureText(const EventRecord& e, std::int16_t mainSoftwareType) {
+QString ShowTempExcel(const EventRecord& e, std::int16_t mainSoftwareType) {
     if (mainSoftwareType >= 4) {
         const int t = std::int8_t(e[14]);
         return (t < 0 ? QStringLiteral("-") : QString()) + QStringLiteral("%1").arg(std::abs(t), 3, 10, QLatin1Char('0')) +
@@ -88,19 +88,42 @@ QStringList HeaderCells(const std::array<QString, 8>& relaySuffixes) {
     return cells;
 }
 
+QStringList DecodeStatusBitsForCsv(const EventRecord& e) {
+    QStringList cells;
+    for (const StatusColumn& c : kStatusColumns) cells << flag(bit(e[std::size_t(c.byte)], c.bit) == c.whenSet);
+    return cells;
+}
+
+QString SetRelayCsvCell(bool normallyClosedContact, bool state) {
+    // A relay is on when its contact is made: a normally open contact with its bit set, or a
+    // normally closed one with its bit clear.
+    return flag(state != normallyClosedContact);
+}
+
+QStringList RelayStatesForCsv(const EventRecord& e, const std::array<std::uint8_t, 8>& relaySettings) {
+    QStringList cells;
+    for (int k = 0; k < 8; ++k) cells << SetRelayCsvCell(normallyClosed(relaySettings[std::size_t(k)]), bit(e[kRelays], k));
+    return cells;
+}
+
+QStringList FaultBitsForCsv(const EventRecord& e) {
+    QStringList cells;
+    for (int b = 0; b < 3; ++b) cells << flag(bit(e[kStatusE], b));
+    return cells;
+}
+
+QStringList RemoteSourceForCsv(std::int32_t controlConfiguration) {
+    const bool b12 = (controlConfiguration >> 12) & 1;
+    const bool b11 = (controlConfiguration >> 11) & 1;
+    return {flag(!b12 && !b11), flag(b12 && !b11), flag(!b12 && b11), flag(b12 && b11)};
+}
+
 QStringList RowCells(const EventRecord& e, const PageVariables& page) {
     QStringList cells;
     cells << CsvCells::Quoted(QLatin1Char('\'') + TimeText(e, page)) << QString::number(e[12]) << QString::number(e[13])
-          << CsvCells::Quoted(TemperatureText(e, page.mainSoftwareType));
-    for (const StatusColumn& c : kStatusColumns) cells << flag(bit(e[std::size_t(c.byte)], c.bit) == c.whenSet);
-    // A relay is on when its contact is made: a normally open contact with its bit set, or a
-    // normally closed one with its bit clear.
-    for (int k = 0; k < 8; ++k)
-        cells << flag(bit(e[kRelays], k) != normallyClosed(page.relaySettings[std::size_t(k)]));
-    for (int b = 0; b < 3; ++b) cells << flag(bit(e[kStatusE], b));
-    const bool b12 = (page.controlConfiguration >> 12) & 1;
-    const bool b11 = (page.controlConfiguration >> 11) & 1;
-    cells << flag(!b12 && !b11) << flag(b12 && !b11) << flag(!b12 && b11) << flag(b12 && b11);
+          << CsvCells::Quoted(ShowTempExcel(e, page.mainSoftwareType));
+    cells << DecodeStatusBitsForCsv(e) << RelayStatesForCsv(e, page.relaySettings) << FaultBitsForCsv(e)
+          << RemoteSourceForCsv(page.controlConfiguration);
     return cells;
 }
 
@@ -122,7 +145,7 @@ QString ValveFaultLine(const QDateTime& exportTime) {
            kCrLf;
 }
 
-ExportResult ExportEvents(const QString& path, const std::vector<EventRecord>& events, const PageVariables& page,
+ExportResult ExportEventsCsv(const QString& path, const std::vector<EventRecord>& events, const PageVariables& page,
                           const QString& valveFaultPath, const QDateTime& exportTime) {
     ExportResult result;
     QSaveFile csv(path);

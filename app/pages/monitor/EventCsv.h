@@ -32,13 +32,20 @@ struct PageVariables {
 // plus syncSeconds, in the general date form; at exactly midnight the date alone.
 QString TimeText(const EventRecord& event, const PageVariables& page);
 // "025 C" / "-005 C" from generation 4 on; before it the 10-bit reading in whole degrees ("13").
-QString TemperatureText(const EventRecord& event, std::int16_t mainSoftwareType);
+QString ShowTempExcel(const EventRecord& event, std::int16_t mainSoftwareType);
 
 // "NO" or "NC" for each relay, from its contact type.
 std::array<QString, 8> RelaySuffixes(const std::array<std::uint8_t, 8>& relaySettings);
 // The cells of the header row and of an event's row, quoted where they are texts.
 QStringList HeaderCells(const std::array<QString, 8>& relaySuffixes);
 QStringList RowCells(const EventRecord& event, const PageVariables& page);
+// The parts of a row: the 26 status signals, the eight relay contacts (each a contact made by
+// its state and contact type), the three fault flags and the four remote-source cells.
+QStringList DecodeStatusBitsForCsv(const EventRecord& event);
+QString SetRelayCsvCell(bool normallyClosedContact, bool state);
+QStringList RelayStatesForCsv(const EventRecord& event, const std::array<std::uint8_t, 8>& relaySettings);
+QStringList FaultBitsForCsv(const EventRecord& event);
+QStringList RemoteSourceForCsv(std::int32_t controlConfiguration);
 
 // True when the event records a valve fault (status byte E, bit 2).
 bool HasValveFault(const EventRecord& event);
@@ -61,7 +68,7 @@ struct ExportResult {
 // Saves the CSV at path (an existing file is replaced only when the whole new one is written)
 // and appends the valve-fault lines to valveFaultPath. A valve-fault file that cannot be written
 // does not stop the export; the result says so.
-ExportResult ExportEvents(const QString& path, const std::vector<EventRecord>& events, const PageVariables& page,
+ExportResult ExportEventsCsv(const QString& path, const std::vector<EventRecord>& events, const PageVariables& page,
                           const QString& valveFaultPath, const QDateTime& exportTime);
 
 }  // namespace EventCsv

@@ -94,7 +94,9 @@ HeaderParse ParseHeader(const QByteArray& bytes) {
     }
     for (int i = 0; i < 8; ++i) p.header.relaySettings[std::size_t(i)] = std::uint8_t(bytes[at + i]);
     at += 8;
-    if (!p.header.clockSync.fromFileBytes(bytes.mid(at, ClockSyncRecord::kFileSize))) {
+    // A clock record whose PC time is no date (NaN, 1e300) is refused here, once, rather than
+    // failing every record's time text.
+    if (!p.header.clockSync.fromFileBytes(bytes.mid(at, ClockSyncRecord::kFileSize)) || !p.header.clockSync.isUsable()) {
         p.code = kCodeClockRecord;
         return p;
     }

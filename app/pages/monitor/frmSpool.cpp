@@ -39,6 +39,7 @@
 #include "app/pages/monitor/frmSpoolWidgets.h"
 #include "app/session/ActuatorClock.h"
 #include "app/session/HelpPages.h"
+#include "app/common/FileFilters.h"
 #include "platform/FileDialogs.h"
 #include "platform/MsgBox.h"
 #include "platform/SettingsStore.h"
@@ -53,8 +54,6 @@ using namespace SpoolPage;
 namespace {
 
 const QString kSettingsSection = QStringLiteral("Spool Settings");
-const QString kDatalogFilter = QStringLiteral("Datalog Files (*.dfg)|*.dfg");
-const QString kSpoolFilter = QStringLiteral("Spooled Data Files (*.spl)|*.spl");
 const QString kReplaceQuestion = QStringLiteral("Warning - A Log File has already been saved named:%1 - Delete & Replace?");
 
 constexpr int kPageWidth = 13200;
@@ -395,9 +394,11 @@ void frmSpool::ShowAlarms() {
     for (int i = 0; i < 3; ++i) showIndicator(lblAlarm[std::size_t(i)], alarms[std::size_t(i)]);
 }
 
-void frmSpool::ShowTemp() {
-    // The data-log reading applies only to a viewed data-log file.
-    const auto kind = MonitorMode == ViewFile && SelectedFileKind == 2 ? StatusDisplay::RecordKind::DatalogEvent : StatusDisplay::RecordKind::Live;
+void frmSpool::ShowTemp(bool live) {
+    // The data-log reading applies to an event played back from a data-log file. The kind of the
+    // loaded file decides, not the last file dialog: a page that views a named file without one
+    // (opening on it, a mode change) reads its events the same way.
+    const auto kind = !live && FileKind == 2 ? StatusDisplay::RecordKind::DatalogEvent : StatusDisplay::RecordKind::Live;
     setIfChanged(lblProcessorTemp, StatusDisplay::TemperatureText(SpoolDefs::SpoolDat, GlobalsAndDefs::MainSoftwareType, kind));
 }
 
@@ -471,9 +472,9 @@ void frmSpool::ShowRecordPanels(bool live, bool virtualDisplay) {
     // The live tick shows the time before the temperature, playback the other way round.
     if (live) {
         ShowEventAndTime(true);
-        ShowTemp();
+        ShowTemp(true);
     } else {
-        ShowTemp();
+        ShowTemp(false);
         ShowEventAndTime(false);
     }
 }
@@ -644,14 +645,15 @@ void frmSpool::cmdFile_Click() {
         request.initialPath = txtFileName->text() == kNoFile ? QString() : txtFileName->text();
         if (viewing) {
             request.kind = platform::FileDialogKind::Open;
-            request.filter = kDatalogFilter + QLatin1Char('|') + kSpoolFilter;
+            request.filter = FileFilters::Datalog + QLatin1Char('|') + FileFilters::Spool;
             request.title = QStringLiteral("Select DataLog or Spool File to View");
         } else {
             request.kind = platform::FileDialogKind::Save;
             const bool datalog = selectedMode() == GetDatalogMode;
-            request.filter = datalog ? kDatalogFilter : kSpoolFilter;
+            request.filter = datalog ? FileFilters::Datalog : FileFilters::Spool;
             request.title = datalog ? QStringLiteral("Select/Specify Datalog File to Save") : QStringLiteral("Select/Specify Spool File to Save");
             SelectedFileKind = datalog ? 2 : 1;
+            request.confirmOverwrite = false;  // the page asks its own question below
         }
         const QString path = platform::ShowFileDialog(request);
         if (path.isEmpty()) return cancelled();
@@ -708,7 +710,8 @@ void frmSpool::LoadSpoolFile() {
     ShowRelaySettings();
     PlaybackLast = reader_.RecordCount();
     SetUpPlayback();
-    ShowSpoolRecord();
+    // A run that received nothing leaves a header alone: there is no record to show.
+    if (PlaybackLast > 0) ShowSpoolRecord();
 }
 
 // --- Data-log files ---
@@ -738,8 +741,9 @@ bool frmSpool::SaveDatalogFile(const QDateTime& pcTime) {
 
 bool frmSpool::LoadDatalogFile() {
     const DfgFile::ReadResult read = DfgFile::ReadDfgFile(txtFileName->text(), DfgVariant::EventMonitor);
+    // A notice about a file that was read all the same is shown before its contents are used.
+    if (!read.missing && !read.message.isEmpty()) platform::MsgBox(read.message, platform::MsgButtons::Ok, kProgramTitle);
     if (!read.ok) {
-        if (!read.missing) platform::MsgBox(read.message, platform::MsgButtons::Ok, kProgramTitle);
         txtFileName->setText(kNoFile);
         return false;
     }

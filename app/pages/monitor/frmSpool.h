@@ -71,7 +71,7 @@ public:
     void ShowRelaySettings();
     void ShowRelayStates();
     void ShowAlarms();
-    void ShowTemp();
+    void ShowTemp(bool live);
     void ShowEventAndTime(bool live);
     void ShowRemoteSource();
     bool GetRemoteSource();

@@ -11,6 +11,7 @@
 #include "app/pages/monitor/PlaybackRules.h"
 #include "app/pages/monitor/frmSpool.h"
 #include "app/pages/monitor/frmSpoolWidgets.h"
+#include "app/common/FileFilters.h"
 #include "platform/FileDialogs.h"
 #include "platform/MsgBox.h"
 
@@ -44,7 +45,7 @@ void frmSpool::cmdReportExcel_Click() {
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogKind::Save;
     request.title = QStringLiteral("Select Comma Separated Value File to save");
-    request.filter = QStringLiteral("Comma Separated Value File (*.csv) | *.csv");
+    request.filter = FileFilters::Csv;
     const QString path = platform::ShowFileDialog(request);
     if (path.isEmpty()) return failed();
 
@@ -58,7 +59,7 @@ void frmSpool::cmdReportExcel_Click() {
     page.mainSoftwareType = GlobalsAndDefs::MainSoftwareType;
     const QString valveFaultPath = EventCsv::ValveFaultFilePath();
     const EventCsv::ExportResult result =
-        EventCsv::ExportEvents(path, EventsInPlaybackOrder(PlaybackLast), page, valveFaultPath, QDateTime::currentDateTime());
+        EventCsv::ExportEventsCsv(path, EventsInPlaybackOrder(PlaybackLast), page, valveFaultPath, QDateTime::currentDateTime());
     if (!result.written) return failed();
     // The CSV stands even when the valve-fault lines could not be added; the user is told where.
     if (!result.valveFaultLogged)

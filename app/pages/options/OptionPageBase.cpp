@@ -26,6 +26,7 @@
 #include "app/pages/options/OptionPageWidgets.h"
 #include "app/session/ClickLabel.h"
 #include "app/session/HelpPages.h"
+#include "app/common/FileFilters.h"
 #include "platform/FileDialogs.h"
 #include "platform/Fonts.h"
 #include "platform/MsgBox.h"
@@ -35,7 +36,6 @@ using namespace OptionPageWidgets;
 
 namespace {
 
-const QString kUcfFilter = QStringLiteral("Unified Configuration File (*.ucf)|*.ucf");
 const QString kMainMenuLit = QStringLiteral("QLabel { color: #000080; background-color: red; font-weight: bold; }");
 const QString kMainMenuPlain =
     QStringLiteral("QLabel { color: #000080; background-color: transparent; font-weight: bold; }");
@@ -271,9 +271,10 @@ void OptionPageBase::cmdGetFromZR_Click() {
     lblAlert->setText(QStringLiteral("Requesting Data From ZR..."));
     SetControlsEnabled(false);
     const std::int16_t result = FetchActuatorConfig();
-    if (result == ConfigFetchResult::Success) ShowFetchedSettings();
+    const bool fitted = OptionPageRules::CardFitted(card_.cardBit, OptionDefs::OptionSlot3Types, OptionDefs::OptionSlot5Types);
+    if (result == ConfigFetchResult::Success && fitted) ShowFetchedSettings();
     SetControlsEnabled(true);
-    lblAlert->setText(FetchAlert(result));
+    lblAlert->setText(result == ConfigFetchResult::Success && !fitted ? OptionPageRules::NotFittedAlert() : FetchAlert(result));
 }
 
 QString OptionPageBase::FetchAlert(std::int16_t fetchResult) const {
@@ -288,7 +289,7 @@ QString OptionPageBase::LoadedAlert(const QString& fileTitle) const {
 
 void OptionPageBase::cmdSave_Click() {
     const QString path = platform::ShowFileDialog(
-        {platform::FileDialogKind::Save, langText(198), kUcfFilter, ConfigPageStore::loadConfigFilePath()});
+        {platform::FileDialogKind::Save, langText(198), FileFilters::Ucf, ConfigPageStore::loadConfigFilePath()});
     if (path.isEmpty()) {
         lblAlert->setText(QStringLiteral("No File Selected"));
         return;
@@ -312,9 +313,11 @@ void OptionPageBase::cmdSave_Click() {
 
 void OptionPageBase::cmdLoad_Click() {
     const QString path = platform::ShowFileDialog(
-        {platform::FileDialogKind::Open, langText(178), kUcfFilter, ConfigPageStore::loadConfigFilePath()});
+        {platform::FileDialogKind::Open, langText(178), FileFilters::Ucf, ConfigPageStore::loadConfigFilePath()});
+    const QString notLoaded = card_.loadFailureTexts ? langText(197) : QStringLiteral("No File Loaded");
     if (path.isEmpty()) {
-        lblAlert->setText(QStringLiteral("No File Loaded"));
+        if (card_.loadFailureTexts) platform::MsgBox(langText(196), platform::MsgButtons::Ok, QStringLiteral("ZR-Kestrix"));
+        lblAlert->setText(notLoaded);
         return;
     }
     const QString title = QFileInfo(path).fileName();
@@ -322,9 +325,9 @@ void OptionPageBase::cmdLoad_Click() {
     const std::int16_t versionBefore = ConfigControlSettings::SettingsVersion;
     ConfigControlSettings::SettingsVersion = 0;
     if (!ConfigFile::LoadConfigFile(false, path)) {
-        // The reader has shown why and changed nothing; nor does the page.
+        // The reader has shown why in its one box and changed nothing; nor does the page.
         ConfigControlSettings::SettingsVersion = versionBefore;
-        lblAlert->setText(QStringLiteral("No File Loaded"));
+        lblAlert->setText(notLoaded);
         return;
     }
     SessionState::ConfigFilePath = path;
@@ -344,8 +347,9 @@ void OptionPageBase::cmdPrintScreen_Click() {
                                                  : QStringLiteral("Print window to default windows printer?");
     const QString failure = card_.printError ? QString::fromLatin1(card_.printError)
                                              : QStringLiteral("Error: the form can't be printed.");
-    if (MsgBox(question, MsgButtons::YesNo,
-               QStringLiteral("Print Window?"), MsgIcon::Question, 1) != MsgResult::Yes)
+    const MsgResult go = card_.printAsksOkCancel ? MsgResult::Ok : MsgResult::Yes;
+    if (MsgBox(question, card_.printAsksOkCancel ? MsgButtons::OkCancel : MsgButtons::YesNo, QStringLiteral("Print Window?"),
+               MsgIcon::Question, 1) != go)
         return;
     QPrinter printer(QPrinter::HighResolution);
     if (!ChoosePrinter(printer, windowTitle(), this)) return;

@@ -48,6 +48,11 @@ public:
         const char* printError = nullptr;
         // false: the load shows its start values only, not the configuration in memory once more.
         bool refillAfterLoad = true;
+        // true: Print Screen asks with OK and Cancel (Cancel preselected) instead of Yes and No.
+        bool printAsksOkCancel = false;
+        // true: a cancelled Load is told in a box of text 196, and any failed Load leaves text 197
+        // in the alert line instead of "No File Loaded".
+        bool loadFailureTexts = false;
     };
 
     static constexpr int kFormWidth = 11940;

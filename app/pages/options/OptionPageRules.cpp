@@ -41,6 +41,12 @@ std::uint8_t AuxMaskWithIndex(std::uint8_t mask, int input, int index) {
     return mask;
 }
 
+bool CardFitted(std::int32_t cardBit, std::int32_t slot3Types, std::int32_t slot5Types) {
+    return has(slot3Types, cardBit) || has(slot5Types, cardBit);
+}
+
+QString NotFittedAlert() { return QStringLiteral("Option card not fitted - no settings read"); }
+
 QString GetSettingsAlert(std::int16_t fetchResult) {
     switch (fetchResult) {
     case 0:

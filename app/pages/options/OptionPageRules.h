@@ -36,6 +36,11 @@ std::uint8_t AuxMaskWithIndex(std::uint8_t mask, int input, int index);
 
 // The alert line after the configuration fetch's result (0 success, 1 a card read failed,
 // 2 a configuration block failed).
+// Whether the option words report the card on either channel.
+bool CardFitted(std::int32_t cardBit, std::int32_t slot3Types, std::int32_t slot5Types);
+// The alert of a Get Settings that found no such card: no register was read, so the page keeps
+// what it showed rather than offering its old values as the actuator's.
+QString NotFittedAlert();
 QString GetSettingsAlert(std::int16_t fetchResult);
 
 // --- Value labels ---

@@ -25,7 +25,10 @@ const OptionPageBase::Card kTrevolantCard{"frmTrevolant",
                                           true,
                                           nullptr,
                                           nullptr,
-                                          nullptr};
+                                          nullptr,
+                                          true,
+                                          true,
+                                          true};
 
 constexpr CommFuncs::Integer kOptionOneBytePoke = 0x33;
 

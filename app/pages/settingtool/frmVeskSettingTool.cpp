@@ -26,6 +26,7 @@
 #include "app/pages/settingtool/ToolExplorerRules.h"
 #include "app/pages/settingtool/ToolTransfers.h"
 #include "app/session/ClickLabel.h"
+#include "app/common/FileFilters.h"
 #include "platform/FileDialogs.h"
 #include "platform/MsgBox.h"
 #include "platform/SettingsStore.h"
@@ -69,10 +70,6 @@ const QString kGetCommsError = QStringLiteral("Communication Error - Please chec
 const QString kOpenError = QStringLiteral("Error Opening file to transfer");
 const QString kSaveError = QStringLiteral("Error saving file");
 const QString kOverwriteWarning = QStringLiteral("Warning - Ok to overwrite all files stored in Tunewand");
-const QString kUcfFilter = QStringLiteral("Unified Configuration File (*.ucf)|*.ucf");
-const QString kDfgFilter = QStringLiteral("Datalog Files (*.dfg)|*.dfg");
-const QString kProgramFilter = QStringLiteral("Tazmek ZR Upgrade (*.zr;*.zrp)|*.zr;*.zrp");
-const QString kLanguageFilter = QStringLiteral("Tazmek ZR Upgrade (*.lang)|*.lang");
 const QColor kGrey(0x80, 0x80, 0x80);
 const QColor kDarkBlue(0x00, 0x00, 0xC0);
 constexpr std::uint8_t kFormatCommand = 0x80;
@@ -555,7 +552,7 @@ void frmVeskSettingTool::cmdLoad_Click() {
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogKind::Open;
     request.title = QStringLiteral("Load .ucf file to Tunewand");
-    request.filter = kUcfFilter;
+    request.filter = FileFilters::Ucf;
     request.initialPath = platform::GetSetting(QLatin1String(ConfigPageStore::kSection),
                                                QLatin1String(ConfigPageStore::kConfigFilePathKey));
     const QString path = platform::ShowFileDialog(request);
@@ -611,7 +608,7 @@ void frmVeskSettingTool::cmdSave_Click() {
     const bool datalog = SelectedSlot >= rules::kFirstDatalogSlot;
     const QLabel* icon = datalog ? imgDataIcon[std::size_t(SelectedSlot - rules::kFirstDatalogSlot)]
                                  : imgConfigIcon[std::size_t(SelectedSlot - 1)];
-    request.filter = datalog ? kDfgFilter : kUcfFilter;
+    request.filter = datalog ? FileFilters::Datalog : FileFilters::Ucf;
     FetchingDatalog = datalog;
     FetchingConfig = !datalog;
     const int maximum = datalog ? 82 : 100;
@@ -735,7 +732,7 @@ void frmVeskSettingTool::cmdUpdateFlash_Click() {
         EnableFileButtons(true);
         EnableStatus(true);
     };
-    const QString path = programFileDialog(QStringLiteral("Load Tazmek ZR Upgrade File"), kProgramFilter);
+    const QString path = programFileDialog(QStringLiteral("Load Tazmek ZR Upgrade File"), FileFilters::Program);
     if (path.isEmpty()) return end();
     ChosenFileTitle = fileTitle(path);
     ChosenFilePath = path;
@@ -788,7 +785,7 @@ void frmVeskSettingTool::cmdLoadLangFile_Click() {
         wasFilePartition = PartitionChoice == rules::kFilePartition;
         if (!sendFormat(rules::FormatOf(rules::kProgramPartition, rules::kServiceMode))) return failurePath(true);
     }
-    const QString path = programFileDialog(QStringLiteral("Load Tazmek Language File"), kLanguageFilter);
+    const QString path = programFileDialog(QStringLiteral("Load Tazmek Language File"), FileFilters::Language);
     if (path.isEmpty()) return failurePath(false);
     ChosenFileTitle = fileTitle(path);
     ChosenFilePath = path;
