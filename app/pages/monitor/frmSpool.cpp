@@ -350,14 +350,27 @@ void frmSpool::setStatusText(const QString& text) { lblStatus->setText(text); }
 
 void frmSpool::SetSpoolBusy(bool busy) {
     for (QWidget* w : std::initializer_list<QWidget*>{cmdStartSpool, fraMode, fraRunTime, imgMainMenu, lblMain, cmdFile}) w->setEnabled(!busy);
-    if (busy != hourglass_) {
-        if (busy)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QApplication::restoreOverrideCursor();
-        hourglass_ = busy;
-    }
+    SetHourglass(busy);
     busy_ = busy;
+}
+
+// The pointer alone; set once however often it is asked for, so each set is undone once.
+void frmSpool::SetHourglass(bool busy) {
+    if (busy == hourglass_) return;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+    hourglass_ = busy;
+}
+
+void frmSpool::ShowTimeLabels(bool visible) {
+    Label4->setVisible(visible);
+    lblTime->setVisible(visible);
+}
+
+void frmSpool::ShowEventLabels(bool visible) {
+    for (QWidget* w : std::initializer_list<QWidget*>{lblEventIndex, lblEvent}) w->setVisible(visible);
 }
 
 // --- The display ---
@@ -385,8 +398,13 @@ void frmSpool::ShowRelaySettings() {
 }
 
 void frmSpool::ShowRelayStates() {
-    const auto states = StatusDisplay::MapRelays(SpoolDefs::SpoolDat.RelayStatus, PageRelaySettings);
-    for (int i = 0; i < 8; ++i) relays[std::size_t(i)]->setState(states[std::size_t(i)].made, states[std::size_t(i)].arm);
+    for (int i = 0; i < 8; ++i)
+        ShowRelay(i, PageRelaySettings[std::size_t(i)] & 1, (SpoolDefs::SpoolDat.RelayStatus >> i) & 1);
+}
+
+void frmSpool::ShowRelay(int relay, bool normallyClosed, bool relayBit) {
+    const StatusDisplay::RelayState state = StatusDisplay::MapRelay(relayBit, normallyClosed);
+    relays[std::size_t(relay)]->setState(state.made, state.arm);
 }
 
 void frmSpool::ShowAlarms() {
@@ -510,9 +528,8 @@ void frmSpool::SetSpoolMode() {
     txtFileName->setVisible(fileShown);
     lblStatLab->setVisible(!viewFile);
     lblStatus->setVisible(!viewFile);
-    Label4->setVisible(!getDatalog);
-    lblTime->setVisible(!getDatalog);
-    for (QWidget* w : std::initializer_list<QWidget*>{lblEventIndex, lblEvent}) w->setVisible(viewFile);
+    ShowTimeLabels(!getDatalog);
+    ShowEventLabels(viewFile);
     // The events of a named data log can be exported; a spool file holds no event records.
     cmdReportExcel->setVisible(viewFile && PlaybackNavigation::FileKindOf(txtFileName->text()) == 2);
     ShowPlaybackControls(viewFile);

@@ -70,6 +70,7 @@ public:
     void ShowStatusLamps();
     void ShowRelaySettings();
     void ShowRelayStates();
+    void ShowRelay(int relay, bool normallyClosed, bool relayBit);
     void ShowAlarms();
     void ShowTemp(bool live);
     void ShowEventAndTime(bool live);
@@ -105,6 +106,9 @@ public:
     // --- Page procedures ---
     void SetSpoolMode();
     void SetSpoolBusy(bool busy);
+    void SetHourglass(bool busy);
+    void ShowTimeLabels(bool visible);   // "Time:" and the record's time
+    void ShowEventLabels(bool visible);  // "Event:" and the event's index
     void SetFileKind();
     void LoadSpoolSettings();
     void SaveSpoolSettings();

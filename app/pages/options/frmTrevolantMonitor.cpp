@@ -141,12 +141,14 @@ void frmTrevolant::tmrMonitorLoop_Timer() {
         return;
     }
     // r[2] is registers 26-28, r[3] 28-30, r[4] 42-44, r[5] 36-38: low byte first.
-    const auto percent = [&r](std::size_t k) { return TenthsPairToPercent(r[k][0], r[k][1]); };
-    const double posDemand = percent(2), posFeedback = percent(3), demand = percent(4), feedback = percent(5);
-    posDemand_.Show(posDemand, 100.0);
-    posFeedback_.Show(posFeedback, 100.0);
-    procDemand_.Show(demand, 100.0);
-    procFeedback_.Show(feedback, 100.0);
+    // The percent of read k's register pair, shown on its bar and label.
+    const auto ShowPercentBar = [&r](const MonitorBar& bar, std::size_t k) {
+        const double percent = TenthsPairToPercent(r[k][0], r[k][1]);
+        bar.Show(percent, 100.0);
+        return percent;
+    };
+    const double posDemand = ShowPercentBar(posDemand_, 2), posFeedback = ShowPercentBar(posFeedback_, 3);
+    const double demand = ShowPercentBar(procDemand_, 4), feedback = ShowPercentBar(procFeedback_, 5);
     lblPosErr->setText(DifferenceText(posDemand - posFeedback));
     lblProcErr->setText(DifferenceText(feedback - demand));
     lblStatOpMode->setText(OperateModeText(status));
