@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTime>
 #include <QTimer>
@@ -20,6 +21,7 @@
 #include "adaptorsetup/Pictures.h"
 #include "adaptorsetup/SetupBytes.h"
 #include "platform/Fonts.h"
+#include "platform/InputGate.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
 
@@ -157,6 +159,8 @@ void Frm_Portwise::buildWindow() {
     SSTab1->addTab(buildDiscoveryTab(), QStringLiteral("Discovery Timing Settings"));
     SSTab1->addTab(buildProtocolTab(), QStringLiteral("Primary Protocol Settings"));
     SSTab1->setCurrentIndex(0);
+    // Changing tabs only shows settings: it stays usable while an exchange waits.
+    platform::KeepUsableInWaits(SSTab1->tabBar());
 
     // Inside the tab control's area but on no tab, so changing tabs never hides it.
     Frame1 = named<QGroupBox>(QStringLiteral("Frame1"), QStringLiteral("COM &PORT"), this);

@@ -4,6 +4,7 @@
 #include "adaptorsetup/Frm_Portwise.h"
 #include "platform/Fonts.h"
 #include "platform/MsgBox.h"
+#include "platform/InputGate.h"
 #include "platform/MsgBoxWindows.h"
 
 int main(int argc, char* argv[]) {
@@ -12,6 +13,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral("1.00"));
     platform::SetApplicationFont();
     platform::InstallMessageBoxWindows();
+    platform::InstallInputGate();
     // The utility's only message boxes are its port errors, titled "Error".
     platform::setMessageTitle(QStringLiteral("Error"));
     Frm_Portwise window;

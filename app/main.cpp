@@ -6,6 +6,7 @@
 #include "app/session/ProgramStart.h"
 #include "app/session/SingleCopy.h"
 #include "platform/Fonts.h"
+#include "platform/InputGate.h"
 #include "platform/MsgBoxWindows.h"
 
 int main(int argc, char* argv[]) {
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("ZRKESTRIX"));
     platform::SetApplicationFont();
     platform::InstallMessageBoxWindows();
+    platform::InstallInputGate();
     RegisterPages();
     StartProgram();
     const int result = ProgramEnd::Ended() ? 0 : app.exec();

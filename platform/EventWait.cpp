@@ -7,6 +7,30 @@
 
 namespace platform {
 
+namespace {
+
+WaitBracket& bracket() {
+    static WaitBracket installed;
+    return installed;
+}
+
+// Brackets one wait; the end runs however the wait returns.
+class BracketedWait {
+public:
+    BracketedWait() {
+        if (bracket().begins) bracket().begins();
+    }
+    ~BracketedWait() {
+        if (bracket().ends) bracket().ends();
+    }
+    BracketedWait(const BracketedWait&) = delete;
+    BracketedWait& operator=(const BracketedWait&) = delete;
+};
+
+}  // namespace
+
+void SetWaitBracket(WaitBracket b) { bracket() = std::move(b); }
+
 bool PumpEvents(int ms, const std::function<bool()>& wakeWhen) {
     const auto raised = [&] { return wakeWhen && wakeWhen(); };
     QElapsedTimer clock;
@@ -18,6 +42,7 @@ bool PumpEvents(int ms, const std::function<bool()>& wakeWhen) {
         return raised();
     }
 
+    const BracketedWait bracketed;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     // A single-shot timer bounds each blocking wait, so a quiet line still ends the wait on time.
     QTimer deadline;

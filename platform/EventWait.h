@@ -14,4 +14,14 @@ bool PumpEvents(int ms, const std::function<bool()>& wakeWhen = {});
 // Blocks the thread for ms milliseconds without letting any event run.
 void SleepMs(int ms);
 
+// Every event-running wait, outermost and nested alike, calls `begins` before it lets the first
+// event run and `ends` when it returns. The window layer installs its input gate here (see
+// InputGate.h), so no click starts a second command inside one that is waiting; without a
+// bracket the waits are plain.
+struct WaitBracket {
+    std::function<void()> begins;
+    std::function<void()> ends;
+};
+void SetWaitBracket(WaitBracket bracket);
+
 }  // namespace platform

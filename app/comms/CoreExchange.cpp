@@ -18,7 +18,7 @@ void StepMs(int ms, const std::function<bool()>& wakeWhen) {
     platform::PumpEvents(ms, wakeWhen);
     // A step ends by letting events run once more, so whatever arrived during it is handled
     // before the caller looks at its flags.
-    if (QCoreApplication::instance() && !(wakeWhen && wakeWhen())) QCoreApplication::processEvents();
+    if (!(wakeWhen && wakeWhen())) platform::PumpEvents(0);
 }
 
 void Step(const std::function<bool()>& wakeWhen) { StepMs(kStepMs, wakeWhen); }

@@ -1,5 +1,7 @@
 #include "app/links/Comms.h"
 
+#include <QApplication>
+
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QCloseEvent>
@@ -24,6 +26,7 @@
 #include "platform/PortMap.h"
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
+#include "platform/WindowPlacement.h"
 
 using namespace CommDef;
 using platform::Twips;
@@ -352,6 +355,20 @@ void Comms::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
+// At its first showing the panel goes to a corner of the screen where it covers none of the
+// windows open then, the bottom right-hand one first: the pages open at the top left.
+void Comms::showEvent(QShowEvent* event) {
+    if (!placed_) {
+        placed_ = true;
+        std::vector<QRect> open;
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            if (w != this && w->isVisible()) open.push_back(w->frameGeometry());
+        using platform::Corner;
+        platform::PlaceInClearCorner(this, open, {Corner::BottomRight, Corner::BottomLeft, Corner::TopRight, Corner::TopLeft});
+    }
+    QWidget::showEvent(event);
+}
+
 void Comms::closeEvent(QCloseEvent* event) {
     if (unloading_) {
         event->accept();
@@ -369,6 +386,7 @@ void Comms::Unload() {
     if (unloading_) return;
     unloading_ = true;
     for (QTimer* t : {&tmrRxLed, &tmrCommsRetry, &tmrDisplayInfo, &tmrsecs}) t->stop();
+    hangUpBeforeClosing();
     comm_->close();
     CommsLinks::serialLinkUnloaded(comm_.get());
     if (loadedSerialWindow() == this) loadedSerialWindow() = nullptr;
@@ -634,13 +652,13 @@ void Comms::sendModemCommand(const QString& command) {
 // runs inside the receive of NO CARRIER, and the port does not announce new bytes again while its
 // announcement is still being handled: this wait therefore also takes whatever the port holds
 // into the receive path itself.
-void Comms::waitLettingEventsRun(int ms) {
+void Comms::waitLettingEventsRun(int ms, const std::function<bool()>& done) {
     QElapsedTimer clock;
     clock.start();
     do {
-        platform::PumpEvents(int(std::min<qint64>(CoreExchange::kStepMs, std::max<qint64>(ms - clock.elapsed(), 0))));
+        platform::PumpEvents(int(std::min<qint64>(CoreExchange::kStepMs, std::max<qint64>(ms - clock.elapsed(), 0))), done);
         if (comm_->portOpen() && comm_->port().bytesAvailable() > 0) comm_->cutter().receive(comm_->port().readAll());
-    } while (clock.elapsed() < ms);
+    } while (clock.elapsed() < ms && !(done && done()));
 }
 
 void Comms::cmdInitModem_Click() {
@@ -685,6 +703,11 @@ void Comms::cmdDial_Click() {
 void Comms::cmdHangUp_Click() {
     const BusyScope busy(*this);
     cmdHangUp->setEnabled(false);
+    sendHangUpString();
+    cmdHangUp->setEnabled(true);
+}
+
+void Comms::sendHangUpString() {
     callUp_ = false;
     log().AppendText(QStringLiteral("Hang-up Modem: "));
     for (const ModemDialling::HangupChunk& chunk : ModemDialling::HangupChunks(txtModemHangupString->text())) {
@@ -697,11 +720,20 @@ void Comms::cmdHangUp_Click() {
             waitLettingEventsRun(ModemDialling::timings().hangupPauseMs);
         }
     }
-    cmdHangUp->setEnabled(true);
+}
+
+void Comms::hangUpBeforeClosing() {
+    if (!callUp_ || !comm_->portOpen()) return;
+    const BusyScope busy(*this);
+    sendHangUpString();
+    // The port stays open until the modem has answered the hang-up (or the answer wait is over).
+    const int answered = modemMessages_;
+    waitLettingEventsRun(ModemDialling::timings().answerWaitMs, [&] { return modemMessages_ != answered; });
 }
 
 void Comms::ProcessModemMsg(const QByteArray& message) {
     const BusyScope busy(*this);
+    ++modemMessages_;
     datawaiting = true;
     if (LinkMode != 2) {
         lblStatus[1]->setText(QStringLiteral("Unexpected serial message!"));

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -59,7 +60,10 @@ public:
     void setLineSettings(const QString& settings);
     // A line event or error by the serial control's number: shown on the event line only.
     void ShowCommEvent(int value);
-    // Closes the port and the window by code (log-in, log-out, the page check, Kill Comms).
+    // Closes the port and the window by code (log-in, log-out, the page check, Kill Comms). A
+    // modem call that is up is hung up first, with the hang-up string, and the modem's answer
+    // awaited: closing the port alone leaves the call up where the line has no DTR to drop (a
+    // pseudo-terminal) or the modem ignores it.
     void Unload();
 
     // The serial control: a serial port with its receive ring and message cutter.
@@ -154,6 +158,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -171,7 +176,11 @@ private:
     void portError(QSerialPort::SerialPortError error);
     std::optional<int> modemLineBits() const;
     void showLog();
-    void waitLettingEventsRun(int ms);
+    // Waits ms milliseconds, or until `done` (when given) is true.
+    void waitLettingEventsRun(int ms, const std::function<bool()>& done = {});
+    // Sends the hang-up string piece by piece, with its pauses, logging each piece.
+    void sendHangUpString();
+    void hangUpBeforeClosing();
 
     // Handlers that let events run may see the window unloaded meanwhile; it is then deleted
     // when the outermost of them has finished, never under their feet.
@@ -184,4 +193,6 @@ private:
     bool unloading_ = false;        // closing by code: the close is not refused
     std::optional<int> lastLineBits_;  // modem lines at the last lamp update, for change events
     bool callUp_ = false;              // see modemCallUp()
+    int modemMessages_ = 0;            // modem messages handled since load
+    bool placed_ = false;              // put clear of the open windows at its first showing
 };

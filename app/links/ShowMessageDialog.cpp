@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "platform/Twips.h"
+#include "platform/InputGate.h"
 
 using platform::Twips;
 
@@ -24,6 +25,8 @@ dlgDialogMessage::dlgDialogMessage(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("dlgDialogMessage"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // Only a notice: its OK works while the command that showed it waits.
+    platform::KeepUsableInWaits(this);
     setModal(false);
     setWindowTitle(QStringLiteral("Alert Title Here"));
     setFixedSize(Twips(4650), Twips(1320));

@@ -10,6 +10,8 @@
 #include "app/session/frmConnect.h"
 #include "app/session/frmMenuPage.h"
 #include "platform/Twips.h"
+#include "app/links/Comms.h"
+#include "platform/WindowPlacement.h"
 
 PageForm::PageForm(bool& openFlag, const QString& title, QWidget* parent) : QWidget(parent), openFlag_(openFlag) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -32,6 +34,16 @@ void PageForm::ShowMainMenu() {
 
 void PageForm::HideMainMenu() {
     if (frmMenuPage* menu = frmMenuPage::instance()) menu->hide();
+}
+
+void PageForm::showEvent(QShowEvent* event) {
+    const Comms* panel = Comms::loadedWindow();
+    if (panel && panel->isVisible() && frameGeometry().intersects(panel->frameGeometry())) {
+        using platform::Corner;
+        platform::PlaceInClearCorner(this, {panel->frameGeometry()},
+                                     {Corner::TopLeft, Corner::TopRight, Corner::BottomLeft, Corner::BottomRight});
+    }
+    QWidget::showEvent(event);
 }
 
 void PageForm::closeEvent(QCloseEvent* event) {

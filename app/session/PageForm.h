@@ -27,6 +27,8 @@ protected:
     // The page's own unload work, run before the flag is cleared.
     virtual void Form_Unload() {}
     void closeEvent(QCloseEvent* event) override;
+    // A page shown over the Communications panel moves to where it leaves the panel clear.
+    void showEvent(QShowEvent* event) override;
     // The "Main Menu" link at the lower left (lblMain), which calls ShowMainMenu.
     QLabel* addMainMenuLink();
 

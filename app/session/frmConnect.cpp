@@ -1,9 +1,11 @@
 #include "app/session/frmConnect.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPointer>
@@ -34,6 +36,7 @@
 #include "app/session/dlgAddUser.h"
 #include "app/session/frmMenuPage.h"
 #include "platform/EventWait.h"
+#include "platform/InputGate.h"
 #include "platform/Fonts.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
@@ -53,6 +56,7 @@ const QString kServiceType = QLatin1String(UserDefs::kServiceUser);
 const QString kWizardType = QLatin1String(UserDefs::kWizardType);
 const QString kOffline = QStringLiteral("Connect Mode: OFFLINE");
 const QString kCommsError = QStringLiteral("IrDA Communications Error");
+const QString kLoggingOut = QStringLiteral("Status: Logging out - closing the link...");
 const QString kToolUnreachable = QStringLiteral("Unable to connect to Tunewand. Please Log out and try again");
 constexpr int kPortCount = 30;
 constexpr int kWindowWidth = 9600;
@@ -547,13 +551,13 @@ frmConnect::PasswordCheck frmConnect::checkPassword(int entry, int slot) const {
 }
 
 void frmConnect::cmdLogin_Click() {
-    if (loggingIn_) return;
-    loggingIn_ = true;
+    if (linkCommandRunning_) return;
+    linkCommandRunning_ = true;
     enableControls(false);
     QPointer<frmConnect> self(this);
     const bool stillHere = logIn();
     if (!stillHere || !self) return;
-    loggingIn_ = false;
+    linkCommandRunning_ = false;
     enableControls(true);
 }
 
@@ -619,10 +623,7 @@ bool frmConnect::logInSerialIrDA() {
     appendStatus(QStringLiteral("IrDA link Initiated - attempting to connect..."));
     ShowMessageDialog(QStringLiteral("Attempting to connect..."), QStringLiteral("IrDA link Initiated"),
                       IrDAAlertSeconds());
-    // The link window's discovery and connection events arrive during the wait.
-    QPointer<frmConnect> self(this);
-    UtilityFuncs::WaitMs(IrDAConnectWaitMs);
-    if (!self) return false;
+    if (!waitForIrDALink()) return false;
     appendStatus(CommDef::IrDAStatusText);
     if (!SessionState::SettingToolLink) return true;
 
@@ -630,6 +631,29 @@ bool frmConnect::logInSerialIrDA() {
     closeSerialPortIfOpen();
     selectMode(0);
     return true;
+}
+
+// The link window's discovery and connection events arrive during the wait. It runs in slices of
+// a second, so the status line counts down and shows what the link has reported so far: the alert
+// that announces the wait closes before it ends. Returns false when this window went away.
+bool frmConnect::waitForIrDALink() {
+    QPointer<frmConnect> self(this);
+    const QString status = lblStatus->text();
+    QElapsedTimer clock;
+    clock.start();
+    for (qint64 left = IrDAConnectWaitMs; left > 0; left = IrDAConnectWaitMs - clock.elapsed()) {
+        lblStatus->setText(status + kCrLf + IrDAWaitLine(int((left + 999) / 1000), CommDef::IrDAStatusText));
+        UtilityFuncs::WaitMs(std::int32_t(std::min<qint64>(left, 1000)));
+        if (!self) return false;
+    }
+    lblStatus->setText(status);
+    return true;
+}
+
+QString frmConnect::IrDAWaitLine(int secondsLeft, const QString& linkStatus) {
+    QString line = QStringLiteral("Waiting for the IrDA link: ") + QString::number(secondsLeft) + QStringLiteral(" s");
+    if (!linkStatus.isEmpty()) line += QStringLiteral(" - ") + linkStatus;
+    return line;
 }
 
 bool frmConnect::logInModem() {
@@ -683,6 +707,9 @@ bool frmConnect::waitForModemCall(bool& callUp) {
     if (!window->modemCallUp()) {
         const QString status = lblStatus->text();
         appendStatus(QStringLiteral("Waiting for the modem call: Dial from the Communications window"));
+        // The wait is for the user's dial: the Communications window stays usable in it, this one
+        // does not.
+        const platform::UsableInNextWait dialling(window);
         platform::PumpEvents(ModemCallWaitMs, [&] { return !self || !window || window->modemCallUp(); });
         if (!self) return false;
         lblStatus->setText(status);
@@ -739,9 +766,19 @@ bool frmConnect::showSettingToolExplorer(bool refreshFirst) {
 // --- Log Out ---
 
 void frmConnect::cmdLogout_Click() {
+    if (linkCommandRunning_) return;
+    linkCommandRunning_ = true;
+    enableControls(false);
+    // Closing the links takes seconds (a modem call is hung up, the IrDA link closed and its
+    // port given time to settle): the window says so meanwhile.
+    lblStatus->setText(kLoggingOut);
+    QPointer<frmConnect> self(this);
     UserDefs::LoggedInUser.clear();
     unloadSerialWindow();
     unloadIrDAWindow();
+    if (!self) return;
+    linkCommandRunning_ = false;
+    enableControls(true);
     lblStatus->setText(QStringLiteral("Status: No user logged in."));
     UserDefs::CurrentUserType.clear();
     CommDef::DialString.clear();

@@ -54,6 +54,8 @@ public:
     static inline int ModemCallWaitMs = 120000;
     // The alert's seconds for a wait: it closes itself after seconds + 1 (at least 1 second).
     static int IrDAAlertSeconds(int waitMs = IrDAConnectWaitMs);
+    // The status line's last line while a serial IrDA log-in waits for the link.
+    static QString IrDAWaitLine(int secondsLeft, const QString& linkStatus);
 
     bool isLoaded() const { return loaded_; }
     // The choices the settings save stores.
@@ -149,11 +151,12 @@ private:
     bool waitForModemCall(bool& callUp);
     bool logInUsbIrDA();
     bool probeActuatorVersion();
+    bool waitForIrDALink();
     bool showSettingToolExplorer(bool refreshFirst);
 
     bool loaded_ = false;
     bool unloaded_ = false;
-    bool loggingIn_ = false;
+    bool linkCommandRunning_ = false;  // a Log In or Log Out runs (both wait with events running)
     int secretClicks_ = 0;
     // The remembered log-in taken over at load: its user-list entry and its user as the table
     // held them then. Log In with that entry and the untouched placeholder passes the check.

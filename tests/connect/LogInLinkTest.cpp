@@ -5,6 +5,7 @@
 #include "tests/connect/ConnectFixture.h"
 
 #include <QSerialPort>
+#include <QTest>
 
 #include "app/pages/settingtool/frmVeskSettingTool.h"
 #include "app/common/GlobalsAndDefs.h"
@@ -47,9 +48,11 @@ protected:
 TEST_F(LogInLink, SerialIrDAStartsTheStackAndWaitsWithTheControlsDisabled) {
     frmConnect& w = openWith(1, false);
     bool disabledDuringWait = false;
+    QString statusDuringWait;
     // Posted now, handled at the first event pump, which is the wait: a timer racing the short
     // wait could lose on a loaded machine.
     QTimer::singleShot(0, [&] {
+        statusDuringWait = lines(w.lblStatus).last();
         disabledDuringWait = !w.cmdLogin->isEnabled() && !w.cmdLogout->isEnabled() && !w.optMode[0]->isEnabled() &&
                              !w.cboName->isEnabled() && !w.lblMain->isEnabled();
         w.cmdLogin_Click();  // a second Log In during the wait does nothing
@@ -58,6 +61,7 @@ TEST_F(LogInLink, SerialIrDAStartsTheStackAndWaitsWithTheControlsDisabled) {
     logIn(0, QStringLiteral("Secret1"));
 
     EXPECT_TRUE(disabledDuringWait);
+    EXPECT_EQ(statusDuringWait, QStringLiteral("Waiting for the IrDA link: 1 s")) << "the wait shows what is left";
     EXPECT_TRUE(w.cmdLogin->isEnabled() && w.optMode[0]->isEnabled());
     ASSERT_EQ(stacks.size(), 1u) << "one link only";
     ASSERT_EQ(stacks[0]->initialiseCalls.size(), 1u);
@@ -368,6 +372,73 @@ TEST_F(LogInLink, WizardModeOnTheIrDALinkShowsItsWindow) {
     for (int i = 0; i < 3; ++i) w.lblSecret->clicked();
     EXPECT_TRUE(irda->isVisible());
     EXPECT_EQ(stacks.size(), 1u);
+}
+
+// --- Log Out ---
+
+// Log In clicked while Log Out waits for the IrDA link to close: the click does nothing, and the
+// log-out ends with nobody logged in and nothing of the link left.
+TEST_F(LogInLink, LogInClickedDuringAnIrDALogOutLeavesNobodyAndNoLink) {
+    frmConnect& w = openWith(1, false);
+    CommDef::IrDAStatusText = QStringLiteral("IrDA Link Established");
+    logIn(0, QStringLiteral("Secret1"));
+    ASSERT_EQ(stacks.size(), 1u);
+    ASSERT_NE(IrDAComms::loadedWindow(), nullptr);
+
+    IrDAComms::waits.unloadMs = 200;
+    QString statusWhileLoggingOut;
+    bool logInEnabledMeanwhile = true;
+    QTimer::singleShot(0, [&] {
+        statusWhileLoggingOut = w.lblStatus->text();
+        logInEnabledMeanwhile = w.cmdLogin->isEnabled();
+        QTest::mouseClick(w.cmdLogin, Qt::LeftButton);
+        w.cmdLogin_Click();  // however it is reached
+    });
+    w.cmdLogout->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(statusWhileLoggingOut, QStringLiteral("Status: Logging out - closing the link..."));
+    EXPECT_FALSE(logInEnabledMeanwhile);
+    EXPECT_EQ(w.lblStatus->text(), QStringLiteral("Status: No user logged in."));
+    EXPECT_TRUE(UserDefs::LoggedInUser.isEmpty());
+    EXPECT_EQ(stacks.size(), 1u) << "no second link was started";
+    EXPECT_EQ(stacks[0]->refs(), 0) << "the stack object was released";
+    EXPECT_EQ(IrDAComms::loadedWindow(), nullptr);
+    EXPECT_EQ(CommsLinks::irdaLink(), nullptr);
+    EXPECT_EQ(Comms::loadedWindow(), nullptr);
+    EXPECT_TRUE(w.cmdLogin->isEnabled()) << "the window is usable again";
+}
+
+// A modem call that is up is hung up before the port closes, so the next modem log-in finds the
+// modem in command mode and initialises it.
+TEST_F(ModemLogIn, LogOutHangsUpTheCallAndTheNextLogInInitialisesTheModem) {
+    ModemDialling::timings().hangupPauseMs = 100;
+    frmConnect& w = openWith(2, false);
+    dialWhenThePanelShows();
+    logIn(0, QStringLiteral("Secret1"));
+    const auto carrier = [this] {
+        bool up = false;
+        runner->call([&] { up = modem->carrier(); });
+        return up;
+    };
+    ASSERT_TRUE(carrier());
+
+    QString statusWhileLoggingOut;
+    QTimer::singleShot(0, [&] { statusWhileLoggingOut = w.lblStatus->text(); });
+    w.cmdLogout->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(statusWhileLoggingOut, QStringLiteral("Status: Logging out - closing the link..."));
+    EXPECT_FALSE(carrier()) << "on hook";
+    EXPECT_TRUE(modemCommands().contains(QStringLiteral("ATH0")));
+    EXPECT_EQ(serialWindow(), nullptr);
+
+    frmConnect::ModemCallWaitMs = 300;
+    const qsizetype before = modemCommands().size();
+    w.optMode[2]->click();
+    logIn(0, QStringLiteral("Secret1"));
+    ASSERT_NE(serialWindow(), nullptr);
+    EXPECT_EQ(modemCommands().mid(before), QStringList{"ATE0V1X4M0S0=1"}) << "the init reached the modem";
+    EXPECT_EQ(serialWindow()->lblStatus[1]->text(), QStringLiteral("Command OK")) << "and the modem answered it";
 }
 
 }  // namespace

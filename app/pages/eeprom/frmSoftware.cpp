@@ -1,7 +1,6 @@
 #include "app/pages/eeprom/frmSoftware.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QCursor>
 #include <QDateTime>
 #include <QMouseEvent>
@@ -33,6 +32,7 @@
 #include "app/common/FileFilters.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
+#include "platform/EventWait.h"
 
 using platform::Twips;
 
@@ -586,7 +586,7 @@ void frmSoftware::ViewDataloggerBlocks(int firstBlock, int lastBlock) {
             const DataBlock& row = BlockDefsAndFuncs::BlockDat.Block[std::size_t(b)];
             for (int k = 0; k < EepromDumps::kLogBlockBytes; ++k) {
                 (*buffer)[std::size_t(b * EepromDumps::kLogBlockBytes + k)] = row[std::size_t(1 + k)];
-                QCoreApplication::processEvents();
+                platform::PumpEvents(0);
             }
         }
         const QString converting = QStringLiteral("Converting data to ASCII hex...");
@@ -598,7 +598,7 @@ void frmSoftware::ViewDataloggerBlocks(int firstBlock, int lastBlock) {
                           QStringLiteral("\nBuffer size: ") + QString::number(textLength));
                 if (address / 16 != lastLineAddress) {  // window events run once a line
                     lastLineAddress = address / 16;
-                    QCoreApplication::processEvents();
+                    platform::PumpEvents(0);
                 }
             });
         showReport(this, dump, false);

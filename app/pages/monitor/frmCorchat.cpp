@@ -12,6 +12,7 @@
 #include "platform/Fonts.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
+#include "platform/InputGate.h"
 
 using platform::TwipsRect;
 namespace Terminal = RequestTerminal;
@@ -43,6 +44,9 @@ frmCorchat::frmCorchat(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Corchat"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
+    // The request loop reads Stop, the entries and Quit between its requests: they stay usable
+    // while it waits (Start and Execute are disabled while it runs).
+    platform::KeepUsableInWaits(this);
     setFixedSize(platform::Twips(9180), platform::Twips(5700));
     buildGrid();
     buildCommands();

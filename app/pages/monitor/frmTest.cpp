@@ -14,6 +14,7 @@
 #include "platform/FormBusy.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
+#include "platform/InputGate.h"
 
 using platform::MsgBox;
 using platform::MsgButtons;
@@ -130,6 +131,8 @@ void frmTest::buildDisplay() {
                            TwipsRect(240, 330 + 480 * i, 2280, 375), i < 5 ? "#FF0000" : "#00C000");
         connect(cmdLCD[k], &QPushButton::clicked, this, [this, i] { cmdLCD_Click(i); });
     }
+    // "Stop Cycle" ends the digit cycle, whose loop is always waiting: it works during waits.
+    platform::KeepUsableInWaits(cmdLCD[5]);
 }
 
 void frmTest::done(int result) {

@@ -1,6 +1,5 @@
 #include "app/pages/settingtool/ToolTransfers.h"
 
-#include <QCoreApplication>
 #include <span>
 
 #include "app/common/CommDef.h"
@@ -8,6 +7,7 @@
 #include "app/comms/CoreExchange.h"
 #include "app/comms/StreamProcessors.h"
 #include "app/pages/settingtool/ToolDatalogData.h"
+#include "platform/EventWait.h"
 
 using namespace CommDef;
 
@@ -147,7 +147,7 @@ ProgramResult SendProgramFileToTool(const QByteArray& file, const SerialHooks& s
         CommFuncs::SendProgHeader(byteOf(offset, 0), byteOf(offset, 1), byteOf(offset, 2));
         const QByteArray chunk = file.mid(position, kProgramChunk);
         if (progress) progress(std::min(offset, n), n);
-        QCoreApplication::processEvents();
+        platform::PumpEvents(0);
         if (!serial.writeRaw || !serial.writeRaw(chunk)) return ProgramResult::WriteFailed;
 
         const auto answered = [] { return ToolChunkAck || ToolProgramDone || ToolProgramError; };

@@ -22,6 +22,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Sound.h"
 #include "platform/Twips.h"
+#include "platform/EventWait.h"
 
 using platform::Twips;
 using platform::TwipsRect;
@@ -385,9 +386,9 @@ void frmSettingTool::RepeatToolKey() {
     do {
         SendToolKey(PressedButton, FirstKey, count++);
         while (Repeating && !closing_ && TickCount < mark + period)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, kTimerIntervalMs);
+            platform::PumpEvents(kTimerIntervalMs, [this] { return !Repeating || closing_; });
         mark = TickCount;
-        QCoreApplication::processEvents();
+        platform::PumpEvents(0);
     } while (Repeating && !closing_);
     EnableToolControls(true);
 }

@@ -1,0 +1,62 @@
+#include "platform/WindowPlacement.h"
+
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+#include <limits>
+
+namespace platform {
+
+namespace {
+
+QPoint cornerPoint(const QRect& area, const QSize& size, Corner corner) {
+    const int left = area.left();
+    const int top = area.top();
+    // A window larger than the area keeps its top-left corner (title bar) in view.
+    const int right = std::max(left, area.left() + area.width() - size.width());
+    const int bottom = std::max(top, area.top() + area.height() - size.height());
+    switch (corner) {
+    case Corner::TopLeft: return {left, top};
+    case Corner::TopRight: return {right, top};
+    case Corner::BottomLeft: return {left, bottom};
+    case Corner::BottomRight: return {right, bottom};
+    }
+    return {left, top};
+}
+
+qint64 overlap(const QRect& window, const std::vector<QRect>& occupied) {
+    qint64 total = 0;
+    for (const QRect& r : occupied) {
+        const QRect common = window.intersected(r);
+        if (!common.isEmpty()) total += qint64(common.width()) * common.height();
+    }
+    return total;
+}
+
+}  // namespace
+
+QPoint ClearCorner(const QRect& area, const QSize& size, const std::vector<QRect>& occupied,
+                   const std::vector<Corner>& order) {
+    QPoint best = area.topLeft();
+    qint64 least = std::numeric_limits<qint64>::max();
+    for (Corner corner : order) {
+        const QPoint at = cornerPoint(area, size, corner);
+        const qint64 covered = overlap(QRect(at, size), occupied);
+        if (covered < least) {
+            least = covered;
+            best = at;
+        }
+        if (covered == 0) break;
+    }
+    return best;
+}
+
+void PlaceInClearCorner(QWidget* window, const std::vector<QRect>& occupied, const std::vector<Corner>& order) {
+    if (!window || !window->screen()) return;
+    // The frame counts: the title bar hides as much as the window's inside.
+    const QSize outer = window->frameGeometry().size().expandedTo(window->size());
+    const QPoint at = ClearCorner(window->screen()->availableGeometry(), outer, occupied, order);
+    window->move(at);
+}
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <vector>
+
+class QWidget;
+
+// Placing a window where it hides no other: two windows opened on one spot hide each other's
+// commands (the configuration page over the Communications panel's Disconnect).
+namespace platform {
+
+enum class Corner { TopLeft, TopRight, BottomLeft, BottomRight };
+
+// Where a window of `size` goes in one of the corners of `area`, tried in `order`: the first
+// corner where it overlaps none of `occupied`; when each overlaps, the one that overlaps least
+// (the earlier of equals). The top-left point of the window.
+QPoint ClearCorner(const QRect& area, const QSize& size, const std::vector<QRect>& occupied,
+                   const std::vector<Corner>& order);
+
+// Moves a top-level window to ClearCorner on its screen's available area.
+void PlaceInClearCorner(QWidget* window, const std::vector<QRect>& occupied, const std::vector<Corner>& order);
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+// Placing a window in a corner of the screen where it covers no open window.
+#include <gtest/gtest.h>
+
+#include "platform/WindowPlacement.h"
+
+namespace {
+
+using platform::Corner;
+
+TEST(ClearCorner, TheFirstCornerInOrderThatCoversNothingOrElseTheLeastCovered) {
+    const QRect screen(0, 0, 1366, 768);
+    const QSize panel(600, 173);
+    const QRect page(0, 0, 1080, 728);  // the configuration page at the top left
+    const std::vector<Corner> bottomRightFirst{Corner::BottomRight, Corner::BottomLeft, Corner::TopRight, Corner::TopLeft};
+    struct Case {
+        const char* name;
+        QRect area;
+        QSize size;
+        std::vector<QRect> occupied;
+        std::vector<Corner> order;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"nothing open: the first corner", screen, panel, {}, bottomRightFirst, {766, 595}},
+        {"the first corner is covered: the next that is not", screen, panel, {QRect(700, 500, 666, 268)},
+         bottomRightFirst, {0, 595}},
+        {"every corner covered: the least covered", screen, panel, {page}, bottomRightFirst, {766, 595}},
+        {"a wide screen leaves the page clear", QRect(0, 0, 1920, 1080), panel, {page}, bottomRightFirst, {1320, 907}},
+        {"an area that does not start at zero", QRect(100, 50, 1000, 700), QSize(200, 100), {}, {Corner::TopRight},
+         {900, 50}},
+        {"a window larger than the area keeps its top left in view", QRect(0, 0, 800, 600), QSize(1080, 728), {},
+         {Corner::BottomRight}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::ClearCorner(c.area, c.size, c.occupied, c.order), c.expected);
+    }
+}
+
+}  // namespace
