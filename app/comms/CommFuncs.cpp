@@ -91,18 +91,19 @@ bool PokeEepromTwoBytes(Integer address, Byte b0, Byte b1) {
     return CommDef::ReplyData[0] == b0 && CommDef::ReplyData[1] == b1;
 }
 
-void GetSoftwareVersion() {
+bool GetSoftwareVersion() {
     using namespace GlobalsAndDefs;
     FuncRequest r = MakeRequest(kGetSoftwareVersion);
     if (!ZRfunc(r)) {
         MainSoftwareType = 0;
-        return;
+        return false;
     }
     const QString version = detail::charsOf(CommDef::ReplyData4);
     MainSoftwareType = SoftwareGeneration(version);
     if (MainSoftwareType == 4) MainSoftwareVersion = version;
     if (MainSoftwareType == 0) platform::MsgBox(QStringLiteral("Warning - Software Version") + version);
     ActuatorSoftwareVersion = version;
+    return true;
 }
 
 bool SetUserRamBit(Integer address, Integer bit, bool set) {

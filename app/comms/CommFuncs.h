@@ -47,7 +47,8 @@ bool PokeEepromTwoBytes(Integer address, Byte b0, Byte b1);
 // Asks for the actuator's software version (function 0x0B) and sets MainSoftwareType,
 // ActuatorSoftwareVersion and, for generation 4, MainSoftwareVersion. Without an answer the
 // type becomes 0 and the texts stay. An unknown version is shown as a warning.
-void GetSoftwareVersion();
+// True when the actuator answered (whether or not its version is one the program knows).
+bool GetSoftwareVersion();
 
 // Reads the byte at a user RAM address, sets (set true) or clears one bit 0-7 of it and writes
 // it back with PokeUserRam1Byte. A failed read writes nothing and gives false.

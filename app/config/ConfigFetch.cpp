@@ -80,6 +80,14 @@ std::int16_t optionFailure() {
     return ConfigFetchResult::OptionNotAnswered;
 }
 
+// Without the version nothing else is asked: the link is not answering, and the option probe and
+// the blocks would only run out their time-outs one after another.
+std::int16_t versionFailure() {
+    platform::MsgBox(QStringLiteral("Failed fetching configuration from actuator - no answer to the software version request"));
+    SessionState::SuppressChangeNotice = false;
+    return ConfigFetchResult::BlockFailed;
+}
+
 std::int16_t blockFailure() {
     // No run-time error is pending when a block fails, so the number shown is always 0.
     platform::MsgBox(QStringLiteral("Failed fetching configuration from actuator - Error: 0"));
@@ -93,8 +101,8 @@ std::int16_t FetchActuatorConfig() {
     const BusyForTheFetch busy;
     dropUnreadInput();
 
-    // The version decides which fields the image has; an unanswered request leaves type 0.
-    CommFuncs::GetSoftwareVersion();
+    // The version decides which fields the image has.
+    if (!CommFuncs::GetSoftwareVersion()) return versionFailure();
     ConfigControlSettings::SettingsVersion = GlobalsAndDefs::MainSoftwareType;
 
     CheckOptions();

@@ -25,10 +25,12 @@ inline constexpr std::int16_t BlockFailed = 2;        // an EEPROM block did not
 //   0  success.
 //   1  an option-card request got no answer. Nothing is shown here: the caller reports it.
 //      The option settings read before it are new, the EEPROM is not read.
-//   2  an EEPROM block failed. The fetch itself has shown the message box "Failed fetching
-//      configuration from actuator - Error: 0"; the caller must not show a second box for it
-//      (a status line such as the main menu's "Comms Error!" is fine). Blocks before the
-//      failing one are in the image; nothing is unpacked.
+//   2  the software version request got no answer, or an EEPROM block failed. The fetch
+//      itself has shown the message box ("Failed fetching configuration from actuator - no
+//      answer to the software version request", or "... - Error: 0" for a block); the caller
+//      must not show a second box for it (a status line such as the main menu's "Comms Error!"
+//      is fine). Without the version nothing further is asked: no option probe, no block.
+//      Blocks before a failing one are in the image; nothing is unpacked.
 // After 1 or 2 SettingsLoaded keeps its value and SuppressChangeNotice is cleared.
 std::int16_t FetchActuatorConfig();
 

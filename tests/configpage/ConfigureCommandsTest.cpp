@@ -1,6 +1,7 @@
 // The configuration page's commands against a simulated actuator in memory: Get Settings, the
 // defaults view, Send Settings (its exact requests, a failed write, a Send followed by a Get),
 // Save and Load, Print Screen, and the limits and defaults commands of the limits tabs.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -163,6 +164,25 @@ TEST_F(ConfigureCommands, GetOfflineOnlySaysSo) {
     EXPECT_EQ(boxes.messages[0].title, QStringLiteral("Not Connected...."));
     EXPECT_TRUE(SessionState::ConfigFilePath.isEmpty());
     EXPECT_EQ(page->SSTab1->currentIndex(), ConfigurePageRules::kZRLimitsTab);
+}
+
+// The link is down (a call hung up, the infrared beam lost): the version request goes
+// unanswered, and Get ends there with one message, no option probe and no block request, and
+// the status line no longer says it is requesting.
+TEST_F(ConfigureCommands, GetWithNoAnswerToTheVersionRequestStopsThereWithOneMessage) {
+    sim.faults().silentRequests = 1000;
+    frmConfigure* page = openPage();
+    click(page->cmdGetFromZR);
+    const QStringList bodies = requestBodies();
+    EXPECT_EQ(bodies.size(), CommDef::CommsRetries) << bodies.join(' ').toStdString() << ": one exchange";
+    EXPECT_TRUE(std::all_of(bodies.begin(), bodies.end(), [](const QString& b) { return b.startsWith("0B"); }))
+        << bodies.join(' ').toStdString();
+    ASSERT_EQ(boxes.messages.size(), 1u) << boxes.texts().join('|').toStdString();
+    EXPECT_EQ(boxes.messages[0].text,
+              QStringLiteral("Failed fetching configuration from actuator - no answer to the software version request"));
+    EXPECT_EQ(page->lblAlert->text(), language::LangText[181]);
+    EXPECT_TRUE(page->cmdGetFromZR->isEnabled());
+    EXPECT_FALSE(CommDef::CommsBusy);
 }
 
 TEST_F(ConfigureCommands, DefaultsViewLocksThePageAndViewCurrentReturns) {

@@ -129,17 +129,25 @@ TEST_F(Fetch, UnansweredOptionReadEndsTheFetchSilently) {
     EXPECT_TRUE(boxes.messages.empty()) << "the caller reports it";
 }
 
-TEST_F(Fetch, ActuatorSilentToTheVersionRequestsStillGivesItsConfiguration) {
-    sim.faults().silentRequests = kRetries + 1;  // the version request, then the probe's
+// Without an answer to the version request nothing further is asked: the link is not answering.
+TEST_F(Fetch, UnansweredVersionRequestEndsTheFetchWithOneMessageAndNoProbe) {
+    sim.faults().silentRequests = kRetries;  // every try of the version request
+    EEPROMImage.fill(0xEE);
+    GetAndSaveSettings::SettingsLoaded = true;
+    SessionState::SuppressChangeNotice = true;
+    ConfigControlSettings::SettingsVersion = 4;
 
-    EXPECT_EQ(FetchActuatorConfig(), ConfigFetchResult::Success);
+    EXPECT_EQ(FetchActuatorConfig(), ConfigFetchResult::BlockFailed);
 
-    EXPECT_EQ(requests(), QStringList(kRetries + 1, QStringLiteral("0B:0")) + kAllBlocks) << "no channel asked";
-    EXPECT_EQ(GlobalsAndDefs::MainSoftwareType, 0);
-    EXPECT_EQ(OptionDefs::OptionSlot3Types, 128);
-    EXPECT_EQ(OptionDefs::OptionSlot5Types, 128);
-    EXPECT_TRUE(imageMatches(0, 511));
-    EXPECT_TRUE(boxes.messages.empty());
+    EXPECT_EQ(requests(), QStringList(kRetries, QStringLiteral("0B:0"))) << "one exchange: no channel, no block";
+    EXPECT_EQ(ConfigControlSettings::SettingsVersion, 4) << "nothing read, nothing changed";
+    EXPECT_TRUE(std::all_of(EEPROMImage.begin(), EEPROMImage.end(), [](std::uint8_t b) { return b == 0xEE; }));
+    EXPECT_TRUE(GetAndSaveSettings::SettingsLoaded) << "keeps its value";
+    EXPECT_FALSE(CommDef::CommsBusy);
+    EXPECT_FALSE(SessionState::SuppressChangeNotice);
+    ASSERT_EQ(boxes.messages.size(), 1u) << boxes.texts().join('|').toStdString();
+    EXPECT_EQ(boxes.messages[0].text,
+              QStringLiteral("Failed fetching configuration from actuator - no answer to the software version request"));
 }
 
 TEST_F(Fetch, EmptyNameplateTextDependsOnTheFetch) {

@@ -147,18 +147,17 @@ void frmConfigure::GetSettingsFromActuator(bool fetch) {
     cmdDefaults->setEnabled(true);
 }
 
-// Reads the whole configuration. On a failure the page is enabled again and the user told: an
-// option card that did not answer here, a failed EEPROM block by the fetch itself.
+// Reads the whole configuration. On a failure the page is enabled again, its status line says
+// so, and the user is told once: of an option card that did not answer here, of an unanswered
+// version request or a failed EEPROM block by the fetch itself.
 bool frmConfigure::fetchConfiguration() {
     const std::int16_t r = FetchActuatorConfig();
     if (r == ConfigFetchResult::Success) return true;
     CommDef::CommsBusy = false;
     SetControlsEnabled(true);
     SessionState::SuppressChangeNotice = false;
-    if (r == ConfigFetchResult::OptionNotAnswered) {
-        lblAlert->setText(text(181));
-        tell(text(182));
-    }
+    lblAlert->setText(text(181));
+    if (r == ConfigFetchResult::OptionNotAnswered) tell(text(182));
     return false;
 }
 
