@@ -8,6 +8,19 @@ namespace {
 constexpr int kNumberLimit = 999'999;  // far above any register number or value a modem takes
 }  // namespace
 
+std::optional<ModemSim::Faults> ModemSim::DialFaultNamed(std::string_view name) {
+    Faults f;
+    if (name == "busy")
+        f.busy = true;
+    else if (name == "no-answer")
+        f.noAnswer = true;
+    else if (name == "no-dialtone")
+        f.noDialtone = true;
+    else
+        return std::nullopt;
+    return f;
+}
+
 ModemSim::ModemSim(PeerSim& remote) : PeerSim({}), remote_(remote) {
     // Every byte comes in as a raw unit of its own: a modem has no frames.
     expectRaw(1);

@@ -2,6 +2,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <string_view>
 
 #include "sim/PeerSim.h"
 
@@ -37,6 +39,10 @@ public:
         bool noAnswer = false;    // a dial gives NO ANSWER
         bool silent = false;      // no modem there: nothing is answered or echoed
     };
+
+    // The dial fault a name chooses, as `zrsim modem --fault` takes it: "busy", "no-answer" or
+    // "no-dialtone"; nothing for any other name.
+    static std::optional<Faults> DialFaultNamed(std::string_view name);
 
     // `remote` is the peer behind the far modem; it must outlive this modem.
     explicit ModemSim(PeerSim& remote);

@@ -4,6 +4,7 @@
 //
 //   zrsim [actuator|tool|modem|adaptor|irda] [--pace 9600] [--network-cards] [--valve-alarm]
 //         [--positioner [--fieldbus modbus|profibus|foundation|devicenet]]
+//         [--fault busy|no-answer|no-dialtone]
 // "modem" is a Hayes-style modem with an actuator behind it; "adaptor" the USB IrDA adaptor's
 // set-up side; "irda" an actuator's infrared port (the IrDA station "ZR " with an actuator behind
 // its IrCOMM port) as the stack meets it through a SIR dongle, paced at 9600 bit/s unless
@@ -13,12 +14,15 @@
 // moves, and a Vesk fieldbus option module on channel 5 reporting the fieldbus type that
 // --fieldbus names (Profibus unless it says otherwise). The actuator's live status stream moves
 // (the valve travelling between its ends); --valve-alarm switches its valve fault alarm on.
+// --fault makes every dial of the modem fail: the line is busy, nobody answers, or there is no
+// dial tone.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <memory>
+#include <optional>
 #include <pthread.h>
 
 #include "sim/ActuatorDatalog.h"
@@ -40,7 +44,8 @@ constexpr int kSirBitRate = 9600;  // the stack's serial port
 int usage() {
     std::fprintf(stderr,
                  "usage: zrsim [actuator|tool|modem|adaptor|irda] [--pace BITS_PER_SECOND] [--part-turn] "
-                 "[--network-cards] [--valve-alarm] [--positioner [--fieldbus modbus|profibus|foundation|devicenet]]\n");
+                 "[--network-cards] [--valve-alarm] [--positioner [--fieldbus modbus|profibus|foundation|devicenet]] "
+                 "[--fault busy|no-answer|no-dialtone]\n");
     return 2;
 }
 
@@ -52,6 +57,7 @@ bool networkCards = false;  // --network-cards
 bool positioner = false;    // --positioner
 int fieldbusType = 2;       // --fieldbus: the Vesk module's type code (2 Profibus)
 bool valveAlarm = false;    // --valve-alarm
+std::optional<sim::ModemSim::Faults> modemFault;  // --fault
 
 void fillDemo(sim::ActuatorSim& actuator) {
     actuator.model().fillEventLog(300);
@@ -111,6 +117,9 @@ int main(int argc, char** argv) {
             else if (type == "foundation") fieldbusType = 3;
             else if (type == "devicenet") fieldbusType = 4;
             else return usage();
+        } else if (arg == "--fault" && i + 1 < argc) {
+            modemFault = sim::ModemSim::DialFaultNamed(argv[++i]);
+            if (!modemFault) return usage();
         } else if (arg == "--valve-alarm") {
             valveAlarm = true;
         } else if (std::strcmp(argv[i], "--pace") == 0 && i + 1 < argc) {
@@ -121,6 +130,7 @@ int main(int argc, char** argv) {
         }
     }
     if (pace < 0) pace = kind == "irda" ? kSirBitRate : 0;
+    if (modemFault && kind != "modem") return usage();
 
     // Block the stop signals before the runner's thread starts, so that it inherits the mask
     // and only sigwait below takes them.
@@ -142,7 +152,9 @@ int main(int argc, char** argv) {
         peer = std::move(t);
     } else if (kind == "modem") {
         fillDemo(behindModem);
-        peer = std::make_unique<sim::ModemSim>(behindModem);
+        auto m = std::make_unique<sim::ModemSim>(behindModem);
+        if (modemFault) m->modemFaults() = *modemFault;
+        peer = std::move(m);
     } else if (kind == "adaptor") {
         peer = std::make_unique<sim::AdaptorSim>();
     } else {

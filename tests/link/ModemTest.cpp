@@ -150,6 +150,31 @@ TEST_F(ModemSimTest, CommandsAndResults) {
     }
 }
 
+// The names `zrsim modem --fault` takes, each giving its dial result; other names none.
+TEST(ModemSimFaults, EachFaultNameGivesItsDialResult) {
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"busy", "\r\nBUSY\r\n"},
+        {"no-answer", "\r\nNO ANSWER\r\n"},
+        {"no-dialtone", "\r\nNO DIALTONE\r\n"},
+    };
+    for (const auto& [name, answer] : cases) {
+        SCOPED_TRACE(name);
+        const auto faults = sim::ModemSim::DialFaultNamed(name);
+        ASSERT_TRUE(faults.has_value());
+        sim::ActuatorSim far;
+        sim::ModemSim m{far};
+        QByteArray out;
+        m.setOutput([&out](const QByteArray& b) { out += b; });
+        m.modemFaults() = *faults;
+        m.receive("ATE0\r");
+        out.clear();
+        m.receive("ATDT0123\r");
+        EXPECT_EQ(out, answer);
+        EXPECT_FALSE(m.carrier());
+    }
+    for (const char* name : {"", "BUSY", "silent", "no-carrier"}) EXPECT_FALSE(sim::ModemSim::DialFaultNamed(name)) << name;
+}
+
 TEST_F(ModemSimTest, EchoIsOnAtPowerUp) {
     EXPECT_EQ(send("AT\r"), QByteArray("AT\r\r\nOK\r\n"));
     EXPECT_EQ(send("ATE0\r"), QByteArray("ATE0\r\r\nOK\r\n"));
