@@ -8,10 +8,10 @@
 // reads.
 namespace GetAndSaveSettings {
 
-// Raw 24-bit open-limit count of image 324-326; the closed limit is kClosedLimitCount and
-// kCountsPerTurn counts are one output turn.
-inline constexpr double kClosedLimitCount = 0x1A0000;
-inline constexpr double kCountsPerTurn = 48;
+// Raw 24-bit open-limit count of image 324-326; the closed limit is ClosedLimitCount and
+// CountsPerTurn counts are one output turn.
+inline constexpr double ClosedLimitCount = 0x1A0000;
+inline constexpr double CountsPerTurn = 48;
 extern double TurnsCount;
 extern std::uint8_t ActuatorPassword;  // image 328
 

@@ -87,7 +87,7 @@ void UnpackEEPROMImage() {
     InOffTime = at(331);
     InPreScale = at(329);
     Saved::TurnsCount = at(324) + 256.0 * at(325) + 65536.0 * at(326);
-    Turns = (Saved::TurnsCount - Saved::kClosedLimitCount) / Saved::kCountsPerTurn;
+    Turns = (Saved::TurnsCount - Saved::ClosedLimitCount) / Saved::CountsPerTurn;
     Saved::ActuatorPassword = at(328);
     Saved::ProfileOpenQuadratic = std::int8_t(at(262));
     Saved::ProfileOpenLinear = std::int8_t(at(263));
@@ -132,7 +132,7 @@ PackResult PackEEPROMImage() {
     p.byte(331, InOffTime, "InOffTime");
     p.byte(329, InPreScale, "InPreScale");
     // The count is rounded to the nearest integer, halves to even (the default rounding mode).
-    const double turnsCount = Turns * Saved::kCountsPerTurn + Saved::kClosedLimitCount;
+    const double turnsCount = Turns * Saved::CountsPerTurn + Saved::ClosedLimitCount;
     p.count(324, std::nearbyint(turnsCount), "Turns");
     p.byte(328, Saved::ActuatorPassword, "ActuatorPassword");
     p.byte(262, std::uint8_t(Saved::ProfileOpenQuadratic), "ProfileOpenQuadratic");

@@ -62,11 +62,10 @@ void valueRow(CsvWriter& csv, const char* label, double value) { csv.text(t(labe
 // --- Version, turns and torque ---
 
 double turns() {
-    constexpr double kClosedLimit = 1703936;  // 0x1A0000
     const double count = image(324) + 256.0 * image(325) + 65536.0 * image(326);
-    if (!OptionDefs::IsZRTActuator) return (count - kClosedLimit) / 48;
+    if (!OptionDefs::IsZRTActuator) return (count - GetAndSaveSettings::ClosedLimitCount) / GetAndSaveSettings::CountsPerTurn;
     const double perTurn = OptionDefs::Settings.ZRTType <= 2 ? 4228 : 3999;
-    return QString::number((count - kClosedLimit) / perTurn, 'f', 3).toDouble();
+    return QString::number((count - GetAndSaveSettings::ClosedLimitCount) / perTurn, 'f', 3).toDouble();
 }
 
 void closeTorqueRow(CsvWriter& csv) {

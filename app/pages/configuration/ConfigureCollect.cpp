@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/common/ConfigControlSettings.h"
+#include "app/common/GetAndSaveSettings.h"
 #include "app/common/GlobalsAndDefs.h"
 #include "app/common/UtilityFuncs.h"
 
@@ -115,7 +116,7 @@ void collectTravel(const PageState& p, Values& v) {
         double t = finite(UtilityFuncs::LeadingNumber(p.zrtTurnsText));
         if (p.zrtDegrees) t /= 360;
         v.ZRTTurnsValue = t;
-        v.Turns = finite(t * partTurnCountsPerTurn(p.zrtType) / 48);
+        v.Turns = finite(t * partTurnCountsPerTurn(p.zrtType) / GetAndSaveSettings::CountsPerTurn);
     } else {
         v.Turns = finite(UtilityFuncs::LeadingNumber(p.turnsText));
     }

@@ -3,14 +3,16 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/common/GetAndSaveSettings.h"
+
 // The arithmetic of the limits tabs: the actuator counts its position and its open limit from a
 // base of 0x1A0000, at 48 counts a turn on a multi-turn actuator and at the part-turn drive's own
 // counts a turn on a part-turn one.
 namespace ConfigureLimits {
 
-inline constexpr std::int64_t kCountBase = 0x1A0000;
+inline constexpr std::int64_t kCountBase = std::int64_t(GetAndSaveSettings::ClosedLimitCount);
 inline constexpr std::int64_t kCountMax = 0xFFFFFF;  // a count has 24 bits
-inline constexpr double kMultiTurnCountsPerTurn = 48;
+inline constexpr double kMultiTurnCountsPerTurn = GetAndSaveSettings::CountsPerTurn;
 inline constexpr int kPositionAddress = 0;
 inline constexpr int kOpenLimitAddress = 68;
 

@@ -1,6 +1,7 @@
 #include "app/pages/configuration/ConfigureShow.h"
 
 #include "app/common/ConfigControlSettings.h"
+#include "app/common/GetAndSaveSettings.h"
 #include "app/common/UtilityFuncs.h"
 
 namespace ConfigureShow {
@@ -155,7 +156,7 @@ int psEndShown(int e, std::optional<bool> startsOpen) {
 }
 
 double zrtTurns(double turnsCount, int zrtType) {
-    return (turnsCount - 0x1A0000) / (zrtType < 3 ? 4228.0 : 3999.0);
+    return (turnsCount - GetAndSaveSettings::ClosedLimitCount) / (zrtType < 3 ? 4228.0 : 3999.0);
 }
 
 }  // namespace ConfigureShow

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/common/GetAndSaveSettings.h"
 #include "app/common/Relays.h"
 #include "app/common/TimeTexts.h"
 #include "app/common/UtilityFuncs.h"
@@ -13,7 +14,7 @@ namespace StatusDisplay {
 namespace {
 
 constexpr int kBlank = 32;                    // a blank byte: the full-stroke count is not known
-constexpr double kEncoderBase = 1703936;      // 0x1A0000, the encoder count at zero travel
+constexpr double kEncoderBase = GetAndSaveSettings::ClosedLimitCount;  // the encoder count at zero travel
 constexpr int kHighestTripIndex = 30;
 
 bool bit(std::uint8_t b, int n) { return (b >> n) & 1; }
