@@ -138,8 +138,8 @@ void InstallInputGate() {
     SetWaitBracket({waitBegins, waitEnds});
 }
 
-void KeepUsableInWaits(QWidget* widget) {
-    if (widget) widget->setProperty(kUsableProperty, true);
+void KeepUsableInWaits(QWidget* widget, bool usable) {
+    if (widget) widget->setProperty(kUsableProperty, usable);
 }
 
 UsableInNextWait::UsableInNextWait(QWidget* window) {

@@ -17,10 +17,11 @@ namespace platform {
 // creating its application object.
 void InstallInputGate();
 
-// Marks a control, or a whole window, whose input stays usable during waits: one that only stops
-// or watches what runs (the Stop of a monitoring loop, a self-closing alert, the entries of a
-// request loop that reads them between requests).
-void KeepUsableInWaits(QWidget* widget);
+// Marks a control, or a whole window, whose input stays usable during waits (usable true) or
+// takes the mark away again: one that only stops or watches what runs (a Run button while it
+// says Stop, a self-closing alert, the entries of a request loop that reads them between
+// requests).
+void KeepUsableInWaits(QWidget* widget, bool usable = true);
 
 // For a wait on the user's action in another window (the log-in waiting for the modem call that
 // the user dials from the Communications panel): while this object lives, a wait that begins at

@@ -1,9 +1,11 @@
 // The test page against a simulated actuator: the display patterns' raw frames, the lamp test
 // by software generation, the battery test, and the digit cycle with the ways it ends.
 #include <QApplication>
+#include <QTimer>
 
 #include "app/common/GlobalsAndDefs.h"
 #include "app/pages/monitor/frmTest.h"
+#include "platform/InputGate.h"
 #include "tests/diagnostics/DiagnosticsFixture.h"
 
 namespace {
@@ -162,7 +164,11 @@ TEST_F(TestPage, TheDigitCycleStepsUntilStopped) {
         EXPECT_FALSE(t->cmdDone->isEnabled());
         EXPECT_FALSE(t->cmdLCD[0]->isEnabled());
         EXPECT_TRUE(t->cmdLCD[5]->styleSheet().contains(QLatin1String("#FF0000")));
-        click(t->cmdLCD[5]);
+        // As a user's click arrives: while the exchange waits for the reply.
+        QTimer::singleShot(0, [&] {
+            EXPECT_GT(platform::WaitDepth(), 0);
+            click(t->cmdLCD[5]);
+        });
     });
     click(t->cmdLCD[5]);
     const QStringList sent = link.takeRequests();

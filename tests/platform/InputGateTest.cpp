@@ -61,9 +61,13 @@ TEST(InputGate, AClickOnAWindowOpenBeforeTheWaitIsRefusedUntilTheWaitEnds) {
     EXPECT_EQ(before.clicks, 1) << "after the wait the window works again";
 }
 
-TEST(InputGate, ControlsKeptUsableWorkDuringWaits) {
+TEST(InputGate, ControlsKeptUsableWorkDuringWaitsUntilTheMarkIsTakenAway) {
     CountingWindow loop;
     platform::KeepUsableInWaits(loop.button);
+    insideAWait([&] { QTest::mouseClick(loop.button, Qt::LeftButton); });
+    EXPECT_EQ(loop.clicks, 1);
+
+    platform::KeepUsableInWaits(loop.button, false);
     insideAWait([&] { QTest::mouseClick(loop.button, Qt::LeftButton); });
     EXPECT_EQ(loop.clicks, 1);
 }

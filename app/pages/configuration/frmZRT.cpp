@@ -35,6 +35,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Printing.h"
 #include "platform/Twips.h"
+#include "platform/InputGate.h"
 
 using platform::Twips;
 
@@ -393,6 +394,8 @@ void frmZRT::cmdPrintScreen_Click() {
 
 void frmZRT::setRunStop(const QString& caption, const QColor& colour) {
     cmdRunStop->setText(caption);
+    // Stop works while a poll waits for its replies; Run starts nothing inside another command.
+    platform::KeepUsableInWaits(cmdRunStop, caption == tr8("Stop"));
     cmdRunStop->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; }").arg(colour.name()));
 }
 

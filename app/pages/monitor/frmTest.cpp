@@ -131,8 +131,6 @@ void frmTest::buildDisplay() {
                            TwipsRect(240, 330 + 480 * i, 2280, 375), i < 5 ? "#FF0000" : "#00C000");
         connect(cmdLCD[k], &QPushButton::clicked, this, [this, i] { cmdLCD_Click(i); });
     }
-    // "Stop Cycle" ends the digit cycle, whose loop is always waiting: it works during waits.
-    platform::KeepUsableInWaits(cmdLCD[5]);
 }
 
 void frmTest::done(int result) {
@@ -156,6 +154,8 @@ void frmTest::SetTestBusy(bool busy, bool wholeDisplay) {
 
 void frmTest::setCycleButton(bool cycling) {
     cmdLCD[5]->setText(cycling ? kStopCycle : kCycleDigits);
+    // "Stop Cycle" ends the digit cycle, whose loop is nearly always waiting: it works in waits.
+    platform::KeepUsableInWaits(cmdLCD[5], cycling);
     cmdLCD[5]->setStyleSheet(
         QStringLiteral("QPushButton { background-color: %1; }").arg(cycling ? QStringLiteral("#FF0000") : QStringLiteral("#00C000")));
     cmdLCD[5]->setEnabled(true);

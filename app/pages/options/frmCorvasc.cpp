@@ -13,6 +13,7 @@
 #include "app/pages/options/frmCorvascMonitor.h"
 #include "app/session/ClickLabel.h"
 #include "platform/MsgBox.h"
+#include "platform/InputGate.h"
 
 using namespace OptionPageWidgets;
 using CorvascRules::Field;
@@ -358,6 +359,8 @@ bool frmCorvasc::Monitoring() const { return cmdRunStop->text() == QLatin1String
 void frmCorvasc::setRunStop(bool running) {
     cmdRunStop->setStyleSheet(running ? kStopColour : kRunColour);
     cmdRunStop->setText(running ? QStringLiteral("Stop") : QStringLiteral("Run"));
+    // Stop works while a poll waits for its replies; Run starts nothing inside another command.
+    platform::KeepUsableInWaits(cmdRunStop, running);
     if (running) {
         tmrMonitorLoop->start();
         if (!monitor) monitor = new frmCorvascMonitor;

@@ -14,6 +14,7 @@
 #include "app/pages/options/frmProfMonitor.h"
 #include "platform/Beep.h"
 #include "platform/MsgBox.h"
+#include "platform/InputGate.h"
 
 using namespace OptionPageWidgets;
 using ProfibusRules::TestCommand;
@@ -313,6 +314,8 @@ bool frmProfibus::Monitoring() const { return cmdRunStop->text() == QLatin1Strin
 void frmProfibus::setRunStop(bool running, const QString& idleColour) {
     cmdRunStop->setStyleSheet(running ? kStopRed : idleColour);
     cmdRunStop->setText(running ? QStringLiteral("Stop") : QStringLiteral("Run"));
+    // Stop works while a poll waits for its replies; Run starts nothing inside another command.
+    platform::KeepUsableInWaits(cmdRunStop, running);
 }
 
 void frmProfibus::cmdRunStop_Click() {

@@ -12,6 +12,7 @@
 #include "app/pages/options/TrevolantRules.h"
 #include "app/pages/options/frmTrevolant.h"
 #include "platform/MsgBox.h"
+#include "platform/InputGate.h"
 
 using namespace OptionPageWidgets;
 using namespace TrevolantRules;
@@ -99,6 +100,8 @@ bool frmTrevolant::Monitoring() const { return cmdRunStop && cmdRunStop->text() 
 void frmTrevolant::setRunStop(bool running) {
     cmdRunStop->setText(running ? QStringLiteral("Stop") : QStringLiteral("Run"));
     cmdRunStop->setStyleSheet(running ? kStopStyle : kRunStyle);
+    // Stop works while a poll waits for its replies; Run starts nothing inside another command.
+    platform::KeepUsableInWaits(cmdRunStop, running);
 }
 
 void frmTrevolant::cmdRunStop_Click() {
