@@ -5,11 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <memory>
 
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "ZandrellIrDA/IIrDAStack.h"
+#include "ZandrellIrDA/ServerExports.h"
 #include "app/session/UserFile.h"
 #include "app/common/CommDef.h"
 #include "app/comms/CommsLinks.h"
@@ -113,6 +120,29 @@ TEST_F(EndToEnd, TheLinkWindowFindsTheActuatorReadsItsVersionAndSeesTheBeamGo) {
     EXPECT_TRUE(waitForLine(QStringLiteral("IrDA Beam Interrupted..."), 5000)) << logLines().join('\n').toStdString();
     EXPECT_TRUE(waitForLine(QStringLiteral("Infrared Link Disconnected"), 8000)) << logLines().join('\n').toStdString();
     EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join(" | ").toStdString();
+}
+
+// Unloading the window, as Log Out does, leaves nothing of the link: the stack object is gone, its
+// worker thread joined and its serial port closed when the unload returns.
+TEST_F(EndToEnd, UnloadLeavesNoStackObjectNoWorkerAndThePortFree) {
+    window = std::make_unique<IrDAComms>();
+    ASSERT_NE(window->stack(), nullptr) << boxes.texts().join(" | ").toStdString();
+    ASSERT_TRUE(waitForLine(QStringLiteral("IrDA Link Established"), 20000)) << logLines().join('\n').toStdString();
+
+    // The library the window loaded, asked whether anything of it is still in use.
+    void* library = dlopen(QFile::encodeName(QFileInfo(kLibrary).canonicalFilePath()).constData(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(library, nullptr);
+    const auto canUnload = reinterpret_cast<DllCanUnloadNowFn>(dlsym(library, kDllCanUnloadNowSymbol));
+    ASSERT_NE(canUnload, nullptr);
+    EXPECT_EQ(canUnload(), S_FALSE) << "the link's object and worker are up";
+
+    window->Unload();
+    EXPECT_EQ(canUnload(), S_OK) << "no stack object, no worker thread";
+    const int fd = ::open(QFile::encodeName(runner.devicePath()).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(fd, 0) << "the port is closed";
+    EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0) << "and no lock of it is left";
+    ::close(fd);
+    dlclose(library);
 }
 
 }  // namespace
