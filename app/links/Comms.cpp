@@ -18,6 +18,7 @@
 #include "app/common/PageOpenFlags.h"
 #include "app/common/UserDefs.h"
 #include "app/common/UtilityFuncs.h"
+#include "app/links/NumberBox.h"
 #include "platform/AnsiText.h"
 #include "platform/Beep.h"
 #include "platform/EventWait.h"
@@ -263,6 +264,10 @@ void Comms::createControls() {
 
     cmdSendHex = button(this, "cmdSendHex", QStringLiteral("&Send Hex String"), 120, 7500, 1600);
     txtHexString = text(this, "txtHexString", QStringLiteral("0F0000010110"), 1800, 7520, 3000);
+    // The modem strings are text; the hex string is the Wizard's raw frame, in which X stands for
+    // a digit that does not matter.
+    for (QLineEdit* t : {txtPhoneNumber, txtModemInitString, txtModemHangupString, txtHexString})
+        NumberBox::MarkAsText(t);
     cmdSendHex->setVisible(false);
     txtHexString->setVisible(false);
 }

@@ -175,6 +175,8 @@ void IrDAComms::buildControls() {
     caption("Comms timeout (s)", 6020, 1500);
     txtComtime = place(new QLineEdit(QStringLiteral("6.00")), this, "txtComtime", 7580, 5820, 600, 315);
     UpDown4 = upDown(this, "UpDown4", 8180, 5820, 0, 1000, 5, 300);
+    // The up-downs set these values; a number typed into a box would be shown but never used.
+    for (QLineEdit* t : {txtByteGap, txtLogByteGap, txtRetry, txtComtime}) t->setReadOnly(true);
 
     tmrCommsRetry = timer(this, "tmrCommsRetry", 2500);
     tmrIrDABeamOffCount = timer(this, "tmrIrDABeamOffCount", 1000);

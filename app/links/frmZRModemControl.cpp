@@ -9,6 +9,7 @@
 #include "app/comms/ModemModeSettings.h"
 #include "app/comms/ModemModeTexts.h"
 #include "app/common/UtilityFuncs.h"
+#include "app/links/NumberBox.h"
 #include "platform/FormBusy.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
@@ -119,6 +120,7 @@ QLineEdit* frmZRModemControl::addStringRow(const QString& caption, const QString
     edit->setObjectName(name);
     edit->setGeometry(Twips(kFieldLeft), Twips(top), Twips(kFieldWidth), Twips(kRowHeight));
     edit->setValidator(new TypedLengthValidator(edit, kTypedLengthLimit));
+    NumberBox::MarkAsText(edit);
     edit->setEnabled(false);
     return edit;
 }

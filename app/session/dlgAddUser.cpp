@@ -4,6 +4,7 @@
 
 #include "app/common/Language.h"
 #include "app/common/UserDefs.h"
+#include "app/links/NumberBox.h"
 #include "app/session/UserFile.h"
 #include "platform/MsgBox.h"
 #include "platform/Twips.h"
@@ -75,6 +76,8 @@ dlgAddUser::dlgAddUser(QWidget* parent) : QDialog(parent) {
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setGeometry(Twips(1560), Twips(2940), Twips(4335), Twips(315));
     txtPassword->setEchoMode(QLineEdit::Password);
+    NumberBox::MarkAsText(txtName);
+    NumberBox::MarkAsText(txtPassword);
 
     lblInfo = new QLabel(QStringLiteral("???"), this);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));

@@ -22,6 +22,7 @@
 #include "app/common/GetAndSaveSettings.h"
 #include "app/common/OptionDefs.h"
 #include "app/common/GlobalsAndDefs.h"
+#include "app/links/NumberBox.h"
 #include "app/session/HelpPages.h"
 #include "app/common/Language.h"
 #include "app/session/LinkWindows.h"
@@ -147,6 +148,7 @@ void frmConnect::createControls() {
     lblEnterPW = place(new QLabel(QStringLiteral("Pass&word:")), fraUser, QStringLiteral("lblEnterPW"), 120, 810,
                        1000, 255);
     txtPassword = place(new QLineEdit, fraUser, QStringLiteral("txtPassword"), 1200, 750, 3180, 315);
+    NumberBox::MarkAsText(txtPassword);
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setMaxLength(20);
     cmdAddNewUser = place(new QPushButton(QStringLiteral("&Edit User Details")), fraUser,

@@ -153,11 +153,11 @@ TEST(ConfigureCaptionsTest, TravelTextBetweenTurnsAndDegrees) {
         {"1.5", TravelUnit::Degrees, "540.000"},   {"1,5", TravelUnit::Degrees, "540.000"},
         {"540", TravelUnit::Turns, "1.500"},       {"90,000", TravelUnit::Turns, "0.250"},
         {"????", TravelUnit::Degrees, "????"},     {"????", TravelUnit::Turns, "????"},
-        {"-0.5", TravelUnit::Degrees, "-180.000"}, {"12 deg", TravelUnit::Turns, "0.033"},
-        {"abc", TravelUnit::Degrees, "0.000"},     {"", TravelUnit::Turns, "0.000"},
-        {" 2", TravelUnit::Degrees, "720.000"},
-        // A number that no longer fits once converted leaves the text as it was.
-        {"1e306", TravelUnit::Degrees, "1e306"},   {"1e400", TravelUnit::Turns, "1e400"},
+        {"-0.5", TravelUnit::Degrees, "-180.000"}, {" 2", TravelUnit::Degrees, "720.000"},
+        // A text that is no number stays as it was: it never becomes 0.
+        {"12 deg", TravelUnit::Turns, "12 deg"},   {"abc", TravelUnit::Degrees, "abc"},
+        {"", TravelUnit::Turns, ""},               {"1e306", TravelUnit::Degrees, "1e306"},
+        {"1e400", TravelUnit::Turns, "1e400"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Cap::convertTravelText(QLatin1String(c.text), c.to), QLatin1String(c.converted))

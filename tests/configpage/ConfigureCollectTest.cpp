@@ -118,10 +118,13 @@ TEST(ConfigureCollect, ControlsBecomeTheirBits) {
         {"first-generation actuator: second-generation options untouched",
          [](PageState& p) { p.mainSoftwareType = 3; p.canBus = true; p.language = -1; },
          [](const Values& v) { return (v.VeskConfig & 0x0F) == 0x06 && v.DisplayLanguage == 7; }},
-        {"multi-turn travel is the text's leading number", [](PageState& p) { p.turnsText = QStringLiteral("2.5 t"); },
+        {"multi-turn travel is the text's number", [](PageState& p) { p.turnsText = QStringLiteral("2,5"); },
          [](const Values& v) { return v.Turns == 2.5; }},
-        {"travel text without a number is 0", [](PageState& p) { p.turnsText = QStringLiteral("abc"); },
-         [](const Values& v) { return v.Turns == 0; }},
+        // A travel text that is no number leaves Turns as it was (never 0, never its leading digits).
+        {"travel text with a word after the number", [](PageState& p) { p.turnsText = QStringLiteral("2.5 t"); },
+         [](const Values& v) { return v.Turns == 7.5; }},
+        {"travel text without a number", [](PageState& p) { p.turnsText = QStringLiteral("abc"); },
+         [](const Values& v) { return v.Turns == 7.5; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -135,6 +138,7 @@ TEST(ConfigureCollect, ControlsBecomeTheirBits) {
         start.VeskConfig = 0x96;
         start.SpecialConfig = 0x02;
         start.DisplayLanguage = 7;
+        start.Turns = 7.5;
         EXPECT_TRUE(c.expect(collected(page, start)));
     }
 }
@@ -173,9 +177,6 @@ TEST(ConfigureCollect, AValueThatDoesNotFitStopsTheCollection) {
     } cases[] = {
         {"display language without a selection", [](PageState& p) { p.language = -1; }},
         {"a later trip-on list without a selection", [](PageState& p) { p.tripOn[5] = -1; }},
-        {"multi-turn travel beyond a double", [](PageState& p) { p.turnsText = QStringLiteral("1e400"); }},
-        {"part-turn travel that overflows when scaled",
-         [](PageState& p) { p.partTurn = true; p.zrtTurnsText = QStringLiteral("1e306"); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -185,6 +186,32 @@ TEST(ConfigureCollect, AValueThatDoesNotFitStopsTheCollection) {
         const ConfigureCollect::Result r = ConfigureCollect::collect(page, v);
         EXPECT_EQ(r.outcome, Outcome::Failed);
         EXPECT_EQ(ConfigureCollect::failureText(r.errorNumber), QStringLiteral("Error 6 in ReadLocalControls - Config"));
+    }
+}
+
+// A travel text that is no number the 24-bit count can hold is not collected: the rest is, and
+// the refusal naming the box goes back for Send and Save to show before they do anything.
+TEST(ConfigureCollect, ATravelTextThatIsNoNumberIsNotCollectedAndSaysWhy) {
+    const struct {
+        bool partTurn;
+        const char* text;
+        const char* box;
+    } cases[] = {
+        {false, "1e400", "Number of Turns"}, {false, "????", "Number of Turns"}, {false, "400000", "Number of Turns"},
+        {true, "1e306", "Degrees / Turns (turns)"}, {true, "", "Degrees / Turns (turns)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        PageState page = plainPage();
+        page.partTurn = c.partTurn;
+        (c.partTurn ? page.zrtTurnsText : page.turnsText) = QString::fromLatin1(c.text);
+        Values v;
+        v.Turns = 7.5;
+        const ConfigureCollect::Result r = ConfigureCollect::collect(page, v);
+        EXPECT_EQ(r.outcome, Outcome::Collected);
+        EXPECT_TRUE(r.refusal.startsWith(QLatin1String(c.box) + QStringLiteral(": \"") + QLatin1String(c.text)))
+            << r.refusal.toStdString();
+        EXPECT_EQ(v.Turns, 7.5);
     }
 }
 

@@ -340,6 +340,7 @@ TEST_F(ConfigureCommands, CancelledFileDialogsChangeNothing) {
     EXPECT_TRUE(page->cmdLoad->isEnabled());
 
     GetAndSaveSettings::SettingsLoaded = true;
+    page->txtZRTTurns->setText(QStringLiteral("0.25"));  // a travel the settings can hold
     page->cmdSave->setEnabled(true);
     click(page->cmdSave);
     EXPECT_EQ(page->lblAlert->text(), language::LangText[266]);
@@ -429,6 +430,7 @@ TEST_F(ConfigureCommands, ModemSetupCountsAsAChange) {
     QString shown;
     closeNextDialog(shown, page, QStringLiteral("frmZRModemControl"));
     click(page->cmdModemStrings);
+    QApplication::processEvents();
     EXPECT_EQ(shown, QStringLiteral("frmZRModemControl"));
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_EQ(boxes.messages[0].text,
@@ -470,14 +472,19 @@ TEST_F(ConfigureCommands, SetLimitClosedKeepsTheSpanOrRefuses) {
     }
 }
 
+// The span box brings a number outside 2.5..9999.99 to the nearer end as it loses the focus,
+// as a click on Set makes it do; the question then quotes the span that is written. Set never
+// writes a span other than the one its question quoted.
 TEST_F(ConfigureCommands, SetSpanClampsAndWritesTheCount) {
     frmConfigure* page = openPage();
     page->txtTurns->setText(QStringLiteral("1"));
+    emit page->txtTurns->editingFinished();
+    EXPECT_EQ(page->txtTurns->text(), QStringLiteral("2.5"));
     boxes.answers.push_back(MsgResult::Ok);
     page->cmdSetTurns_Click();
+    ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_EQ(boxes.messages[0].text,
-              QStringLiteral("You are about to change the Span value to: 1 turns - are you sure you want to do this?"));
-    EXPECT_EQ(page->txtTurns->text(), QStringLiteral("2.5"));
+              QStringLiteral("You are about to change the Span value to: 2.5 turns - are you sure you want to do this?"));
     EXPECT_EQ(countAt(sim.model().ram, 68), kBase + 120);
     EXPECT_EQ(requestBodies().first(), QStringLiteral("10 00 00 00 00"));
     EXPECT_EQ(requestBodies().last(), QStringLiteral("11 00 00 00 00"));

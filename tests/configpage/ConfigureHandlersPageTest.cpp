@@ -77,8 +77,9 @@ protected:
         ConfigurePageFixture::TearDown();
     }
 
-    // The notices given so far.
+    // The notices given so far: a notice waits until the control's own event has been handled.
     int notices() const {
+        QApplication::processEvents();
         int n = 0;
         for (const auto& m : boxes.messages)
             if (m.text == kNotice) ++n;
@@ -110,6 +111,8 @@ TEST_F(ConfigureHandlersPageTest, TheFirstChangeAfterAFillWarnsOnceUntilANewAler
     EXPECT_EQ(beeps, 0);
 
     page->hsbLevel[0]->setValue(40);
+    EXPECT_TRUE(boxes.messages.empty()) << "not from inside the bar's own change";
+    QApplication::processEvents();
     ASSERT_EQ(boxes.messages.size(), 1u);
     const platform::MsgBoxRequest& box = boxes.messages[0];
     EXPECT_EQ(box.text, kNotice);
@@ -318,6 +321,7 @@ TEST_F(ConfigureHandlersPageTest, ThermostatBypassAsksAndCancelUnticks) {
 
     // OK keeps the tick and gives the notice; unticking asks nothing.
     page->chkTB->click();
+    QApplication::processEvents();
     EXPECT_TRUE(page->chkTB->isChecked());
     EXPECT_EQ(boxes.messages.size(), 3u);
     EXPECT_EQ(notices(), 1);
@@ -331,6 +335,7 @@ TEST_F(ConfigureHandlersPageTest, ThermostatBypassAsksAndCancelUnticks) {
 TEST_F(ConfigureHandlersPageTest, NormallyClosedEsdContactInformsThenWarns) {
     frmConfigure* page = openPage();
     page->optNCESD->click();
+    QApplication::processEvents();
     ASSERT_EQ(boxes.messages.size(), 2u);
     EXPECT_EQ(boxes.messages[0].text, language::LangText[302]);
     EXPECT_EQ(boxes.messages[0].title, language::LangText[303]);

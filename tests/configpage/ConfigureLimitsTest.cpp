@@ -53,26 +53,47 @@ TEST(ConfigureLimits, CountsPerTurnFollowThePartTurnSize) {
 }
 
 TEST(ConfigureLimits, EntriesAndTheSpanClamp) {
-    EXPECT_EQ(L::entryValue(QStringLiteral("12,5")), 12.5);
-    EXPECT_EQ(L::entryValue(QStringLiteral(" 1 2.5 turns")), 12.5);
-    EXPECT_EQ(L::entryValue(QStringLiteral("abc")), 0);
+    // A text that is no number is left for Set to refuse: it never becomes a span of 2.5.
     const struct {
         const char* entry;
-        double value;
+        std::optional<double> value;
         const char* shown;
     } spans[] = {
-        {"1", 2.5, "2.5"}, {"abc", 2.5, "2.5"}, {"2.5", 2.5, ""}, {"12,5", 12.5, ""},
-        {"9999.99", 9999.99, ""}, {"12345", 9999.99, "9999.99"}, {"1e400", 9999.99, "9999.99"},
+        {"1", 2.5, "2.5"},    {"abc", std::nullopt, ""}, {"", std::nullopt, ""}, {"2.5", 2.5, ""},
+        {"12,5", 12.5, ""},   {"9999.99", 9999.99, ""},  {"12345", 9999.99, "9999.99"},
+        {"1e400", std::nullopt, ""}, {"2.5 turns", std::nullopt, ""},
     };
     for (const auto& c : spans) {
-        const L::Clamped clamped = L::clampSpan(QString::fromLatin1(c.entry));
-        EXPECT_EQ(clamped.value, c.value) << c.entry;
-        EXPECT_EQ(clamped.shown, QLatin1String(c.shown)) << c.entry;
+        const auto clamped = L::clampSpan(QString::fromLatin1(c.entry));
+        ASSERT_EQ(clamped.has_value(), c.value.has_value()) << c.entry;
+        if (!clamped) continue;
+        EXPECT_EQ(clamped->value, *c.value) << c.entry;
+        EXPECT_EQ(clamped->shown, QLatin1String(c.shown)) << c.entry;
     }
-    EXPECT_TRUE(L::positionEntryAccepted(-9999.99));
-    EXPECT_TRUE(L::positionEntryAccepted(9999.99));
-    EXPECT_FALSE(L::positionEntryAccepted(-9999.991));
-    EXPECT_FALSE(L::positionEntryAccepted(std::numeric_limits<double>::infinity()));
+    const auto takes = [](const NumberEntry::Rule& rule, const char* text) {
+        return bool(NumberEntry::Read(QString::fromLatin1(text), rule));
+    };
+    for (const char* text : {"-9999.99", "9999.99", "12,5", "0"}) EXPECT_TRUE(takes(L::positionRule(), text)) << text;
+    for (const char* text : {"-9999.991", "10000", "abc", "", "1e400"})
+        EXPECT_FALSE(takes(L::positionRule(), text)) << text;
+    EXPECT_TRUE(takes(L::spanRule(), "2.5"));
+    EXPECT_FALSE(takes(L::spanRule(), "1")) << "Set refuses what the focus clamp has not corrected";
+
+    // A part-turn box takes what fits 24 bits at the drive's counts a turn: on a DIZ500
+    // (4228 a turn) -403.012 to 3565.108 turns, in degrees 360 times that.
+    const NumberEntry::Rule turns = L::partTurnRule(true, false, 4228);
+    for (const char* text : {"-403.012", "3565.108", "0.25"}) {
+        EXPECT_TRUE(takes(turns, text)) << text;
+        EXPECT_TRUE(L::countOfTurns(NumberEntry::Read(QString::fromLatin1(text), turns).value, 4228)) << text;
+    }
+    EXPECT_FALSE(takes(turns, "-403.013"));
+    EXPECT_FALSE(takes(turns, "3565.109"));
+    const NumberEntry::Rule degrees = L::partTurnRule(false, true, 4228);
+    EXPECT_TRUE(takes(degrees, "90"));
+    EXPECT_FALSE(takes(degrees, "1283439.2"));
+    // The travel collected from the multi-turn box: the closed limit's own count, as shown, is taken.
+    EXPECT_TRUE(takes(L::travelRule(false, false, 48), "-35498.667"));
+    EXPECT_FALSE(takes(L::partTurnRule(false, true, std::nullopt), "abc"));
 }
 
 TEST(ConfigureLimits, SetLimitRules) {

@@ -340,26 +340,44 @@ TEST_F(DatalogPage, ClearWithoutAnAnswerSendsNoProtect) {
     EXPECT_TRUE(link.takeRequests().isEmpty());
 }
 
+// The box takes a whole number 0-255 and nothing else: a fraction, letters or a number past an
+// end stay as typed and leave the constant as it was (never 0, never rounded); a number past an
+// end also says the range.
 TEST_F(DatalogPage, StrokeConstantBoxTable) {
     const auto page = openPage();
     const struct {
         const char* typed;
-        const char* box;
         int value;
         bool message;
-    } cases[] = {{"12.5", "12.5", 12, false}, {"13.5", "13.5", 14, false}, {"300", "0", 0, true}, {"abc", "abc", 0, false}, {"255", "255", 255, false}};
+    } cases[] = {{"12", 12, false},     {"255", 255, false},  {"0", 0, false},      {"12.5", 100, false},
+                 {"300", 100, true},    {"-1", 100, true},    {"abc", 100, false},  {"", 100, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
+        page->txtTimeConst->setText(QStringLiteral("100"));
+        QApplication::processEvents();
         boxes.messages.clear();
         page->txtTimeConst->setText(QString::fromLatin1(c.typed));
-        EXPECT_EQ(page->txtTimeConst->text(), QLatin1String(c.box));
+        QApplication::processEvents();
+        EXPECT_EQ(page->txtTimeConst->text(), QLatin1String(c.typed));
         EXPECT_EQ(TorqueDefs::StrokeTimeConstant, c.value);
         EXPECT_EQ(page->UpDown1->value(), c.value);
-        EXPECT_EQ(!boxes.messages.empty(), c.message);
+        ASSERT_EQ(boxes.messages.size(), c.message ? 1u : 0u);
         if (c.message) {
             EXPECT_EQ(boxes.messages[0].text, QStringLiteral("please enter a value between 0 and 255"));
             EXPECT_EQ(boxes.messages[0].title, QStringLiteral("Value out of range..."));
         }
+    }
+    // The clearing commands write the constant: a box without one refuses them before their
+    // question, and nothing is sent.
+    for (QPushButton* command : {page->cmdClear, page->cmdZeroAll}) {
+        page->txtTimeConst->setText(QStringLiteral("abc"));
+        boxes.messages.clear();
+        boxes.answers.push_back(MsgResult::Yes);
+        click(command);
+        ASSERT_EQ(boxes.messages.size(), 1u);
+        EXPECT_TRUE(boxes.messages[0].text.startsWith(QStringLiteral("Stroke Constant: \"abc\"")));
+        EXPECT_TRUE(link.takeRequests().isEmpty());
+        boxes.answers.clear();
     }
 }
 

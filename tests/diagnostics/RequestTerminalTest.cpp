@@ -35,15 +35,21 @@ TEST(RequestTerminal, ABytesThreeForms) {
     }
 }
 
-TEST(RequestTerminal, AnEntryIsTheLowByteOfItsLeadingHexDigits) {
+// An entry is one byte in hex digits; anything else is no byte at all, never 00 for "ZZ", the
+// low byte of a longer number or the digits before a letter.
+TEST(RequestTerminal, AnEntryIsOneHexByteOrNone) {
     const struct {
         const char* text;
-        std::uint8_t value;
+        int value;  // -1: no byte
     } cases[] = {
-        {"", 0},      {"01", 1},      {"a0", 0xA0},  {"7F", 0x7F},      {"1FF", 0xFF},
-        {"FFFF", 0xFF}, {"G1", 0},    {"2G", 2},     {"123456", 0x56},  {" 5", 0},
+        {"01", 1},    {"a0", 0xA0}, {"7F", 0x7F},  {" 5", 5},     {"FF", 0xFF},  {"", -1},
+        {"ZZ", -1},   {"1FF", -1},  {"FFFF", -1},  {"G1", -1},    {"2G", -1},    {"123456", -1},
     };
-    for (const auto& c : cases) EXPECT_EQ(EntryByte(QLatin1String(c.text)), c.value) << c.text;
+    for (const auto& c : cases) {
+        const auto byte = EntryByte(QLatin1String(c.text), 2);
+        EXPECT_EQ(byte ? int(*byte) : -1, c.value) << c.text;
+    }
+    EXPECT_TRUE(NumberEntry::Read(QStringLiteral("ZZ"), EntryRule(2)).refusal.startsWith(QStringLiteral("Data L:")));
     EXPECT_FALSE(EntryTooLong(QStringLiteral("123456")));
     EXPECT_TRUE(EntryTooLong(QStringLiteral("1234567")));
 }

@@ -2,6 +2,8 @@
 // a failed exchange, the continuous update and the ways it ends, and the wizard-mode check.
 #include <QTimer>
 
+#include "app/common/NumberEntry.h"
+#include "app/pages/monitor/RequestTerminal.h"
 #include "app/pages/monitor/frmCorchat.h"
 #include "tests/diagnostics/DiagnosticsFixture.h"
 
@@ -45,24 +47,47 @@ TEST_F(TerminalWindow, ItOpensWithTheRequest01AndNoReply) {
     EXPECT_FALSE(t->cmdStop->isEnabled());
 }
 
-TEST_F(TerminalWindow, EntriesAreReadAsHexAndASeventhCharacterEmptiesTheBox) {
+// An entry is one hex byte. Anything else ("ZZ", once sent as 00; "1FF", once its low byte)
+// stays as typed, shows no byte and keeps the byte the entry last held out of the request:
+// Execute and Start refuse it by the column's name, and nothing is sent.
+TEST_F(TerminalWindow, EntriesAreOneHexByteAndExecuteRefusesAnyOtherText) {
     const auto t = open();
     type(t->txtTx[2], QStringLiteral("41"));
     EXPECT_EQ(t->RequestBytes()[2], 0x41);
     EXPECT_EQ(t->lblAscTx[2]->text(), QStringLiteral("A"));
     type(t->txtTx[3], QStringLiteral("7f"));
     EXPECT_EQ(t->lblAscTx[3]->text(), QStringLiteral("DEL"));
-    type(t->txtTx[1], QStringLiteral("1FF"));
-    EXPECT_EQ(t->RequestBytes()[1], 0xFF);
 
-    type(t->txtTx[4], QStringLiteral("123456"));
-    EXPECT_EQ(t->txtTx[4]->text(), QStringLiteral("123456"));
-    EXPECT_EQ(t->RequestBytes()[4], 0x56);
-    QTest::keyClick(t->txtTx[4], Qt::Key_7);
+    const struct {
+        int column;
+        const char* text;
+    } refused[] = {{1, "1FF"}, {1, "ZZ"}, {4, "123456"}, {0, ""}, {2, "4 1"}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.text);
+        const RequestTerminal::FiveBytes before = t->RequestBytes();
+        QLineEdit* box = t->txtTx[std::size_t(c.column)];
+        box->setText(QString::fromLatin1(c.text));
+        EXPECT_EQ(t->RequestBytes(), before);
+        EXPECT_TRUE(t->lblBinTx[std::size_t(c.column)]->text().isEmpty());
+        EXPECT_TRUE(t->lblAscTx[std::size_t(c.column)]->text().isEmpty());
+        for (QPushButton* command : {t->cmdExecute, t->cmdStart}) {
+            boxes.messages.clear();
+            click(command);
+            ASSERT_EQ(boxes.messages.size(), 1u);
+            EXPECT_EQ(boxes.messages[0].text,
+                      NumberEntry::RefusalText(QString::fromLatin1(c.text), RequestTerminal::EntryRule(c.column)));
+            EXPECT_TRUE(link.takeRequests().isEmpty());
+            EXPECT_EQ(box->text(), QLatin1String(c.text));
+            EXPECT_TRUE(t->cmdExecute->isEnabled() && t->cmdStart->isEnabled());
+        }
+        box->setText(QStringLiteral("00"));
+    }
+
+    // A seventh character still empties the box, which then holds no byte.
+    type(t->txtTx[4], QStringLiteral("12"));
+    QTest::keyClicks(t->txtTx[4], QStringLiteral("34567"));
     EXPECT_TRUE(t->txtTx[4]->text().isEmpty());
-    EXPECT_EQ(t->RequestBytes()[4], 0);
-    EXPECT_EQ(t->lblBinTx[4]->text(), QStringLiteral("00000000"));
-    EXPECT_EQ(t->lblAscTx[4]->text(), QStringLiteral("NUL"));
+    EXPECT_EQ(t->RequestBytes()[4], 0x12);
 }
 
 TEST_F(TerminalWindow, OneExchangeShowsTheReplyAndLogsBothLines) {

@@ -88,9 +88,12 @@ TEST(SramFillRequest, EntriesAreHexWithEndBlockPlusOneSent) {
         int p6, p7, p8;  // -1: refused
     } cases[] = {
         {"00", "7F", "FF", 0x00, 0x80, 0xFF},  // the initial texts
-        {"10", "1FE", "A5", 0x10, 0xFF, 0xA5},  // "1FE" counts as FE
-        {"x", "00", "", 0x00, 0x01, 0x00},
+        {"10", "FE", "a5", 0x10, 0xFF, 0xA5},
         {"80", "85", "0", 0x80, 0x86, 0x00},
+        // A box that holds no byte refuses the request: never read as 00 or as its low byte.
+        {"10", "1FE", "A5", -1, -1, -1},
+        {"x", "00", "00", -1, -1, -1},
+        {"00", "00", "", -1, -1, -1},
         {"00", "FF", "FF", -1, -1, -1},  // end block + 1 does not fit its byte
         {"00", "1FF", "00", -1, -1, -1},
     };

@@ -4,8 +4,10 @@
 #include <QClipboard>
 
 #include "app/common/GlobalsAndDefs.h"
+#include "app/common/NumberEntry.h"
 #include "app/common/TimeTexts.h"
 #include "app/pages/eeprom/frmSoftware.h"
+#include "app/pages/monitor/ShadowRam.h"
 #include "app/pages/monitor/frmShadow.h"
 #include "sim/ActuatorTestPanel.h"
 #include "tests/diagnostics/DiagnosticsFixture.h"
@@ -99,7 +101,8 @@ TEST_F(ShadowWindows, TheDetailRefusesARecordOutsideTheImage) {
         click(v->Command3);
         EXPECT_EQ(v->Text3->text(), QStringLiteral("kept")) << text;
         ASSERT_EQ(boxes.messages.size(), 1u) << text;
-        EXPECT_EQ(boxes.messages[0].text, QStringLiteral("Please enter a RAM address from 0 to 84"));
+        EXPECT_EQ(boxes.messages[0].text, QStringLiteral("RAM address: \"") + QLatin1String(text) +
+                                              QStringLiteral("\" is not valid - enter a whole number from 0 to 84."));
     }
     v->Text1->setText(QStringLiteral("84"));
     click(v->Command3);
@@ -165,7 +168,7 @@ TEST_F(ShadowWindows, FillSendsStartEndPlusOneAndValue) {
     EXPECT_TRUE(f->cmdFill->isEnabled() && f->cmdExit->isEnabled());
 
     f->Text1->setText(QStringLiteral("00"));
-    f->Text2->setText(QStringLiteral("1FE"));  // counts as FE
+    f->Text2->setText(QStringLiteral("fe"));
     click(f->cmdFill);
     EXPECT_EQ(link.takeRequests(), QStringList{"2F 00 FF A5 00"});
 }
@@ -176,8 +179,18 @@ TEST_F(ShadowWindows, FillRefusesEndBlockFFAndReportsAFailedRequest) {
     click(f->cmdFill);
     EXPECT_TRUE(link.written.isEmpty());
     ASSERT_EQ(boxes.messages.size(), 1u);
-    EXPECT_EQ(boxes.messages[0].title, QStringLiteral("Wizard Mode"));
+    EXPECT_EQ(boxes.messages[0].text, NumberEntry::RefusalText(QStringLiteral("FF"), SramFill::EndRule()));
     EXPECT_TRUE(f->cmdFill->isEnabled());
+
+    // A box that holds no byte is never read as 00 or as its low byte.
+    for (const char* text : {"1FE", "", "G0"}) {
+        boxes.messages.clear();
+        f->Text2->setText(QString::fromLatin1(text));
+        click(f->cmdFill);
+        EXPECT_TRUE(link.written.isEmpty()) << text;
+        ASSERT_EQ(boxes.messages.size(), 1u) << text;
+        EXPECT_EQ(boxes.messages[0].text, NumberEntry::RefusalText(QString::fromLatin1(text), SramFill::EndRule()));
+    }
 
     f->Text2->setText(QStringLiteral("7F"));
     loseWhen([](const QByteArray&) { return true; });

@@ -53,10 +53,13 @@ TEST(SpoolRunStart, RequestBytesAndRefusals) {
     EXPECT_EQ(oneShot.request->totalCount, 0);
 
     EXPECT_EQ(PlanStart(false, "0", "00", "00").refusal, "Please select a run time greater than zero seconds");
-    EXPECT_EQ(PlanStart(false, "x", "", "").refusal, "Please select a run time greater than zero seconds");
-    EXPECT_EQ(PlanStart(false, "0", "0", "9").refusal, "Internal Error in Spool Count Calculation, Aborting Run...");
-    // A count that would not fit the two request bytes (boxes restored from the settings).
-    EXPECT_EQ(PlanStart(false, "0", "0", "4.552").refusal, "Internal Error in Spool Count Calculation, Aborting Run...");
+    // Boxes restored from the settings that hold no number in range are refused by name, never
+    // read as 0 or as their leading digits.
+    EXPECT_EQ(PlanStart(false, "x", "", "").refusal, "Seconds: \"x\" is not valid - enter a number from 0 to 59.");
+    EXPECT_EQ(PlanStart(false, "10", "5s", "0").refusal, "Minutes: \"5s\" is not valid - enter a number from 0 to 59.");
+    EXPECT_EQ(PlanStart(false, "0", "0", "9").refusal, "Hours: \"9\" is not valid - enter a number from 0 to 4.");
+    // A count that would not fit the two request bytes.
+    EXPECT_EQ(PlanStart(false, "59", "59", "4").refusal, "Internal Error in Spool Count Calculation, Aborting Run...");
     EXPECT_EQ(PlanStart(false, "0.375", "0", "0").request->totalCount, 2) << "a half count rounds to even";
 }
 

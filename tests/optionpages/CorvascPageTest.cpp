@@ -6,6 +6,9 @@
 #include <QTimer>
 
 #include "app/common/PageOpenFlags.h"
+#include "app/common/NumberEntry.h"
+#include "app/common/UtilityFuncs.h"
+#include "app/links/NumberBox.h"
 #include "app/pages/options/frmCorvasc.h"
 #include "app/pages/options/frmCorvascMonitor.h"
 #include "sim/OptionCardDemo.h"
@@ -196,24 +199,44 @@ TEST_F(CorvascPage, FillRefusesValuesItsControlsCannotShow) {
     EXPECT_EQ(page->lblPMIT->text(), QStringLiteral("150s"));
 }
 
-TEST_F(CorvascPage, AddressBoxesKeepTheLowByteAtMost240) {
+// An address box takes 0-240 and nothing else. Any other text stays as typed, changes no
+// address, and stops Send with a message naming the box before anything is written: "abc" was
+// once 0, "300" 44 and "10^23" 127, all silently sent.
+TEST_F(CorvascPage, AddressBoxesTakeOnlyAnAddressAndSendRefusesAnyOtherText) {
     frmCorvasc* page = openWithCard(3);
     const struct {
         QLineEdit* frmCorvasc::*box;
         const char* typed;
-        const char* decimal;
-        const char* hex;
+        int address;  // -1: refused, the address stays 100
     } cases[] = {
-        {&frmCorvasc::txtCorAddDec, "300", " 44", "2C"}, {&frmCorvasc::txtCorAddDec, "241", " 240", "F0"},
-        {&frmCorvasc::txtCorAddDec, "", " 0", "00"},     {&frmCorvasc::txtCorAddHex, "100", " 0", "00"},
-        {&frmCorvasc::txtCorAddHex, "F1", " 240", "F0"}, {&frmCorvasc::txtCorAddHex, "0C", " 12", "0C"},
+        {&frmCorvasc::txtCorAddDec, "241", -1},  {&frmCorvasc::txtCorAddDec, "0", 0},
+        {&frmCorvasc::txtCorAddDec, "300", -1},  {&frmCorvasc::txtCorAddDec, "abc", -1},
+        {&frmCorvasc::txtCorAddDec, "", -1},     {&frmCorvasc::txtCorAddDec, "10^23", -1},
+        {&frmCorvasc::txtCorAddDec, "12.5", -1}, {&frmCorvasc::txtCorAddHex, "F1", -1},
+        {&frmCorvasc::txtCorAddHex, "zz", -1},   {&frmCorvasc::txtCorAddHex, "0C", 12},
+        {&frmCorvasc::txtCorAddDec, "240", 240},
     };
     for (const auto& c : cases) {
-        (page->*c.box)->setText(QString::fromLatin1(c.typed));
-        EXPECT_EQ(page->txtCorAddDec->text(), QString::fromLatin1(c.decimal)) << c.typed;
-        EXPECT_EQ(page->txtCorAddHex->text(), QString::fromLatin1(c.hex)) << c.typed;
-        EXPECT_EQ(page->udnCorAdd->value(), QString::fromLatin1(c.decimal).trimmed().toInt()) << c.typed;
-        EXPECT_EQ(OptionDefs::Settings.CorvascAddress, page->udnCorAdd->value()) << c.typed;
+        SCOPED_TRACE(c.typed);
+        page->txtCorAddDec->setText(QStringLiteral("100"));
+        ASSERT_EQ(OptionDefs::Settings.CorvascAddress, 100);
+        QLineEdit* box = page->*c.box;
+        box->setText(QString::fromLatin1(c.typed));
+        if (c.address >= 0) {
+            EXPECT_EQ(OptionDefs::Settings.CorvascAddress, c.address);
+            EXPECT_EQ(page->udnCorAdd->value(), c.address);
+            EXPECT_EQ(page->txtCorAddHex->text(), UtilityFuncs::FormatHexByte(std::uint8_t(c.address)));
+            continue;
+        }
+        EXPECT_EQ(box->text(), QLatin1String(c.typed)) << "kept to be corrected";
+        EXPECT_EQ(OptionDefs::Settings.CorvascAddress, 100);
+        boxes.messages.clear();
+        boxes.answers.push_back(platform::MsgResult::Yes);
+        click(page->cmdSendCorvascToZR);
+        ASSERT_EQ(boxes.messages.size(), 1u) << boxes.texts().join('|').toStdString();
+        EXPECT_EQ(boxes.messages[0].text, NumberEntry::RefusalText(QString::fromLatin1(c.typed), *NumberBox::RuleOf(box)));
+        EXPECT_TRUE(pokes().isEmpty()) << "nothing written";
+        boxes.answers.clear();
     }
 }
 

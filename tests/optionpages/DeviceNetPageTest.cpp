@@ -59,7 +59,7 @@ TEST_F(DeviceNetPage, SendThenGetRoundTripOnEitherChannel) {
         page->hsbSloMoRange->setValue(575);
         EXPECT_EQ(page->lblSloModeRange->text(), QStringLiteral("57.5%"));
         page->hsbMoveDetector->setValue(300);
-        page->txtDeviceNetAddDec->setText(QStringLiteral("70"));
+        page->txtDeviceNetAddDec->setText(QStringLiteral("63"));
         EXPECT_EQ(page->txtDeviceNetAddDec->text(), QStringLiteral(" 63"));
         EXPECT_EQ(page->txtDeviceNetAddHex->text(), QStringLiteral("3F"));
         page->cbBaudRate->setCurrentIndex(2);
@@ -191,6 +191,14 @@ TEST_F(DeviceNetPage, SerialNumberNeedsTwoHexDigitsInEveryBox) {
     sim.clearRequestLog();
     click(page->cmdSetSerNo);
     ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_TRUE(boxes.messages[0].text.startsWith(QStringLiteral("Serial Number byte 3: \"??\"")));
+    EXPECT_TRUE(sim.requestLog().isEmpty());
+
+    // One hex digit is a byte, but the serial number wants two in every box.
+    page->txtSerNo[2]->setText(QStringLiteral("5"));
+    boxes.messages.clear();
+    click(page->cmdSetSerNo);
+    ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_EQ(boxes.messages[0].title, QStringLiteral("Enter Hex Data First"));
     EXPECT_TRUE(sim.requestLog().isEmpty());
     EXPECT_TRUE(page->cmdGetFromZR->isEnabled());
@@ -244,12 +252,19 @@ TEST_F(DeviceNetPage, OutOfRangeValuesAtLoadAreClamped) {
     EXPECT_EQ(page->lblSloModeRange->text(), QStringLiteral("100%"));
     EXPECT_EQ(s.DeviceNetSlowModeRange, 1000);
     EXPECT_EQ(s.DeviceNetMoveDetector, 1000);
-    EXPECT_EQ(page->txtDeviceNetAddDec->text(), QStringLiteral(" 63"));
-    EXPECT_EQ(s.DeviceNetAddress, 63);
+    // An address outside 0-63 is shown as held and refused, never clamped to one nobody chose.
+    EXPECT_EQ(page->txtDeviceNetAddDec->text(), QStringLiteral("200"));
+    EXPECT_EQ(s.DeviceNetAddress, 200);
     EXPECT_EQ(page->cbBaudRate->currentText(), QStringLiteral("250K")) << "a code without an item leaves the list";
     EXPECT_EQ(s.DeviceNetBaudCode, 7);
     EXPECT_EQ(page->cboSigLoss->currentText(), QStringLiteral("Feature Inhibit"));
     EXPECT_EQ(s.DeviceNetLossAction, 11);
+    boxes.messages.clear();
+    boxes.answers.push_back(MsgResult::Yes);
+    click(page->cmdSendToZR);
+    ASSERT_FALSE(boxes.messages.empty());
+    EXPECT_TRUE(boxes.messages[0].text.startsWith(QStringLiteral("Address: \"200\""))) << "refused before the question";
+    EXPECT_TRUE(pokes().isEmpty());
 }
 
 TEST_F(DeviceNetPage, LossListStoresTheCodeOfItsItem) {

@@ -198,9 +198,10 @@ TEST_F(ModbusPage, OffLineGetAndSendShowOnlyTheOffLineMessage) {
 TEST_F(ModbusPage, GetWhoseCardReadFailsKeepsThePageAndEnablesIt) {
     frmModbus* page = openWithCard(3);
     sim.model().channel3.silentRegisters = {55};
+    const QString before = page->txtModBusAddDec->text();
     click(page->cmdGetFromZR);
     EXPECT_EQ(page->lblAlert->text(), QStringLiteral("Error: 0"));
-    EXPECT_EQ(page->txtModBusAddDec->text(), QStringLiteral(" 1")) << "not refilled";
+    EXPECT_EQ(page->txtModBusAddDec->text(), before) << "not refilled";
     EXPECT_TRUE(page->cmdGetFromZR->isEnabled());
     EXPECT_FALSE(page->Busy());
 }
@@ -272,16 +273,25 @@ TEST_F(ModbusPage, OutOfRangeValuesAtLoadLeaveTheirControls) {
     EXPECT_EQ(page->lblPLowSet->text(), QStringLiteral("0%"));
     EXPECT_EQ(page->hsbPosition->value(), 0);
     EXPECT_EQ(s.ModbusLowSetPoint, 200);
-    EXPECT_EQ(page->txtModBusAddDec->text(), QStringLiteral(" 247"));
-    EXPECT_EQ(s.ModbusAddress, 247) << "the address boxes clamp and store";
+    // An address outside 1-247 is shown as held and refused by Send, never clamped to 247 and
+    // written as an address nobody chose.
+    EXPECT_EQ(page->txtModBusAddDec->text(), QStringLiteral("250"));
+    EXPECT_EQ(s.ModbusAddress, 250);
+    send(page->cmdSendToZR);
+    ASSERT_FALSE(boxes.messages.empty());
+    EXPECT_TRUE(boxes.messages[0].text.startsWith(QStringLiteral("Address: \"250\""))) << "before the question";
+    EXPECT_EQ(sim.model().channel3.registers[50], 0) << "nothing written";
+    page->txtModBusAddDec->setText(QStringLiteral("247"));
     send(page->cmdSendToZR);
     EXPECT_EQ(sim.model().channel3.registers[50], 200);
 }
 
-TEST_F(ModbusPage, NothingHeldShowsAddressOneAndTheFirstBaud) {
+// Nothing held: the address 0 is shown as it is, outside 1-247, and stays 0 until the user types
+// an address (Send refuses it meanwhile).
+TEST_F(ModbusPage, NothingHeldShowsTheHeldAddressAndTheFirstBaud) {
     frmModbus* page = openPage<frmModbus>();
-    EXPECT_EQ(page->txtModBusAddDec->text(), QStringLiteral(" 1"));
-    EXPECT_EQ(OptionDefs::Settings.ModbusAddress, 1);
+    EXPECT_EQ(page->txtModBusAddDec->text(), QStringLiteral("0"));
+    EXPECT_EQ(OptionDefs::Settings.ModbusAddress, 0);
     EXPECT_EQ(page->cbBaudRate->currentText(), QStringLiteral("300"));
     EXPECT_EQ(OptionDefs::Settings.ModbusBaudCode, 1);
     EXPECT_EQ(page->lblVersion->text(), QStringLiteral("Mark 1"));
@@ -297,12 +307,14 @@ TEST_F(ModbusPage, AddressBoxesKeepEachOtherInStep) {
         const char* hexText;
         int address;
     } cases[] = {
-        {false, "300", " 247", "F7", 247}, {false, "", " 1", "01", 1},     {false, "07", " 7", "07", 7},
-        {true, "00F7", " 247", "F7", 247}, {true, "FF", " 247", "F7", 247}, {true, "0", " 1", "01", 1},
-        {true, "2a", " 42", "2A", 42},
+        {false, "07", " 7", "07", 7},      {true, "00F7", " 247", "F7", 247}, {true, "2a", " 42", "2A", 42},
+        // Refused: the box keeps the text, the other box and the address stay at 42.
+        {false, "300", "300", "2A", 42},   {false, "", "", "2A", 42},         {false, "0", "0", "2A", 42},
+        {true, "FF", " 42", "FF", 42},     {true, "0", " 42", "0", 42},       {true, "x1", " 42", "x1", 42},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
+        page->txtModBusAddDec->setText(QStringLiteral("42"));
         if (c.hex) {
             page->txtModBusAddHex->setText(QString::fromLatin1(c.typed));
             page->txtModBusAddHex_Validate();

@@ -125,20 +125,24 @@ TEST(CorvascCollect, InhibitPositionsStoreZeroAndTheTravelTimeSplits) {
     }
 }
 
-TEST(CorvascAddress, TypedTextsGiveTheLowByteAtMost240) {
+// An address box takes 0-240 whole; every other text is refused, never cut to its low byte,
+// rounded or read up to its first letter.
+TEST(CorvascAddress, BoxesTakeOnlyAWholeAddressUpTo240) {
     const struct {
         const char* text;
-        int base;
-        int address;
+        bool hex;
+        int address;  // -1: refused
     } cases[] = {
-        {"300", 10, 44}, {"241", 10, 240}, {"", 10, 0},     {"12.5", 10, 12},  {"13.5", 10, 14},
-        {"-3", 10, 240}, {"-20", 10, 236}, {" 7x", 10, 7},  {"99999999999999999999", 10, 0},
-        {"100", 16, 0},  {"F1", 16, 240},  {"0C", 16, 12},  {"zz", 16, 0},     {"1e", 16, 30},
+        {"240", false, 240}, {" 7", false, 7},  {"0", false, 0},    {"300", false, -1}, {"241", false, -1},
+        {"", false, -1},     {"abc", false, -1}, {"12.5", false, -1}, {"-3", false, -1}, {" 7x", false, -1},
+        {"10^23", false, -1}, {"99999999999999999999", false, -1},
+        {"F0", true, 240},   {"0C", true, 12},  {"1e", true, 30},   {"F1", true, -1},   {"100", true, -1},
+        {"zz", true, -1},    {"", true, -1},
     };
     for (const auto& c : cases) {
-        const QString text = QString::fromLatin1(c.text);
-        const int got = c.base == 16 ? CorvascRules::AddressFromHex(text) : CorvascRules::AddressFromDecimal(text);
-        EXPECT_EQ(got, c.address) << c.text;
+        const auto reading =
+            NumberEntry::Read(QString::fromLatin1(c.text), c.hex ? CorvascRules::AddressHexRule() : CorvascRules::AddressRule());
+        EXPECT_EQ(reading ? int(reading.whole()) : -1, c.address) << c.text;
     }
 }
 

@@ -2,10 +2,17 @@
 // the Get Settings texts, the value labels and the address boxes.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QLocale>
+#include <QScrollBar>
 
+#include "app/common/NumberEntry.h"
 #include "app/common/OptionDefs.h"
+#include "app/common/UtilityFuncs.h"
+#include "app/links/NumberBox.h"
+#include "app/pages/options/AddressBoxes.h"
 #include "app/pages/options/OptionPageRules.h"
+#include "platform/Beep.h"
 
 namespace R = OptionPageRules;
 
@@ -110,32 +117,50 @@ TEST(ValueLabels, TenthsOfAPercent) {
     QLocale::setDefault(QLocale::c());
 }
 
-TEST(AddressBoxes, DecimalEntryClampsWithABeepAndRoundsHalfToEven) {
+// The three address controls of the fieldbus pages, here with the range 1-247 and an editable
+// hex box: only an address within the range is taken; any other text stays as typed, is not
+// stored, and beeps when it is a number past an end.
+TEST(AddressBoxes, TakeOnlyAnAddressInRangeAndKeepAnyOtherText) {
+    QWidget window;
+    auto* decimal = new QLineEdit(&window);
+    auto* upDown = new QScrollBar(&window);
+    auto* hex = new QLineEdit(&window);
+    upDown->setRange(1, 247);
+    int stored = -1, beeps = 0;
+    platform::setBeepHook([&beeps] { ++beeps; });
+    AddressBoxes boxes(decimal, upDown, hex, 1, 247, true, [&stored](int v) { stored = v; }, [] {}, &window, {});
+    boxes.Show(100);
+    ASSERT_EQ(stored, 100);
     const struct {
         const char* text;
-        int min, max, value, beeps;
+        bool hexBox;
+        int address;  // -1: refused, the address stays 100
+        int beeps;
     } cases[] = {
-        {"300", 1, 247, 247, 1}, {"", 1, 247, 1, 1},    {"abc", 1, 247, 1, 1}, {"0", 1, 247, 1, 1},
-        {"07", 1, 247, 7, 0},    {" 17", 1, 247, 17, 0}, {"12x", 1, 247, 12, 0}, {"2.5", 1, 247, 2, 0},
-        {"3.5", 1, 247, 4, 0},   {"-4", 1, 247, 1, 1},  {"70", 0, 63, 63, 1},   {"", 0, 63, 0, 0},
-        {"-1", 0, 63, 0, 1},     {"63", 0, 63, 63, 0},  {"247", 1, 247, 247, 0},
+        {"7", false, 7, 0},      {"247", false, 247, 0}, {"300", false, -1, 1}, {"0", false, -1, 1},
+        {"-4", false, -1, 1},    {"", false, -1, 0},     {"abc", false, -1, 0}, {"12x", false, -1, 0},
+        {"2.5", false, -1, 0},   {"1A", true, 26, 0},    {"F7", true, 247, 0},  {"F8", true, -1, 1},
+        {"00F7", true, 247, 0},  {"XX", true, -1, 0},    {"3G", true, -1, 0},   {"", true, -1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const auto entry = R::DecimalAddressEntry(QString::fromLatin1(c.text), c.min, c.max);
-        EXPECT_EQ(entry.value, c.value);
-        EXPECT_EQ(entry.beeps, c.beeps);
+        boxes.Show(100);
+        beeps = 0;
+        QLineEdit* box = c.hexBox ? hex : decimal;
+        box->setText(QString::fromLatin1(c.text));
+        if (c.hexBox) emit hex->editingFinished();
+        EXPECT_EQ(beeps, c.beeps);
+        if (c.address < 0) {
+            EXPECT_EQ(stored, 100);
+            EXPECT_EQ(box->text(), QString::fromLatin1(c.text)) << "the box keeps what was typed";
+            EXPECT_FALSE(NumberEntry::Read(box->text(), *NumberBox::RuleOf(box)));
+        } else {
+            EXPECT_EQ(stored, c.address);
+            EXPECT_EQ(decimal->text(), R::AddressDecimalText(c.address));
+            EXPECT_EQ(hex->text(), UtilityFuncs::FormatHexByte(std::uint8_t(c.address)));
+        }
     }
-    EXPECT_EQ(R::AddressDecimalText(7), QStringLiteral(" 7"));
-}
-
-TEST(AddressBoxes, HexEntryTakesTheLastTwoCharacters) {
-    const struct {
-        const char* text;
-        int value;
-    } cases[] = {{"00F7", 247}, {"FF", 247}, {"0", 1}, {"", 1}, {"1A", 26}, {"a", 10},
-                 {"3G", 3},     {"G3", 1},   {"x0C", 12}, {"F8", 247}, {"01", 1}};
-    for (const auto& c : cases) EXPECT_EQ(R::HexAddressEntry(QString::fromLatin1(c.text), 1, 247), c.value) << c.text;
+    platform::setBeepHook({});
 }
 
 }  // namespace

@@ -182,9 +182,11 @@ TEST(VeskTexts, ProfibusIdPacking) {
     const struct {
         const char* text;
         std::optional<std::uint16_t> id;
-    } cases[] = {{"A5", 0x00A5}, {"5", 0x0005},  {"1A05", 0x1A05}, {"A05", 0x0A05}, {"", 0},
-                 {"12345", 0x7777}, {"G5", std::nullopt}, {"1G05", std::nullopt}, {"A 5", std::nullopt}};
-    for (const auto& c : cases) EXPECT_EQ(VeskOptionRules::ProfibusIdFromText(QLatin1String(c.text), 0x7777), c.id) << c.text;
+    } cases[] = {{"A5", 0x00A5}, {"5", 0x0005},  {"1A05", 0x1A05}, {"A05", 0x0A05}, {"ffff", 0xFFFF},
+                 // No ID at all: never 0 for an empty box, never the old ID for a longer number.
+                 {"", std::nullopt}, {"12345", std::nullopt}, {"G5", std::nullopt}, {"1G05", std::nullopt},
+                 {"A 5", std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(VeskOptionRules::ProfibusIdFromText(QLatin1String(c.text)), c.id) << c.text;
     EXPECT_EQ(VeskOptionRules::ProfibusIdText(0x0A05), QStringLiteral("0A05"));
     EXPECT_EQ(VeskOptionRules::ProfibusIdText(0xBEEF), QStringLiteral("BEEF"));
 }

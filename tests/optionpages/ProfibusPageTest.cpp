@@ -2,6 +2,7 @@
 // exact writes, the channel bits by read-modify-write and the address, the loss-of-comms codes,
 // the one-time warnings, a loaded value above a slider's range, and the monitor: its reads,
 // bars and lamps, its stop at a failed read, and the five test commands.
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QTimer>
@@ -9,6 +10,7 @@
 #include "app/common/PageOpenFlags.h"
 #include "app/pages/options/frmProfMonitor.h"
 #include "app/pages/options/frmProfibus.h"
+#include "platform/Beep.h"
 #include "sim/OptionCardDemo.h"
 #include "tests/optionpages/OptionPageFixture.h"
 #include "tests/support/PdfPages.h"
@@ -180,31 +182,43 @@ TEST_F(ProfibusPage, EachWarningOnlyAtTheUsersFirstChange) {
     EXPECT_TRUE(page->txtProfAddDec->isEnabled());
     click(page->chkAddressChange);
     click(page->chkAddressChange);
+    QApplication::processEvents();  // the warning waits until the click has been handled
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_EQ(boxes.messages[0].text, kWarning);
     EXPECT_EQ(boxes.messages[0].icon, platform::MsgIcon::Exclamation);
     click(page->optChannel[0]);
     click(page->optChannel[1]);
+    QApplication::processEvents();
     EXPECT_EQ(boxes.messages.size(), 2u) << "the channel warning once, on its own";
     click(page->cmdGetFromZR);
     EXPECT_EQ(boxes.messages.size(), 2u);
     EXPECT_NE(page->lblAlert->text(), language::LangText[316]) << "the address entry raises no notice";
 }
 
-TEST_F(ProfibusPage, AddressEntryClampsWithABeep) {
+// An address 0-126 is taken; anything else stays as typed, beeps when it is a number past an
+// end, and leaves the address as it was (it was once clamped and stored: 200 became 126).
+TEST_F(ProfibusPage, AddressEntryTakesOnlyAnAddressInRange) {
     frmProfibus* page = openWithCard(3);
     click(page->chkAddressChange);
+    int beeps = 0;
+    platform::setBeepHook([&beeps] { ++beeps; });
     const struct {
         const char* typed;
         const char* decimal;
         const char* hex;
-    } cases[] = {{"200", " 126", "7E"}, {"-3", " 0", "00"}, {"", " 0", "00"}, {"007", " 7", "07"}};
+        int beeps;
+    } cases[] = {{"200", "200", "0C", 1}, {"-3", "-3", "0C", 1}, {"", "", "0C", 0}, {"007", " 7", "07", 0},
+                 {"126", " 126", "7E", 0}};
     for (const auto& c : cases) {
+        page->txtProfAddDec->setText(QStringLiteral("12"));
+        beeps = 0;
         page->txtProfAddDec->setText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(beeps, c.beeps) << c.typed;
         EXPECT_EQ(page->txtProfAddDec->text(), QString::fromLatin1(c.decimal)) << c.typed;
         EXPECT_EQ(page->txtProfAddHex->text(), QString::fromLatin1(c.hex)) << c.typed;
         EXPECT_EQ(OptionDefs::Settings.ProfibusAddress, page->udnProfAdd->value()) << c.typed;
     }
+    platform::setBeepHook({});
 }
 
 // --- Monitor ---

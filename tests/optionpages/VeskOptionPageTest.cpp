@@ -2,6 +2,7 @@
 // words, Send writes the word set of its fieldbus type and user type, Send then Get brings the
 // edits back, a type without settings and a Profibus ID that is not hex write nothing and say
 // so, the calibration goes to channel 3, and the layout follows the fieldbus type.
+#include <QApplication>
 #include <QLineEdit>
 
 #include "app/common/GetAndSaveSettings.h"
@@ -108,7 +109,7 @@ TEST_F(VeskOptionPage, SendThenGetBringsTheEditsBack) {
     page->OptPart[0]->setChecked(true);
     page->optdata[1]->setChecked(true);
     page->optChannel[1]->setChecked(true);
-    page->txtVskBusAddDec->setText(QStringLiteral("300"));
+    page->txtVskBusAddDec->setText(QStringLiteral("247"));
     EXPECT_EQ(page->txtVskBusAddDec->text(), QStringLiteral(" 247"));
     page->cboParity->setCurrentIndex(2);
     page->cboStopBit->setCurrentIndex(1);
@@ -154,7 +155,8 @@ TEST_F(VeskOptionPage, ProfibusIdThatIsNotHexIsRefusedWithAMessage) {
     page->txtProfibusID->setText(QStringLiteral("1G05"));
     click(page->cmdSendToZR);
     ASSERT_EQ(boxes.messages.size(), 1u) << "refused before the question";
-    EXPECT_TRUE(boxes.messages[0].text.startsWith(QLatin1String("The Profibus ID must be")));
+    EXPECT_EQ(boxes.messages[0].text,
+              QStringLiteral("Profibus ID: \"1G05\" is not valid - enter a number from 00 to FFFF (hexadecimal)."));
     EXPECT_TRUE(sim.requestLog().isEmpty());
     EXPECT_EQ(OptionDefs::Settings.VeskBusProfibusId, 0x0A05);
     page->txtProfibusID->setText(QStringLiteral("A05"));
@@ -213,6 +215,7 @@ TEST_F(VeskOptionPage, ModbusTypeRefusesTheDefinedPositionButKeepsItsCode) {
     sim.model().channel3.eepromWords[7] = 11;
     auto* page = openPage<frmVeskOption>();
     click(page->cmdGetFromZR);
+    QApplication::processEvents();  // the refusal waits until the list has been handled
     EXPECT_EQ(page->cboSigLoss->currentIndex(), 4);
     ASSERT_FALSE(boxes.messages.empty());
     EXPECT_EQ(boxes.messages.back().text, QStringLiteral("Kestrix Error 0189746 Index:4"));

@@ -75,7 +75,7 @@ TEST_F(PartTurnPage, SendWritesTheRegistersOfTheUserType) {
         page->hsbZRTSpeed->setValue(70);
         page->hsbZRTSlwSpeed->setValue(45);
         page->txtRamp->setText(QStringLiteral("33 ms"));
-        page->txtPIIntTime->setText(QStringLiteral("9.6"));
+        page->txtPIIntTime->setText(QStringLiteral("10"));
         send(page);
         EXPECT_EQ(requestsOf("53"), c.writes) << c.userType;
         EXPECT_EQ(page->lblAlert->text(), QStringLiteral("ZR Settings Updated"));
@@ -84,7 +84,7 @@ TEST_F(PartTurnPage, SendWritesTheRegistersOfTheUserType) {
         EXPECT_EQ(registers()[57], 45);
         const bool wizard = c.writes.size() > 3;
         EXPECT_EQ(registers()[56], wizard ? 33 : 20);
-        EXPECT_EQ(registers()[60], wizard ? 10 : 8) << "a fraction is rounded";
+        EXPECT_EQ(registers()[60], wizard ? 10 : 8);
         deleteTopLevelWindows();
         sim::FitPartTurnDrive(sim.model());
     }
@@ -115,20 +115,31 @@ TEST_F(PartTurnPage, NothingIsSentWithoutATypeOrWithAWizardValueOutOfRange) {
     UserDefs::CurrentUserType = QString::fromLatin1(UserDefs::kWizardType);
     page = openPageAndGet();
     page->txtPICont->setText(QStringLiteral("300"));
+    boxes.messages.clear();
     send(page);
-    EXPECT_EQ(page->lblAlert->text(), QStringLiteral("Validation Error"));
+    ASSERT_FALSE(boxes.messages.empty());
+    EXPECT_TRUE(boxes.messages[0].text.startsWith(QStringLiteral("PI Gain: \"300\""))) << "before the question";
     EXPECT_TRUE(requestsOf("53").isEmpty());
 }
 
-TEST_F(PartTurnPage, AnEmptyRampIsRefusedOnceAndThenSentAsZero) {
+// A Wizard box that holds no byte is refused before the question, each time, by its name; it
+// is never sent as 0 (an emptied ramp once went out as 0 on the second Send).
+TEST_F(PartTurnPage, ARampOrControllerBoxWithoutAByteIsRefusedBeforeTheQuestion) {
     UserDefs::CurrentUserType = QString::fromLatin1(UserDefs::kWizardType);
     frmZRT* page = openPageAndGet();
-    page->txtRamp->clear();
-    send(page);
-    EXPECT_EQ(page->lblAlert->text(), QStringLiteral("Validation Error"));
-    EXPECT_TRUE(boxes.texts().contains(QStringLiteral("Please Enter ZRT Ramp Rate value between 0 and 255 ms")));
-    EXPECT_TRUE(requestsOf("53").isEmpty());
-    EXPECT_EQ(page->txtRamp->text(), QStringLiteral(" "));
+    for (const char* text : {"", " ", "20 s", "ms", "12.5", "256 ms"}) {
+        SCOPED_TRACE(text);
+        page->txtRamp->setText(QString::fromLatin1(text));
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            boxes.messages.clear();
+            send(page);
+            ASSERT_FALSE(boxes.messages.empty());
+            EXPECT_TRUE(boxes.messages[0].text.startsWith(QStringLiteral("Ramp: \"") + QLatin1String(text)));
+            EXPECT_TRUE(requestsOf("53").isEmpty());
+            EXPECT_EQ(page->txtRamp->text(), QLatin1String(text));
+        }
+    }
+    page->txtRamp->setText(QStringLiteral("0"));
     send(page);
     EXPECT_EQ(registers()[56], 0);
 }
@@ -241,9 +252,12 @@ TEST(PartTurnSettings, ByteValuesAndMonitorTexts) {
     const struct {
         const char* text;
         std::optional<std::uint8_t> value;
-    } bytes[] = {{"20 ms", 20}, {"", 0}, {" ", 0}, {"255", 255}, {"12.5", 13}, {"256", std::nullopt},
-                 {"-1", std::nullopt}};
-    for (const auto& c : bytes) EXPECT_EQ(PartTurnSettings::ByteValue(QString::fromLatin1(c.text)), c.value) << c.text;
+    } bytes[] = {{"20", 20},     {" 7 ", 7},   {"255", 255},  {"20 ms", 20}, {"20ms", 20}, {"20 s", std::nullopt},
+                 {"", std::nullopt}, {" ", std::nullopt}, {"ms", std::nullopt}, {"12.5", std::nullopt},
+                 {"256", std::nullopt}, {"-1", std::nullopt}};
+    const NumberEntry::Rule ramp = PartTurnSettings::ByteRule(QStringLiteral("Ramp"), QStringLiteral("ms"));
+    for (const auto& c : bytes)
+        EXPECT_EQ(PartTurnSettings::ByteValue(QString::fromLatin1(c.text), ramp), c.value) << c.text;
     EXPECT_EQ(PartTurnSettings::CurrentText(51), QStringLiteral("4.00  A"));
     EXPECT_EQ(PartTurnSettings::CurrentText(0), QStringLiteral("0.00  A"));
     EXPECT_EQ(PartTurnSettings::TemperatureText(200), QStringLiteral("200  C"));

@@ -199,7 +199,9 @@ TEST(VirtualToolKeys, RepeatByteRisesFromTheFifthSend) {
 TEST(VirtualToolKeys, PasswordTextsAndDisplayBits) {
     EXPECT_EQ(VirtualToolKeys::PasswordValue(QStringLiteral("A")), 0x0A);
     EXPECT_EQ(VirtualToolKeys::PasswordValue(QStringLiteral("ff")), 0xFF);
-    EXPECT_EQ(VirtualToolKeys::PasswordValue(QStringLiteral("G1")), 0);
+    // Anything but one hex byte is no password: never 00 for "ZZ" nor the leading digits.
+    for (const char* text : {"G1", "ZZ", "1G", "100", "-1", " "})
+        EXPECT_EQ(VirtualToolKeys::PasswordValue(QString::fromLatin1(text)), std::nullopt) << text;
     EXPECT_EQ(VirtualToolKeys::PasswordValue(QString()), std::nullopt) << "an empty box holds no password";
     EXPECT_EQ(VirtualToolKeys::TwoCharHex(0x0B), QStringLiteral("0B"));
     for (int i = 0; i < 7; ++i) EXPECT_TRUE(VirtualToolKeys::SegmentLit(0x7F, i));

@@ -10,6 +10,8 @@
 #include "app/common/Language.h"
 #include "app/common/SpoolDefs.h"
 #include "app/comms/CommsLinks.h"
+#include "app/common/NumberEntry.h"
+#include "app/pages/settingtool/VirtualToolKeys.h"
 #include "app/pages/settingtool/frmSettingTool.h"
 #include "platform/Sound.h"
 #include "sim/ActuatorSim.h"
@@ -136,12 +138,25 @@ TEST_F(VirtualTool, PasswordIsWrittenReadBackAndAnEmptyBoxIsRefused) {
     EXPECT_EQ(w.lblSetTool->text(), language::LangText[300]);
     EXPECT_TRUE(actuator.model().eepromProtected) << "protected again";
 
-    boxes.messages.clear();
-    w.txtPassword->clear();
-    boxes.answers.push_back(platform::MsgResult::Yes);
-    w.cmdSetPassword_Click();
-    EXPECT_EQ(boxes.texts(), (QStringList{language::LangText[297], language::LangText[301]}));
-    EXPECT_EQ(actuator.model().ram[72], 0x0C) << "an empty box writes nothing";
+    // An empty box, "ZZ" (once written as 00 with "Password updated") and the unread "??" are
+    // refused before the question, and nothing reaches the actuator.
+    for (const char* text : {"", "ZZ", "??", "G", "-1"}) {
+        SCOPED_TRACE(text);
+        boxes.messages.clear();
+        actuator.clearRequestLog();
+        w.txtPassword->setText(QString::fromLatin1(text));
+        boxes.answers.push_back(platform::MsgResult::Yes);
+        w.cmdSetPassword_Click();
+        ASSERT_EQ(boxes.messages.size(), 1u);
+        EXPECT_EQ(boxes.messages[0].text, QLatin1String(text) == "??"
+                                              ? language::LangText[301]
+                                              : NumberEntry::RefusalText(QString::fromLatin1(text),
+                                                                         VirtualToolKeys::PasswordRule()));
+        EXPECT_TRUE(actuator.requestLog().isEmpty());
+        EXPECT_EQ(actuator.model().ram[72], 0x0C);
+        EXPECT_EQ(w.txtPassword->text(), QString::fromLatin1(text)) << "kept for correcting";
+    }
+    boxes.answers.clear();
 }
 
 }  // namespace

@@ -18,9 +18,11 @@ TEST(CalibrationBoxes, TextsConvertToWholeNumbersOrGiveTheErrorNumber) {
         std::int64_t value;
         int error;
     } cases[] = {
-        {"0", 0, 0},          {"255", 255, 0},      {" 17 ", 17, 0},      {"2.5", 2, 0},  // a half to even
-        {"3.5", 4, 0},        {"255.4", 255, 0},    {"255.5", 0, kOverflow}, {"256", 0, kOverflow},
-        {"-1", 0, kOverflow}, {"", 0, kTypeMismatch}, {"12a", 0, kTypeMismatch}, {"inf", 0, kTypeMismatch},
+        {"0", 0, 0},          {"255", 255, 0},        {" 17 ", 17, 0},
+        // A fraction is no whole number: it is refused, never rounded to one.
+        {"2.5", 0, kTypeMismatch}, {"255.4", 0, kTypeMismatch}, {"256", 0, kOverflow},
+        {"-1", 0, kOverflow}, {"99999999999999999999", 0, kOverflow}, {"", 0, kTypeMismatch},
+        {"12a", 0, kTypeMismatch}, {"inf", 0, kTypeMismatch}, {"1e2", 0, kTypeMismatch},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -33,14 +35,20 @@ TEST(CalibrationBoxes, TextsConvertToWholeNumbersOrGiveTheErrorNumber) {
 }
 
 TEST(CalibrationBoxes, OffsetsAreWholeNumbersAndTheGainACodeUpTo3) {
-    TorqueCal::CalibrationTexts texts{"70000", "12", "34", "9", "3", "65535"};
+    TorqueCal::CalibrationTexts texts{"65535", "12", "34", "9", "3", "0"};
     TorqueCal::ParsedCalibration parsed = TorqueCal::CalibrationFromTexts(texts);
     ASSERT_TRUE(parsed);
-    EXPECT_EQ(parsed.values, (TorqueCalibration{70000, 12, 34, 9, 3, 65535}));
+    EXPECT_EQ(parsed.values, (TorqueCalibration{65535, 12, 34, 9, 3, 0}));
+    EXPECT_EQ(TorqueCal::LowByte(0x9012), 0x12);
+    EXPECT_EQ(TorqueCal::HighByte(0x9012), 0x90);
 
-    // Only the low 16 bits of an offset are stored: 70000 is 0x11170.
-    EXPECT_EQ(TorqueCal::LowByte(70000), 0x70);
-    EXPECT_EQ(TorqueCal::HighByte(70000), 0x11);
+    // An offset the two bytes cannot hold is refused, never cut to its low 16 bits (99999 would
+    // have been written as 34463).
+    for (const char* offset : {"65536", "99999", "70000"}) {
+        texts.clOffset = QString::fromLatin1(offset);
+        EXPECT_EQ(TorqueCal::CalibrationFromTexts(texts).error, kOverflow) << offset;
+    }
+    texts.clOffset = QStringLiteral("0");
 
     // A negative offset is refused: its bytes would make another number.
     texts.aclOffset = QStringLiteral("-5");

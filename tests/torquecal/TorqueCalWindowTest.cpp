@@ -9,6 +9,7 @@
 #include "app/common/GlobalsAndDefs.h"
 #include "app/common/SessionState.h"
 #include "app/pages/configuration/ConfigPageStore.h"
+#include "app/pages/eeprom/TorqueCalibration.h"
 #include "app/pages/eeprom/frmTorqueCal.h"
 #include "tests/torquecal/CalibrationFixture.h"
 
@@ -81,12 +82,12 @@ TEST_F(TorqueCalWindow, GetWithoutAnswerKeepsTheBoxes) {
 
 TEST_F(TorqueCalWindow, SetWritesTheBoxesBetweenUnprotectAndProtect) {
     sim.model().ram[26] = 0xFC;  // other settings in bits 2-7
-    typeValues({"70000", "4660", "200", "100", "8", "2"});
+    typeValues({"4464", "4660", "200", "100", "8", "2"});
     click(window->cmdSend);
     EXPECT_EQ(link.takeRequests(), (QStringList{
                                   "A0 1A 00 00 00",  // the byte the gain shares
                                   "10 00 00 00 00",
-                                  "B0 0F 70 11 64",  // 70000 = 0x11170: only its low 16 bits
+                                  "B0 0F 70 11 64",  // 4464 = 0x1170
                                   "B0 11 64 C8 08",
                                   "C0 1F 34 00 00",  // 4660 = 0x1234
                                   "C0 20 12 00 00",
@@ -101,17 +102,24 @@ TEST_F(TorqueCalWindow, SetWritesTheBoxesBetweenUnprotectAndProtect) {
     EXPECT_TRUE(sim.model().eepromProtected);
 }
 
+// A box that holds no whole number in its caption's range is refused by name before anything
+// is written: 99999 under "(0-65535)" was once cut to 16 bits and written as 34463, and letters
+// blamed the link ("...check comms").
 TEST_F(TorqueCalWindow, SetRefusals) {
     const struct {
         const char* name;
         QStringList texts;
-        const char* message;
+        int box;  // the refused box, in the order of typeValues
+        NumberEntry::Rule rule;
     } cases[] = {
-        {"scale not a number", {"1", "1", "abc", "1", "1", "1"}, "ZR-Kestrix: Failed to set torque calibration - check comms. 13"},
-        {"scale beyond a byte", {"1", "1", "1", "256", "1", "1"}, "ZR-Kestrix: Failed to set torque calibration - check comms. 6"},
-        {"negative scale", {"1", "1", "-3", "1", "1", "1"}, "ZR-Kestrix: Failed to set torque calibration - check comms. 6"},
-        {"negative offset", {"-1", "1", "1", "1", "1", "1"}, "ZR-Kestrix: Failed to set torque calibration - check comms. 6"},
-        {"gain code beyond two bits", {"1", "1", "1", "1", "1", "4"}, "ZR-Kestrix: Failed to set torque calibration - check comms. 6"},
+        {"offset beyond 16 bits", {"99999", "1", "1", "1", "1", "1"}, 0, TorqueCal::OffsetRule(true)},
+        {"offset one past its end", {"1", "65536", "1", "1", "1", "1"}, 1, TorqueCal::OffsetRule(false)},
+        {"negative offset", {"-1", "1", "1", "1", "1", "1"}, 0, TorqueCal::OffsetRule(true)},
+        {"scale not a number", {"1", "1", "abc", "1", "1", "1"}, 2, TorqueCal::ScaleRule(true)},
+        {"scale beyond a byte", {"1", "1", "1", "256", "1", "1"}, 3, TorqueCal::ScaleRule(false)},
+        {"a fraction", {"1", "1", "1", "1", "12.5", "1"}, 4, TorqueCal::NormalisationRule()},
+        {"an empty box", {"1", "1", "1", "1", "1", ""}, 5, TorqueCal::GainRule()},
+        {"gain code beyond two bits", {"1", "1", "1", "1", "1", "4"}, 5, TorqueCal::GainRule()},
     };
     const auto before = sim.model().ram;
     for (const auto& c : cases) {
@@ -119,7 +127,9 @@ TEST_F(TorqueCalWindow, SetRefusals) {
         typeValues(c.texts);
         click(window->cmdSend);
         EXPECT_EQ(link.takeRequests(), QStringList{}) << "nothing is sent";
-        EXPECT_EQ(takeMessages(), QStringList{QString::fromLatin1(c.message)});
+        EXPECT_EQ(takeMessages(),
+                  QStringList{QStringLiteral("ZR-Kestrix: ") + NumberEntry::RefusalText(c.texts[c.box], c.rule)});
+        EXPECT_EQ(boxTexts(), c.texts) << "the boxes keep what was typed";
         EXPECT_TRUE(buttonsEnabled());
     }
     EXPECT_EQ(sim.model().ram, before);

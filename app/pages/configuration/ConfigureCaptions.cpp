@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/common/UtilityFuncs.h"
+#include "app/common/NumberEntry.h"
 #include "app/pages/configuration/ConfigureShow.h"
 
 namespace ConfigureCaptions {
@@ -12,7 +12,6 @@ constexpr int kFullTorque = 100;
 constexpr double kQuarterSecond = 0.25;
 constexpr double kLongestCount = 255 * kQuarterSecond;  // the on and off bars end at 255
 constexpr double kDegreesPerTurn = 360;
-const QString kNotRead = QStringLiteral("????");
 
 QString timeRangeCaption(const char* name, int prescale, const QLocale& locale) {
     return QStringLiteral("%1 (%2 to %3 s)")
@@ -102,11 +101,13 @@ EndPositionRange endPositionRange(bool startsOpen, int value) {
 }
 
 QString convertTravelText(const QString& text, TravelUnit to) {
-    QString pointed = text;
-    pointed.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (pointed == kNotRead) return kNotRead;
-    const double number = UtilityFuncs::LeadingNumber(pointed);
-    const double converted = to == TravelUnit::Degrees ? number * kDegreesPerTurn : number / kDegreesPerTurn;
+    // Only a number is converted: any other text (the unread "????" too) stays as it was, for
+    // the Set commands to refuse, rather than turning into 0.
+    const NumberEntry::Reading number =
+        NumberEntry::Read(text, NumberEntry::DecimalRule(QString(), -HUGE_VAL, HUGE_VAL));
+    if (!number) return text;
+    const double converted =
+        to == TravelUnit::Degrees ? number.value * kDegreesPerTurn : number.value / kDegreesPerTurn;
     if (!std::isfinite(converted)) return text;
     return ConfigureShow::threeDecimals(converted);
 }

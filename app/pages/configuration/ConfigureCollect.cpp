@@ -6,6 +6,7 @@
 #include "app/common/GetAndSaveSettings.h"
 #include "app/common/GlobalsAndDefs.h"
 #include "app/common/UtilityFuncs.h"
+#include "app/pages/configuration/ConfigureLimits.h"
 
 namespace ConfigureCollect {
 
@@ -22,9 +23,6 @@ void assignBit(std::uint8_t& v, int n, bool set) {
 
 // Part-turn counts per turn of the output: the older types have a finer encoder.
 double partTurnCountsPerTurn(int zrtType) { return zrtType < 3 ? 4228 : 3999; }
-
-// A value that does not fit its variable stops the collection, as an overflow would.
-constexpr int kOverflow = 6;
 
 struct Overflow {};
 
@@ -110,15 +108,24 @@ void collectControl(const PageState& p, Values& v) {
 }
 
 // Travel: on a part-turn actuator the text is in turns or degrees of the output, and Turns is
-// scaled so that packing (Turns x 48 above the base count) writes the part-turn counts.
-void collectTravel(const PageState& p, Values& v) {
+// scaled so that packing (Turns x 48 above the base count) writes the part-turn counts. A text
+// that is no number the count can hold is not collected: Turns keeps its value and the refusal
+// is handed back for Send and Save to show.
+void collectTravel(const PageState& p, Values& v, QString& refusal) {
+    const double perTurn = p.partTurn ? partTurnCountsPerTurn(p.zrtType) : ConfigureLimits::kMultiTurnCountsPerTurn;
+    const QString& text = p.partTurn ? p.zrtTurnsText : p.turnsText;
+    const NumberEntry::Reading entry =
+        NumberEntry::Read(text, ConfigureLimits::travelRule(p.partTurn, p.partTurn && p.zrtDegrees, perTurn));
+    if (!entry) {
+        refusal = entry.refusal;
+        return;
+    }
     if (p.partTurn) {
-        double t = finite(UtilityFuncs::LeadingNumber(p.zrtTurnsText));
-        if (p.zrtDegrees) t /= 360;
+        const double t = p.zrtDegrees ? entry.value / 360 : entry.value;
         v.ZRTTurnsValue = t;
-        v.Turns = finite(t * partTurnCountsPerTurn(p.zrtType) / GetAndSaveSettings::CountsPerTurn);
+        v.Turns = finite(t * perTurn / GetAndSaveSettings::CountsPerTurn);
     } else {
-        v.Turns = finite(UtilityFuncs::LeadingNumber(p.turnsText));
+        v.Turns = entry.value;
     }
 }
 
@@ -216,17 +223,18 @@ void commit(const Values& v) {
 }
 
 Result collect(const PageState& page, Values& values) {
-    if (page.tripOn[0] < 0) return {Outcome::NotFilled, 0};
+    if (page.tripOn[0] < 0) return {Outcome::NotFilled, 0, {}};
+    QString refusal;
     try {
         collectTorqueAndRelays(page, values);
         collectControl(page, values);
-        collectTravel(page, values);
+        collectTravel(page, values, refusal);
         collectSecondGeneration(page, values);
         values.ImageSoftwareVersion = page.softwareVersion;
     } catch (const Overflow&) {
-        return {Outcome::Failed, kOverflow};
+        return {Outcome::Failed, kOverflow, refusal};
     }
-    return {Outcome::Collected, 0};
+    return {Outcome::Collected, 0, refusal};
 }
 
 QString failureText(int errorNumber) {

@@ -93,9 +93,14 @@ enum class Outcome {
     Failed      // a value did not fit its variable; the copy is incomplete
 };
 
+// The error number of a value that does not fit its variable (and of a list that names no entry).
+inline constexpr int kOverflow = 6;
+
 struct Result {
     Outcome outcome = Outcome::Collected;
     int errorNumber = 0;  // 6 (overflow) when Failed
+    // The refusal of the travel box's text, which was then not collected; empty when it was.
+    QString refusal;
 };
 
 // Applies every step to values in order, stopping at the first value that does not fit.

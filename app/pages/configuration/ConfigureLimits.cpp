@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/common/UtilityFuncs.h"
 
 namespace ConfigureLimits {
 
@@ -37,21 +36,46 @@ CountBytes bytesOfCount(std::int64_t count) {
     return {std::uint8_t(count & 0xFF), std::uint8_t((count >> 8) & 0xFF), std::uint8_t((count >> 16) & 0xFF)};
 }
 
-double entryValue(const QString& text) {
-    QString plain = text;
-    plain.replace(u',', u'.');
-    plain.remove(u' ');
-    return UtilityFuncs::LeadingNumber(plain);
+NumberEntry::Rule positionRule() {
+    return NumberEntry::DecimalRule(QStringLiteral("Current Position"), -kPositionLimit, kPositionLimit);
 }
 
-Clamped clampSpan(const QString& text) {
-    const double v = entryValue(text);
-    if (!(v >= kMinimumSpan)) return {kMinimumSpan, QStringLiteral("2.5")};
-    if (v > kMaximumSpan) return {kMaximumSpan, QStringLiteral("9999.99")};
-    return {v, QString()};
+NumberEntry::Rule spanRule() {
+    return NumberEntry::DecimalRule(QStringLiteral("Number of Turns"), kMinimumSpan, kMaximumSpan);
 }
 
-bool positionEntryAccepted(double turns) { return turns >= -kPositionLimit && turns <= kPositionLimit; }
+namespace {
+// The turns (or degrees), to three decimals as the boxes show them, whose rounded counts fit
+// 24 bits: a count read back and shown (the closed limit's base itself is -35498.667 turns at 48
+// a turn) is always taken again.
+NumberEntry::Rule countRule(const QString& box, bool degrees, double countsPerTurn) {
+    const double unit = degrees ? 360 : 1;
+    const double low = std::ceil((-double(kCountBase) - 0.5) / countsPerTurn * unit * 1000) / 1000;
+    const double high = std::floor((double(kCountMax - kCountBase) + 0.5) / countsPerTurn * unit * 1000) / 1000;
+    return NumberEntry::DecimalRule(box, low, high, 3);
+}
+QString unitOf(bool degrees) { return degrees ? QStringLiteral(" (degrees)") : QStringLiteral(" (turns)"); }
+}  // namespace
+
+NumberEntry::Rule partTurnRule(bool span, bool degrees, std::optional<double> countsPerTurn) {
+    const QString box = (span ? QStringLiteral("Degrees / Turns") : QStringLiteral("Current Position")) + unitOf(degrees);
+    if (!countsPerTurn) return NumberEntry::DecimalRule(box, -1e9, 1e9);
+    return countRule(box, degrees, *countsPerTurn);
+}
+
+NumberEntry::Rule travelRule(bool partTurn, bool degrees, double countsPerTurn) {
+    if (!partTurn) return countRule(QStringLiteral("Number of Turns"), false, countsPerTurn);
+    return countRule(QStringLiteral("Degrees / Turns") + unitOf(degrees), degrees, countsPerTurn);
+}
+
+std::optional<Clamped> clampSpan(const QString& text) {
+    const NumberEntry::Reading number =
+        NumberEntry::Read(text, NumberEntry::DecimalRule(spanRule().box, -HUGE_VAL, HUGE_VAL));
+    if (!number) return std::nullopt;
+    if (number.value < kMinimumSpan) return Clamped{kMinimumSpan, QStringLiteral("2.5")};
+    if (number.value > kMaximumSpan) return Clamped{kMaximumSpan, QStringLiteral("9999.99")};
+    return Clamped{number.value, QString()};
+}
 
 bool openLimitAllowed(std::int64_t position) { return position > kCountBase + kLimitGap; }
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/common/GetAndSaveSettings.h"
+#include "app/common/NumberEntry.h"
 
 // The arithmetic of the limits tabs: the actuator counts its position and its open limit from a
 // base of 0x1A0000, at 48 counts a turn on a multi-turn actuator and at the part-turn drive's own
@@ -32,20 +33,25 @@ struct CountBytes {
 };
 CountBytes bytesOfCount(std::int64_t count);
 
-// An entry of a limits box as a number: "," reads as ".", spaces are ignored, the leading number
-// is taken (0 when there is none). Infinite when too large for a double.
-double entryValue(const QString& text);
+// The rules of the limits boxes. The multi-turn position is taken from -9999.99 to +9999.99
+// turns and the span from 2.5 to 9999.99 turns ("," reads as "."). A part-turn box takes the
+// turns or degrees whose count fits 24 bits at the drive's counts a turn; with no counts a turn
+// known only the number itself is checked (the command then says the type is unknown).
+NumberEntry::Rule positionRule();
+NumberEntry::Rule spanRule();
+NumberEntry::Rule partTurnRule(bool span, bool degrees, std::optional<double> countsPerTurn);
+// The travel box the page's settings are collected from (txtTurns, or txtZRTTurns on a
+// part-turn actuator): any span whose count fits 24 bits.
+NumberEntry::Rule travelRule(bool partTurn, bool degrees, double countsPerTurn);
 
-// The span entry kept between 2.5 and 9999.99 turns: the value, and the text the box shows when
-// the value was clamped (empty when it was not).
+// The span entry kept between 2.5 and 9999.99 turns when the box loses the focus: the value,
+// and the text the box shows when the value was clamped (empty when it was not). A text that is
+// no number is left as typed (Set refuses it).
 struct Clamped {
     double value;
     QString shown;
 };
-Clamped clampSpan(const QString& text);
-
-// A multi-turn position entry is accepted from -9999.99 to +9999.99 turns.
-bool positionEntryAccepted(double turns);
+std::optional<Clamped> clampSpan(const QString& text);
 
 // Set Limit Open needs the present position more than 100 counts above the closed limit.
 bool openLimitAllowed(std::int64_t position);

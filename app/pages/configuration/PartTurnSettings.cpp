@@ -3,7 +3,6 @@
 #include <QStringList>
 #include <cmath>
 
-#include "app/common/UtilityFuncs.h"
 #include "app/comms/CommFuncs.h"
 
 namespace PartTurnSettings {
@@ -30,10 +29,12 @@ bool Send(const std::vector<RegisterWrite>& plan) {
 
 int SpeedMinimum(int zrtType) { return zrtType == kLargestType ? 50 : 25; }
 
-std::optional<std::uint8_t> ByteValue(const QString& text) {
-    const double value = std::round(UtilityFuncs::LeadingNumber(text));
-    if (!(value >= 0 && value <= 255)) return std::nullopt;
-    return std::uint8_t(value);
+NumberEntry::Rule ByteRule(const QString& box, const QString& unit) { return NumberEntry::WholeRule(box, 0, 255, unit); }
+
+std::optional<std::uint8_t> ByteValue(const QString& text, const NumberEntry::Rule& rule) {
+    const NumberEntry::Reading reading = NumberEntry::Read(text, rule);
+    if (!reading) return std::nullopt;
+    return std::uint8_t(reading.whole());
 }
 
 QString SpeedText(std::uint8_t speed) { return QString::number(speed) + QStringLiteral("  %"); }

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/common/NumberEntry.h"
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -34,9 +35,10 @@ bool Send(const std::vector<RegisterWrite>& plan);
 // The lowest speed the type may run at, in percent.
 int SpeedMinimum(int zrtType);
 
-// A typed ramp or controller value: the number the text begins with, rounded, an empty or
-// wordy text giving 0. None when it lies outside 0..255, so that nothing is sent.
-std::optional<std::uint8_t> ByteValue(const QString& text);
+// A typed ramp or controller value: a whole number 0..255 (the ramps shown with " ms" after it,
+// which may stay); any other text is refused, so that nothing is sent.
+NumberEntry::Rule ByteRule(const QString& box, const QString& unit = QString());
+std::optional<std::uint8_t> ByteValue(const QString& text, const NumberEntry::Rule& rule);
 
 // The monitor boxes: "40  %", "4.00  A" (the current byte is a 255th of 20 A), "35  C".
 QString SpeedText(std::uint8_t speed);

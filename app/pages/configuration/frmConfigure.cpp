@@ -27,6 +27,7 @@
 #include "app/common/SessionState.h"
 #include "app/common/UserDefs.h"
 #include "app/common/UtilityFuncs.h"
+#include "app/links/EditableList.h"
 #include "app/pages/configuration/ConfigPageStore.h"
 #include "app/pages/configuration/ConfigureCaptions.h"
 #include "app/pages/configuration/ConfigureShow.h"
@@ -118,6 +119,12 @@ QPixmap directionPicture(bool clockwise) {
 
 }  // namespace
 
+frmConfigure::~frmConfigure() {
+    // Closing the window takes the focus from the span box, whose clamp would then run on a page
+    // that is half gone: it stops reporting first.
+    txtTurns->disconnect(this);
+}
+
 void frmConfigure::setShapeColour(QFrame* shape, const QColor& colour) { shape->setStyleSheet(shapeStyle(colour)); }
 
 frmConfigure::frmConfigure(QWidget* parent)
@@ -179,7 +186,7 @@ void frmConfigure::buildLeftColumns() {
     ChkCanBus = check(fraVESKPlus, tr8("ChkCanBus"), tr8("CAN Bus"), {120, 810, 1800, 255});
     lblLanguage_3 = label(fraVESKPlus, tr8("lblLanguage_3"), tr8("Language"), {2040, 270, 1400, 240});
     cmbLanguage = place(new QComboBox(fraVESKPlus), tr8("cmbLanguage"), {2040, 540, 1400, 315});
-    cmbLanguage->setEditable(true);
+    EditableList::Make(cmbLanguage);
     cmbLanguage->addItems({tr8("0"), tr8("1"), tr8("2")});
     cmdMidTravInd = button(fraVESKPlus, tr8("cmdMidTravInd"), tr8("Mid Travel Indication ON"), {120, 1110, 2700, 360});
     shpVeskLED = shape(fraVESKPlus, tr8("shpVeskLED"), QColor(64, 64, 64), {2940, 1170, 360, 240});
@@ -503,7 +510,7 @@ QWidget* frmConfigure::buildZRTLimitsTab() {
     page->setObjectName(tr8("SSTab1_page_5"));
     fraZRTType = frame(page, tr8("fraZRTType"), tr8("Type"), {60, 60, 3000, 780});
     cbType = place(new QComboBox(fraZRTType), tr8("cbType"), {120, 300, 2760, 330});
-    cbType->setEditable(true);
+    EditableList::Make(cbType);
     cbType->addItems({tr8("DEV125"), tr8("DOV250"), tr8("DIZ500"), tr8("VUV1000"), tr8("VUV2000")});
     cbType->setEditText(tr8("Select ZRT Size from List"));
 

@@ -31,6 +31,7 @@ class frmConfigure : public PageForm {
     Q_OBJECT
 public:
     explicit frmConfigure(QWidget* parent = nullptr);
+    ~frmConfigure() override;
 
     // Enables (or, while a command runs, disables) the page's setting and command controls;
     // the power options, the D4 buttons and the special-valve group also follow the user type.
@@ -52,6 +53,13 @@ public:
     // settings store. A value that does not fit its variable is reported ("Error 6 in
     // ReadLocalControls - Config") and changes nothing: callers save or send only on Collected.
     ConfigureCollect::Outcome ReadLocalControls();
+    // Send and Save try the collection on a copy first: a box or list whose text would not be
+    // collected stops them with its one message, before any question, file dialog or request.
+    // Sending also needs the part-turn size list to name a size. True when all is well.
+    bool EntriesAccepted(bool sending);
+    // Gives the limits boxes their number rules and the buttons that read them.
+    void attachNumberRules();
+    void attachPartTurnRules();
     // Empties the nameplate, restores its multi-turn labels, empties the notes and hides
     // "NO DATA AVAILABLE".
     void ClearNameplate();

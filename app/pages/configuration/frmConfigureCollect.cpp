@@ -4,10 +4,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QPushButton>
 #include <QScrollBar>
 
 #include "app/common/GlobalsAndDefs.h"
 #include "app/common/OptionDefs.h"
+#include "app/links/EditableList.h"
+#include "app/links/NumberBox.h"
+#include "app/pages/configuration/ConfigureLimits.h"
 #include "app/pages/configuration/ConfigPageStore.h"
 #include "app/pages/configuration/frmConfigure.h"
 #include "platform/MsgBox.h"
@@ -70,7 +74,7 @@ ConfigureCollect::PageState frmConfigure::pageState() const {
     p.canBus = ChkCanBus->isChecked();
     p.internalModbus = chkIntModbus->isChecked();
     p.absoluteEncoder = ChkAbsEnc->isChecked();
-    p.language = cmbLanguage->currentIndex();
+    p.language = EditableList::ChosenIndex(cmbLanguage);  // -1 for a text that names no entry
     p.noSpecial = optNoSpecial->isChecked();
     p.fetterolf = optFeterolf->isChecked();
     p.velan = optVelan->isChecked();
@@ -98,6 +102,40 @@ ConfigureCollect::Outcome frmConfigure::ReadLocalControls() {
         ConfigPageStore::saveControlSettings();
     }
     return result.outcome;
+}
+
+bool frmConfigure::EntriesAccepted(bool sending) {
+    ConfigureCollect::Values trial = ConfigureCollect::currentValues(ZRTTurnsValue);
+    const ConfigureCollect::Result result = ConfigureCollect::collect(pageState(), trial);
+    QString refusal;
+    if (result.outcome == ConfigureCollect::Outcome::Failed)
+        refusal = ConfigureCollect::failureText(result.errorNumber);
+    else if (!result.refusal.isEmpty())
+        refusal = result.refusal;
+    else if (sending && OptionDefs::IsZRTActuator && EditableList::ChosenIndex(cbType) < 0)
+        refusal = ConfigureCollect::failureText(ConfigureCollect::kOverflow);  // no size to send
+    if (refusal.isEmpty()) return true;
+    platform::MsgBox(refusal, platform::MsgButtons::Ok, QStringLiteral("ZR-Kestrix"));
+    return false;
+}
+
+void frmConfigure::attachNumberRules() {
+    namespace L = ConfigureLimits;
+    NumberBox::Attach(txtCurrentPosition, L::positionRule(), {cmdSetCurrentPosition});
+    NumberBox::Attach(txtTurns, L::spanRule(), {cmdSetTurns});
+    attachPartTurnRules();
+    // Shown for the drive's slow speed; no command reads it.
+    NumberBox::Attach(txtSlwSpeed, NumberEntry::WholeRule(QStringLiteral("Slow Speed"), 25, 105));
+}
+
+// The part-turn boxes' ranges follow the drive's size and the unit chosen: given again whenever
+// either may have changed, and by the commands before they read.
+void frmConfigure::attachPartTurnRules() {
+    namespace L = ConfigureLimits;
+    const bool degrees = OptDeg->isChecked();
+    const auto perTurn = L::partTurnCountsPerTurn(OptionDefs::Settings.ZRTType);
+    NumberBox::Attach(txtZRTCurrentPosition, L::partTurnRule(false, degrees, perTurn), {cmdSetZRTCurrentPosition});
+    NumberBox::Attach(txtZRTTurns, L::partTurnRule(true, degrees, perTurn), {cmdSetZRTTurns});
 }
 
 void frmConfigure::Form_Unload() { ReadLocalControls(); }

@@ -27,6 +27,7 @@
 #include "app/common/SessionState.h"
 #include "app/common/UtilityFuncs.h"
 #include "app/comms/CommFuncs.h"
+#include "app/links/EditableList.h"
 #include "app/config/ConfigFetch.h"
 #include "app/config/ConfigFile.h"
 #include "app/config/SettingsPacking.h"
@@ -101,6 +102,7 @@ void frmConfigure::connectCommands() {
     };
     for (const auto& [button, handler] : commands) connect(button, &QPushButton::clicked, this, handler);
     connect(txtTurns, &QLineEdit::editingFinished, this, &frmConfigure::txtTurns_LostFocus);
+    attachNumberRules();
     txtUserNotes->viewport()->installEventFilter(this);
 }
 
@@ -260,6 +262,10 @@ void frmConfigure::cmdLoad_Click() {
     GetAndSaveSettings::SettingsLoaded = true;
     GlobalsAndDefs::MainSoftwareType = ConfigControlSettings::SettingsVersion;
 
+    // The file's settings fill the page as a Get does, with the change notices and the
+    // hand-edit questions (thermostat bypass, N/C ESD) held back: they are for a user's own ticks,
+    // and a Cancel there would untick a loaded setting.
+    SessionState::SuppressChangeNotice = true;
     FillTriggerLists();
     ShowSettings(false);
     ClearNameplate();
@@ -275,6 +281,7 @@ void frmConfigure::cmdLoad_Click() {
 // --- Save ---
 
 void frmConfigure::cmdSave_Click() {
+    if (!EntriesAccepted(false)) return;
     if (ReadLocalControls() == ConfigureCollect::Outcome::Failed) {
         lblAlert->setText(text(266));
         return;
@@ -316,6 +323,7 @@ void frmConfigure::cmdSave_Click() {
 
 void frmConfigure::cmdSendToZR_Click() {
     if (!UtilityFuncs::CheckOnline()) return;
+    if (!EntriesAccepted(true)) return;
     OptionCardSettings& zrt = OptionDefs::Settings;
     if (OptionDefs::IsZRTActuator) {
         // The largest drive cannot run below half speed.
@@ -346,7 +354,7 @@ void frmConfigure::cmdSendToZR_Click() {
     bool sent = ConfigureSend::SendSettings(ConfigControlSettings::SettingsVersion);
     if (sent && OptionDefs::IsZRTActuator) {
         zrt.ZRTSpeed = std::uint8_t(hsbZRTSpeed->value());
-        zrt.ZRTType = std::uint8_t(std::max(0, cbType->currentIndex()));
+        zrt.ZRTType = std::uint8_t(EditableList::ChosenIndex(cbType));  // a size: EntriesAccepted saw to it
         sent = ConfigureSend::SendPartTurnOptions(zrt.ZRTType, zrt.ZRTSpeed);
     }
     if (!sent) {

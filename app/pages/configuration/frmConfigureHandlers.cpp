@@ -25,6 +25,7 @@
 #include "app/common/SessionState.h"
 #include "app/pages/configuration/ConfigureCaptions.h"
 #include "app/pages/configuration/ConfigurePageRules.h"
+#include "app/links/AfterControlAction.h"
 #include "app/pages/configuration/frmConfigure.h"
 #include "app/session/ClickLabel.h"
 #include "app/session/HelpPages.h"
@@ -193,10 +194,14 @@ void frmConfigure::NoteSettingsModified() {
     if (SessionState::SuppressChangeNotice) return;
     const QString& modified = language::LangText[kModifiedAlertText];
     if (lblAlert->text() == modified || !ownEnabled(fraRelays[0]) || RestoringCurrentView) return;
+    // The alert line changes at once, so the notice comes once however often the control
+    // changes; the box waits until the control has done (a bar's arrow is let go).
     lblAlert->setText(modified);
-    platform::Beep();
-    platform::MsgBox(kModifiedNotice, platform::MsgButtons::Ok, QStringLiteral("ZR-Kestrix"),
-                     platform::MsgIcon::Exclamation);
+    AfterControlAction::Show(this, [] {
+        platform::Beep();
+        platform::MsgBox(kModifiedNotice, platform::MsgButtons::Ok, QStringLiteral("ZR-Kestrix"),
+                         platform::MsgIcon::Exclamation);
+    });
 }
 
 // --- Relays and torque ---
@@ -376,6 +381,7 @@ void frmConfigure::travelUnit_Click(bool degrees) {
         lblZRTTurns[i]->setVisible(!degrees);
         lblZRTDeg[i]->setVisible(degrees);
     }
+    attachPartTurnRules();
 }
 
 // --- Links ---

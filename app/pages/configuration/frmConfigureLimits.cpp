@@ -13,6 +13,7 @@
 #include "app/comms/CoreExchange.h"
 #include "app/comms/EepromWrites.h"
 #include "app/comms/Frames.h"
+#include "app/links/NumberBox.h"
 #include "app/pages/configuration/ConfigureLimits.h"
 #include "app/pages/configuration/ConfigurePageRules.h"
 #include "app/pages/configuration/ConfigureShow.h"
@@ -157,18 +158,14 @@ void frmConfigure::cmdGetZRTTurns_Click() {
 
 void frmConfigure::cmdSetCurrentPosition_Click() {
     if (!UtilityFuncs::CheckOnline()) return;
-    SetControlsEnabled(false);
     const QString entry = txtCurrentPosition->text();
-    const double turns = L::entryValue(entry);
-    if (!L::positionEntryAccepted(turns)) {
-        tell(QStringLiteral("Error - position must be between -9999.99 and +9999.99"));
-        SetControlsEnabled(true);
-        return;
-    }
+    const std::optional<double> turns = NumberBox::Read(txtCurrentPosition, L::positionRule());
+    if (!turns) return;
+    SetControlsEnabled(false);
     if (ask(QStringLiteral("You are about to change the Current Position to: ") + entry +
                 QStringLiteral(" turns - are you sure you want to do this?"),
             QStringLiteral("Change Current Position Setting?"))) {
-        const auto count = L::countOfTurns(turns, L::kMultiTurnCountsPerTurn);
+        const auto count = L::countOfTurns(*turns, L::kMultiTurnCountsPerTurn);
         if (!count)
             txtCurrentPosition->setText(QStringLiteral("Error!"));
         else if (!pokeCount(L::kPositionAddress, *count))
@@ -177,19 +174,24 @@ void frmConfigure::cmdSetCurrentPosition_Click() {
     SetControlsEnabled(true);
 }
 
+// Numbers outside 2.5..9999.99 are brought to the nearer end as the box loses the focus, which
+// a click on Set does first; a text that is no number stays for Set to refuse.
 void frmConfigure::txtTurns_LostFocus() {
-    const L::Clamped span = L::clampSpan(txtTurns->text());
-    SpanValue = span.value;
-    if (!span.shown.isEmpty()) txtTurns->setText(span.shown);
+    const std::optional<L::Clamped> span = L::clampSpan(txtTurns->text());
+    if (!span) return;
+    SpanValue = span->value;
+    if (!span->shown.isEmpty()) txtTurns->setText(span->shown);
 }
 
 void frmConfigure::cmdSetTurns_Click() {
     if (!UtilityFuncs::CheckOnline()) return;
+    const std::optional<double> turns = NumberBox::Read(txtTurns, L::spanRule());
+    if (!turns) return;
     SetControlsEnabled(false);
     if (ask(QStringLiteral("You are about to change the Span value to: ") + txtTurns->text() +
                 QStringLiteral(" turns - are you sure you want to do this?"),
             QStringLiteral("Change Valve Span Setting?"))) {
-        txtTurns_LostFocus();
+        SpanValue = *turns;
         const auto count = L::countOfTurns(SpanValue, L::kMultiTurnCountsPerTurn);
         if (!count)
             txtTurns->setText(QStringLiteral("Error!"));
@@ -202,12 +204,15 @@ void frmConfigure::cmdSetTurns_Click() {
 // The part-turn position (span false) or span (span true) from its box, in turns or degrees.
 void frmConfigure::setPartTurnCount(bool span) {
     if (!UtilityFuncs::CheckOnline()) return;
-    SetControlsEnabled(false);
     QLineEdit* box = span ? txtZRTTurns : txtZRTCurrentPosition;
     const QString entry = box->text();
-    const double value = L::entryValue(entry);
     const bool degrees = OptDeg->isChecked();
-    const double turns = degrees ? value / 360 : value;
+    const auto perTurn = partTurnCountsPerTurn();
+    attachPartTurnRules();
+    const std::optional<double> value = NumberBox::Read(box);
+    if (!value) return;
+    SetControlsEnabled(false);
+    const double turns = degrees ? *value / 360 : *value;
     const QString opening = span ? QStringLiteral("You are about to change the Span value to: ")
                                  : QStringLiteral("You are about to change the Current Position to: ");
     const QString unit = degrees ? QStringLiteral(" degrees (") + QString::number(std::round(turns * 1000) / 1000) +
@@ -220,7 +225,6 @@ void frmConfigure::setPartTurnCount(bool span) {
         return;
     }
     if (span) SpanValue = turns;
-    const auto perTurn = partTurnCountsPerTurn();
     if (!perTurn) {
         if (span) tell(QStringLiteral("Error - unknown tyoe of ZRT..."));
         SetControlsEnabled(true);

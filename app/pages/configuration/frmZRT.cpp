@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <tuple>
 
 #include "app/common/CommDef.h"
 #include "app/common/ConfigControlSettings.h"
@@ -27,6 +28,7 @@
 #include "app/config/ConfigFetch.h"
 #include "app/config/ConfigFile.h"
 #include "app/config/SettingsPacking.h"
+#include "app/links/NumberBox.h"
 #include "app/pages/configuration/ConfigPageStore.h"
 #include "app/pages/configuration/PartTurnSettings.h"
 #include "app/pages/configuration/UcfFileDialog.h"
@@ -95,6 +97,13 @@ frmZRT::frmZRT(QWidget* parent) : PageForm(PageOpenFlags::ZRTPageOpen, QStringLi
     buildSettings();
     buildMonitor();
     buildCommands();
+    // The Wizard's ramp and controller boxes take one byte each; Send reads them.
+    const std::tuple<QLineEdit*, const char*, const char*> bytes[] = {{txtRamp, "Ramp", "ms"},
+                                                                      {txtSlwRamp, "Slow Ramp", "ms"},
+                                                                      {txtPICont, "PI Gain", ""},
+                                                                      {txtPIIntTime, "PI Integral Time", ""}};
+    for (const auto& [box, name, unit] : bytes)
+        NumberBox::Attach(box, PartTurnSettings::ByteRule(tr8(name), tr8(unit)), {cmdSendToZR});
 
     lblMain = addMainMenuLink();
     auto* menuPicture = place(new ClickLabel(this), tr8("imgMainMenu"), 1740, kFormHeight - 600, 300, 300);
@@ -262,24 +271,15 @@ bool frmZRT::ValidateSettings() {
     s.ZRTSlowSpeed = std::uint8_t(hsbZRTSlwSpeed->value());
     if (!isWizard()) return true;
 
-    const std::pair<QLineEdit*, const char*> ramps[] = {
-        {txtRamp, "Please Enter ZRT Ramp Rate value between 0 and 255 ms"},
-        {txtSlwRamp, "Please Enter ZRT Slow Ramp Rate value between 0 and 255 ms"}};
-    for (const auto& [box, complaint] : ramps) {
-        if (!box->text().isEmpty()) continue;
-        box->setText(QStringLiteral(" "));
-        platform::MsgBox(tr8(complaint), platform::MsgButtons::Ok);
-        return false;
-    }
-    // Values outside one byte are refused whole: nothing is sent.
-    const auto ramp = PartTurnSettings::ByteValue(txtRamp->text());
-    const auto slowRamp = PartTurnSettings::ByteValue(txtSlwRamp->text());
-    const auto gain = PartTurnSettings::ByteValue(txtPICont->text());
-    const auto integral = PartTurnSettings::ByteValue(txtPIIntTime->text());
-    if (!ramp || !slowRamp || !gain || !integral) {
-        platform::MsgBox(tr8("Please Enter ZRT Ramp and PI Controller values between 0 and 255"), platform::MsgButtons::Ok);
-        return false;
-    }
+    // Send has read the four boxes under their rules before its question.
+    const auto byteOf = [](const QLineEdit* box) {
+        return PartTurnSettings::ByteValue(box->text(), *NumberBox::RuleOf(box));
+    };
+    const auto ramp = byteOf(txtRamp);
+    const auto slowRamp = byteOf(txtSlwRamp);
+    const auto gain = byteOf(txtPICont);
+    const auto integral = byteOf(txtPIIntTime);
+    if (!ramp || !slowRamp || !gain || !integral) return false;
     s.ZRTRamp = *ramp;
     s.ZRTSlowRamp = *slowRamp;
     s.ZRTPiGain = *gain;
@@ -319,6 +319,8 @@ void frmZRT::cmdGetFromZR_Click() {
 
 void frmZRT::cmdSendToZR_Click() {
     if (!UtilityFuncs::CheckOnline()) return;
+    // The Wizard's ramp and controller boxes: one byte each, refused before the question.
+    if (isWizard() && !NumberBox::AllAccepted(this, cmdSendToZR)) return;
     const QString question = tr8(
         "This Operation will update the ZR actuator configuration with these settings. Note that if changing the "
         "Actuator Address, the Actuator must be in Local and also will only change successfully if not communicating "

@@ -27,6 +27,8 @@
 #include "app/common/UtilityFuncs.h"
 #include "app/comms/CommFuncs.h"
 #include "app/comms/DatalogDownload.h"
+#include "app/links/AfterControlAction.h"
+#include "app/links/NumberBox.h"
 #include "app/pages/datalog/ColumnChart.h"
 #include "app/pages/datalog/DatalogReport.h"
 #include "app/pages/datalog/DatalogRequests.h"
@@ -165,6 +167,7 @@ void frmDatalog::buildSetUp() {
     fraSetUp = placed(new QGroupBox(QStringLiteral("Set Up"), this), QStringLiteral("fraSetUp"), TwipsRect(120, 420, 3135, 4800));
     cmdGet = button(fraSetUp, QStringLiteral("cmdGet"), QStringLiteral("&Get Data From ZR"), TwipsRect(120, 300, 2895, 420));
     txtFileName = placed(new QLineEdit(kNoFileSelected, fraSetUp), QStringLiteral("txtFileName"), TwipsRect(120, 820, 2895, 315));
+    NumberBox::MarkAsText(txtFileName);
     cmdFileSave = button(fraSetUp, QStringLiteral("cmdFileSave"), QStringLiteral("&Select"), TwipsRect(120, 1220, 1395, 375));
     cmdFileLoad = button(fraSetUp, QStringLiteral("cmdFileLoad"), QStringLiteral("&Load"), TwipsRect(1620, 1220, 1395, 375));
     cmdClear = button(fraSetUp, QStringLiteral("cmdClear"), QStringLiteral("&Zero Datalog Data"), TwipsRect(120, 1720, 2895, 375));
@@ -195,6 +198,8 @@ void frmDatalog::buildSetUp() {
     connect(cmdReport, &QPushButton::clicked, this, &frmDatalog::cmdReport_Click);
     connect(cmdPrintScreen, &QPushButton::clicked, this, &frmDatalog::cmdPrintScreen_Click);
     connect(UpDown1, &QScrollBar::valueChanged, this, &frmDatalog::UpDown1_Change);
+    NumberBox::Attach(txtTimeConst, NumberEntry::WholeRule(QStringLiteral("Stroke Constant"), 0, 255),
+                      {cmdClear, cmdZeroAll});
     connect(txtTimeConst, &QLineEdit::textChanged, this, &frmDatalog::txtTimeConst_Change);
 }
 
@@ -636,6 +641,8 @@ void frmDatalog::cmdFileLoad_Click() {
 
 void frmDatalog::ZeroDatalog(bool alsoFram) {
     if (busy_) return;
+    // Both clearing commands write the stroke constant back: its box must hold one.
+    if (!NumberBox::AllAccepted(this, alsoFram ? cmdZeroAll : cmdClear)) return;
     if (platform::MsgBox(QStringLiteral("Do you really want to clear ALL datalogger data?"), platform::MsgButtons::YesNo,
                          language::LangText[286], platform::MsgIcon::Critical, 1) != platform::MsgResult::Yes)
         return;
@@ -688,16 +695,25 @@ void frmDatalog::UpDown1_Change(int value) {
     showingTimeConst_ = false;
 }
 
+// The box is taken only when it holds a whole number 0-255. Anything else stays as typed and
+// is not taken (the clearing commands, which write the constant, then refuse it); a number
+// past an end also says the range, once the typing has been handled.
 void frmDatalog::txtTimeConst_Change(const QString& text) {
     if (showingTimeConst_) return;
-    const double value = UtilityFuncs::LeadingNumber(text);
-    if (value > UpDown1->maximum() || value < UpDown1->minimum()) {
-        platform::MsgBox(QStringLiteral("please enter a value between %1 and %2").arg(UpDown1->minimum()).arg(UpDown1->maximum()),
-                         platform::MsgButtons::Ok, QStringLiteral("Value out of range..."), platform::MsgIcon::Information);
-        txtTimeConst->setText(QStringLiteral("0"));
+    const NumberEntry::Rule rule = *NumberBox::RuleOf(txtTimeConst);
+    const NumberEntry::Reading entry = NumberEntry::Read(text, rule);
+    if (!entry) {
+        if (NumberEntry::OutOfRange(text, rule))
+            AfterControlAction::Show(this, [this] {
+                platform::MsgBox(QStringLiteral("please enter a value between %1 and %2")
+                                     .arg(UpDown1->minimum())
+                                     .arg(UpDown1->maximum()),
+                                 platform::MsgButtons::Ok, QStringLiteral("Value out of range..."),
+                                 platform::MsgIcon::Information);
+            });
         return;
     }
-    const int whole = int(std::nearbyint(value));
+    const int whole = int(entry.whole());
     strokeTimeConstantKnown_ = true;
     TorqueDefs::StrokeTimeConstant = std::uint8_t(whole);
     showingTimeConst_ = true;

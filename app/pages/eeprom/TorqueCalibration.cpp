@@ -1,6 +1,5 @@
 #include "app/pages/eeprom/TorqueCalibration.h"
 
-#include <QLocale>
 #include <cmath>
 #include <type_traits>
 
@@ -34,13 +33,25 @@ std::uint8_t LowByte(std::int32_t value) { return std::uint8_t(value & 0xFF); }
 std::uint8_t HighByte(std::int32_t value) { return std::uint8_t((value / 256) & 0xFF); }
 
 WholeNumber WholeNumberFromText(const QString& text, std::int64_t low, std::int64_t high) {
-    bool ok = false;
-    const double number = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(number)) return {0, kTypeMismatch};
-    const double whole = std::nearbyint(number);  // the default rounding: half to even
-    if (whole < double(low) || whole > double(high)) return {0, kOverflow};
-    return {std::int64_t(whole), 0};
+    const NumberEntry::Rule rule = NumberEntry::WholeRule(QString(), low, high);
+    const NumberEntry::Reading whole = NumberEntry::Read(text, rule);
+    if (whole) return {whole.whole(), 0};
+    return {0, NumberEntry::OutOfRange(text, rule) ? kOverflow : kTypeMismatch};
 }
+
+NumberEntry::Rule OffsetRule(bool clockwise) {
+    return NumberEntry::WholeRule(clockwise ? QStringLiteral("Clockwise Offset") : QStringLiteral("Anti-Clockwise Offset"),
+                                  0, kMaxOffset);
+}
+
+NumberEntry::Rule ScaleRule(bool clockwise) {
+    return NumberEntry::WholeRule(clockwise ? QStringLiteral("Clockwise Scale") : QStringLiteral("Anti-Clockwise Scale"),
+                                  0, 255);
+}
+
+NumberEntry::Rule NormalisationRule() { return NumberEntry::WholeRule(QStringLiteral("Normalisation Factor"), 0, 255); }
+
+NumberEntry::Rule GainRule() { return NumberEntry::WholeRule(QStringLiteral("ADC Gain selection"), 0, kMaxGainCode); }
 
 ParsedCalibration CalibrationFromTexts(const CalibrationTexts& texts) {
     ParsedCalibration parsed;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/common/EEPromDatDefs.h"
+#include "app/common/NumberEntry.h"
 
 // The six values with which the actuator turns its torque transducer's ADC reading into torque:
 // an offset (the ADC count at zero torque) and a scale for each direction, a normalisation
@@ -15,12 +16,12 @@
 // configuration image at 256 + the RAM address. Bits 2-7 of byte 26 / image 282 hold other
 // settings and are never changed here.
 struct TorqueCalibration {
-    std::int32_t ClOffset = 0;   // only the low 16 bits are stored
+    std::int32_t ClOffset = 0;   // 0-65535
     std::uint8_t AclScale = 0;
     std::uint8_t ClScale = 0;
     std::uint8_t Normalisation = 0;
     std::uint8_t AdcGain = 1;    // code 0-3
-    std::int32_t AclOffset = 0;  // only the low 16 bits are stored
+    std::int32_t AclOffset = 0;  // 0-65535
 
     bool operator==(const TorqueCalibration&) const = default;
 };
@@ -41,9 +42,9 @@ std::uint8_t HighByte(std::int32_t value);
 
 // --- Text of the boxes ---
 
-// A number typed in a box, as a whole number (a fraction rounded to the nearest, a half to the
-// even neighbour) within low..high. Blanks around it are allowed; the decimal point is ".".
-// Error kTypeMismatch when the text is no number, kOverflow when it is out of range.
+// A number typed in a box, as a whole number within low..high (the number-entry rule: blanks
+// around it allowed, no fraction, nothing after it). Error kTypeMismatch when the text is no
+// whole number, kOverflow when it is out of range.
 struct WholeNumber {
     std::int64_t value = 0;
     int error = 0;
@@ -51,9 +52,16 @@ struct WholeNumber {
 };
 WholeNumber WholeNumberFromText(const QString& text, std::int64_t low, std::int64_t high);
 inline WholeNumber ByteFromText(const QString& text) { return WholeNumberFromText(text, 0, 255); }
-// An offset: a whole number 0 to 2^31 - 1, of which the low 16 bits are stored. A negative
-// number is refused: its bytes would make another number.
-inline WholeNumber OffsetFromText(const QString& text) { return WholeNumberFromText(text, 0, INT32_MAX); }
+// An offset: 0 to 65535, the two bytes it is stored in. A larger or negative number is refused:
+// its bytes would make another number.
+inline constexpr std::int64_t kMaxOffset = 65535;
+inline WholeNumber OffsetFromText(const QString& text) { return WholeNumberFromText(text, 0, kMaxOffset); }
+
+// The rules of the six value boxes, named by their captions.
+NumberEntry::Rule OffsetRule(bool clockwise);
+NumberEntry::Rule ScaleRule(bool clockwise);
+NumberEntry::Rule NormalisationRule();
+NumberEntry::Rule GainRule();
 
 // The six boxes' texts.
 struct CalibrationTexts {

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 
+#include "app/links/NumberBox.h"
 #include "app/session/HelpPages.h"
 #include "app/session/PlacedControls.h"
 #include "platform/Beep.h"
@@ -34,6 +35,7 @@ void frmNewTorqueCal::buildControls() {
                                 const char* caption, int top) {
         label = placed(new QLabel(QString::fromLatin1(caption), this), labelName, TwipsRect(120, top + 30, 3360, 255));
         box = placed(new QLineEdit(this), boxName, TwipsRect(3600, top, 1200, 315));
+        NumberBox::MarkAsText(box);  // the digits of a bar code, read as a code
         box->setAlignment(Qt::AlignCenter);
         box->setFont(digitsFont);
         box->installEventFilter(this);

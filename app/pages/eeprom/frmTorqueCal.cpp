@@ -11,6 +11,7 @@
 #include "app/common/UtilityFuncs.h"
 #include "app/config/ConfigFile.h"
 #include "app/config/SettingsPacking.h"
+#include "app/links/NumberBox.h"
 #include "app/pages/configuration/ConfigPageStore.h"
 #include "app/pages/configuration/UcfFileDialog.h"
 #include "app/pages/eeprom/BarCodeCalibration.h"
@@ -93,6 +94,17 @@ void frmTorqueCal::buildControls() {
 
     imgHelp = makeHelpImage(120, 3660);
 
+    // Set and Save take the six values whole: a box that holds anything else is refused, with
+    // its name and range, before anything is written.
+    const std::pair<QLineEdit*, NumberEntry::Rule> values[] = {
+        {txtCLOffset, TorqueCal::OffsetRule(true)},    {txtACLOffset, TorqueCal::OffsetRule(false)},
+        {txtCLScale, TorqueCal::ScaleRule(true)},      {txtACLScale, TorqueCal::ScaleRule(false)},
+        {txtNormal, TorqueCal::NormalisationRule()},   {txtGain, TorqueCal::GainRule()}};
+    for (const auto& [box, rule] : values) NumberBox::Attach(box, rule, {cmdSend, cmdSave});
+    // The bar code is a code; the thrust is read by Calculate, which sends nothing and names its
+    // own errors.
+    NumberBox::MarkAsText(txtBarCode);
+    NumberBox::Attach(txtThrust, NumberEntry::DecimalRule(QStringLiteral("Rated Wormshaft Thrust"), 0, 1e9));
     connect(cmdGet, &QPushButton::clicked, this, &frmTorqueCal::cmdGet_Click);
     connect(cmdSend, &QPushButton::clicked, this, &frmTorqueCal::cmdSend_Click);
     connect(CmdLoad, &QPushButton::clicked, this, &frmTorqueCal::CmdLoad_Click);
@@ -153,6 +165,7 @@ void frmTorqueCal::cmdGet_Click() {
 
 void frmTorqueCal::cmdSend_Click() {
     if (!UtilityFuncs::CheckOnline()) return;
+    if (!NumberBox::AllAccepted(this, cmdSend)) return;
     setCommandsBusy(true);
     const TorqueCal::ParsedCalibration parsed = valuesFromBoxes();
     bool written = false;
@@ -211,6 +224,7 @@ void frmTorqueCal::CmdLoad_Click() {
 }
 
 void frmTorqueCal::cmdSave_Click() {
+    if (!NumberBox::AllAccepted(this, cmdSave)) return;
     const TorqueCal::ParsedCalibration parsed = valuesFromBoxes();
     if (!parsed) {
         setStatus(langText(266));

@@ -3,7 +3,6 @@
 #include <QStringList>
 
 #include "app/common/UtilityFuncs.h"
-#include "app/pages/monitor/HexEntry.h"
 #include "platform/AnsiText.h"
 
 namespace RequestTerminal {
@@ -41,7 +40,16 @@ QString toascii(std::uint8_t b) {
     return platform::fromAnsi(QByteArray(1, char(b)));
 }
 
-std::uint8_t EntryByte(const QString& text) { return HexEntry::LeadingHexByte(text); }
+NumberEntry::Rule EntryRule(int column) {
+    static const char* const captions[] = {"Function", "Address", "Data L", "Data M", "Data H"};
+    return NumberEntry::HexRule(QLatin1String(captions[column]), 0, 255);
+}
+
+std::optional<std::uint8_t> EntryByte(const QString& text, int column) {
+    const NumberEntry::Reading reading = NumberEntry::Read(text, EntryRule(column));
+    if (!reading) return std::nullopt;
+    return std::uint8_t(reading.whole());
+}
 
 bool EntryTooLong(const QString& text) { return text.size() > kLongestEntry; }
 

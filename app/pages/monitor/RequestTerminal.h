@@ -2,6 +2,9 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
+
+#include "app/common/NumberEntry.h"
 
 // The request terminal's texts: a byte shown in hexadecimal, binary and as a character, the
 // entry boxes' rule, and the lines of its log.
@@ -18,8 +21,11 @@ QString tobinary(std::uint8_t b);  // eight digits, bit 7 first
 // character of that code in code page 1252.
 QString toascii(std::uint8_t b);
 
-// What an entry box's text stands for: the low 8 bits of its leading hexadecimal digits.
-std::uint8_t EntryByte(const QString& text);
+// The rule of the entry box of a column (0 function .. 4 data H): one byte in hex digits,
+// 00 to FF, named by the column's caption.
+NumberEntry::Rule EntryRule(int column);
+// The byte an entry box's text stands for; nothing for a text that is no such byte.
+std::optional<std::uint8_t> EntryByte(const QString& text, int column);
 // True when the box holds more characters than an entry may have (the box is then emptied).
 bool EntryTooLong(const QString& text);
 

@@ -2,7 +2,6 @@
 
 #include "app/common/TimeTexts.h"
 #include "app/common/UtilityFuncs.h"
-#include "app/pages/monitor/HexEntry.h"
 
 namespace ShadowRam {
 
@@ -44,21 +43,28 @@ QString ListText(double clockNow, const QDateTime& readTime) {
     return list;
 }
 
+NumberEntry::Rule RecordRule() { return NumberEntry::WholeRule(QStringLiteral("RAM address"), 0, kRecordCount - 1); }
+
 std::optional<int> RecordNumber(const QString& text) {
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok, 10);
-    if (!ok || n < 0 || n >= kRecordCount) return std::nullopt;
-    return n;
+    const NumberEntry::Reading reading = NumberEntry::Read(text, RecordRule());
+    if (!reading) return std::nullopt;
+    return int(reading.whole());
 }
 
 }  // namespace ShadowRam
 
 namespace SramFill {
 
+NumberEntry::Rule StartRule() { return NumberEntry::HexRule(QStringLiteral("Start Block"), 0, 0xFF); }
+NumberEntry::Rule EndRule() { return NumberEntry::HexRule(QStringLiteral("End Block"), 0, 0xFE); }
+NumberEntry::Rule ValueRule() { return NumberEntry::HexRule(QStringLiteral("Fill Value"), 0, 0xFF); }
+
 std::optional<Request> FromEntries(const QString& start, const QString& end, const QString& value) {
-    const std::uint8_t last = HexEntry::LeadingHexByte(end);
-    if (last == 0xFF) return std::nullopt;
-    return Request{HexEntry::LeadingHexByte(start), std::uint8_t(last + 1), HexEntry::LeadingHexByte(value)};
+    const NumberEntry::Reading first = NumberEntry::Read(start, StartRule());
+    const NumberEntry::Reading last = NumberEntry::Read(end, EndRule());
+    const NumberEntry::Reading fill = NumberEntry::Read(value, ValueRule());
+    if (!first || !last || !fill) return std::nullopt;
+    return Request{std::uint8_t(first.whole()), std::uint8_t(last.whole() + 1), std::uint8_t(fill.whole())};
 }
 
 }  // namespace SramFill

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/common/NumberEntry.h"
 #include <QDateTime>
 #include <QString>
 #include <array>
@@ -43,8 +44,9 @@ QString ChangeTime(const Record& record, double clockNow, const QDateTime& readT
 // The list: one line per record, "updates TAB old TAB new TAB time" and CR LF.
 QString ListText(double clockNow, const QDateTime& readTime);
 
-// The record number typed for the detail: a whole number 0 to 84 (blanks around it allowed);
-// none for anything else, so that the detail never reads outside the image.
+// The record number typed for the detail ("RAM address"): a whole number 0 to 84 (blanks around
+// it allowed); none for anything else, so that the detail never reads outside the image.
+NumberEntry::Rule RecordRule();
 std::optional<int> RecordNumber(const QString& text);
 
 }  // namespace ShadowRam
@@ -60,8 +62,13 @@ struct Request {
     std::uint8_t value = 0;
 };
 
-// The request from the three hexadecimal boxes, each read as the low 8 bits of its leading
-// digits. End block 0xFF is refused (none): end block + 1 does not fit the request byte.
+// The three hexadecimal boxes: start block and fill value 00-FF, end block 00-FE (end block + 1
+// must fit the request byte).
+NumberEntry::Rule StartRule();
+NumberEntry::Rule EndRule();
+NumberEntry::Rule ValueRule();
+
+// The request from the three boxes; none when any of them is refused by its rule.
 std::optional<Request> FromEntries(const QString& start, const QString& end, const QString& value);
 
 }  // namespace SramFill

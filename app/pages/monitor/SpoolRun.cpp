@@ -1,9 +1,7 @@
 #include "app/pages/monitor/SpoolRun.h"
 
-#include <QLocale>
 #include <cmath>
 
-#include "app/common/UtilityFuncs.h"
 #include "app/pages/monitor/StatusDisplay.h"
 
 namespace SpoolRun {
@@ -13,19 +11,32 @@ namespace {
 constexpr std::uint8_t kWithTimeOut = 2;
 constexpr double kLargestCount = 0xFFFF;  // the request carries the count in two bytes
 
+// The boxes' numbers under their rules; a text a rule refuses counts as 0 here only for the
+// total check while typing, never for a request (PlanStart refuses it first).
+double number(TimeBox box, const QString& text) {
+    const NumberEntry::Reading reading = NumberEntry::Read(text, TimeBoxRule(box));
+    return reading ? reading.value : 0;
+}
+
 double runSeconds(const QString& secs, const QString& mins, const QString& hours) {
-    return UtilityFuncs::LeadingNumber(secs) + 60 * UtilityFuncs::LeadingNumber(mins) + 3600 * UtilityFuncs::LeadingNumber(hours);
+    return number(TimeBox::Seconds, secs) + 60 * number(TimeBox::Minutes, mins) + 3600 * number(TimeBox::Hours, hours);
 }
 
 QString twoDigits(double v) { return QStringLiteral("%1").arg(qint64(v), 2, 10, QLatin1Char('0')); }
 
 }  // namespace
 
+NumberEntry::Rule TimeBoxRule(TimeBox box) {
+    switch (box) {
+    case TimeBox::Seconds: return NumberEntry::DecimalRule(QStringLiteral("Seconds"), 0, 59, 0);
+    case TimeBox::Minutes: return NumberEntry::DecimalRule(QStringLiteral("Minutes"), 0, 59, 0);
+    case TimeBox::Hours: break;
+    }
+    return NumberEntry::DecimalRule(QStringLiteral("Hours"), 0, 4, 0);
+}
+
 std::optional<Refusal> CheckTimeBox(TimeBox box, const QString& text) {
-    bool isNumber = false;
-    const double value = QLocale::c().toDouble(text.trimmed(), &isNumber);
-    const double highest = box == TimeBox::Hours ? 4 : 59;
-    if (isNumber && value >= 0 && value <= highest) return std::nullopt;
+    if (NumberEntry::Read(text, TimeBoxRule(box))) return std::nullopt;
     switch (box) {
     case TimeBox::Seconds: return Refusal{QStringLiteral("Please enter a number between 0 and 59"), QStringLiteral("Seconds")};
     case TimeBox::Minutes: return Refusal{QStringLiteral("Please enter a number between 0 and 59"), QStringLiteral("Minutes")};
@@ -45,9 +56,18 @@ StartPlan PlanStart(bool oneShot, const QString& secs, const QString& mins, cons
         plan.request = StartRequest{{kWithTimeOut, 1, 0, 0}, 0};
         return plan;
     }
+    // Boxes restored from the settings may hold anything: each must pass its rule.
+    const std::pair<TimeBox, const QString&> boxes[] = {
+        {TimeBox::Seconds, secs}, {TimeBox::Minutes, mins}, {TimeBox::Hours, hours}};
+    for (const auto& [box, text] : boxes) {
+        const NumberEntry::Reading reading = NumberEntry::Read(text, TimeBoxRule(box));
+        if (!reading) {
+            plan.refusal = reading.refusal;
+            return plan;
+        }
+    }
     const double count = std::nearbyint(runSeconds(secs, mins, hours) * 4);
-    // Boxes restored from the settings are not checked: a count that does not fit the request's
-    // two bytes is refused rather than sent cut short.
+    // A count that does not fit the request's two bytes is refused rather than sent cut short.
     if (!(count <= kLargestCount)) {
         plan.refusal = QStringLiteral("Internal Error in Spool Count Calculation, Aborting Run...");
         return plan;

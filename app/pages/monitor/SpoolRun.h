@@ -1,4 +1,5 @@
 #pragma once
+#include "app/common/NumberEntry.h"
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -28,7 +29,9 @@ struct Refusal {
     QString text;
     QString title;
 };
-// One box's own range: 0-59 for seconds and minutes, 0-4 for hours.
+// A box's rule: a number (a fraction allowed) 0-59 for seconds and minutes, 0-4 for hours.
+NumberEntry::Rule TimeBoxRule(TimeBox box);
+// One box's own range, with the box's own message when the box is left.
 std::optional<Refusal> CheckTimeBox(TimeBox box, const QString& text);
 // The three boxes together must not exceed the longest run.
 std::optional<Refusal> CheckTotalTime(const QString& secs, const QString& mins, const QString& hours);

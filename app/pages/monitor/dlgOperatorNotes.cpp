@@ -13,6 +13,7 @@
 #include "app/common/UserDefs.h"
 #include "app/common/UtilityFuncs.h"
 #include "app/comms/CommFuncs.h"
+#include "app/links/NumberBox.h"
 #include "app/pages/monitor/ServiceNotesAreas.h"
 #include "platform/Fonts.h"
 #include "platform/FormBusy.h"
@@ -133,6 +134,7 @@ void dlgOperatorNotes::buildControls() {
         txtIDCodeVal[k] = placed(new QLineEdit(fraHardwareInfo), indexed("txtIDCodeVal", i), 2760, top, 2175, 315);
         txtIDCodeVal[k]->setAlignment(Qt::AlignCenter);
         txtIDCodeVal[k]->setFont(fixedPitch);
+        NumberBox::MarkAsText(txtIDCodeVal[k]);  // identification codes, not numbers
         limitTyping(txtIDCodeVal[k], kIdCodeTyped);
         unlockBox(txtIDCodeVal[k], false);
         chkSend[k] = placed(new QCheckBox(fraHardwareInfo), indexed("chkSend", i), 5040, top + 30, 255, 255);
@@ -157,6 +159,7 @@ void dlgOperatorNotes::buildControls() {
                     8520, 1215);
     txtManufacturingInfo = placed(new QLineEdit(Frame1), QStringLiteral("txtManufacturingInfo"), 240, 300, 8040, 315);
     txtManufacturingInfo->setAlignment(Qt::AlignCenter);
+    NumberBox::MarkAsText(txtManufacturingInfo);
     limitTyping(txtManufacturingInfo, kManufacturingTyped);
     cmdSetManufacturing =
         button(QStringLiteral("Send Data"), QStringLiteral("cmdSetManufacturing"), Frame1, 6840, 720);

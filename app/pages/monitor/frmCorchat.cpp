@@ -8,6 +8,7 @@
 #include "app/common/UserDefs.h"
 #include "app/common/UtilityFuncs.h"
 #include "app/comms/CoreExchange.h"
+#include "app/links/NumberBox.h"
 #include "app/session/PlacedControls.h"
 #include "platform/Fonts.h"
 #include "platform/MsgBox.h"
@@ -109,6 +110,8 @@ void frmCorchat::buildCommands() {
     connect(cmdStart, &QPushButton::clicked, this, &frmCorchat::cmdStart_Click);
     connect(cmdStop, &QPushButton::clicked, this, &frmCorchat::cmdStop_Click);
     connect(cmdQuit, &QPushButton::clicked, this, &frmCorchat::cmdQuit_Click);
+    for (int c = 0; c < 5; ++c)
+        NumberBox::Attach(txtTx[std::size_t(c)], Terminal::EntryRule(c), {cmdExecute, cmdStart});
 }
 
 int frmCorchat::exec() {
@@ -141,13 +144,16 @@ void frmCorchat::txtTx_Change(int column) {
         txtTx[k]->setText(QString());  // which runs this rule again on the empty text
         return;
     }
-    request_[k] = Terminal::EntryByte(text);
-    lblBinTx[k]->setText(Terminal::tobinary(request_[k]));
-    lblAscTx[k]->setText(Terminal::toascii(request_[k]));
+    // A text that is no byte stays as typed and shows no byte; Execute and Start refuse it.
+    const std::optional<std::uint8_t> byte = Terminal::EntryByte(text, column);
+    if (byte) request_[k] = *byte;
+    lblBinTx[k]->setText(byte ? Terminal::tobinary(*byte) : QString());
+    lblAscTx[k]->setText(byte ? Terminal::toascii(*byte) : QString());
     rxclear();
 }
 
 void frmCorchat::cmdExecute_Click() {
+    if (!NumberBox::AllAccepted(this, cmdExecute)) return;
     cmdExecute->setEnabled(false);
     cmdStart->setEnabled(false);
     const QPointer<frmCorchat> self(this);
@@ -158,6 +164,7 @@ void frmCorchat::cmdExecute_Click() {
 }
 
 void frmCorchat::cmdStart_Click() {
+    if (!NumberBox::AllAccepted(this, cmdStart)) return;
     cmdStop->setEnabled(true);
     cmdStart->setEnabled(false);
     cmdExecute->setEnabled(false);
@@ -166,6 +173,11 @@ void frmCorchat::cmdStart_Click() {
     // the window all take effect between requests.
     const QPointer<frmCorchat> self(this);
     while (self && running_ && !closed_) {
+        // An entry edited into no byte while the requests repeat stops them, with its message.
+        if (!NumberBox::AllAccepted(this, cmdStart)) {
+            cmdStop_Click();
+            break;
+        }
         SendRequest();
         if (!self || !running_ || closed_) break;
         UtilityFuncs::WaitMs(RepeatMs);

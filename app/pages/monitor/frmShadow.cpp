@@ -10,6 +10,7 @@
 #include "app/common/UtilityFuncs.h"
 #include "app/comms/BlockFuncs.h"
 #include "app/comms/CoreExchange.h"
+#include "app/links/NumberBox.h"
 #include "app/pages/monitor/ShadowRam.h"
 #include "app/session/ActuatorClock.h"
 #include "app/session/PlacedControls.h"
@@ -86,6 +87,7 @@ frmShadow::frmShadow(QWidget* parent) : QWidget(parent) {
     Label1 = label(this, "Label1", "RAM address 0-84", TwipsRect(120, 4200, 1500, 255));
     Text1 = box(this, "Text1", TwipsRect(1680, 4170, 600, 315), "0");
     Command3 = button(this, "Command3", "Display", TwipsRect(2400, 4140, 1200, 375));
+    NumberBox::Attach(Text1, ShadowRam::RecordRule(), {Command3});
     Label5 = label(this, "Label5", "Hex", TwipsRect(1680, 4620, 1080, 255));
     Label6 = label(this, "Label6", "Binary", TwipsRect(2880, 4620, 1200, 255));
     Label3 = label(this, "Label3", "Old value", TwipsRect(120, 4950, 1500, 255));
@@ -97,6 +99,8 @@ frmShadow::frmShadow(QWidget* parent) : QWidget(parent) {
     Label7 = label(this, "Label7", "Time Changed", TwipsRect(120, 5730, 1500, 255));
     Text7 = box(this, "Text7", TwipsRect(1680, 5700, 2400, 315));
     Command4 = button(this, "Command4", "Exit", TwipsRect(5040, 5700, 1680, 375));
+    // The record's values as the detail shows them; nothing reads them back.
+    for (QLineEdit* shown : {Text3, Text4, Text5, Text6, Text7}) NumberBox::MarkAsText(shown);
     connect(Command1, &QPushButton::clicked, this, &frmShadow::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmShadow::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &frmShadow::Command3_Click);
@@ -150,12 +154,9 @@ void frmShadow::Command2_Click() {
 }
 
 void frmShadow::Command3_Click() {
-    const std::optional<int> n = ShadowRam::RecordNumber(Text1->text());
-    if (!n) {
-        MsgBox(QStringLiteral("Please enter a RAM address from 0 to 84"), MsgButtons::Ok, kWizardMode);
-        return;
-    }
-    const ShadowRam::Record r = ShadowRam::RecordAt(*n);
+    const std::optional<double> n = NumberBox::Read(Text1);
+    if (!n) return;
+    const ShadowRam::Record r = ShadowRam::RecordAt(int(*n));
     Text3->setText(QString::number(r.oldValue));
     Text4->setText(UtilityFuncs::ByteToBinary(r.oldValue));
     Text5->setText(QString::number(r.newValue));
@@ -177,6 +178,9 @@ frmSRAMfill::frmSRAMfill(QWidget* parent) : QWidget(parent) {
     Text3 = box(this, "Text3", TwipsRect(2880, 420, 1200, 315), "FF");
     cmdFill = button(this, "cmdFill", "Fill", TwipsRect(120, 960, 1200, 375));
     cmdExit = button(this, "cmdExit", "Exit", TwipsRect(2880, 960, 1200, 375));
+    NumberBox::Attach(Text1, SramFill::StartRule(), {cmdFill});
+    NumberBox::Attach(Text2, SramFill::EndRule(), {cmdFill});
+    NumberBox::Attach(Text3, SramFill::ValueRule(), {cmdFill});
     connect(cmdFill, &QPushButton::clicked, this, &frmSRAMfill::cmdFill_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmSRAMfill::cmdExit_Click);
 }
@@ -191,13 +195,10 @@ void frmSRAMfill::closeEvent(QCloseEvent* event) {
 }
 
 void frmSRAMfill::cmdFill_Click() {
+    if (!NumberBox::AllAccepted(this, cmdFill)) return;
     const std::optional<SramFill::Request> fill =
         SramFill::FromEntries(Text1->text(), Text2->text(), Text3->text());
-    if (!fill) {
-        MsgBox(QStringLiteral("End Block FF cannot be filled: the last block must be 00 to FE"), MsgButtons::Ok,
-               kWizardMode);
-        return;
-    }
+    if (!fill) return;  // cannot be: the boxes were accepted
     cmdExit->setEnabled(false);
     cmdFill->setEnabled(false);
     setCursor(Qt::WaitCursor);

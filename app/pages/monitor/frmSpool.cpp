@@ -29,6 +29,7 @@
 #include "app/comms/CommsLog.h"
 #include "app/comms/CoreExchange.h"
 #include "app/comms/DatalogDownload.h"
+#include "app/links/NumberBox.h"
 #include "app/pages/datalog/DatalogRequests.h"
 #include "app/pages/datalog/BarProgress.h"
 #include "app/pages/datalog/DfgDownloadHeader.h"
@@ -119,6 +120,9 @@ frmSpool::~frmSpool() {
     if (run_.Running()) CommDef::SpoolActive = false;
     if (hourglass_) QApplication::restoreOverrideCursor();
     if (lcd_) lcd_->deleteLater();
+    // Closing the window takes the focus from a time box, which would check it on a page that
+    // is half gone: the boxes stop reporting to the page first.
+    for (QLineEdit* box : {txtSecs, txtMins, txtHours}) box->disconnect(this);
 }
 
 void frmSpool::Form_Unload() {
@@ -166,6 +170,9 @@ void frmSpool::buildControls() {
     connect(txtSecs, &QLineEdit::editingFinished, this, &frmSpool::txtSecs_Validate);
     connect(txtMins, &QLineEdit::editingFinished, this, &frmSpool::txtMins_Validate);
     connect(txtHours, &QLineEdit::editingFinished, this, &frmSpool::txtHours_Validate);
+    const std::pair<QLineEdit*, SpoolRun::TimeBox> timeBoxes[] = {
+        {txtSecs, SpoolRun::TimeBox::Seconds}, {txtMins, SpoolRun::TimeBox::Minutes}, {txtHours, SpoolRun::TimeBox::Hours}};
+    for (const auto& [box, kind] : timeBoxes) NumberBox::Attach(box, SpoolRun::TimeBoxRule(kind), {cmdStartSpool});
 
     chkOneShot = placed(new QCheckBox(QStringLiteral("&One-Shot"), this), QStringLiteral("chkOneShot"), TwipsRect(120, 3740, 1600, 285));
     chkSaveToFile = placed(new QCheckBox(QStringLiteral("Sav&e To File"), this), QStringLiteral("chkSaveToFile"), TwipsRect(1820, 3740, 1600, 285));
@@ -198,6 +205,7 @@ void frmSpool::buildControls() {
     lblLastEvent = label(this, QStringLiteral("lblLastEvent"), QStringLiteral("1000000"), TwipsRect(2340, 7260, 1080, 255));
     lblLastEvent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtTextDebug = placed(new QLineEdit(this), QStringLiteral("txtTextDebug"), TwipsRect(120, 7940, 3300, 300));
+    NumberBox::MarkAsText(txtTextDebug);
 
     connect(cmdStartSpool, &QPushButton::clicked, this, &frmSpool::cmdStartSpool_Click);
     connect(cmdGet, &QPushButton::clicked, this, &frmSpool::cmdGet_Click);
@@ -859,6 +867,8 @@ void frmSpool::cmdStartSpool_Click() {
     if (busy_) return;
     SpoolDefs::SpoolMessageArrived = false;
     if (!UtilityFuncs::CheckOnline()) return;
+    // A timed run reads the three boxes: one that holds no time is refused before any request.
+    if (!chkOneShot->isChecked() && !NumberBox::AllAccepted(this, cmdStartSpool)) return;
     const bool saving = chkSaveToFile->isChecked();
     const QString path = txtFileName->text();
     if (saving) {

@@ -3,20 +3,32 @@
 #include <QLineEdit>
 #include <QScrollBar>
 
+#include "app/common/NumberEntry.h"
 #include "app/common/UtilityFuncs.h"
+#include "app/links/NumberBox.h"
 #include "app/pages/options/OptionPageRules.h"
 #include "platform/Beep.h"
 
+namespace {
+NumberEntry::Rule decimalRule(int min, int max) { return NumberEntry::WholeRule(QStringLiteral("Address"), min, max); }
+NumberEntry::Rule hexRule(int min, int max) { return NumberEntry::HexRule(QStringLiteral("Address (hex)"), min, max); }
+
+}  // namespace
+
 AddressBoxes::AddressBoxes(QLineEdit* decimal, QScrollBar* upDown, QLineEdit* hex, int min, int max, bool hexEditable,
-                           std::function<void(int)> store, std::function<void()> notice, QObject* parent)
+                           std::function<void(int)> store, std::function<void()> notice, QObject* parent,
+                           std::initializer_list<QAbstractButton*> usedBy)
     : QObject(parent), decimal_(decimal), upDown_(upDown), hex_(hex), min_(min), max_(max), store_(std::move(store)),
       notice_(std::move(notice)) {
+    NumberBox::Attach(decimal_, decimalRule(min_, max_), usedBy);
     connect(decimal_, &QLineEdit::textChanged, this, &AddressBoxes::DecimalChanged);
     connect(upDown_, &QScrollBar::valueChanged, this, &AddressBoxes::UpDownChanged);
-    if (hexEditable)
+    if (hexEditable) {
+        NumberBox::Attach(hex_, hexRule(min_, max_), usedBy);
         connect(hex_, &QLineEdit::editingFinished, this, &AddressBoxes::HexValidated);
-    else
+    } else {
         hex_->setReadOnly(true);
+    }
 }
 
 void AddressBoxes::Show(int address) {
@@ -26,24 +38,34 @@ void AddressBoxes::Show(int address) {
 }
 
 void AddressBoxes::DecimalChanged() {
-    const auto entry = OptionPageRules::DecimalAddressEntry(decimal_->text(), min_, max_);
-    for (int i = 0; i < entry.beeps; ++i) platform::Beep();
-    const QString shown = OptionPageRules::AddressDecimalText(entry.value);
+    const NumberEntry::Rule rule = decimalRule(min_, max_);
+    const NumberEntry::Reading entry = NumberEntry::Read(decimal_->text(), rule);
+    if (!entry) {
+        if (NumberEntry::OutOfRange(decimal_->text(), rule)) platform::Beep();  // a number past an end
+        return;
+    }
+    const int value = int(entry.whole());
+    const QString shown = OptionPageRules::AddressDecimalText(value);
     if (decimal_->text() != shown) {
         decimal_->setText(shown);  // runs this handler once more with the clean text
         return;
     }
-    hex_->setText(UtilityFuncs::FormatHexByte(static_cast<std::uint8_t>(entry.value)));
-    if (upDown_->value() != entry.value)
-        upDown_->setValue(entry.value);
-    else if (stored_ != entry.value)
-        UpDownChanged();  // the arrows already stand there: store the clamped address all the same
+    hex_->setText(UtilityFuncs::FormatHexByte(static_cast<std::uint8_t>(value)));
+    if (upDown_->value() != value)
+        upDown_->setValue(value);
+    else if (stored_ != value)
+        UpDownChanged();  // the arrows already stand there: store the address all the same
 }
 
 void AddressBoxes::HexValidated() {
-    const int value = OptionPageRules::HexAddressEntry(hex_->text(), min_, max_);
+    const NumberEntry::Rule rule = hexRule(min_, max_);
+    const NumberEntry::Reading entry = NumberEntry::Read(hex_->text(), rule);
+    if (!entry) {
+        if (NumberEntry::OutOfRange(hex_->text(), rule)) platform::Beep();
+        return;
+    }
     const QSignalBlocker quiet(upDown_);
-    upDown_->setValue(value);
+    upDown_->setValue(int(entry.whole()));
     UpDownChanged();
 }
 

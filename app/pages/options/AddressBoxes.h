@@ -1,23 +1,28 @@
 #pragma once
 #include <QObject>
 #include <functional>
+#include <initializer_list>
 
+class QAbstractButton;
 class QLineEdit;
 class QScrollBar;
 
 // The three controls of a card address that keep each other and the address variable in step:
-// the decimal box (typing clamps to the range with a beep and rewrites the number after a
-// blank), the up-down arrows (which store the address and raise the settings-changed notice) and
-// the hex box (which only displays, unless it is editable: leaving it then takes its last two
-// characters as hex).
+// the decimal box, the up-down arrows (which store the address and raise the settings-changed
+// notice) and the hex box (which only displays, unless it is editable: leaving it then takes it
+// as hex). A box's text is taken only when it is a whole number (hex digits in the hex box)
+// within the range; anything else stays as typed and is not stored, with a beep for a number
+// outside the range, and the commands named as its users refuse it with a message naming the
+// box before they do anything.
 class AddressBoxes : public QObject {
     Q_OBJECT
 public:
     AddressBoxes(QLineEdit* decimal, QScrollBar* upDown, QLineEdit* hex, int min, int max, bool hexEditable,
-                 std::function<void(int)> store, std::function<void()> notice, QObject* parent);
+                 std::function<void(int)> store, std::function<void()> notice, QObject* parent,
+                 std::initializer_list<QAbstractButton*> usedBy);
 
-    // The fill: the arrows to the address when they can show it, then the decimal box (which
-    // clamps an address outside the range with a beep and stores the clamped one).
+    // The fill: the arrows to the address when they can show it, then the decimal box (an
+    // address outside the range stays in it, refused, with a beep).
     void Show(int address);
 
     void DecimalChanged();

@@ -12,14 +12,6 @@ namespace {
 QString withUnit(int v, const char* unit) { return QString::number(v) + QLatin1String(unit); }
 const QString kInhibit = QStringLiteral("Inhibit");
 
-// The low 8 bits of a whole number (two's complement for a negative one), at most 240.
-int addressFromValue(double value) {
-    const double whole = std::nearbyint(value);  // the default rounding: half to even
-    // Numbers beyond any integer type still give a byte: the remainder of the division by 256.
-    double low = std::fmod(whole, 256.0);
-    if (low < 0) low += 256.0;
-    return std::min(int(low), kAddressMax);
-}
 }  // namespace
 
 QStringList BaudItems() {
@@ -113,19 +105,9 @@ void Collect(const Controls& c, OptionCardSettings& s) {
     s.CorvascTravelTimeBytes = SplitTravelTime(c.travelTime);
 }
 
-int AddressFromDecimal(const QString& text) { return addressFromValue(OptionPageRules::LeadingNumber(text)); }
+NumberEntry::Rule AddressRule() { return NumberEntry::WholeRule(QStringLiteral("Address"), 0, kAddressMax); }
 
-int AddressFromHex(const QString& text) {
-    int i = 0;
-    while (i < text.size() && text[i] == QLatin1Char(' ')) ++i;
-    double value = 0;
-    for (; i < text.size(); ++i) {
-        const int digit = UtilityFuncs::HexDigitValue(text[i]);
-        if (digit < 0) break;
-        value = value * 16 + digit;
-    }
-    return addressFromValue(value);
-}
+NumberEntry::Rule AddressHexRule() { return NumberEntry::HexRule(QStringLiteral("Address (hex)"), 0, kAddressMax); }
 
 std::vector<OptionCardWrites::WriteStep> SendSteps() {
     std::vector<OptionCardWrites::WriteStep> steps;

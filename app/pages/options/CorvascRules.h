@@ -1,4 +1,5 @@
 #pragma once
+#include "app/common/NumberEntry.h"
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -68,10 +69,9 @@ struct Controls {
 void Collect(const Controls& c, OptionCardSettings& s);
 
 // --- Address boxes ---
-// The address a box's text gives: the number at its start (decimal or hex; 0 when none),
-// rounded to whole (a half to the even one), its low 8 bits, then at most 240.
-int AddressFromDecimal(const QString& text);
-int AddressFromHex(const QString& text);
+// The decimal and the hex address box take 0-240 whole, nothing else.
+NumberEntry::Rule AddressRule();
+NumberEntry::Rule AddressHexRule();
 
 // --- Send Settings ---
 // The fifteen registers, in order: 50-56, 67, 68, 112, 113, 117, 118, 158, 159.

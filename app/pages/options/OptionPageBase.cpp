@@ -18,6 +18,7 @@
 #include "app/common/Language.h"
 #include "app/common/SessionState.h"
 #include "app/common/UtilityFuncs.h"
+#include "app/links/NumberBox.h"
 #include "app/config/ConfigFetch.h"
 #include "app/config/ConfigFile.h"
 #include "app/config/SettingsPacking.h"
@@ -104,6 +105,9 @@ OptionPageBase::OptionPageBase(bool& openFlag, const Card& card, QWidget* parent
 
 OptionPageBase::~OptionPageBase() {
     if (busy_) QApplication::restoreOverrideCursor();
+    // Closing the window takes the focus from a box, whose handlers would then run on a page
+    // that is half gone: the boxes stop reporting first.
+    for (QLineEdit* box : findChildren<QLineEdit*>()) box->disconnect();
 }
 
 void OptionPageBase::BuildAuxInputs(int left, int top, int width, int height) {
@@ -288,6 +292,7 @@ QString OptionPageBase::LoadedAlert(const QString& fileTitle) const {
 // --- Save and Load ---
 
 void OptionPageBase::cmdSave_Click() {
+    if (!NumberBox::AllAccepted(this, cmdSave)) return;
     const QString path = platform::ShowFileDialog(
         {platform::FileDialogKind::Save, langText(198), FileFilters::Ucf, ConfigPageStore::loadConfigFilePath()});
     if (path.isEmpty()) {

@@ -65,57 +65,6 @@ QString TenthsPercentGeneralText(int tenths) {
     return QLocale().toString(tenths / 10.0, 'g', 12) + QLatin1Char('%');
 }
 
-double LeadingNumber(const QString& text) {
-    int i = 0;
-    while (i < text.size() && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t'))) ++i;
-    QString number;
-    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) number += text[i++];
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isDigit() && c.unicode() < 128) {
-            number += c;
-        } else if (c == QLatin1Char('.') && !point) {
-            point = true;
-            number += c;
-        } else {
-            break;
-        }
-    }
-    bool ok = false;
-    const double value = number.toDouble(&ok);
-    return ok ? value : 0.0;
-}
-
-AddressEntry DecimalAddressEntry(const QString& text, int min, int max) {
-    AddressEntry entry;
-    double value = LeadingNumber(text);
-    if (value > max) {
-        ++entry.beeps;
-        value = max;
-    }
-    if (value < min) {
-        ++entry.beeps;
-        value = min;
-    }
-    entry.value = static_cast<int>(std::nearbyint(value));  // the default rounding: half to even
-    return entry;
-}
-
 QString AddressDecimalText(int value) { return QLatin1Char(' ') + QString::number(value); }
-
-int HexAddressEntry(const QString& text, int min, int max) {
-    const QString tail = text.size() > 2 ? text.right(2) : text;
-    int value = 0;
-    for (const QChar c : tail) {
-        const int digit = UtilityFuncs::HexDigitValue(c);
-        if (digit < 0) break;
-        value = value * 16 + digit;
-    }
-    value &= 0xFF;
-    if (value > max) value = max;
-    if (value < min) value = min;
-    return value;
-}
 
 }  // namespace OptionPageRules

@@ -52,23 +52,7 @@ QString TenthsPercentGeneralText(int tenths);
 
 // --- Address boxes ---
 
-// The numeric value at the start of a text, as the address boxes read what was typed: leading
-// blanks skipped, an optional sign, digits and one decimal point; nothing numeric gives 0.
-double LeadingNumber(const QString& text);
-
-// What typing into a decimal address box leaves: the value clamped to min..max, rounded to the
-// nearest whole number (a half to the even neighbour), and whether a clamp beeped (once for a
-// value above max, once more for one below min).
-struct AddressEntry {
-    int value = 0;
-    int beeps = 0;
-};
-AddressEntry DecimalAddressEntry(const QString& text, int min, int max);
 // The decimal box's text for a value: a blank (the place of a sign) and the digits.
 QString AddressDecimalText(int value);
-// A hex address box left by the user: its last two characters read as hex (reading stops at
-// the first character that is not a hex digit; nothing gives 0), then above max gives max and
-// below min gives min.
-int HexAddressEntry(const QString& text, int min, int max);
 
 }  // namespace OptionPageRules

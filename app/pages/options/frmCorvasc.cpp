@@ -6,12 +6,14 @@
 #include "app/common/PageOpenFlags.h"
 #include "app/common/UtilityFuncs.h"
 #include "app/comms/CommFuncs.h"
+#include "app/links/NumberBox.h"
 #include "app/pages/options/CorvascRules.h"
 #include "app/pages/options/MonitorRules.h"
 #include "app/pages/options/OptionPageRules.h"
 #include "app/pages/options/OptionPageWidgets.h"
 #include "app/pages/options/frmCorvascMonitor.h"
 #include "app/session/ClickLabel.h"
+#include "platform/Beep.h"
 #include "platform/MsgBox.h"
 #include "platform/InputGate.h"
 
@@ -124,6 +126,8 @@ void frmCorvasc::buildLayout() {
     udnCorAdd = upDown(fraNetSetting, QStringLiteral("udnCorAdd"), 1875, 750, 0, CorvascRules::kAddressMax);
     udnCorAdd->setValue(CorvascRules::kAddressMax);
     txtCorAddHex = textBox(fraNetSetting, QStringLiteral("txtCorAddHex"), QStringLiteral("F0"), 2220, 750, 600);
+    NumberBox::Attach(txtCorAddDec, CorvascRules::AddressRule(), {cmdSendToZR, cmdSave});
+    NumberBox::Attach(txtCorAddHex, CorvascRules::AddressHexRule(), {cmdSendToZR, cmdSave});
 
     BuildAuxInputs(kColumn3, 4260, kColumn3Width, 2400);
 
@@ -238,7 +242,8 @@ void frmCorvasc::CollectCorvascSettings() {
     c.highSet = hsbPHighSet->value();
     c.deadband = hsbPDeadband->value();
     c.motionInhibit = hsbPMIT->value();
-    c.address = int(OptionPageRules::LeadingNumber(txtCorAddDec->text()));
+    // Send and Save have refused a box that holds no address; the address stored stands.
+    c.address = settings().CorvascAddress;
     c.baudIndex = cbBaudPri->currentIndex();
     c.torqueFilter = hsbTorFilter->value();
     c.hysteresis = hsbPHysteresis->value();
@@ -283,17 +288,22 @@ void frmCorvasc::ShowCorvascAddress() {
     if (txtCorAddHex->text() != hex) txtCorAddHex->setText(hex);
 }
 
-void frmCorvasc::txtCorAddDec_Change() {
-    const int address = CorvascRules::AddressFromDecimal(txtCorAddDec->text());
-    settings().CorvascAddress = std::uint8_t(address);
-    udnCorAdd->setValue(address);
-    ShowCorvascAddress();
-}
+// A box's text is taken only when it is an address 0-240 (two hex digits in the hex box);
+// anything else stays as typed and is not stored (a number past an end beeps), and Send and
+// Save refuse it with a message naming the box.
+void frmCorvasc::txtCorAddDec_Change() { takeAddress(txtCorAddDec); }
 
-void frmCorvasc::txtCorAddHex_Change() {
-    const int address = CorvascRules::AddressFromHex(txtCorAddHex->text());
-    settings().CorvascAddress = std::uint8_t(address);
-    udnCorAdd->setValue(address);
+void frmCorvasc::txtCorAddHex_Change() { takeAddress(txtCorAddHex); }
+
+void frmCorvasc::takeAddress(QLineEdit* box) {
+    const NumberEntry::Rule rule = *NumberBox::RuleOf(box);
+    const NumberEntry::Reading entry = NumberEntry::Read(box->text(), rule);
+    if (!entry) {
+        if (NumberEntry::OutOfRange(box->text(), rule)) platform::Beep();
+        return;
+    }
+    settings().CorvascAddress = std::uint8_t(entry.whole());
+    udnCorAdd->setValue(int(entry.whole()));
     ShowCorvascAddress();
 }
 
@@ -320,6 +330,7 @@ void frmCorvasc::WarnNetworkSettings() {
 
 void frmCorvasc::cmdSendToZR_Click() {
     if (Busy() || !UtilityFuncs::CheckOnline()) return;
+    if (!NumberBox::AllAccepted(this, cmdSendToZR)) return;
     EnableCorvascControls(false, false);
     lblAlert->setText(QStringLiteral("Sending Data To ZR..."));
     CollectCorvascSettings();

@@ -85,6 +85,7 @@ public:
     void cbBaudPri_Click();
     void txtCorAddDec_Change();
     void txtCorAddHex_Change();
+    void takeAddress(QLineEdit* box);
     void udnCorAdd_Change();
     void cmdRunStop_Click();
     void tmrMonitorLoop_Timer();

@@ -14,6 +14,8 @@
 #include "app/common/UserDefs.h"
 #include "app/common/UtilityFuncs.h"
 #include "app/comms/CommFuncs.h"
+#include "app/links/AfterControlAction.h"
+#include "app/links/NumberBox.h"
 #include "app/pages/options/AddressBoxes.h"
 #include "app/pages/options/DeviceNetRules.h"
 #include "app/pages/options/OptionCardWrites.h"
@@ -135,8 +137,12 @@ void frmDevicenet::buildLayout() {
         txtDeviceNetAddDec, udnDeviceNetAdd, txtDeviceNetAddHex, DeviceNetRules::kAddressMin,
         DeviceNetRules::kAddressMax, false,
         [](int v) { OptionDefs::Settings.DeviceNetAddress = static_cast<std::uint8_t>(v); },
-        [this] { ShowSettingsChanged(); }, this);
+        [this] { ShowSettingsChanged(); }, this, {cmdSendToZR, cmdSave});
     connect(cmdSetSerNo, &QPushButton::clicked, this, &frmDevicenet::cmdSetSerNo_Click);
+    for (int k = 0; k < 4; ++k)
+        NumberBox::Attach(txtSerNo[std::size_t(k)],
+                          NumberEntry::HexRule(QStringLiteral("Serial Number byte %1").arg(k + 1), 0, 255), {cmdSetSerNo});
+    NumberBox::MarkAsText(txtReadBack);  // shows what the card read back
     connect(cmdSetAnalogInputMax, &QPushButton::clicked, this, &frmDevicenet::cmdSetAnalogInputMax_Click);
 }
 
@@ -219,8 +225,11 @@ void frmDevicenet::cboSigLoss_Click() {
     if (const auto code = DeviceNetRules::LossCodeForIndex(index)) {
         settings().DeviceNetLossAction = *code;
     } else {
-        platform::MsgBox(QStringLiteral("Kestrix Error 0927715 Index:%1").arg(index), platform::MsgButtons::Ok,
-                         QStringLiteral("Invalid Option Selected"), platform::MsgIcon::Critical);
+        // Shown once the list is done moving, so no wheel turn goes on behind the box.
+        AfterControlAction::Show(this, [text = QStringLiteral("Kestrix Error 0927715 Index:%1").arg(index)] {
+            platform::MsgBox(text, platform::MsgButtons::Ok, QStringLiteral("Invalid Option Selected"),
+                             platform::MsgIcon::Critical);
+        });
     }
     ShowSettingsChanged();
 }
@@ -235,6 +244,7 @@ void frmDevicenet::udnDeviceNetAdd_Change() { address_->UpDownChanged(); }
 void frmDevicenet::cmdSendToZR_Click() {
     using namespace platform;
     if (Busy() || !UtilityFuncs::CheckOnline()) return;
+    if (!NumberBox::AllAccepted(this, cmdSendToZR)) return;
     if (MsgBox(QStringLiteral("This Operation will update the ZR actuator configuration with these settings. Continue?"),
                MsgButtons::YesNo, QStringLiteral("Warning - About to modify Actuator Settings!"), MsgIcon::Critical,
                1) != MsgResult::Yes)
@@ -263,6 +273,7 @@ void frmDevicenet::cmdSetSerNo_Click() {
     using namespace platform;
     if (Busy() || !DeviceNetRules::SerialNumberEditable(UserDefs::CurrentUserType)) return;
     if (!UtilityFuncs::CheckOnline()) return;
+    if (!NumberBox::AllAccepted(this, cmdSetSerNo)) return;
     EnableDeviceNetControls(false);
     const bool allHex = std::all_of(txtSerNo.begin(), txtSerNo.end(),
                                     [](QLineEdit* box) { return DeviceNetRules::CheckHexStr(box->text()) != 0; });

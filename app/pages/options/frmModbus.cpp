@@ -6,6 +6,8 @@
 #include "app/common/OptionDefs.h"
 #include "app/common/PageOpenFlags.h"
 #include "app/common/UtilityFuncs.h"
+#include "app/links/AfterControlAction.h"
+#include "app/links/NumberBox.h"
 #include "app/pages/options/ModbusRules.h"
 #include "app/pages/options/OptionCardWrites.h"
 #include "app/pages/options/OptionPageRules.h"
@@ -110,7 +112,7 @@ void frmModbus::buildLayout() {
     address_ = new AddressBoxes(
         txtModBusAddDec, udnModBusAdd, txtModBusAddHex, ModbusRules::kAddressMin, ModbusRules::kAddressMax, true,
         [](int v) { OptionDefs::Settings.ModbusAddress = static_cast<std::uint8_t>(v); },
-        [this] { ShowSettingsChanged(); }, this);
+        [this] { ShowSettingsChanged(); }, this, {cmdSendToZR, cmdSave});
 }
 
 QList<QWidget*> frmModbus::BusyFrames() const {
@@ -225,8 +227,11 @@ void frmModbus::cboSigLoss_Click() {
     } else {
         const QString number = ModbusRules::UsesFirstVersionLists(version()) ? QStringLiteral("0189746")
                                                                              : QStringLiteral("0189747");
-        platform::MsgBox(QStringLiteral("Kestrix Error %1 Index:%2").arg(number).arg(index), platform::MsgButtons::Ok,
-                         QStringLiteral("Invalid Option Selected"), platform::MsgIcon::Critical);
+        // Shown once the list is done moving, so no wheel turn goes on behind the box.
+        AfterControlAction::Show(this, [text = QStringLiteral("Kestrix Error %1 Index:%2").arg(number).arg(index)] {
+            platform::MsgBox(text, platform::MsgButtons::Ok, QStringLiteral("Invalid Option Selected"),
+                             platform::MsgIcon::Critical);
+        });
         return;
     }
     ShowSettingsChanged();
@@ -250,6 +255,7 @@ void frmModbus::cmdSendToZR_Click() {
         lblAlert->setText(refusal->alert);
         return;
     }
+    if (!NumberBox::AllAccepted(this, cmdSendToZR)) return;
     if (MsgBox(QStringLiteral("This Operation will update the ZR actuator configuration with these settings. Continue?"),
                MsgButtons::YesNo, QStringLiteral("Warning - About to modify Actuator Settings!"), MsgIcon::Critical,
                1) != MsgResult::Yes)

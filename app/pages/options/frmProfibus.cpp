@@ -7,6 +7,8 @@
 #include "app/common/PageOpenFlags.h"
 #include "app/common/UtilityFuncs.h"
 #include "app/comms/CommFuncs.h"
+#include "app/links/NumberBox.h"
+#include "app/links/AfterControlAction.h"
 #include "app/pages/options/AddressBoxes.h"
 #include "app/pages/options/MonitorRules.h"
 #include "app/pages/options/OptionPageRules.h"
@@ -118,7 +120,8 @@ void frmProfibus::buildLayout() {
     // The address entry raises no settings-changed notice.
     address_ = new AddressBoxes(
         txtProfAddDec, udnProfAdd, txtProfAddHex, 0, ProfibusRules::kAddressMax, false,
-        [](int v) { OptionDefs::Settings.ProfibusAddress = static_cast<std::uint8_t>(v); }, [] {}, this);
+        [](int v) { OptionDefs::Settings.ProfibusAddress = static_cast<std::uint8_t>(v); }, [] {}, this,
+        {cmdSendToZR, cmdSave});
 }
 
 void frmProfibus::buildMonitor() {
@@ -261,23 +264,27 @@ void frmProfibus::chkAddressChange_Click() {
 void frmProfibus::optChannel_Click() { ShowChannelChangeWarning(); }
 
 namespace {
-void changeWarning(bool& shown, bool silent) {
+// The warning waits until the address arrows or the option clicked have done.
+void changeWarning(QObject* context, bool& shown, bool silent) {
     if (shown || silent) return;
     shown = true;
-    platform::Beep();
-    platform::MsgBox(ProfibusRules::ChangeWarningText(), platform::MsgButtons::Ok, QStringLiteral("ZR-Kestrix"),
-                     platform::MsgIcon::Exclamation);
+    AfterControlAction::Show(context, [] {
+        platform::Beep();
+        platform::MsgBox(ProfibusRules::ChangeWarningText(), platform::MsgButtons::Ok, QStringLiteral("ZR-Kestrix"),
+                         platform::MsgIcon::Exclamation);
+    });
 }
 }  // namespace
 
-void frmProfibus::ShowAddressChangeWarning() { changeWarning(addressWarningShown_, Loading || SettingsFilling); }
-void frmProfibus::ShowChannelChangeWarning() { changeWarning(channelWarningShown_, Loading || SettingsFilling); }
+void frmProfibus::ShowAddressChangeWarning() { changeWarning(this, addressWarningShown_, Loading || SettingsFilling); }
+void frmProfibus::ShowChannelChangeWarning() { changeWarning(this, channelWarningShown_, Loading || SettingsFilling); }
 
 // --- Send Settings ---
 
 void frmProfibus::cmdSendToZR_Click() {
     using namespace platform;
     if (Busy() || !UtilityFuncs::CheckOnline()) return;
+    if (!NumberBox::AllAccepted(this, cmdSendToZR)) return;
     if (MsgBox(ProfibusRules::SendQuestion(), MsgButtons::YesNo,
                QStringLiteral("Warning - About to modify Actuator Settings!"), MsgIcon::Critical, 1) != MsgResult::Yes)
         return;

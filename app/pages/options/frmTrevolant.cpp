@@ -8,6 +8,7 @@
 #include "app/common/UtilityFuncs.h"
 #include "app/comms/CommFuncs.h"
 #include "app/comms/EepromWrites.h"
+#include "app/links/NumberBox.h"
 #include "app/pages/options/OptionPageWidgets.h"
 #include "app/pages/options/TrevolantRules.h"
 #include "platform/MsgBox.h"
@@ -306,6 +307,7 @@ void frmTrevolant::chkPropEnable_Click() {
 void frmTrevolant::cmdSendToZR_Click() {
     using namespace platform;
     if (Busy() || !UtilityFuncs::CheckOnline()) return;
+    if (!NumberBox::AllAccepted(this, cmdSendToZR)) return;
     if (MsgBox(QStringLiteral("This Operation will update the ZR actuator configuration with these settings, "
                               "(except Low and High Set Point) - Continue?"),
                MsgButtons::YesNo, QStringLiteral("Warning - About to modify Actuator Settings!"), MsgIcon::Critical,

@@ -136,20 +136,12 @@ std::optional<std::uint8_t> HexStrToByte(const QString& text) {
     return std::uint8_t(value);
 }
 
-std::optional<std::uint16_t> ProfibusIdFromText(const QString& text, std::uint16_t current) {
-    const auto join = [](std::optional<std::uint8_t> high, std::optional<std::uint8_t> low)
-        -> std::optional<std::uint16_t> {
-        if (!high || !low) return std::nullopt;
-        return std::uint16_t((*high << 8) | *low);
-    };
-    switch (text.size()) {
-    case 0: return 0;
-    case 1:
-    case 2: return join(std::uint8_t(0), HexStrToByte(text));
-    case 3: return join(HexStrToByte(text.left(1)), HexStrToByte(text.mid(1)));
-    case 4: return join(HexStrToByte(text.left(2)), HexStrToByte(text.mid(2)));
-    default: return current;
-    }
+NumberEntry::Rule ProfibusIdRule() { return NumberEntry::HexRule(QStringLiteral("Profibus ID"), 0, 0xFFFF); }
+
+std::optional<std::uint16_t> ProfibusIdFromText(const QString& text) {
+    const NumberEntry::Reading reading = NumberEntry::Read(text, ProfibusIdRule());
+    if (!reading) return std::nullopt;
+    return std::uint16_t(reading.whole());
 }
 
 QStringList LossItems() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/common/NumberEntry.h"
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -67,10 +68,10 @@ QString PnicText(const OptionCardSettings& s, const QString& typeCaption);
 void StoreTag(OptionCardSettings& s, const QString& text);
 // Word 54 as four upper-case hex digits ("0A05").
 QString ProfibusIdText(std::uint16_t id);
-// The ID a text stands for: empty 0; one or two characters the low byte; three the high byte
-// from the first character and the low byte from the other two; four two and two; longer keeps
-// `current`. Nothing when a character is not a hexadecimal digit.
-std::optional<std::uint16_t> ProfibusIdFromText(const QString& text, std::uint16_t current);
+// The ID box takes 0000 to FFFF in hex digits; the ID a text stands for, or nothing for any
+// other text (an empty box is no ID 0, a longer number is not ignored).
+NumberEntry::Rule ProfibusIdRule();
+std::optional<std::uint16_t> ProfibusIdFromText(const QString& text);
 // The last two characters of a text read as a hexadecimal byte; nothing when they are not hex.
 std::optional<std::uint8_t> HexStrToByte(const QString& text);
 

@@ -59,15 +59,12 @@ int RepeatPeriodTicks(bool firstKeySelected, int timerIntervalMs) {
     return int(std::lround((firstKeySelected ? 1100.0 : 800.0) / timerIntervalMs));
 }
 
+NumberEntry::Rule PasswordRule() { return NumberEntry::HexRule(QStringLiteral("ZR Password"), 0, 255); }
+
 std::optional<std::uint8_t> PasswordValue(const QString& text) {
-    if (text.trimmed().isEmpty()) return std::nullopt;
-    int value = 0;
-    for (const QChar c : text) {
-        const int digit = QStringLiteral("0123456789ABCDEF").indexOf(c.toUpper());
-        if (digit < 0) break;
-        value = value * 16 + digit;
-    }
-    return std::uint8_t(value & 0xFF);
+    const NumberEntry::Reading reading = NumberEntry::Read(text, PasswordRule());
+    if (!reading) return std::nullopt;
+    return std::uint8_t(reading.whole());
 }
 
 bool SegmentLit(std::uint8_t digit, int segment) { return segment >= 0 && segment < 7 && ((digit >> segment) & 1); }

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/common/NumberEntry.h"
 #include <QRect>
 #include <QString>
 #include <array>
@@ -44,8 +45,8 @@ int RepeatPeriodTicks(bool firstKeySelected, int timerIntervalMs);
 
 // Two upper-case hex digits.
 QString TwoCharHex(std::uint8_t value);
-// The value of the leading hex digits of a text (0 when there are none); nothing for an empty
-// text, which holds no password.
+// The password box takes one byte in hex digits, 00 to FF, and nothing else.
+NumberEntry::Rule PasswordRule();
 std::optional<std::uint8_t> PasswordValue(const QString& text);
 
 // The live status record's display bytes as drawn: segment i of a digit is lit for bit i (bit 7

@@ -14,6 +14,7 @@
 #include "app/common/SpoolDefs.h"
 #include "app/common/UtilityFuncs.h"
 #include "app/comms/CommFuncs.h"
+#include "app/links/NumberBox.h"
 #include "app/comms/CoreExchange.h"
 #include "app/config/ConfigFetch.h"
 #include "app/pages/settingtool/VirtualToolKeys.h"
@@ -173,6 +174,7 @@ void frmSettingTool::createControls() {
     cmdSetPassword = new QPushButton(QStringLiteral("&Set"), fraPassWord);
     cmdSetPassword->setObjectName(QStringLiteral("cmdSetPassword"));
     cmdSetPassword->setGeometry(TwipsRect(1080, 780, 855, 375));
+    NumberBox::Attach(txtPassword, keys::PasswordRule(), {cmdSetPassword});
 
     cmdUpdate = new QPushButton(QStringLiteral("&Update"), this);
     cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
@@ -511,21 +513,22 @@ void frmSettingTool::cmdGetPassword_Click() {
 
 void frmSettingTool::cmdSetPassword_Click() {
     if (!UtilityFuncs::CheckOnline()) return;
+    // "??" (nothing read) holds no password; any other text must be one hex byte. Either is
+    // refused before the question, and nothing is written.
+    if (txtPassword->text() == QLatin1String("??")) {
+        platform::MsgBox(language::LangText[301], platform::MsgButtons::Ok, kTitle);
+        return;
+    }
+    const std::optional<double> value = NumberBox::Read(txtPassword);
+    if (!value) return;
     EnableToolControls(false);
     const auto end = [this] { EnableToolControls(true); };
     if (platform::MsgBox(language::LangText[297], platform::MsgButtons::YesNo, language::LangText[298],
                          platform::MsgIcon::Critical, 1) != platform::MsgResult::Yes)
         return end();
-    // "??" (nothing read) and an empty box hold no password: nothing is written.
-    const std::optional<std::uint8_t> value =
-        txtPassword->text() == QLatin1String("??") ? std::nullopt : keys::PasswordValue(txtPassword->text());
-    if (!value) {
-        platform::MsgBox(language::LangText[301], platform::MsgButtons::Ok, kTitle);
-        return end();
-    }
     constexpr std::int16_t kPasswordAddress = 72;  // configuration image byte 328
     CommFuncs::SendSimpleCommand(0x10);
-    const bool written = CommFuncs::PokeUserRam1Byte(kPasswordAddress, *value);
+    const bool written = CommFuncs::PokeUserRam1Byte(kPasswordAddress, std::uint8_t(*value));
     if (!written) {
         platform::MsgBox(language::LangText[192] + QStringLiteral("(Error 2120077)"), platform::MsgButtons::Ok, kTitle);
         lblSetTool->setText(language::LangText[299]);

@@ -9,6 +9,8 @@
 #include "app/common/UserDefs.h"
 #include "app/common/UtilityFuncs.h"
 #include "app/comms/CommFuncs.h"
+#include "app/links/NumberBox.h"
+#include "app/links/AfterControlAction.h"
 #include "app/pages/options/AddressBoxes.h"
 #include "app/pages/options/OptionPageRules.h"
 #include "app/pages/options/OptionPageWidgets.h"
@@ -189,7 +191,10 @@ void frmVeskOption::connectControls() {
     address_ = new AddressBoxes(
         txtVskBusAddDec, udnVskBusAdd, txtVskBusAddHex, 1, 247, true,
         [](int v) { OptionDefs::Settings.VeskBusAddress = std::uint8_t(v); }, [this] { ShowSettingsChanged(); },
-        this);
+        this, {cmdSendToZR, cmdSave});
+    // The ID goes out with Send and into a file with Save; the tag is text.
+    NumberBox::Attach(txtProfibusID, ProfibusIdRule(), {cmdSendToZR, cmdSave});
+    NumberBox::MarkAsText(txtTag);
 }
 
 void frmVeskOption::connectBit(const std::array<QRadioButton*, 2>& group, int w, int bit) {
@@ -314,9 +319,11 @@ void frmVeskOption::cboSigLoss_Click() {
     if (index < 0) return;
     if (const auto code = LossCodeForIndex(index, isModbusType()))
         settings().VeskBusLossAction = *code;
-    else
-        platform::MsgBox(LossRefusalText(index, isModbusType()), platform::MsgButtons::Ok,
-                         QStringLiteral("Invalid Option Selected"), platform::MsgIcon::Critical);
+    else  // shown once the list has closed, so no wheel or key keeps moving it behind the box
+        AfterControlAction::Show(this, [text = LossRefusalText(index, isModbusType())] {
+            platform::MsgBox(text, platform::MsgButtons::Ok, QStringLiteral("Invalid Option Selected"),
+                             platform::MsgIcon::Critical);
+        });
     ShowSettingsChanged();
 }
 
@@ -335,7 +342,7 @@ void frmVeskOption::cboParity_Click() {
 // --- Send Settings and calibration ---
 
 bool frmVeskOption::StoreOptionControls() {
-    const auto id = ProfibusIdFromText(txtProfibusID->text(), word(54));
+    const auto id = ProfibusIdFromText(txtProfibusID->text());
     if (!id) return false;
     if (cboActtype->currentIndex() >= 0)
         setWord(46, (word(46) & 0xFF00) | ActuatorTypeCode(cboActtype->currentIndex()));
@@ -347,13 +354,7 @@ bool frmVeskOption::StoreOptionControls() {
 void frmVeskOption::cmdSendToZR_Click() {
     using namespace platform;
     if (Busy() || !UtilityFuncs::CheckOnline()) return;
-    // A Profibus ID that is not hexadecimal is refused before anything is asked or written.
-    if (!ProfibusIdFromText(txtProfibusID->text(), word(54))) {
-        MsgBox(QStringLiteral("The Profibus ID must be up to four hexadecimal digits (0-9, A-F) - nothing was sent."),
-               MsgButtons::Ok, QStringLiteral("ZR-Kestrix"), MsgIcon::Critical);
-        lblAlert->setText(QStringLiteral("Invalid Profibus ID - Nothing Sent"));
-        return;
-    }
+    if (!NumberBox::AllAccepted(this, cmdSendToZR)) return;
     if (MsgBox(QStringLiteral("This Operation will update the ZR actuator configuration with these settings. Continue?"),
                MsgButtons::YesNo, QStringLiteral("Warning - About to modify Actuator Settings!"), MsgIcon::Critical,
                1) != MsgResult::Yes)
