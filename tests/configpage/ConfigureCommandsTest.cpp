@@ -32,6 +32,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/Printing.h"
 #include "tests/configpage/ActuatorConfiguration.h"
+#include "tests/configpage/ConfigureBench.h"
 #include "tests/support/LosingLink.h"
 #include "tests/menu/MenuEnvironment.h"
 #include "tests/options/OptionsBench.h"
@@ -69,27 +70,11 @@ private:
     sim::ActuatorSim& actuator_;
 };
 
-class ConfigureCommands : public OptionsBench {
+class ConfigureCommands : public ConfigureBench {
 protected:
     void SetUp() override {
-        OptionsBench::SetUp();
+        ConfigureBench::SetUp();
         CommsLinks::setSerialLinkFactory([this] { return &spoilingLink; });
-        language::SelectLanguage(1);
-        CommDef::ConnectMode = 1;
-        UserDefs::LoggedInUser = QStringLiteral("Ann");
-        UserDefs::CurrentUserType = QString::fromLatin1(UserDefs::kServiceUser);
-        sim.model().setVersion("V205");
-    }
-    void TearDown() override {
-        deleteTopLevelWindows();
-        Pages::reset();
-        platform::setFileDialogHook({});
-        platform::setPrintHook({});
-        OptionsBench::TearDown();
-        resetConfigurationState();
-        SessionState::reset();
-        Relays::reset();
-        language::reset();
     }
 
     void actuatorHolds(const std::function<void()>& settings, std::int16_t generation = 4) {
@@ -116,7 +101,6 @@ protected:
         return out;
     }
 
-    MenuEnvironment session;
     EchoSpoilingLink spoilingLink{sim};
 };
 

@@ -28,10 +28,8 @@
 #include "app/session/Pages.h"
 #include "platform/FileDialogs.h"
 #include "tests/configpage/ActuatorConfiguration.h"
-#include "tests/menu/MenuEnvironment.h"
-#include "tests/options/OptionsBench.h"
+#include "tests/configpage/ConfigureBench.h"
 #include "tests/support/PrivateTempDir.h"
-#include "tests/support/TopLevelWindows.h"
 
 namespace C = ConfigControlSettings;
 using platform::MsgResult;
@@ -41,27 +39,8 @@ namespace {
 const QString kNotice =
     QStringLiteral("You have modified the settings. Remember to save your work before leaving this screen!");
 
-class ConfigureEntry : public OptionsBench {
+class ConfigureEntry : public ConfigureBench {
 protected:
-    void SetUp() override {
-        OptionsBench::SetUp();
-        language::SelectLanguage(1);
-        CommDef::ConnectMode = 1;
-        UserDefs::LoggedInUser = QStringLiteral("Ann");
-        UserDefs::CurrentUserType = QString::fromLatin1(UserDefs::kServiceUser);
-        sim.model().setVersion("V205");
-    }
-    void TearDown() override {
-        deleteTopLevelWindows();
-        Pages::reset();
-        platform::setFileDialogHook({});
-        OptionsBench::TearDown();
-        resetConfigurationState();
-        SessionState::reset();
-        Relays::reset();
-        language::reset();
-    }
-
     frmConfigure* openPageAndGet(const std::function<void()>& settings = [] {}) {
         configpagetest::putConfiguration(sim.model(), 4, settings);
         auto* page = new frmConfigure;
@@ -85,8 +64,6 @@ protected:
         }
         QApplication::processEvents();
     }
-
-    MenuEnvironment session;
 };
 
 // --- Scroll-bar arrows ---
