@@ -772,8 +772,10 @@ void frmConnect::cmdLogout_Click() {
     linkCommandRunning_ = true;
     enableControls(false);
     // Closing the links takes seconds (a modem call is hung up, the IrDA link closed and its
-    // port given time to settle): the window says so meanwhile.
+    // port given time to settle): the window says so meanwhile. It is painted now, as the IrDA
+    // link's close blocks for up to a second before any wait lets the window paint itself.
     lblStatus->setText(kLoggingOut);
+    repaint();
     QPointer<frmConnect> self(this);
     UserDefs::LoggedInUser.clear();
     unloadSerialWindow();

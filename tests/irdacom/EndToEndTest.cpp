@@ -4,20 +4,9 @@
 // 9600 bit/s (IrLAP, IrLMP, IAS, TinyTP and IrCOMM, with an actuator behind them).
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 #include <memory>
 
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include "ZandrellIrDA/IIrDAStack.h"
-#include "ZandrellIrDA/ServerExports.h"
-#include "app/session/UserFile.h"
 #include "app/common/CommDef.h"
 #include "app/comms/CommsLinks.h"
 #include "app/links/IrDAComms.h"
@@ -25,35 +14,27 @@
 #include "app/common/GlobalsAndDefs.h"
 #include "app/common/PageOpenFlags.h"
 #include "app/common/UserDefs.h"
-#include "platform/ComRegistry.h"
 #include "platform/EventWait.h"
 #include "platform/PortMap.h"
 #include "platform/SettingsStore.h"
 #include "sim/ActuatorSim.h"
 #include "sim/IrDAActuatorPeer.h"
 #include "sim/PtyPeerRunner.h"
+#include "tests/irdacom/RegisteredStack.h"
 #include "tests/support/CommsState.h"
 #include "tests/support/MsgBoxRecorder.h"
-#include "tests/support/PrivateTempDir.h"
 #include "tests/support/TempEnvironment.h"
 
 using namespace ZandrellIrDA;
 
 namespace {
 
-const QString kLibrary = QStringLiteral(ZR_PROGRAM_FOLDER "/libZandrellIrDA.so");
 constexpr int kPort = 3;
 
 class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The library carries its own copies of the registration store and port map code: both
-        // copies find their files through the environment.
-        qputenv(platform::kComRegistryVariable, storeDir.filePath(QStringLiteral("registry.ini")).toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", env.filePath(QStringLiteral("config")).toLocal8Bit());
-        platform::setPortMapFile(env.filePath(QStringLiteral("config/ZR Kestrix/ports.ini")));
-        ASSERT_TRUE(platform::RegisterComClass({kProgID, kVersionIndependentProgID, kCLSID, kClassDescription,
-                                                QFileInfo(kLibrary).canonicalFilePath(), kThreadingModel, kLIBID}));
+        ASSERT_TRUE(stackLibrary.registered());
 
         ASSERT_TRUE(runner.isRunning());
         platform::setDevicePathForPort(kPort, runner.devicePath());
@@ -75,8 +56,6 @@ protected:
         window.reset();
         IrDAComms::setAlertHook({});
         CommsLinks::reset();
-        qunsetenv(platform::kComRegistryVariable);
-        qunsetenv("XDG_CONFIG_HOME");
     }
 
     QStringList logLines() {
@@ -87,7 +66,7 @@ protected:
     }
 
     TempEnvironment env;
-    PrivateTempDir storeDir;  // the store is read only from a folder no other account may write
+    RegisteredStack stackLibrary{env};
     MsgBoxRecorder boxes;
     sim::ActuatorSim actuator;
     sim::IrDAActuatorPeer peer{actuator};
@@ -129,20 +108,13 @@ TEST_F(EndToEnd, UnloadLeavesNoStackObjectNoWorkerAndThePortFree) {
     ASSERT_NE(window->stack(), nullptr) << boxes.texts().join(" | ").toStdString();
     ASSERT_TRUE(waitForLine(QStringLiteral("IrDA Link Established"), 20000)) << logLines().join('\n').toStdString();
 
-    // The library the window loaded, asked whether anything of it is still in use.
-    void* library = dlopen(QFile::encodeName(QFileInfo(kLibrary).canonicalFilePath()).constData(), RTLD_NOW | RTLD_NOLOAD);
-    ASSERT_NE(library, nullptr);
-    const auto canUnload = reinterpret_cast<DllCanUnloadNowFn>(dlsym(library, kDllCanUnloadNowSymbol));
-    ASSERT_NE(canUnload, nullptr);
-    EXPECT_EQ(canUnload(), S_FALSE) << "the link's object and worker are up";
+    const LoadedStackLibrary library;
+    ASSERT_TRUE(library.loaded());
+    EXPECT_EQ(library.canUnloadNow(), S_FALSE) << "the link's object and worker are up";
 
     window->Unload();
-    EXPECT_EQ(canUnload(), S_OK) << "no stack object, no worker thread";
-    const int fd = ::open(QFile::encodeName(runner.devicePath()).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    ASSERT_GE(fd, 0) << "the port is closed";
-    EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0) << "and no lock of it is left";
-    ::close(fd);
-    dlclose(library);
+    EXPECT_EQ(library.canUnloadNow(), S_OK) << "no stack object, no worker thread";
+    EXPECT_TRUE(PortFree(runner.devicePath())) << "the port is closed and no lock of it is left";
 }
 
 }  // namespace
