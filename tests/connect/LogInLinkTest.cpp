@@ -4,13 +4,16 @@
 // actuator or setting tool on a pseudo-terminal, the modem with a simulated modem in front.
 #include "tests/connect/ConnectFixture.h"
 
+#include <QElapsedTimer>
 #include <QSerialPort>
 #include <QTest>
 
+#include "app/pages/configuration/frmConfigure.h"
 #include "app/pages/settingtool/frmVeskSettingTool.h"
 #include "app/common/GlobalsAndDefs.h"
 #include "platform/EventWait.h"
 #include "sim/ModemSim.h"
+#include "tests/support/LosingLink.h"
 
 namespace {
 
@@ -237,6 +240,19 @@ protected:
         runner->call([&] { commands = modem->commands(); });
         return commands;
     }
+    bool carrier() {
+        bool up = false;
+        runner->call([&] { up = modem->carrier(); });
+        return up;
+    }
+    // Every byte the program has written to the modem, in order.
+    QByteArray bytesToTheModem() {
+        QByteArray bytes;
+        runner->call([&] {
+            for (const QByteArray& byte : modem->requestLog()) bytes += byte;
+        });
+        return bytes;
+    }
     qsizetype requestsReachingTheFarEnd() {
         qsizetype n = 0;
         runner->call([&] { n = behindModem->requestLog().size(); });
@@ -292,11 +308,7 @@ TEST_F(ModemLogIn, WithoutACallNoRequestGoesOut) {
     EXPECT_TRUE(serialWindow()->cmdDial->isVisible());
     EXPECT_TRUE(modemCommands().contains(QStringLiteral("ATE0V1X4M0S0=1"))) << "the link window initialised the modem";
     EXPECT_EQ(requestsReachingTheFarEnd(), 0);
-    QByteArray toTheModem;
-    runner->call([&] {
-        for (const QByteArray& byte : modem->requestLog()) toTheModem += byte;
-    });
-    EXPECT_FALSE(toTheModem.contains("HHC02")) << "no request was sent to the modem";
+    EXPECT_FALSE(bytesToTheModem().contains("HHC02")) << "no request was sent to the modem";
     EXPECT_EQ(CommDef::DialString, QStringLiteral("ATDT0123456"));
 }
 
@@ -416,11 +428,6 @@ TEST_F(ModemLogIn, LogOutHangsUpTheCallAndTheNextLogInInitialisesTheModem) {
     frmConnect& w = openWith(2, false);
     dialWhenThePanelShows();
     logIn(0, QStringLiteral("Secret1"));
-    const auto carrier = [this] {
-        bool up = false;
-        runner->call([&] { up = modem->carrier(); });
-        return up;
-    };
     ASSERT_TRUE(carrier());
 
     QString statusWhileLoggingOut;
@@ -439,6 +446,45 @@ TEST_F(ModemLogIn, LogOutHangsUpTheCallAndTheNextLogInInitialisesTheModem) {
     ASSERT_NE(serialWindow(), nullptr);
     EXPECT_EQ(modemCommands().mid(before), QStringList{"ATE0V1X4M0S0=1"}) << "the init reached the modem";
     EXPECT_EQ(serialWindow()->lblStatus[1]->text(), QStringLiteral("Command OK")) << "and the modem answered it";
+}
+
+// The user ends the call with Disconnect and then asks the configuration page for the settings:
+// the version request goes unanswered and Get ends after that one exchange, with one message,
+// no option probe (its dialog and pauses alone take seconds) and nothing else asked.
+TEST_F(ModemLogIn, GetSettingsAfterTheCallIsHungUpEndsAfterOneExchangeWithOneMessage) {
+    ModemDialling::timings().hangupPauseMs = 100;
+    openWith(2, false);
+    dialWhenThePanelShows();
+    logIn(0, QStringLiteral("Secret1"));
+    ASSERT_TRUE(carrier());
+    serialWindow()->cmdHangUp->click();
+    ASSERT_FALSE(carrier()) << "on hook";
+    ASSERT_EQ(CommDef::LinkMode, 2);
+    boxes.messages.clear();
+    const qsizetype writtenBefore = bytesToTheModem().size();
+    const qsizetype farEndBefore = requestsReachingTheFarEnd();
+
+    const std::unique_ptr<frmConfigure> page = std::make_unique<frmConfigure>();
+    page->show();
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(page->cmdGetFromZR, Qt::LeftButton);
+    const qint64 tookMs = clock.elapsed();
+
+    ASSERT_EQ(boxes.messages.size(), 1u) << boxes.texts().join('|').toStdString();
+    EXPECT_EQ(boxes.messages[0].text,
+              QStringLiteral("Failed fetching configuration from actuator - no answer to the software version request"));
+    EXPECT_EQ(page->lblAlert->text(), language::LangText[181]) << "no longer requesting";
+    EXPECT_TRUE(page->cmdGetFromZR->isEnabled());
+    EXPECT_FALSE(CommDef::CommsBusy);
+    EXPECT_EQ(requestsReachingTheFarEnd(), farEndBefore) << "the call is down";
+    // Into the modem went the tries of the version request, and nothing else.
+    const QByteArray written = bytesToTheModem().mid(writtenBefore);
+    ASSERT_EQ(written.size(), 11 * CommDef::CommsRetries) << written.toHex(' ').toStdString();
+    for (int i = 0; i < written.size(); i += 11)
+        EXPECT_EQ(RequestBody(written.mid(i, 11)).left(2), QStringLiteral("0B")) << written.toHex(' ').toStdString();
+    // One exchange of a few 20 ms steps; the option probe would take over four seconds.
+    EXPECT_LT(tookMs, 3000);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include "app/config/OptionProbe.h"
 #include "app/common/UtilityFuncs.h"
 #include "app/session/LinkWindows.h"
+#include "platform/EventWait.h"
 #include "platform/InputGate.h"
+#include "sim/ModemSim.h"
 #include "tests/support/FakeLink.h"
 
 namespace {
@@ -47,7 +49,15 @@ protected:
         LinkTest::TearDown();
     }
 
+    // A modem on the port, with the actuator at the other end of the line.
+    void onTheModem() {
+        if (!runner) runOnPort(modem);
+        runner->call([this] { modem.setGuardTimeMs(60); });
+        platform::SaveSetting(QStringLiteral("Comms"), QStringLiteral("PhoneNumber"), QStringLiteral("ATDT0123456"));
+    }
+
     FakeLink silentLink;  // written to, never answers
+    sim::ModemSim modem{actuator};
     OptionProbe::Timing savedProbeTiming;
 };
 
@@ -55,6 +65,9 @@ TEST_F(WaitsRefuseCommands, ASecondCommandClickedDuringTheWaitDoesNotRun) {
     struct WaitCase {
         const char* name;
         std::function<void()> run;  // a command that waits with events running
+        // Whether the wait meant has begun; unset: the command's first wait is the one meant.
+        std::function<bool()> reached = {};
+        std::function<void()> prepare = {};  // runs before the click is armed
     };
     const WaitCase cases[] = {
         {"WaitMs", [] { UtilityFuncs::WaitMs(40); }},
@@ -111,16 +124,52 @@ TEST_F(WaitsRefuseCommands, ASecondCommandClickedDuringTheWaitDoesNotRun) {
              w.optMode[1]->click();
              logIn(0, QStringLiteral("Secret1"));
          }},
+        {"setting tool request without an answer",
+         [] {
+             CommDef::LinkMode = 1;
+             CommFuncs::ReadToolFormat();
+         }},
+        // The log-in waits for the user to dial from the Communications window: that window stays
+        // usable, the others do not.
+        {"modem call wait of the log-in",
+         [this] {
+             frmConnect::ModemCallWaitMs = 60;
+             frmConnect& w = open();
+             w.optMode[2]->click();
+             logIn(0, QStringLiteral("Secret1"));
+             if (Comms* panel = Comms::loadedWindow()) panel->Unload();
+         },
+         [this] {
+             return window && window->lblStatus->text().endsWith(
+                                  QStringLiteral("Waiting for the modem call: Dial from the Communications window"));
+         },
+         [this] { onTheModem(); }},
+        {"hang-up of a call before the port closes", [] { Comms::loadedWindow()->Unload(); }, {},
+         [this] {
+             onTheModem();
+             CommDef::LinkMode = 2;
+             Comms* panel = LinkWindows::serialWindow();
+             ASSERT_NE(panel, nullptr);
+             panel->cmdDial_Click();
+             ASSERT_TRUE(platform::PumpEvents(5000, [&] { return panel->modemCallUp(); }));
+         }},
     };
     for (const WaitCase& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.prepare) c.prepare();
         OtherCommand other;
         int depthAtClick = 0;
-        QTimer::singleShot(0, [&] {
+        // Checked at every pass of the event loop until the wait meant is reached.
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (c.reached && !c.reached()) return;
+            user.stop();
             depthAtClick = platform::WaitDepth();
             QTest::mouseClick(other.button, Qt::LeftButton);
         });
+        user.start(0);
         c.run();
+        user.stop();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_GT(depthAtClick, 0) << "the click landed in the wait";
         EXPECT_EQ(other.runs, 0);
