@@ -1,7 +1,8 @@
 // Log In by connection choice and target: the state it leaves (LinkMode, UsbIrdaMode,
-// ConnectMode, the link window) and its status lines. Serial IrDA runs the IrDA link window on a
-// fake stack; USB IrDA and the modem log in through the real serial link window to a simulated
-// actuator or setting tool on a pseudo-terminal, the modem with a simulated modem in front.
+// ConnectMode, the link window) and its status lines; Log Out of those links, and what a fetch
+// does once a modem call is down. Serial IrDA runs the IrDA link window on a fake stack; USB
+// IrDA and the modem log in through the real serial link window to a simulated actuator or
+// setting tool on a pseudo-terminal, the modem with a simulated modem in front.
 #include "tests/connect/ConnectFixture.h"
 
 #include <QElapsedTimer>

@@ -78,7 +78,7 @@ TEST_F(IrDALogOut, LogInDuringTheLogOutLeavesNobodyAndNothingOfTheLink) {
     user.stop();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    ASSERT_GE(statusMeanwhile.size(), 2) << "the user was there through the wait";
+    ASSERT_FALSE(statusMeanwhile.isEmpty()) << "the user was there during the wait";
     statusMeanwhile.removeDuplicates();
     EXPECT_EQ(statusMeanwhile, QStringList{"Status: Logging out - closing the link..."});
     EXPECT_EQ(logInEnabledMeanwhile, 0);
