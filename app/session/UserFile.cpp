@@ -238,15 +238,17 @@ QByteArray fileContents() {
     return bytes;
 }
 
-// The user file is for its owner's eyes only, and so is the folder it is written in.
+// The user file is for its owner's eyes only, and so is a folder the program makes for it. A
+// folder that is already there (the program folder of a shared install) keeps its mode: other
+// users still need to reach the program in it.
 constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions kPrivateFolder =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
 void makePrivateFolder(const QString& filePath) {
     const QString folder = QFileInfo(filePath).absolutePath();
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, kPrivateFolder);
+    if (QFileInfo::exists(folder)) return;
+    if (QDir().mkpath(folder)) QFile::setPermissions(folder, kPrivateFolder);
 }
 
 // Writes the whole file beside the old one and lets it take the old one's place in one step, so

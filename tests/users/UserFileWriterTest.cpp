@@ -134,9 +134,10 @@ TEST_F(UsersTest, UnwritableProgramFolderMovesTheFileToTheDataFolder) {
     EXPECT_EQ(list->names, QStringList{QStringLiteral("Anna")});
 }
 
-// The user file is its owner's only, and so is the folder it is written in (here the program
-// folder, opened to everybody before the write).
-TEST_F(UsersTest, TheFileAndItsFolderAreTheOwnersOnly) {
+// The user file is its owner's only. The folder it is written in keeps its mode when it was
+// there already (here the program folder, open to everybody): other users still reach the
+// program in it.
+TEST_F(UsersTest, TheFileIsTheOwnersOnlyAndAnExistingFolderKeepsItsMode) {
     const auto owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
                         QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
@@ -150,11 +151,27 @@ TEST_F(UsersTest, TheFileAndItsFolderAreTheOwnersOnly) {
     addToTable(QStringLiteral("Anna"), QStringLiteral("pw"), QStringLiteral("End User"));
     ASSERT_TRUE(UserDefs::WriteUserFile());
     EXPECT_EQ(QFile::permissions(programUserFile()) & (owner | others), owner);
-    EXPECT_EQ(QFile::permissions(env.path()) & others, QFileDevice::Permissions());
+    EXPECT_EQ(QFile::permissions(env.path()) & others, QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                                           QFileDevice::ReadOther | QFileDevice::ExeOther);
 
     ASSERT_TRUE(UserDefs::ReadUsersForLogin());
     ASSERT_TRUE(UserDefs::ReplacePasswordLine(1, UserDefs::HashPassword(QStringLiteral("new"))));
     EXPECT_EQ(QFile::permissions(programUserFile()) & (owner | others), owner);
+}
+
+// A data folder the program makes for the user file is its owner's only.
+TEST_F(UsersTest, ADataFolderTheProgramMakesIsTheOwnersOnly) {
+    const QString dataFolder = env.filePath(QStringLiteral("made/for/users"));
+    UserDefs::setUserDataFolder(dataFolder);
+    platform::setProgramFolder(env.filePath(QStringLiteral("no-such-folder")));
+    addToTable(QStringLiteral("Anna"), QStringLiteral("pw"), QStringLiteral("End User"));
+    ASSERT_TRUE(UserDefs::WriteUserFile());
+
+    const auto ownerAll = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFile::permissions(dataFolder) & (ownerAll | others), ownerAll);
+    EXPECT_TRUE(QFile::exists(QDir(dataFolder).filePath(QStringLiteral("userdat.zrp"))));
 }
 
 // One password line replaced: every other line stays as it was; a file whose line no longer
