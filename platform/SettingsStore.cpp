@@ -33,12 +33,17 @@ QString GetSetting(const QString& section, const QString& key, const QString& de
     return v.isValid() ? v.toString() : defaultValue;
 }
 
-void SaveSetting(const QString& section, const QString& key, const QString& value) {
+bool SaveSetting(const QString& section, const QString& key, const QString& value) {
     QSettings s(settingsFilePath(), QSettings::IniFormat);
     s.beginGroup(section);
     s.setValue(key, value);
     s.endGroup();
     s.sync();
+    return s.status() == QSettings::NoError;
+}
+
+QString SettingsNotSavedText() {
+    return QStringLiteral("The settings could not be saved: %1 cannot be written.").arg(settingsFilePath());
 }
 
 void DeleteSetting(const QString& section, const QString& key) {

@@ -14,7 +14,11 @@ void setSettingsFile(const QString& path);
 QString settingsFilePath();
 
 QString GetSetting(const QString& section, const QString& key, const QString& defaultValue = QString());
-void SaveSetting(const QString& section, const QString& key, const QString& value);
+// Stores a value and writes the store out at once. False when the store could not be written
+// (a folder or file the user may not write, a full disk): the value is then not kept.
+bool SaveSetting(const QString& section, const QString& key, const QString& value);
+// The one message a user action that saved settings shows when the store could not be written.
+QString SettingsNotSavedText();
 // Deletes a whole section, or one value of it when key is given. A missing one is no error.
 void DeleteSetting(const QString& section, const QString& key = QString());
 bool HasSetting(const QString& section, const QString& key);

@@ -150,8 +150,9 @@ void dlgLanguage::lblLang_Click(int index) {
 }
 
 void dlgLanguage::OKButton_Click() {
-    platform::SaveSetting(QStringLiteral("User Information"), QStringLiteral("Language"),
-                          QString::number(GlobalsAndDefs::LanguageIndex));
+    if (!platform::SaveSetting(QStringLiteral("User Information"), QStringLiteral("Language"),
+                               QString::number(GlobalsAndDefs::LanguageIndex)))
+        platform::MsgBox(platform::SettingsNotSavedText());
     language::SelectLanguage(GlobalsAndDefs::LanguageIndex);
     language::SetLanguageNames();
     accept();

@@ -40,6 +40,18 @@ TEST(SettingsStore, DeletingASectionOrAValue) {
     EXPECT_EQ(platform::GetSetting("Spool Settings", "Path"), QStringLiteral("/tmp"));
 }
 
+// A store that cannot be written (here its folder is a file, which holds even for root) says so
+// to the caller, and keeps nothing.
+TEST(SettingsStore, AStoreThatCannotBeWrittenFailsTheSave) {
+    TempEnvironment env;
+    EXPECT_TRUE(platform::SaveSetting("Comms", "Timeout", "300"));
+    const QString blocker = env.writeFile("not-a-folder", "x");
+    platform::setSettingsFile(blocker + "/settings.ini");
+    EXPECT_FALSE(platform::SaveSetting("Comms", "Timeout", "200"));
+    EXPECT_EQ(platform::GetSetting("Comms", "Timeout", "none"), QStringLiteral("none"));
+    EXPECT_TRUE(platform::SettingsNotSavedText().contains(blocker + "/settings.ini"));
+}
+
 TEST(SettingsStore, EachProgramTitleHasItsOwnFile) {
     platform::setSettingsApplication("ZR Kestrix");
     const QString main = platform::settingsFilePath();

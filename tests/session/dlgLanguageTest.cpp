@@ -84,6 +84,20 @@ TEST_F(LanguageDialog, OkStoresTheChoiceAndReloadsTheTexts) {
     EXPECT_TRUE(boxes.messages.empty());
 }
 
+// A settings store that cannot be written: one message says so, and the choice still applies
+// to this session.
+TEST_F(LanguageDialog, OkWithAStoreThatCannotBeWrittenSaysSoOnce) {
+    const QString blocker = env.writeFile("not-a-folder", "x");
+    platform::setSettingsFile(blocker + "/settings.ini");
+    dlgLanguage dialog;
+    language::LangText[0].clear();
+    QTest::mouseClick(dialog.imgFlag[0], Qt::LeftButton);
+    dialog.OKButton->click();
+    EXPECT_EQ(boxes.texts(), QStringList{platform::SettingsNotSavedText()});
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(language::LangText[0], QStringLiteral("x"));
+}
+
 TEST_F(LanguageDialog, ClosingWithoutOkSavesNothingButKeepsTheClick) {
     {
         dlgLanguage dialog;
