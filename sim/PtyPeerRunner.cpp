@@ -144,7 +144,8 @@ void PtyPeerRunner::readInput() {
 void PtyPeerRunner::feedInput() {
     const auto now = Clock::now();
     while (!inbound_.empty() && inbound_.front().second <= now) {
-        const auto [byte, arrived] = inbound_.front();
+        const char byte = inbound_.front().first;
+        const Clock::time_point arrived = inbound_.front().second;
         inbound_.pop_front();
         peerAt(arrived, [&] { peer_.receive(QByteArray(1, byte)); });
     }
