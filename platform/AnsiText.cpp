@@ -34,9 +34,9 @@ QString fromAnsi(const QByteArray& bytes) {
 }
 
 QByteArray toAnsi(const QString& text) {
-    QByteArray out;
-    out.resize(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) out[i] = encodeChar(text[i].unicode());
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* to = out.data();
+    for (const QChar c : text) *to++ = encodeChar(c.unicode());
     return out;
 }
 

@@ -145,6 +145,14 @@ TEST_F(EventCsvRows, AFileHasAHeaderAndOneRowPerEvent) {
     const QList<QByteArray> lines = bytes.split('\n');
     EXPECT_EQ(lines[1].count(','), kColumns - 1);
     EXPECT_EQ(lines[1024].split(',')[1], QByteArray("13")) << "1023 % 101, in order";
+
+    // Each line holds the event's cells, as the row alone gives them.
+    std::vector<EventRecord> varied(4);
+    for (std::size_t i = 0; i < varied.size(); ++i)
+        for (std::size_t b = 0; b < varied[i].size(); ++b) varied[i][b] = std::uint8_t(37 * i + 11 * b + 5);
+    const QList<QByteArray> variedLines = FileBytes(varied, type(4)).split('\n');
+    for (std::size_t i = 0; i < varied.size(); ++i)
+        EXPECT_EQ(QString::fromLatin1(variedLines[qsizetype(i) + 1]), RowCells(varied[i], type(4)).join(QLatin1Char(',')) + '\r') << i;
 }
 
 class EventCsvExport : public EventCsvRows {

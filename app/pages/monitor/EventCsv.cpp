@@ -88,10 +88,70 @@ QStringList HeaderCells(const std::array<QString, 8>& relaySuffixes) {
     return cells;
 }
 
-QStringList DecodeStatusBitsForCsv(const EventRecord& e) {
+namespace {
+
+// Takes a row's cells one by one: kept apart in a list, or joined with commas straight onto the
+// text of the whole file, which spares a list and its growth for every row of an export.
+class Cells {
+public:
+    explicit Cells(QStringList& list) : list_(&list) {}
+    explicit Cells(QString& text) : text_(&text) {}
+    Cells& operator<<(const QString& cell) {
+        if (list_) {
+            list_->append(cell);
+        } else {
+            if (!first_) text_->append(QLatin1Char(','));
+            text_->append(cell);
+        }
+        first_ = false;
+        return *this;
+    }
+
+private:
+    QStringList* list_ = nullptr;
+    QString* text_ = nullptr;
+    bool first_ = true;
+};
+
+void statusBits(Cells& out, const EventRecord& e) {
+    for (const StatusColumn& c : kStatusColumns) out << flag(bit(e[std::size_t(c.byte)], c.bit) == c.whenSet);
+}
+
+void relayStates(Cells& out, const EventRecord& e, const std::array<std::uint8_t, 8>& relaySettings) {
+    for (int k = 0; k < 8; ++k) out << SetRelayCsvCell(normallyClosed(relaySettings[std::size_t(k)]), bit(e[kRelays], k));
+}
+
+void faultBits(Cells& out, const EventRecord& e) {
+    for (int b = 0; b < 3; ++b) out << flag(bit(e[kStatusE], b));
+}
+
+void remoteSource(Cells& out, std::int32_t controlConfiguration) {
+    const bool b12 = (controlConfiguration >> 12) & 1;
+    const bool b11 = (controlConfiguration >> 11) & 1;
+    out << flag(!b12 && !b11) << flag(b12 && !b11) << flag(!b12 && b11) << flag(b12 && b11);
+}
+
+void rowCells(Cells& out, const EventRecord& e, const PageVariables& page) {
+    out << CsvCells::Quoted(QLatin1Char('\'') + TimeText(e, page)) << QString::number(e[12]) << QString::number(e[13])
+        << CsvCells::Quoted(ShowTempExcel(e, page.mainSoftwareType));
+    statusBits(out, e);
+    relayStates(out, e, page.relaySettings);
+    faultBits(out, e);
+    remoteSource(out, page.controlConfiguration);
+}
+
+template <typename Fill>
+QStringList listOf(Fill fill) {
     QStringList cells;
-    for (const StatusColumn& c : kStatusColumns) cells << flag(bit(e[std::size_t(c.byte)], c.bit) == c.whenSet);
+    Cells out(cells);
+    fill(out);
     return cells;
+}
+
+}  // namespace
+
+QStringList DecodeStatusBitsForCsv(const EventRecord& e) {
+    return listOf([&](Cells& out) { statusBits(out, e); });
 }
 
 QString SetRelayCsvCell(bool normallyClosedContact, bool state) {
@@ -101,30 +161,19 @@ QString SetRelayCsvCell(bool normallyClosedContact, bool state) {
 }
 
 QStringList RelayStatesForCsv(const EventRecord& e, const std::array<std::uint8_t, 8>& relaySettings) {
-    QStringList cells;
-    for (int k = 0; k < 8; ++k) cells << SetRelayCsvCell(normallyClosed(relaySettings[std::size_t(k)]), bit(e[kRelays], k));
-    return cells;
+    return listOf([&](Cells& out) { relayStates(out, e, relaySettings); });
 }
 
 QStringList FaultBitsForCsv(const EventRecord& e) {
-    QStringList cells;
-    for (int b = 0; b < 3; ++b) cells << flag(bit(e[kStatusE], b));
-    return cells;
+    return listOf([&](Cells& out) { faultBits(out, e); });
 }
 
 QStringList RemoteSourceForCsv(std::int32_t controlConfiguration) {
-    const bool b12 = (controlConfiguration >> 12) & 1;
-    const bool b11 = (controlConfiguration >> 11) & 1;
-    return {flag(!b12 && !b11), flag(b12 && !b11), flag(!b12 && b11), flag(b12 && b11)};
+    return listOf([&](Cells& out) { remoteSource(out, controlConfiguration); });
 }
 
 QStringList RowCells(const EventRecord& e, const PageVariables& page) {
-    QStringList cells;
-    cells << CsvCells::Quoted(QLatin1Char('\'') + TimeText(e, page)) << QString::number(e[12]) << QString::number(e[13])
-          << CsvCells::Quoted(ShowTempExcel(e, page.mainSoftwareType));
-    cells << DecodeStatusBitsForCsv(e) << RelayStatesForCsv(e, page.relaySettings) << FaultBitsForCsv(e)
-          << RemoteSourceForCsv(page.controlConfiguration);
-    return cells;
+    return listOf([&](Cells& out) { rowCells(out, e, page); });
 }
 
 bool HasValveFault(const EventRecord& e) { return bit(e[kStatusE], 2); }
@@ -132,7 +181,12 @@ bool HasValveFault(const EventRecord& e) { return bit(e[kStatusE], 2); }
 QByteArray FileBytes(const std::vector<EventRecord>& events, const PageVariables& page) {
     if (events.empty()) return {};
     QString text = HeaderCells(RelaySuffixes(page.relaySettings)).join(QLatin1Char(',')) + kCrLf;
-    for (const EventRecord& e : events) text += RowCells(e, page).join(QLatin1Char(',')) + kCrLf;
+    text.reserve(text.size() + 128 * qsizetype(events.size()));  // a row takes about 120 characters
+    for (const EventRecord& e : events) {
+        Cells row(text);
+        rowCells(row, e, page);
+        text += kCrLf;
+    }
     return platform::toAnsi(text);
 }
 
