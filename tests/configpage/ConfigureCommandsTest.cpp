@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -169,6 +170,12 @@ TEST_F(ConfigureCommands, GetWithNoAnswerToTheVersionRequestStopsThereWithOneMes
     EXPECT_FALSE(CommDef::CommsBusy);
 }
 
+// The colour the user sees in the header band, read from the drawn label (a corner clear of the text).
+static QColor headerBandColour(frmConfigure* page) {
+    const QImage drawn = page->lblZRConfHeader->grab().toImage();
+    return drawn.pixelColor(drawn.width() - 2, 2);
+}
+
 TEST_F(ConfigureCommands, DefaultsViewLocksThePageAndViewCurrentReturns) {
     actuatorHolds([] {
         C::RelPos[0] = 30;
@@ -178,6 +185,7 @@ TEST_F(ConfigureCommands, DefaultsViewLocksThePageAndViewCurrentReturns) {
     click(page->cmdDefaults);
     EXPECT_EQ(page->cmdDefaults->text(), QStringLiteral("View Cu&rrent"));
     EXPECT_EQ(page->lblAlert->text(), QStringLiteral("Default ZR settings displayed"));
+    EXPECT_EQ(headerBandColour(page), QColor(0, 0, 192));
     EXPECT_EQ(page->hsbLevel[0]->value(), 70);
     for (QWidget* off : {static_cast<QWidget*>(page->cmdSave), static_cast<QWidget*>(page->cmdLoad),
                          static_cast<QWidget*>(page->cmdGetFromZR), static_cast<QWidget*>(page->cmdSendToZR),
@@ -193,7 +201,7 @@ TEST_F(ConfigureCommands, DefaultsViewLocksThePageAndViewCurrentReturns) {
     EXPECT_EQ(page->lblAlert->text(), QStringLiteral("ZR settings displayed"));
     EXPECT_EQ(page->hsbLevel[0]->value(), 30);
     EXPECT_TRUE(page->cmdSendToZR->isEnabled());
-    EXPECT_EQ(page->lblZRConfHeader->palette().color(QPalette::WindowText), QColor(192, 0, 0));
+    EXPECT_EQ(headerBandColour(page), QColor(192, 0, 0));
 }
 
 // --- Send Settings ---

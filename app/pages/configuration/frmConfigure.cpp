@@ -127,6 +127,11 @@ frmConfigure::~frmConfigure() {
 
 void frmConfigure::setShapeColour(QFrame* shape, const QColor& colour) { shape->setStyleSheet(shapeStyle(colour)); }
 
+void frmConfigure::setHeaderBandColour(const QColor& colour) {
+    lblZRConfHeader->setStyleSheet(
+        QStringLiteral("QLabel { color: white; background-color: %1; }").arg(colour.name()));
+}
+
 frmConfigure::frmConfigure(QWidget* parent)
     : PageForm(PageOpenFlags::ConfigurePageOpen, QStringLiteral("Tazmek ZR-KESTRIX"), parent) {
     setObjectName(QStringLiteral("frmConfigure"));
@@ -152,7 +157,7 @@ frmConfigure::frmConfigure(QWidget* parent)
 void frmConfigure::buildHeaderAndStatus() {
     lblZRConfHeader = label(this, tr8("lblZRConfHeader"), tr8(" Actuator Configuration"), {0, 0, kFormWidth, 360});
     lblZRConfHeader->setFont(platform::FormFont(QStringLiteral("Arial"), 12, true));
-    lblZRConfHeader->setStyleSheet(QStringLiteral("QLabel { color: white; background-color: #800000; }"));
+    setHeaderBandColour(QColor(0x80, 0, 0));
 
     lblAlert = label(this, tr8("lblAlert"), QString(), {3000, 10260, 9000, 300});
     lblMain = addMainMenuLink();

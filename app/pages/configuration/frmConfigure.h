@@ -430,6 +430,9 @@ private:
     void showCloseLed(int state);
     void showMidTravelIndication(int state);
     static void setShapeColour(QFrame* shape, const QColor& colour);
+    // The header band's colour tells which settings are on view: dark red the actuator's current
+    // settings, dark blue its defaults.
+    void setHeaderBandColour(const QColor& colour);
 
     void cboTrigger_Change(int k);
     void hsbLevel_Change(int k);

@@ -62,12 +62,6 @@ void setButtonColour(QPushButton* button, const QColor& colour) {
     button->setAutoFillBackground(true);
 }
 
-void setLabelColour(QLabel* label, const QColor& colour) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
-
 }  // namespace
 
 void frmConfigure::connectCommands() {
@@ -194,7 +188,7 @@ void frmConfigure::cmdDefaults_Click() {
         setButtonColour(cmdDefaults, QColor(0, 255, 255));
         SetDefaultsViewButtons(false);
         lblAlert->setText(QStringLiteral("ZR defaults displayed"));
-        setLabelColour(lblZRConfHeader, QColor(0, 0, 192));
+        setHeaderBandColour(QColor(0, 0, 192));
         if (!startFill()) return;
         SessionState::SuppressChangeNotice = true;
         lblAlert->setText(QStringLiteral("Loading Default settings from ZR..."));
@@ -212,7 +206,7 @@ void frmConfigure::cmdDefaults_Click() {
     lblAlert->setText(QStringLiteral("ZR settings displayed"));
     UtilityFuncs::WaitMs(200);
     RestoringCurrentView = false;
-    setLabelColour(lblZRConfHeader, QColor(192, 0, 0));
+    setHeaderBandColour(QColor(192, 0, 0));
 }
 
 void frmConfigure::SetDefaultsViewButtons(bool enabled) {
