@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/EventWait.h"
+#include "platform/MsgBox.h"
 
 namespace platform {
 
@@ -157,7 +159,14 @@ bool InputRefused(QObject* receiver, QEvent* event) {
         event->accept();  // handled here: it goes to no parent either
         return true;
     }
-    if (state().levels.empty() || !isUserPress(event) || !refusedWindow(static_cast<QWidget*>(receiver))) return false;
+    if (!isUserPress(event)) return false;
+    if (state().levels.empty()) {
+        // Outside every wait a press on a window starts the user's next action; one on a message
+        // box only answers the current one.
+        if (!qobject_cast<QMessageBox*>(static_cast<QWidget*>(receiver)->window())) NextUserAction();
+        return false;
+    }
+    if (!refusedWindow(static_cast<QWidget*>(receiver))) return false;
     rememberRefusedPress(event);
     // A refused close leaves the window open; refused input goes to no parent either.
     if (event->type() == QEvent::Close)

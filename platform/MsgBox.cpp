@@ -33,6 +33,10 @@ InputBoxHook& inputPresenter() {
     static InputBoxHook h;
     return h;
 }
+bool& heldBack() {
+    static bool held = false;
+    return held;
+}
 QString& defaultTitle() {
     static QString t = QStringLiteral("ZR-Kestrix");
     return t;
@@ -47,8 +51,16 @@ void setInputBoxPresenter(InputBoxHook presenter) { inputPresenter() = std::move
 QString messageTitle() { return defaultTitle(); }
 void setMessageTitle(const QString& title) { defaultTitle() = title; }
 
+void HoldBackPlainMessagesUntilNextAction() { heldBack() = true; }
+bool PlainMessagesHeldBack() { return heldBack(); }
+void NextUserAction() { heldBack() = false; }
+
 MsgResult MsgBox(const QString& text, MsgButtons buttons, const QString& title, MsgIcon icon, int defaultButton) {
     const MsgBoxRequest req{text, title.isEmpty() ? defaultTitle() : title, buttons, icon, defaultButton};
+    if (heldBack() && buttons == MsgButtons::Ok) {
+        qInfo("Held back (the action has failed already): %s", qUtf8Printable(req.text));
+        return MsgResult::Ok;
+    }
     if (msgHook()) return msgHook()(req);
 
     if (msgPresenter()) return msgPresenter()(req);

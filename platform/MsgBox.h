@@ -33,6 +33,15 @@ void setMessageTitle(const QString& title);
 MsgResult MsgBox(const QString& text, MsgButtons buttons = MsgButtons::Ok, const QString& title = QString(),
                  MsgIcon icon = MsgIcon::None, int defaultButton = 0);
 
+// One failed action gives one message. After a message that has told the user why the whole
+// action failed (the link is lost), the action's further plain messages (an OK button alone) are
+// held back: they go to the program's log and answer OK. Questions still ask. The next user action
+// (a click or key on a window other than a message box, outside any wait, or a new log-in) shows
+// messages again.
+void HoldBackPlainMessagesUntilNextAction();
+bool PlainMessagesHeldBack();
+void NextUserAction();
+
 struct InputBoxRequest {
     QString prompt;
     QString title;

@@ -28,6 +28,9 @@ struct PeerFaults {
     // a spoiled CRC: once, or every time when badCrcAlways is set.
     std::optional<std::uint8_t> badCrcBlock;
     bool badCrcAlways = false;
+    // The next data block with this number goes out numbered one higher, its CRC matching, as a
+    // late block of another request would arrive.
+    std::optional<std::uint8_t> misnumberedBlock;
 
     // Every output is written in chunks of this many bytes (0: whole).
     int splitSize = 0;

@@ -116,6 +116,10 @@ bool PeerSim::sendReply(QByteArray reply) {
 void PeerSim::sendMessage(const QByteArray& message) { emitBytes(message); }
 
 QByteArray PeerSim::dataBlock(std::uint8_t number, QByteArrayView data) {
+    if (faults_.misnumberedBlock == number) {
+        faults_.misnumberedBlock.reset();
+        return makeDataBlock(std::uint8_t(number + 1), data);
+    }
     QByteArray block = makeDataBlock(number, data);
     if (faults_.badCrcBlock == number) {
         block[129] = char(u8(block, 129) ^ 0xFF);

@@ -17,7 +17,10 @@ PseudoTerminal::PseudoTerminal() {
     devicePath_ = QString::fromLocal8Bit(name);
 }
 
-PseudoTerminal::~PseudoTerminal() {
+PseudoTerminal::~PseudoTerminal() { hangUp(); }
+
+void PseudoTerminal::hangUp() {
     if (peerFd_ >= 0) close(peerFd_);
     if (deviceFd_ >= 0) close(deviceFd_);
+    peerFd_ = deviceFd_ = -1;
 }

@@ -15,6 +15,8 @@ public:
     QString devicePath() const { return devicePath_; }
     // The peer's end, raw mode, non-blocking.
     int peerFd() const { return peerFd_; }
+    // Closes both ends held here: the program's open port then reads an error (the line hung up).
+    void hangUp();
 
 private:
     int peerFd_ = -1;

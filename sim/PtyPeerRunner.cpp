@@ -33,14 +33,22 @@ PtyPeerRunner::PtyPeerRunner(LinePeer& peer, int bitRate) : peer_(peer), bitRate
 }
 
 PtyPeerRunner::~PtyPeerRunner() {
-    if (thread_.joinable()) {
-        stop_ = true;
-        wake();
-        thread_.join();
-        peer_.setOutput({});
-    }
+    stopThread();
     if (wakeRead_ >= 0) close(wakeRead_);
     if (wakeWrite_ >= 0) close(wakeWrite_);
+}
+
+void PtyPeerRunner::stopThread() {
+    if (!thread_.joinable()) return;
+    stop_ = true;
+    wake();
+    thread_.join();
+    peer_.setOutput({});
+}
+
+void PtyPeerRunner::hangUp() {
+    stopThread();
+    pty_.hangUp();
 }
 
 void PtyPeerRunner::call(const std::function<void()>& task) {

@@ -48,11 +48,15 @@ public:
     void call(const std::function<void()>& task);
     // A copy of the request log of a PeerSim (empty for a peer that keeps none).
     QList<QByteArray> requestLog();
+    // The device goes away as a pulled-out adaptor does: the peer stops and the far end of the
+    // pseudo-terminal closes, so the program's port reports an error on its next read or write.
+    void hangUp();
 
 private:
     using Clock = std::chrono::steady_clock;
 
     void run();
+    void stopThread();
     void runTasks();
     void readInput();
     void feedInput();

@@ -6,6 +6,7 @@
 #include "app/comms/CommsLinks.h"
 #include "app/comms/CommsLog.h"
 #include "app/comms/CoreExchange.h"
+#include "app/comms/LinkState.h"
 #include "app/common/EEPromDatDefs.h"
 #include "app/common/UtilityFuncs.h"
 #include "platform/MsgBox.h"
@@ -34,7 +35,8 @@ bool FetchBlock(std::uint8_t block) {
         BlockReceived = false;
         return false;
     }
-    for (int i = 0; !BlockReceived && i <= CommDef::CommsTimeout; ++i) CoreExchange::Step([] { return BlockReceived; });
+    for (int i = 0; !BlockReceived && i <= CommDef::CommsTimeout && !LinkState::Lost(); ++i)
+        CoreExchange::Step([] { return BlockReceived; });
 
     const bool arrived = BlockReceived;
     BlockReceived = false;
@@ -42,7 +44,15 @@ bool FetchBlock(std::uint8_t block) {
         logCrcError(BlockStage);
         return false;
     }
-    return arrived;
+    if (!arrived) return false;
+    // A whole block of another number (a late one of an earlier stream) is no answer to this
+    // request: the row asked for is still to be fetched.
+    if (BlockStage[0] != block) {
+        CommsLinks::serialLog().AppendText(QStringLiteral("Block number error: asked for ") + UtilityFuncs::FormatHexByte(block) +
+                                           QStringLiteral(", got ") + UtilityFuncs::FormatHexByte(BlockStage[0]));
+        return false;
+    }
+    return true;
 }
 
 bool FetchEEBlock(std::uint8_t block) {
@@ -60,7 +70,8 @@ bool FetchEEBlock(std::uint8_t block) {
         return false;
     }
     const int steps = int(std::nearbyint(double(CommDef::CommsTimeout) * CoreExchange::kStepMs / gap));
-    for (int i = 0; !EEBlockReceived && i <= steps; ++i) CoreExchange::StepMs(gap, [] { return EEBlockReceived; });
+    for (int i = 0; !EEBlockReceived && i <= steps && !LinkState::Lost(); ++i)
+        CoreExchange::StepMs(gap, [] { return EEBlockReceived; });
 
     const auto& buffer = EEPromDatDefs::BlockBuffer;
     if (CalcCrc(buffer, kDataBlockSize) != 0) {

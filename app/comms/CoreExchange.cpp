@@ -1,10 +1,12 @@
 #include "app/comms/CoreExchange.h"
 
 #include <QCoreApplication>
+#include <string_view>
 
 #include "app/common/CommDef.h"
 #include "app/comms/CommsLinks.h"
 #include "app/comms/CommsLog.h"
+#include "app/comms/LinkState.h"
 #include "app/comms/LinkTransport.h"
 #include "app/common/UtilityFuncs.h"
 #include "platform/EventWait.h"
@@ -15,10 +17,16 @@ using namespace CommDef;
 namespace CoreExchange {
 
 void StepMs(int ms, const std::function<bool()>& wakeWhen) {
-    platform::PumpEvents(ms, wakeWhen);
+    // A link lost meanwhile ends the step at once: nothing more will come over it.
+    const auto wake = [&wakeWhen] { return LinkState::Lost() || (wakeWhen && wakeWhen()); };
+    if (LinkState::Lost()) {
+        platform::PumpEvents(0);
+        return;
+    }
+    platform::PumpEvents(ms, wake);
     // A step ends by letting events run once more, so whatever arrived during it is handled
     // before the caller looks at its flags.
-    if (!(wakeWhen && wakeWhen())) platform::PumpEvents(0);
+    if (!wake()) platform::PumpEvents(0);
 }
 
 void Step(const std::function<bool()>& wakeWhen) { StepMs(kStepMs, wakeWhen); }
@@ -29,9 +37,17 @@ namespace {
 
 const QString kPortNotOpen = QStringLiteral("Error 2203: ZRfunc found port not open");
 
-// The port test of every send: the IrDA link needs none; the serial link window is loaded (which
+// The port test of every send: a lost link fails at once (the user is told once that logging in
+// again is the way back); the IrDA link needs no more; the serial link window is loaded (which
 // opens its port) and must have its port open.
+bool lostLink() {
+    if (!LinkState::Lost()) return false;
+    LinkState::TellUser();
+    return true;
+}
+
 bool portReady(const QString& message) {
+    if (lostLink()) return false;
     if (LinkMode == 1) return true;
     LinkTransport* link = CommsLinks::serialLink();
     if (link && link->portOpen()) return true;
@@ -49,22 +65,28 @@ bool linesReady() {
 void waitForLines() {
     if (LinkMode == 1) return;
     bool ready = false;
-    for (int i = 0; i <= CommsTimeout && !ready; ++i) {
+    for (int i = 0; i <= CommsTimeout && !ready && !LinkState::Lost(); ++i) {
         CoreExchange::Step(linesReady);
         ready = linesReady();
     }
 }
 
+// The setting tool's request for a datalog block: the only one whose answer is a "LOGG" chunk.
+constexpr std::uint8_t kExtractToolDatalog = 0x03;
+
 // The reply flag answers the request with this function code. A reply to another function is a
 // late answer to an earlier request that timed out: it is logged and dropped, so the wait goes on
-// for the real answer instead of handing its caller the wrong data.
-bool answered(std::uint8_t function) {
+// for the real answer instead of handing its caller the wrong data. A flag raised by a "LOGG"
+// header (no echoed function) answers only the tool's datalog request: any other read would be
+// handed the previous reply's bytes.
+bool answered(std::uint8_t function, bool toTool) {
     if (!datawaiting) return false;
-    if (ReplyEchoFunction >= 0 && ReplyEchoFunction != function) {
-        CommsLinks::activeLog().AppendText(QStringLiteral("Late reply ignored: function ") +
-                                           UtilityFuncs::FormatHexByte(std::uint8_t(ReplyEchoFunction)) +
-                                           QStringLiteral(" while waiting for ") +
-                                           UtilityFuncs::FormatHexByte(function));
+    const bool logChunk = ReplyEchoFunction < 0;
+    if (logChunk ? !(toTool && function == kExtractToolDatalog) : ReplyEchoFunction != function) {
+        CommsLinks::activeLog().AppendText(
+            (logChunk ? QStringLiteral("Datalog chunk ignored") : QStringLiteral("Late reply ignored: function ") +
+                                                                    UtilityFuncs::FormatHexByte(std::uint8_t(ReplyEchoFunction))) +
+            QStringLiteral(" while waiting for ") + UtilityFuncs::FormatHexByte(function));
         datawaiting = false;
         return false;
     }
@@ -74,6 +96,7 @@ bool answered(std::uint8_t function) {
 // The exchange shared by the actuator and the setting tool: guard, port test, header and
 // checksum, line wait, then CommsRetries attempts of replySteps + 1 steps each.
 bool exchange(FuncRequest& request, const char* header, const QString& caller, int replySteps) {
+    if (lostLink()) return false;
     if (datawaiting) {
         datawaiting = false;
         platform::MsgBox(QStringLiteral("Error 2202: Called new ") + caller + QStringLiteral(" while 'datawaiting'"));
@@ -86,17 +109,19 @@ bool exchange(FuncRequest& request, const char* header, const QString& caller, i
     waitForLines();
 
     const std::uint8_t function = request[5];
-    const auto replyArrived = [function] { return answered(function); };
+    const bool toTool = std::string_view(header) == kToolRequestHeader;
+    const auto replyArrived = [function, toTool] { return answered(function, toTool); };
     bool ok = false;
-    for (int attempt = 1; attempt <= CommsRetries && !ok; ++attempt) {
+    // A link lost during the exchange ends it: no further attempt is sent.
+    for (int attempt = 1; attempt <= CommsRetries && !ok && !LinkState::Lost(); ++attempt) {
         TransmitFrame(toBytes(request));
         ++PacketsSent;
         for (int j = 0;; ++j) {
-            if (answered(function)) {
+            if (answered(function, toTool)) {
                 ok = j <= replySteps;
                 break;
             }
-            if (j > replySteps) break;
+            if (j > replySteps || LinkState::Lost()) break;
             CoreExchange::Step(replyArrived);
         }
     }
@@ -121,11 +146,12 @@ bool SendBufferAndWait(const QByteArray& frame) {
     TransmitFrame(frame);
     ++PacketsSent;
     int i = 0;
-    while (!datawaiting) {
+    while (!datawaiting && !LinkState::Lost()) {
         CoreExchange::Step([] { return datawaiting; });
         if (++i > CommsTimeout) break;
     }
     datawaiting = false;
+    if (LinkState::Lost()) return false;
     if (i <= CommsTimeout) return true;
     platform::MsgBox(QStringLiteral("Timeout attempting to send message"));
     return false;
@@ -142,6 +168,8 @@ bool SendProgFrame(ProgFrame& frame) {
 }
 
 void TransmitFrame(const QByteArray& frame) {
+    // Nothing goes out over a lost link, even when its port or stack would still take it.
+    if (LinkState::Lost()) return;
     if (LinkMode == 1) {
         if (LinkTransport* irda = CommsLinks::irdaLink()) irda->writeBytes(frame);
     } else if (LinkTransport* link = CommsLinks::serialLink(); link && link->portOpen()) {

@@ -4,6 +4,7 @@
 #include "app/common/CommDef.h"
 #include "app/comms/CommFuncs.h"
 #include "app/comms/CoreExchange.h"
+#include "app/comms/LinkState.h"
 #include "app/common/ConfigControlSettings.h"
 #include "app/common/TorqueDefs.h"
 #include "app/common/GlobalsAndDefs.h"
@@ -33,7 +34,7 @@ bool repairBlocks(int first, int last, DatalogProgress& progress) {
         if (blockIsGood(row)) continue;
         // The flag of a block stored at the end of the stream is not a reason to refuse the fetch.
         BlockReceived = false;
-        if (!FetchBlock(std::uint8_t(row))) {
+        if (!FetchBlock(std::uint8_t(row)) || !blockIsGood(row)) {
             progress.setStatus(QStringLiteral("Re-fetch failed: ") + UtilityFuncs::FormatHexByte(std::uint8_t(row)), false);
             return false;
         }
@@ -52,7 +53,7 @@ bool requestStream(int first, int further, std::uint8_t flag) {
 // Waits until `expected` blocks were stored, giving up after CommsTimeout steps without a new one.
 void waitForStream(int expected, DatalogProgress* progress) {
     int j = 0;
-    while (BlockDat.RxBlockCount < expected && j < CommDef::CommsTimeout) {
+    while (BlockDat.RxBlockCount < expected && j < CommDef::CommsTimeout && !LinkState::Lost()) {
         if (BlockReceived) {
             BlockReceived = false;
             if (progress && progress->maximum() > BlockDat.RxBlockCount) progress->setValue(progress->value() + 1);

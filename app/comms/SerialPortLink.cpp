@@ -2,9 +2,20 @@
 
 #include <sys/ioctl.h>
 
+#include "app/comms/LinkState.h"
+
 SerialPortLink::SerialPortLink(QObject* parent)
     : QObject(parent), cutter_(std::make_unique<MessageCutter>(log_, LogLabels::SerialLink)) {
     connect(&port_, &QSerialPort::readyRead, this, &SerialPortLink::readAvailable);
+    // An error of an open port that ends the link (a read or write error, the device gone or the
+    // line hung up) marks the link lost at once, before any wait could run into its time-out.
+    // The port is closed first, so that a dead device cannot keep reporting while the user reads
+    // the message; nothing opens it again until the next log-in.
+    connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
+        if (!port_.isOpen() || LinkState::LossForPortError(error).isEmpty()) return;
+        port_.close();
+        LinkState::ReportPortError(error);
+    });
 }
 
 SerialPortLink::~SerialPortLink() { close(); }
@@ -40,7 +51,8 @@ void SerialPortLink::discardInput() {
 
 void SerialPortLink::writeBytes(const QByteArray& frame) {
     if (!port_.isOpen()) return;
-    port_.write(frame);
+    // A write that the port refuses reports its error through errorOccurred, which marks the link lost.
+    if (port_.write(frame) < 0) return;
     port_.flush();
 }
 

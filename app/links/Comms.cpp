@@ -13,6 +13,7 @@
 #include "app/comms/CommsLineEvents.h"
 #include "app/comms/CommsLinks.h"
 #include "app/comms/CoreExchange.h"
+#include "app/comms/LinkState.h"
 #include "app/comms/ModemDialling.h"
 #include "app/common/EEPromDatDefs.h"
 #include "app/common/PageOpenFlags.h"
@@ -119,6 +120,7 @@ Comms::Comms(QWidget* parent) : QWidget(parent), comm_(std::make_unique<SerialPo
     comm_->cutter().setModemHook([this](const QByteArray& message) { ProcessModemMsg(message); });
     connect(&comm_->port(), &QSerialPort::errorOccurred, this, &Comms::portError);
     connect(&comm_->log(), &CommsLog::changed, this, &Comms::showLog);
+    connect(&LinkState::notifier(), &LinkState::Notifier::lost, this, [this] { showLinkLost(); });
     comm_->log().setShowTime(chkShowTime->isChecked());
     comm_->log().setDebug(chkDebug->isChecked());
 
@@ -308,7 +310,8 @@ void Comms::Form_Load() {
     // With LinkMode 1 the IrDA stack module holds the serial port: this window is up only for
     // its lamps and log, and must not open that port.
     if (LinkMode != 1) {
-        if (!openPort()) {
+        // A lost link's port is opened again only by the next log-in (which clears the loss).
+        if (LinkState::Lost() || !openPort()) {
             // The load ends here, quietly; the retry timer keeps trying.
             CommsPanelActive = false;
             return;
@@ -604,12 +607,12 @@ void Comms::portError(QSerialPort::SerialPortError error) {
     const std::optional<int> event = CommsLineEvents::EventForPortError(error);
     if (!event) return;
     ShowCommEvent(*event);
-    if (error == QSerialPort::ResourceError && comm_->portOpen() && LinkMode != 1) {
-        // The device has gone (a USB adaptor pulled out): close it, so that the retry timer
-        // opens it again when it comes back instead of the link staying dead.
-        comm_->close();
-        CommsPanelActive = false;
-    }
+}
+
+void Comms::showLinkLost() {
+    CommsPanelActive = false;
+    setStatus(QStringLiteral("LINK LOST - Log In again"), ModemDialling::kRed);
+    UpdateModemLamps();
 }
 
 void Comms::tmrRxLed_Timer() { UpdateModemLamps(); }
@@ -621,8 +624,10 @@ void Comms::tmrDisplayInfo_Timer() {
 }
 
 void Comms::tmrCommsRetry_Timer() {
-    // Never while the IrDA stack module holds the port.
-    if (CommsPanelActive || LinkMode == 1 || comm_->portOpen()) return;
+    // Never while the IrDA stack module holds the port, and never for a port whose link was lost:
+    // whatever device now answers on that path is reached only through the user's next log-in,
+    // which identifies it first.
+    if (CommsPanelActive || LinkMode == 1 || comm_->portOpen() || LinkState::Lost()) return;
     if (openPort()) CommsPanelActive = true;
 }
 

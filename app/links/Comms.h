@@ -174,6 +174,8 @@ private:
     void sendModemCommand(const QString& command);
     void setWindowHeight();
     void portError(QSerialPort::SerialPortError error);
+    // The status line and lamps once the link is lost.
+    void showLinkLost();
     std::optional<int> modemLineBits() const;
     void showLog();
     // Waits ms milliseconds, or until `done` (when given) is true.

@@ -16,6 +16,7 @@
 #include "app/comms/CoreExchange.h"
 #include "app/common/EEPromDatDefs.h"
 #include "app/common/PageOpenFlags.h"
+#include "app/comms/LinkState.h"
 #include "app/links/ShowMessageDialog.h"
 #include "app/common/UserDefs.h"
 #include "app/common/UtilityFuncs.h"
@@ -226,6 +227,8 @@ void IrDAComms::Form_Load() {
     // Registered before the stack starts: the discovery handling sends a request at once.
     CommsLinks::setIrDALink(&link_);
     loadedIrDAWindow() = this;
+    connect(&LinkState::notifier(), &LinkState::Notifier::lost, this,
+            [this] { lblStatus_1->setText(QStringLiteral("LINK LOST - Log In again")); });
 
     tmrCommsRetry->start();
     tmrDisplayInfo->start();
@@ -353,7 +356,11 @@ void IrDAComms::stack_OnIrDAEvent(std::int16_t code, const QString& deviceName) 
             break;
         case irdaEvDisconnect:
             log_.AppendText(QStringLiteral("Infrared Link Disconnected"));
-            alert(QStringLiteral("Warning - Infrared Link Disconnected"), QStringLiteral("IrDA Problem?"), 7);
+            // The link is lost: requests would only be handed to a stack with no link, or to a
+            // station that reconnects on its own and need not be the same actuator. The user is
+            // told once, in the lost link's message, which says to log in again.
+            // A stack being let go (unload, restart) ends its link on purpose: that is no loss.
+            if (loaded_ && stack()) LinkState::MarkLost(QStringLiteral("Warning - Infrared Link Disconnected"));
             break;
         case irdaEvBeamInterrupt:
             log_.AppendText(QStringLiteral("IrDA Beam Interrupted..."));

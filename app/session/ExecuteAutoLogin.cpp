@@ -1,6 +1,7 @@
 #include "app/session/ExecuteAutoLogin.h"
 
 #include "app/common/CommDef.h"
+#include "app/comms/LinkState.h"
 #include "app/links/Comms.h"
 #include "app/comms/CommsLinks.h"
 #include "app/comms/LinkTransport.h"
@@ -49,6 +50,7 @@ bool bringUpStoredLink(int choice) {
     using namespace CommDef;
     LinkWindows::unloadSerialWindow();
     LinkWindows::unloadIrDAWindow();
+    LinkState::Clear();
     ConnectMode = std::int16_t(choice);
     switch (choice) {
     case 1:

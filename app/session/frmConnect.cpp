@@ -30,6 +30,7 @@
 #include "app/session/Pages.h"
 #include "app/session/ProgramEnd.h"
 #include "app/common/SessionState.h"
+#include "app/comms/LinkState.h"
 #include "app/links/ShowMessageDialog.h"
 #include "app/common/UserDefs.h"
 #include "app/session/UserFile.h"
@@ -121,6 +122,16 @@ frmConnect::frmConnect(QWidget* parent) : PageForm(PageOpenFlags::ConnectPageOpe
     setMouseTracking(true);
     createControls();
     connectHandlers();
+    connect(&LinkState::notifier(), &LinkState::Notifier::lost, this, [this] { showLinkLost(); });
+}
+
+// The status says that the link is lost and how to get it back; the line that said the actuator
+// was ready goes.
+void frmConnect::showLinkLost() {
+    QStringList lines = lblStatus->text().split(kCrLf);
+    lines.removeAll(withoutAccessKeys(LangText[27]));
+    lines << QStringLiteral("LINK LOST: ") + LinkState::LostReason() << QStringLiteral("Log In again to reconnect.");
+    lblStatus->setText(lines.join(kCrLf));
 }
 
 frmConnect::~frmConnect() {
@@ -559,6 +570,8 @@ void frmConnect::cmdLogin_Click() {
     QPointer<frmConnect> self(this);
     const bool stillHere = logIn();
     if (!stillHere || !self) return;
+    // A link lost while the log-in waited: its status lines were written after the loss.
+    if (LinkState::Lost() && !lblStatus->text().contains(QStringLiteral("LINK LOST"))) showLinkLost();
     linkCommandRunning_ = false;
     enableControls(true);
 }
@@ -599,6 +612,8 @@ bool frmConnect::logIn() {
     unloadSerialWindow();
     unloadIrDAWindow();
     if (!self) return false;
+    // The new link starts whole; it is identified below before anything is written to it.
+    LinkState::Clear();
 
     lblStatus->setText(LangText[34] + QLatin1Char(' ') + UserDefs::LoggedInUser + kCrLf + LangText[35] + kCrLf +
                        QStringLiteral("User Type: ") + userType);

@@ -137,6 +137,7 @@ private:
     void setDongleCaptions(const char* first, const char* second, const char* third);
     void lightMainMenuLink(bool lit);
     void appendStatus(const QString& text);
+    void showLinkLost();
     enum class PasswordCheck { Refused, Accepted, AcceptedOldLine };
     PasswordCheck checkPassword(int entry, int slot) const;
     void dropRememberedLogin();

@@ -182,16 +182,39 @@ TEST_F(Exchange, ALateReplyToAnEarlierRequestIsNotTheAnswer) {
     EXPECT_EQ(serial.written.size(), 1u);
 }
 
-TEST_F(Exchange, AStreamThatRaisesTheFlagCountsAsAnAnswer) {
-    // A "LOGG" header raises the flag without a decoded reply.
-    serial.onWrite = [](const QByteArray&) {
-        FakeLink::answerLater(2, [] {
-            CommDef::ReplyEchoFunction = -1;
-            CommDef::datawaiting = true;
-        });
+TEST_F(Exchange, ALogChunkAnswersOnlyTheToolsDatalogRequest) {
+    // A "LOGG" header raises the flag without a decoded reply: it answers the tool's datalog
+    // request, and no other read, which would otherwise be handed the previous reply's bytes.
+    struct Case {
+        const char* name;
+        bool toTool;
+        std::uint8_t function;
+        bool answered;
     };
-    FuncRequest r = MakeRequest(0x03, 1, 0);
-    EXPECT_TRUE(STfunc(r));
+    const Case cases[] = {
+        {"tool datalog block", true, 0x03, true},
+        {"tool format read", true, 0x70, false},
+        {"actuator read of the same code", false, 0x03, false},
+        {"actuator version read", false, 0x0B, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CommDef::reset();
+        CommDef::LinkMode = 2;
+        CommDef::CommsTimeout = 3;
+        CommDef::CommsRetries = 1;
+        CommDef::ReplyData = {7, 7, 7};  // the previous reply's bytes
+        serial.onWrite = [](const QByteArray&) {
+            FakeLink::answerLater(2, [] {
+                CommDef::ReplyEchoFunction = -1;
+                CommDef::datawaiting = true;
+            });
+        };
+        FuncRequest r = MakeRequest(c.function, 1, 0);
+        EXPECT_EQ(c.toTool ? STfunc(r) : ZRfunc(r), c.answered);
+        if (!c.answered)
+            EXPECT_TRUE(serial.commsLog.text().contains(QStringLiteral("Datalog chunk ignored while waiting for ")));
+    }
 }
 
 TEST_F(Exchange, SendBufferAndWaitSendsTheTextOnceAndTimesOutWithAMessage) {

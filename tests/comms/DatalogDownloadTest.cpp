@@ -193,6 +193,19 @@ TEST_F(Download, AnOldGoodBlockDoesNotStandInForOneThatNeverCame) {
     EXPECT_TRUE(CommsLinks::serialLog().text().contains(QStringLiteral("CRC error: ")));
 }
 
+TEST_F(Download, ARefetchAnsweredByAnotherBlockNumberIsRefused) {
+    sim.model().fillEventLog(45);
+    sim.faults().stallBlockStreamAfter = 3;  // blocks 0 to 2 come, 3 is fetched on its own
+    sim.faults().misnumberedBlock = 3;       // ... and answered by a whole block numbered 4
+
+    EXPECT_FALSE(GetDatalog(progress));
+
+    EXPECT_EQ(progress.statuses.last(), QStringLiteral("Re-fetch failed: 03"));
+    EXPECT_TRUE(CommsLinks::serialLog().text().contains(QStringLiteral("Block number error: asked for 03, got 04")));
+    const auto requests = blockRequests();
+    EXPECT_EQ(requests.back(), (std::array<int, 3>{3, 0, 0})) << "later groups are not fetched";
+}
+
 TEST_F(Download, EndsEarlyWithTheReasonShown) {
     struct Case {
         const char* name;

@@ -2,10 +2,14 @@
 // far end.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include "app/common/CommDef.h"
 #include "app/comms/CommFuncs.h"
 #include "app/comms/CommsLinks.h"
 #include "app/comms/CoreExchange.h"
+#include "app/comms/LinkState.h"
 #include "app/comms/SerialPortLink.h"
 #include "app/common/GlobalsAndDefs.h"
 #include "sim/ActuatorSim.h"
@@ -25,7 +29,10 @@ protected:
         ASSERT_TRUE(link.open(runner.devicePath())) << link.errorString().toStdString();
         CommsLinks::setSerialLinkFactory([this] { return &link; });
     }
-    void TearDown() override { CommsLinks::reset(); }
+    void TearDown() override {
+        CommsLinks::reset();
+        LinkState::reset();
+    }
 
     sim::ActuatorSim sim;
     sim::PtyPeerRunner runner{sim};
@@ -67,6 +74,55 @@ TEST_F(SerialPort, AClosedPortRefusesTheRequest) {
     EXPECT_FALSE(ZRfunc(r));
     EXPECT_EQ(boxes.texts(), QStringList{"Error 2203: ZRfunc found port not open"});
     EXPECT_FALSE(link.linesReady());
+}
+
+}  // namespace
+
+namespace {
+
+// The device goes away while a request waits for its reply (a USB adaptor pulled out): the port's
+// error marks the link lost, the exchange ends at once instead of after its time-out and retries,
+// the user gets one message that says to log in again, and nothing more is sent.
+TEST_F(SerialPort, ADeviceThatGoesAwayEndsTheExchangeAtOnceWithOneMessage) {
+    CommDef::CommsTimeout = 300;  // 6 s a try, 3 tries: an exchange that waited would take 18 s
+    CommDef::CommsRetries = 3;
+    runner.call([this] { sim.faults().silentRequests = 1; });
+    QTimer::singleShot(100, [this] { runner.hangUp(); });
+
+    QElapsedTimer clock;
+    clock.start();
+    FuncRequest r = MakeRequest(0x0B);
+    EXPECT_FALSE(ZRfunc(r));
+    EXPECT_LT(clock.elapsed(), 6000) << "ended within one reply wait of the loss";
+
+    EXPECT_TRUE(LinkState::Lost());
+    EXPECT_FALSE(link.portOpen()) << "the dead port is closed";
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_TRUE(boxes.messages[0].text.contains(QStringLiteral("Log In again")));
+    EXPECT_EQ(runner.requestLog().size(), 1) << "no retry went out";
+    EXPECT_TRUE(link.log().text().contains(QStringLiteral("Link lost: ")));
+
+    // The same action's next request fails at once, silently: its message was given.
+    FuncRequest again = MakeRequest(0x0B);
+    EXPECT_FALSE(ZRfunc(again));
+    EXPECT_EQ(boxes.messages.size(), 1u);
+
+    // The next action is told again, once, and still nothing goes out.
+    platform::NextUserAction();
+    EXPECT_FALSE(ZRfunc(again));
+    EXPECT_FALSE(CommFuncs::PokeUserRam3Bytes(0x123, 1, 2, 3));
+    EXPECT_EQ(boxes.messages.size(), 2u);
+
+    // A new log-in starts whole.
+    LinkState::Clear();
+    EXPECT_FALSE(LinkState::Lost());
+}
+
+TEST(LinkLossErrors, OnlyErrorsThatEndTheLinkCount) {
+    using E = QSerialPort::SerialPortError;
+    for (E e : {E::ReadError, E::WriteError, E::ResourceError}) EXPECT_FALSE(LinkState::LossForPortError(e).isEmpty()) << e;
+    for (E e : {E::NoError, E::OpenError, E::DeviceNotFoundError, E::PermissionError, E::TimeoutError, E::NotOpenError})
+        EXPECT_TRUE(LinkState::LossForPortError(e).isEmpty()) << e;
 }
 
 }  // namespace

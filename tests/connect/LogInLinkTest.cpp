@@ -12,6 +12,7 @@
 #include "app/pages/configuration/frmConfigure.h"
 #include "app/pages/settingtool/frmVeskSettingTool.h"
 #include "app/common/GlobalsAndDefs.h"
+#include "app/comms/LinkState.h"
 #include "platform/EventWait.h"
 #include "sim/ModemSim.h"
 #include "tests/support/LosingLink.h"
@@ -162,6 +163,31 @@ TEST_F(LogInLink, UsbIrDALogsInAgainstTheActuator) {
         EXPECT_EQ(lines(w.lblStatus), userLines("alice", kEndUser) + respondingLines());
         EXPECT_TRUE(boxes.messages.empty());
     }
+}
+
+TEST_F(LogInLink, AnAdaptorPulledOutAfterTheLogInShowsTheLinkLostUntilTheNextLogIn) {
+    runOnPort(actuator);
+    frmConnect& w = openWith(3, false);
+    logIn(0, QStringLiteral("Secret1"));
+    ASSERT_EQ(lines(w.lblStatus), userLines("alice", kEndUser) + respondingLines());
+
+    runner->hangUp();
+    ASSERT_TRUE(platform::PumpEvents(2000, [] { return LinkState::Lost(); }));
+    const QStringList lost{QStringLiteral("Connect Mode: On Line - Actuator Responding"), QStringLiteral("Port: COM3"),
+                           QStringLiteral("LINK LOST: ") + LinkState::LostReason(),
+                           QStringLiteral("Log In again to reconnect.")};
+    EXPECT_EQ(lines(w.lblStatus), userLines("alice", kEndUser) + lost);
+    EXPECT_EQ(boxes.texts(), QStringList{LinkState::NoticeText()});
+
+    // A device back on the port is reached only through the next log-in, which identifies it.
+    runOnPort(actuator);
+    GlobalsAndDefs::ActuatorSoftwareVersion.clear();
+    boxes.messages.clear();
+    logIn(0, QStringLiteral("Secret1"));
+    EXPECT_FALSE(LinkState::Lost());
+    EXPECT_EQ(GlobalsAndDefs::ActuatorSoftwareVersion, QStringLiteral("V205"));
+    EXPECT_EQ(lines(w.lblStatus), userLines("alice", kEndUser) + respondingLines());
+    EXPECT_TRUE(boxes.messages.empty());
 }
 
 TEST_F(LogInLink, UsbIrDAWithoutAnAnswerReportsACommsError) {

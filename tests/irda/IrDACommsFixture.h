@@ -61,6 +61,7 @@ protected:
         IrDAComms::setAlertHook({});
         IrDAStackFactory::reset();
         CommsLinks::reset();
+        LinkState::reset();
     }
 
     IrDAComms& load() {

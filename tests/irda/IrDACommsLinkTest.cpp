@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/comms/CoreExchange.h"
+#include "app/comms/LinkState.h"
 #include "app/comms/Frames.h"
 #include "app/common/SpoolDefs.h"
 #include "tests/irda/IrDACommsFixture.h"
@@ -150,7 +151,8 @@ struct LinkEventCase {
 TEST_F(IrDACommsTest, LinkEventsLogAndAlert) {
     const std::vector<LinkEventCase> cases = {
         {irdaEvConnect, "IrDA Link Established", {{"Infrared Communications Established", "Communications Established", 3}}},
-        {irdaEvDisconnect, "Infrared Link Disconnected", {{"Warning - Infrared Link Disconnected", "IrDA Problem?", 7}}},
+        // The link is lost: the lost link's one message (below) instead of an alert.
+        {irdaEvDisconnect, "Infrared Link Disconnected", {}},
         {irdaEvBeamInterrupt, "IrDA Beam Interrupted...", {}},  // the first only starts the count
         {irdaEvSend, nullptr, {}},                               // never raised; ignored
         {irdaEvClosing, nullptr, {}},
@@ -158,15 +160,27 @@ TEST_F(IrDACommsTest, LinkEventsLogAndAlert) {
     for (const LinkEventCase& c : cases) {
         SCOPED_TRACE(int(c.code));
         alerts.clear();
+        boxes.messages.clear();
+        LinkState::Clear();
         IrDAComms& w = load();
         const int linesBefore = int(logLines().size());
         stack().raise(c.code);
         settle();
-        if (c.logLine) EXPECT_EQ(logLines().last(), QLatin1String(c.logLine));
+        if (c.logLine) EXPECT_TRUE(logLines().mid(linesBefore).contains(QLatin1String(c.logLine)));
         else EXPECT_EQ(logLines().size(), linesBefore);
         EXPECT_EQ(alerts, c.alerts);
         EXPECT_EQ(w.stack(), &stack()) << "the window keeps its stack whatever the link does";
         EXPECT_TRUE(stack().outputs.empty());
+        const bool lost = c.code == irdaEvDisconnect;
+        EXPECT_EQ(LinkState::Lost(), lost);
+        EXPECT_EQ(boxes.texts(), lost ? QStringList{LinkState::NoticeText()} : QStringList{});
+        if (lost) {
+            EXPECT_EQ(w.lblStatus_1->text(), QStringLiteral("LINK LOST - Log In again"));
+            // Nothing more goes to the stack, and the request fails at once.
+            FuncRequest r = MakeRequest(0x0B);
+            EXPECT_FALSE(ZRfunc(r));
+            EXPECT_TRUE(stack().outputs.empty());
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/common/CommDef.h"
+#include "app/comms/LinkState.h"
 #include "app/comms/CommsLinks.h"
 #include "app/links/IrDAComms.h"
 #include "app/comms/IrDAStackFactory.h"
@@ -56,6 +57,7 @@ protected:
         window.reset();
         IrDAComms::setAlertHook({});
         CommsLinks::reset();
+        LinkState::reset();
     }
 
     QStringList logLines() {
@@ -98,7 +100,9 @@ TEST_F(EndToEnd, TheLinkWindowFindsTheActuatorReadsItsVersionAndSeesTheBeamGo) {
     runner.call([&] { peer.behaviour.silent = true; });
     EXPECT_TRUE(waitForLine(QStringLiteral("IrDA Beam Interrupted..."), 5000)) << logLines().join('\n').toStdString();
     EXPECT_TRUE(waitForLine(QStringLiteral("Infrared Link Disconnected"), 8000)) << logLines().join('\n').toStdString();
-    EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join(" | ").toStdString();
+    // The link is lost: one message, which says to log in again.
+    EXPECT_TRUE(LinkState::Lost());
+    EXPECT_EQ(boxes.texts(), QStringList{LinkState::NoticeText()});
 }
 
 // Unloading the window, as Log Out does, leaves nothing of the link: the stack object is gone, its

@@ -17,6 +17,7 @@
 #include "app/links/Comms.h"
 #include "app/comms/CommsLineEvents.h"
 #include "app/comms/CommsLinks.h"
+#include "app/comms/LinkState.h"
 #include "app/comms/CoreExchange.h"
 #include "app/comms/ModemDialling.h"
 #include "app/common/GlobalsAndDefs.h"
@@ -56,6 +57,7 @@ protected:
         delete Comms::loadedWindow();
         deleteUnloaded();
         CommsLinks::reset();
+        LinkState::reset();
     }
 
     // The window as the exchange brings it up: created and loaded through the link factory.
@@ -476,7 +478,7 @@ TEST_F(CommsWindow, PortRetryOpensADeviceThatAppearsLater) {
     delete w;
 }
 
-TEST_F(CommsWindow, ADeviceThatGoesAwayIsReopenedWhenItComesBack) {
+TEST_F(CommsWindow, ADeviceThatGoesAwayStaysLostUntilTheNextLogIn) {
     CommDef::ConnectChan = 6;
     auto late = std::make_unique<sim::ActuatorSim>();
     auto lateRunner = std::make_unique<sim::PtyPeerRunner>(*late);
@@ -484,20 +486,32 @@ TEST_F(CommsWindow, ADeviceThatGoesAwayIsReopenedWhenItComesBack) {
     Comms* w = window();
     ASSERT_TRUE(w->portOpen());
 
-    // The far end closes (a USB adaptor pulled out): the port reports an error and is closed.
+    // The far end closes (a USB adaptor pulled out): the port reports an error; the link is lost
+    // at once, its port closed, and the user told once to log in again.
     lateRunner.reset();
     late.reset();
     EXPECT_TRUE(platform::PumpEvents(2000, [w] { return !w->portOpen(); }));
+    EXPECT_TRUE(LinkState::Lost());
     EXPECT_FALSE(CommDef::CommsPanelActive);
     EXPECT_EQ(w->lblStatMsg->text(), QStringLiteral("Error: Unknown error or event"));
+    EXPECT_EQ(w->lblStatus[1]->text(), QStringLiteral("LINK LOST - Log In again"));
+    EXPECT_EQ(boxes.texts(), QStringList{LinkState::NoticeText()});
 
+    // A device turns up on the same path: nothing opens it by itself, nothing is sent to it.
     sim::ActuatorSim again;
     sim::PtyPeerRunner againRunner{again};
     platform::setDevicePathForPort(6, againRunner.devicePath());
     w->tmrCommsRetry_Timer();
-    EXPECT_TRUE(w->portOpen());
+    EXPECT_FALSE(w->portOpen());
     CommDef::CommsTimeout = 25;
     FuncRequest r = MakeRequest(0x0B);
+    EXPECT_FALSE(ZRfunc(r));
+    EXPECT_TRUE(againRunner.requestLog().isEmpty());
+
+    // The user's log-in (a whole new link) is what opens it again.
+    LinkState::Clear();
+    w->tmrCommsRetry_Timer();
+    EXPECT_TRUE(w->portOpen());
     EXPECT_TRUE(ZRfunc(r));
     delete w;
 }

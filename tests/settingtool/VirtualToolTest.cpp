@@ -101,6 +101,18 @@ TEST_F(VirtualTool, HoldingRepeatsWithARisingRepeatByteAndATwoKeyPressUsesTheFir
     EXPECT_TRUE(w.imgHot[3]->isHidden());
 }
 
+TEST_F(VirtualTool, AFailedExchangeEndsTheRepeatWithOneMessage) {
+    // The actuator stops answering while Increase is held; the release comes only much later
+    // (made while a message was up, it never reached the picture).
+    actuator.faults().silentAlways = true;
+    frmSettingTool w;
+    hold(w, 1000, 1000, 1500);
+    EXPECT_EQ(boxes.texts(), QStringList{"Timeout attempting to send message"});
+    EXPECT_EQ(keyFrames().size(), 1) << "nothing more is sent after the failure";
+    EXPECT_FALSE(w.Repeating);
+    EXPECT_TRUE(w.cmdUpdate->isEnabled()) << "the page is usable again";
+}
+
 TEST_F(VirtualTool, KeypadKeysPressButtonsAndTheModemLinkRefusesOpenAndClose) {
     frmSettingTool w;
     QTimer::singleShot(0, &w, [&w] { w.KeyReleaseToToolButton(96); });

@@ -6,6 +6,7 @@
 #include "app/common/GetAndSaveSettings.h"
 #include "app/common/OptionDefs.h"
 #include "app/comms/CommsLinks.h"
+#include "app/comms/LinkState.h"
 #include "app/common/EEPromDatDefs.h"
 #include "app/common/SpoolDefs.h"
 #include "app/common/GlobalsAndDefs.h"
@@ -18,6 +19,7 @@
 // Every piece of shared state the receive path writes, back to its start values.
 inline void resetReceiveState() {
     CommDef::reset();
+    LinkState::reset();
     BlockDefsAndFuncs::reset();
     EEPromDatDefs::reset();
     SpoolDefs::reset();

@@ -1,6 +1,8 @@
 #include "tests/support/MsgBoxRecorder.h"
 
 MsgBoxRecorder::MsgBoxRecorder() {
+    // A message held back by an earlier test's failed action is no part of this one.
+    platform::NextUserAction();
     platform::setMsgBoxHook([this](const platform::MsgBoxRequest& r) {
         messages.push_back(r);
         if (answers.empty()) return platform::MsgResult::Ok;

@@ -386,7 +386,12 @@ void frmSettingTool::RepeatToolKey() {
     int count = 1;
     std::int32_t mark = TickCount;
     do {
-        SendToolKey(PressedButton, FirstKey, count++);
+        // A failed exchange ends the repeat: its one message has been given, and a release made
+        // while that message was up never reaches the picture.
+        if (!SendToolKey(PressedButton, FirstKey, count++)) {
+            Repeating = false;
+            break;
+        }
         while (Repeating && !closing_ && TickCount < mark + period)
             platform::PumpEvents(kTimerIntervalMs, [this] { return !Repeating || closing_; });
         mark = TickCount;
@@ -395,26 +400,27 @@ void frmSettingTool::RepeatToolKey() {
     EnableToolControls(true);
 }
 
-void frmSettingTool::SendToolKey(int button, int firstKey, int count) {
+bool frmSettingTool::SendToolKey(int button, int firstKey, int count) {
     const QString table = keys::KeyCode(button, firstKey);
     if (table.isEmpty() || table == QLatin1String("NULL")) {
         lblSetTool->setText(QStringLiteral("Attempted to send Null string!"));
-        return;
+        return true;
     }
     const QString code = keys::CodeForSend(table, count);
     lblSetTool->setText(QString::number(count) + QStringLiteral(":") + code);
-    TransmitKeyCode(code);
-    ReadActuatorDisplay();
+    // The display is read only after a key that went through: one failure, one message.
+    return TransmitKeyCode(code) && ReadActuatorDisplay();
 }
 
-void frmSettingTool::TransmitKeyCode(const QString& code) {
+bool frmSettingTool::TransmitKeyCode(const QString& code) {
     if (SendBusy) {
         platform::Beep();
-        return;
+        return false;
     }
     SendBusy = true;
-    SendBufferAndWait(UtilityFuncs::BuildHexCommand(code));
+    const bool sent = SendBufferAndWait(UtilityFuncs::BuildHexCommand(code));
     SendBusy = false;
+    return sent;
 }
 
 // --- Display mirror ---

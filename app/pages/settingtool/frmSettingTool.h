@@ -83,8 +83,9 @@ private:
     void createDisplay();
     void Form_Load();
     void RepeatToolKey();
-    void SendToolKey(int button, int firstKey, int count);
-    void TransmitKeyCode(const QString& code);
+    // False when an exchange failed (its message given).
+    bool SendToolKey(int button, int firstKey, int count);
+    bool TransmitKeyCode(const QString& code);
     bool ReadActuatorDisplay();
     void ShowIrBeams(bool on);
     void EnableToolControls(bool enabled);
