@@ -213,4 +213,25 @@ TEST_F(LinkLoss, EveryCommandStopsAtTheLossWithOneMessage) {
     }
 }
 
+// A live event-monitor run whose link goes: the run ends at its next tick instead of waiting
+// for records that cannot come, with the lost link's one message.
+TEST_F(LinkLoss, ALiveEventMonitorRunEndsWhenTheLinkGoes) {
+    link.dieAfter = 1000;
+    auto* page = shownWindow(new frmSpool);
+    click(page->cmdStartSpool);
+    ASSERT_TRUE(CommDef::SpoolActive);
+    ASSERT_TRUE(page->run().Running());
+    const int writes = link.writes;
+
+    LinkState::ReportPortError(QSerialPort::ReadError);
+    page->tmrCheckForData_Timer();
+
+    EXPECT_FALSE(page->run().Running());
+    EXPECT_FALSE(CommDef::SpoolActive);
+    EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Spool Stopped - link lost"));
+    EXPECT_TRUE(page->cmdStartSpool->isEnabled());
+    EXPECT_EQ(boxes.texts(), QStringList{LinkState::NoticeText()});
+    EXPECT_EQ(link.writes, writes) << "nothing is sent";
+}
+
 }  // namespace

@@ -26,6 +26,7 @@
 #include "app/comms/BlockFuncs.h"
 #include "app/comms/CommFuncs.h"
 #include "app/comms/CommsLinks.h"
+#include "app/comms/LinkState.h"
 #include "app/comms/CommsLog.h"
 #include "app/comms/CoreExchange.h"
 #include "app/comms/DatalogDownload.h"
@@ -932,6 +933,12 @@ void frmSpool::cmdStartSpool_Click() {
 }
 
 void frmSpool::tmrCheckForData_Timer() {
+    // A lost link brings no more records: the run ends at once, keeping what was written.
+    if (run_.Running() && LinkState::Lost()) {
+        EndRun();
+        setStatus(QStringLiteral("Spool Stopped - link lost"), Lamp::Red);
+        return;
+    }
     const SpoolRun::TickResult tick = run_.Tick(tickClock(), *recordSource);
     if (tick.remaining) {
         txtSecs->setText((*tick.remaining)[0]);
