@@ -28,7 +28,9 @@
 #include "app/pages/datalog/frmDatalog.h"
 #include "app/pages/datalog/frmTorqueProfile.h"
 #include "app/pages/eeprom/frmTorqueCal.h"
+#include "app/pages/monitor/frmDoctor.h"
 #include "app/pages/monitor/frmSpool.h"
+#include "app/pages/options/frmModbus.h"
 #include "app/pages/settingtool/frmSettingTool.h"
 #include "app/session/Pages.h"
 #include "sim/ActuatorSim.h"
@@ -167,6 +169,18 @@ TEST_F(LinkLoss, EveryCommandStopsAtTheLossWithOneMessage) {
              auto* page = shownWindow(new frmSpool);
              click(page->cmdStartSpool);
              return page->cmdStartSpool->isEnabled() && !CommDef::SpoolActive;
+         }},
+        {"diagnostics Begin Diagnostics", 2,
+         [](LinkLoss&, const QString&) {
+             auto* page = shownWindow(new frmDoctor);
+             click(page->cmdStart);
+             return page->cmdStart->isEnabled();
+         }},
+        {"Modbus card Get Settings", 3,
+         [](LinkLoss&, const QString&) {
+             auto* page = shownWindow(new frmModbus);
+             click(page->cmdGetFromZR);
+             return page->cmdGetFromZR->isEnabled();
          }},
         {"torque calibration Get", 1,
          [](LinkLoss&, const QString&) {
