@@ -33,8 +33,8 @@ std::uint32_t closingStarts(int b) {
 
 }  // namespace
 
-void FillDemoDatalog(ActuatorModel& m, std::uint32_t clockNow) {
-    m.fillEventLog(ActuatorModel::kEventRecords + 76);  // wrapped: the newest event in block 9
+void FillDemoDatalog(ActuatorModel& m, std::uint32_t clockNow, bool valveFault) {
+    m.fillEventLog(ActuatorModel::kEventRecords + 76, valveFault);  // wrapped: the newest event in block 9
     const auto ago = [&](std::uint32_t seconds) { return clockNow > seconds * 4 ? clockNow - seconds * 4 : 0u; };
 
     for (int b = 0; b < kBands; ++b) {
@@ -79,11 +79,11 @@ void FillDemoDatalog(ActuatorModel& m, std::uint32_t clockNow) {
     put(m, kStatistics, 67, 49000, 3);       // reference open limit stop position
 }
 
-void FillDemoDatalog(ActuatorSim& actuator) {
+void FillDemoDatalog(ActuatorSim& actuator, bool valveFault) {
     // The event records are a minute apart from clock count 100000 (ActuatorModel::eventRecord).
     const std::uint32_t now = 100000u + 240u * (ActuatorModel::kEventRecords + 80);
     actuator.setClockCount(now);
-    FillDemoDatalog(actuator.model(), now);
+    FillDemoDatalog(actuator.model(), now, valveFault);
 }
 
 void ClearDatalog(ActuatorModel& m) {

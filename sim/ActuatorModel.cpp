@@ -24,12 +24,12 @@ void ActuatorModel::setVersion(const char* text) {
     std::copy_n(text, n, version.begin());
 }
 
-void ActuatorModel::fillEventLog(int events) {
+void ActuatorModel::fillEventLog(int events, bool valveFault) {
     events = std::max(events, 0);
     for (int b = 0; b < kEventBlocks; ++b) logBlocks[std::size_t(b)].fill(0);
     for (int n = 0; n < events; ++n) {
         const int slot = n % kEventRecords;
-        const auto record = eventRecord(n);
+        const auto record = eventRecord(n, valveFault);
         auto& block = logBlocks[std::size_t(slot / 8)];
         std::copy(record.begin(), record.end(), block.begin() + (slot % 8) * kRecordSize);
     }
@@ -37,8 +37,9 @@ void ActuatorModel::fillEventLog(int events) {
     setLogPointer(std::uint8_t((next % 8) * kRecordSize), std::uint8_t(next / 8), events >= kEventRecords);
 }
 
-std::array<std::uint8_t, ActuatorModel::kRecordSize> ActuatorModel::eventRecord(int n) {
-    const std::uint32_t position = std::uint32_t(1000 + 37 * n) & 0xFFFFFF;
+std::array<std::uint8_t, ActuatorModel::kRecordSize> ActuatorModel::eventRecord(int n, bool valveFault) {
+    const int percent = n % 101;
+    const std::uint32_t position = kClosedCount + kDemoStrokeCounts * std::uint32_t(percent) / 100;
     const std::uint32_t clock = 100000u + 240u * std::uint32_t(n);  // four counts a second
     return {byteOf(position, 0), byteOf(position, 1), byteOf(position, 2),
             byteOf(clock, 0),    byteOf(clock, 1),    byteOf(clock, 2),
@@ -46,8 +47,8 @@ std::array<std::uint8_t, ActuatorModel::kRecordSize> ActuatorModel::eventRecord(
             std::uint8_t(0x02),  // StatusB: open limit
             std::uint8_t(0x02),  // StatusC: mains good
             std::uint8_t(n & 0xFF),  // relay contacts
-            std::uint8_t(0),
-            std::uint8_t(n % 101),  // position %
+            std::uint8_t(valveFault && eventHasValveFault(n) ? 0x04 : 0),  // StatusE: bit 2 valve fault
+            std::uint8_t(percent),  // position %
             std::uint8_t((n * 7) % 100),  // torque %
             std::uint8_t(25),  // temperature, degrees C
             std::uint8_t(0)};
@@ -76,7 +77,7 @@ void ActuatorModel::ramWritten(int address) {
 
 namespace {
 
-constexpr std::uint32_t kCountBase = 0x1A0000;
+constexpr std::uint32_t kCountBase = ActuatorModel::kClosedCount;
 
 void putCount(std::uint8_t* at, std::uint32_t count) {
     at[0] = std::uint8_t(count);
@@ -138,7 +139,7 @@ void ActuatorModel::fillDemoConfiguration() {
         0x40,                // 323 interlocks
     };
     std::copy(std::begin(settings), std::end(settings), eeprom.begin() + kSettingsFirst);
-    putCount(&eeprom[324], kCountBase + 25 * 48);
+    putCount(&eeprom[324], kCountBase + kDemoStrokeCounts);
     eeprom[329] = 4;   // interrupter prescale, 1 s
     eeprom[331] = 6;   // off time
     eeprom[332] = 3;   // on time

@@ -59,6 +59,10 @@ struct ActuatorModel {
     static constexpr int kRecordSize = 16;
     static constexpr int kEventRecords = kEventBlocks * kLogBlockData / kRecordSize;  // 1024
     static constexpr int kPointerBlock = 0xE0;
+    // The encoder count at the closed limit, and the travel of the demo stroke (25 turns of 48
+    // counts): the open limit sits at kClosedCount + kDemoStrokeCounts.
+    static constexpr std::uint32_t kClosedCount = 0x1A0000;
+    static constexpr std::uint32_t kDemoStrokeCounts = 25 * 48;
 
     std::array<std::uint8_t, kEepromSize> eeprom{};
     // Writes to the EEPROM are refused while protected; an actuator starts protected and the
@@ -122,10 +126,14 @@ struct ActuatorModel {
     // Fills the event area with `events` records (eventRecord(0), eventRecord(1), ...) written in
     // a circle of 1024, and sets the pointer block: no events gives the all-zero pointer, 1024 or
     // more give a wrapped log.
-    void fillEventLog(int events);
-    // The 16 bytes of the n-th event a log holds: a plausible record (position count, clock count
-    // one minute apart, status, position, torque, temperature) that tests can recompute.
-    static std::array<std::uint8_t, kRecordSize> eventRecord(int n);
+    // With valveFault, every tenth event (n = 9, 19, ...) carries the valve fault alarm.
+    void fillEventLog(int events, bool valveFault = false);
+    // The 16 bytes of the n-th event a log holds: a plausible record (position count inside the
+    // demo stroke, matching the position %, clock count one minute apart, status, position,
+    // torque, temperature) that tests can recompute.
+    static std::array<std::uint8_t, kRecordSize> eventRecord(int n, bool valveFault = false);
+    // Whether fillEventLog marks the valve fault in the events it writes.
+    static bool eventHasValveFault(int n) { return n % 10 == 9; }
     // Pointer block 0xE0, data bytes 0-2: byte offset of the next event in the current block,
     // the current block, and 1 once the log has wrapped.
     void setLogPointer(std::uint8_t offset, std::uint8_t currentBlock, bool wrapped);
