@@ -15,6 +15,9 @@ public:
 signals:
     void clicked();
     void mouseMoved(QPoint position);
+    // The pointer left the label: a hover highlight that the label's movement lit goes off, even
+    // when the pointer goes on to another control or out of the window.
+    void left();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override {
@@ -24,5 +27,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override {
         emit mouseMoved(event->position().toPoint());
         event->accept();
+    }
+    void leaveEvent(QEvent* event) override {
+        emit left();
+        QLabel::leaveEvent(event);
     }
 };

@@ -36,6 +36,7 @@ Chrome Build(PageForm* page, const Layout& layout) {
                 page->ShowMainMenu();
         });
         QObject::connect(link, &ClickLabel::mouseMoved, page, [c] { Light(c, true); });
+        QObject::connect(link, &ClickLabel::left, page, [c] { Light(c, false); });
     }
     QObject::connect(c.imgHelp, &ClickLabel::clicked, page, layout.showHelp);
     Light(c, false);

@@ -1,6 +1,7 @@
 #include "app/session/PageForm.h"
 
 #include <QCloseEvent>
+#include <QFrame>
 #include <QLabel>
 
 #include "app/session/ClickLabel.h"
@@ -60,9 +61,23 @@ QLabel* PageForm::addMainMenuLink() {
     link->setObjectName(QStringLiteral("lblMain"));
     link->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
     link->setCursor(Qt::PointingHandCursor);
+    QPalette red = link->palette();
+    red.setColor(QPalette::Window, Qt::red);
+    link->setPalette(red);
     link->setGeometry(platform::Twips(144), height() - platform::Twips(600), platform::Twips(1500), platform::Twips(300));
     connect(link, &ClickLabel::clicked, this, &PageForm::ShowMainMenu);
     return link;
+}
+
+QFrame* PageForm::addHotSquare(const QWidget* image) {
+    auto* square = new QFrame(this);
+    square->setObjectName(QStringLiteral("shpHotSquare"));
+    square->setStyleSheet(QStringLiteral("QFrame { background-color: yellow; border: none; }"));
+    const int margin = platform::Twips(60);
+    square->setGeometry(image->geometry().adjusted(-margin, -margin, margin, margin));
+    square->hide();
+    square->lower();
+    return square;
 }
 
 void FollowPageUnloadRule() {

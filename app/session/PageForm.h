@@ -2,6 +2,7 @@
 #include <QWidget>
 
 class QCloseEvent;
+class QFrame;
 class QLabel;
 
 // A page window opened from the main menu. It keeps its page-open flag by the one rule all
@@ -29,8 +30,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // A page shown over the Communications panel moves to where it leaves the panel clear.
     void showEvent(QShowEvent* event) override;
-    // The "Main Menu" link at the lower left (lblMain), which calls ShowMainMenu.
+    // The "Main Menu" link at the lower left (lblMain), which calls ShowMainMenu; lit, its red
+    // background fills.
     QLabel* addMainMenuLink();
+    // The hover square (shpHotSquare): filled yellow behind the menu image, hidden. It lies under
+    // every other control, so that lit it never covers the link or takes its clicks.
+    QFrame* addHotSquare(const QWidget* image);
 
 private:
     bool& openFlag_;

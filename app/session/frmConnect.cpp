@@ -288,6 +288,7 @@ void frmConnect::connectHandlers() {
     connect(lblMain, &ClickLabel::clicked, this, &frmConnect::imgMainMenu_Click);
     connect(imgMainMenu, &ClickLabel::mouseMoved, this, [this] { lightMainMenuLink(true); });
     connect(lblMain, &ClickLabel::mouseMoved, this, [this] { lightMainMenuLink(true); });
+    for (ClickLabel* link : {imgMainMenu, lblMain}) connect(link, &ClickLabel::left, this, [this] { lightMainMenuLink(false); });
     connect(imgHelp, &ClickLabel::clicked, this, &frmConnect::imgHelp_Click);
     connect(lblSecret, &ClickLabel::clicked, this, &frmConnect::lblSecret_Click);
 }

@@ -150,7 +150,7 @@ frmMenuPage::frmMenuPage(QWidget* parent) : QWidget(parent) {
 
     lblAlert = new QLabel(this);
     lblAlert->setObjectName(QStringLiteral("lblAlert"));
-    lblAlert->setGeometry(Twips(-72), Twips(-12), Twips(5196), Twips(288));
+    lblAlert->setGeometry(Twips(60), 0, Twips(5196), Twips(288));
     lblAlert->setStyleSheet(QStringLiteral("QLabel { color: yellow; font-weight: bold; background: transparent; }"));
     lblAlert->setVisible(false);
 
@@ -402,7 +402,16 @@ bool frmMenuPage::LogInGate() {
 void frmMenuPage::openPage(Pages::Page page, bool gated) {
     menuBusy_ = true;
     if (gated && !LogInGate()) return;
-    if (QWidget* window = Pages::load(page)) window->show();
+    QWidget* window = Pages::load(page);
+    if (!window) return;
+    window->show();
+    // A page loaded before does not run its loading again, which is where a page hides the
+    // menu: the menu goes here, so that it is never left showing above the page.
+    if (window->isVisible()) {
+        window->raise();
+        window->activateWindow();
+        hide();
+    }
 }
 
 void frmMenuPage::openOptionPage(Pages::Page page) {

@@ -512,6 +512,16 @@ TEST_F(ConfigureHandlersPageTest, HelpMenuLinkAndAdvancedSettings) {
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(page->lblMain, &move);
     EXPECT_FALSE(page->shpHotSquare->isHidden());
+    EXPECT_TRUE(page->lblMain->autoFillBackground());
+    // Lit, the square lies behind the link: the words and the image still take the clicks.
+    for (QLabel* link : {page->lblMain, page->imgMainMenu})
+        EXPECT_EQ(page->childAt(link->geometry().center()), link) << link->objectName().toStdString();
+    EXPECT_EQ(page->lblMain->palette().color(QPalette::Window), QColor(Qt::red));
+    // The pointer leaves the link for another control: the highlight goes off.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(page->lblMain, &leave);
+    EXPECT_TRUE(page->shpHotSquare->isHidden());
+    EXPECT_FALSE(page->lblMain->autoFillBackground());
 
     page->CmdAdvanced->click();
     auto* partTurn = Pages::loaded<frmZRT>();

@@ -89,6 +89,15 @@ TEST_F(ConfigurePageTest, OpensFromTheMenuWithOnlyGetLoadAndTheMenuLinkUsable) {
     EXPECT_EQ(page->cmdSendToZR->text(), QStringLiteral("Sen&d Settings"));
     EXPECT_EQ(page->SSTab1->currentIndex(), R::kZRLimitsTab);
     EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join('\n').toStdString();
+
+    // Back to the menu and opened again: the loaded page comes back, the menu does not stay.
+    QTest::mouseClick(page->lblMain, Qt::LeftButton);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_FALSE(page->isVisible());
+    menu->cmdConfiguration->click();
+    EXPECT_EQ(Pages::loaded<frmConfigure>(), page);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_FALSE(menu->isVisible());
 }
 
 TEST_F(ConfigurePageTest, EachUserTypeMayChangeItsOwnControls) {

@@ -1,6 +1,13 @@
 #include "tests/windows/LayoutCheck.h"
 
 #include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QListView>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +20,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
+
+#include "app/common/Language.h"
 
 namespace layoutcheck {
 namespace {
@@ -47,17 +56,18 @@ QRect labelTextArea(const QLabel& label) {
     return area;
 }
 
-std::optional<QString> labelFault(const QLabel& label) {
-    if (label.text().isEmpty() || !label.pixmap().isNull() || isScrolledContent(label)) return std::nullopt;
+// Whether `text` fits the label as it is laid out.
+std::optional<QString> labelTextFault(const QLabel& label, const QString& caption) {
+    if (caption.isEmpty() || !label.pixmap().isNull() || isScrolledContent(label)) return std::nullopt;
     const bool rich = label.textFormat() == Qt::RichText ||
-                      (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
+                      (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(caption));
     const QRect area = labelTextArea(label);
     QSize needed;
     if (rich) {
         QTextDocument document;
         document.setDefaultFont(label.font());
         document.setDocumentMargin(0);
-        document.setHtml(label.text());
+        document.setHtml(caption);
         if (label.wordWrap()) document.setTextWidth(area.width());
         needed = document.size().toSize();
     } else {
@@ -65,7 +75,7 @@ std::optional<QString> labelFault(const QLabel& label) {
         // A label shows its access key only when it has a buddy; otherwise "&" is drawn as it is.
         if (label.buddy()) flags |= Qt::TextShowMnemonic;
         if (label.wordWrap()) flags |= Qt::TextWordWrap;
-        const QString text = shownLines(label.text());
+        const QString text = shownLines(caption);
         needed = label.fontMetrics().boundingRect(QRect(0, 0, area.width(), kUnbounded), flags, text).size();
         // A wrapped line breaks only at blanks: a word wider than the label is cut.
         if (label.wordWrap())
@@ -74,6 +84,45 @@ std::optional<QString> labelFault(const QLabel& label) {
     }
     if (needed.width() <= area.width() && needed.height() <= area.height()) return std::nullopt;
     return QStringLiteral("caption needs %1 px, has %2").arg(sizeText(needed), sizeText(area.size()));
+}
+
+std::optional<QString> labelFault(const QLabel& label) { return labelTextFault(label, label.text()); }
+
+// The items of a drop-down list or a list, each as wide as the list's text area at most.
+std::optional<QString> itemsFault(const QAbstractItemModel& model, int column, const QFontMetrics& metrics, int room) {
+    QStringList cut;
+    int widest = 0;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QString item = model.data(model.index(row, column)).toString();
+        const int width = metrics.horizontalAdvance(item);
+        if (width <= room) continue;
+        cut << QStringLiteral("'%1'").arg(item);
+        widest = std::max(widest, width);
+    }
+    if (cut.isEmpty()) return std::nullopt;
+    return QStringLiteral("items %1 need %2 px, have %3").arg(cut.join(QStringLiteral(", "))).arg(widest).arg(room);
+}
+
+std::optional<QString> comboFault(const QComboBox& combo) {
+    if (!combo.model()) return std::nullopt;
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.editable = combo.isEditable();
+    option.frame = combo.hasFrame();
+    option.subControls = QStyle::SC_All;
+    const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
+    return itemsFault(*combo.model(), combo.modelColumn(), combo.fontMetrics(), field.width());
+}
+
+std::optional<QString> listFault(const QListView& list) {
+    if (!list.model() || list.horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) return std::nullopt;
+    // An item's text has the focus frame's margin and one pixel on each side.
+    const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+    // The list's inside, less a vertical scroll bar that is shown (the viewport itself is laid
+    // out only once the window shows).
+    int room = list.contentsRect().width() - 2 * margin;
+    if (list.verticalScrollBar()->isVisibleTo(&list)) room -= list.verticalScrollBar()->sizeHint().width();
+    return itemsFault(*list.model(), list.modelColumn(), list.fontMetrics(), room);
 }
 
 std::optional<QString> buttonFault(const QAbstractButton& button) {
@@ -126,6 +175,8 @@ std::optional<QString> captionFault(const QWidget& w) {
     if (const auto* button = qobject_cast<const QAbstractButton*>(&w)) return buttonFault(*button);
     if (const auto* box = qobject_cast<const QGroupBox*>(&w)) return frameTitleFault(*box);
     if (const auto* bar = qobject_cast<const QTabBar*>(&w)) return tabsFault(*bar);
+    if (const auto* combo = qobject_cast<const QComboBox*>(&w)) return comboFault(*combo);
+    if (const auto* list = qobject_cast<const QListView*>(&w)) return listFault(*list);
     return std::nullopt;
 }
 
@@ -158,17 +209,43 @@ bool intended(const std::vector<Overlap>& overlaps, const QString& a, const QStr
 
 class Checker {
 public:
-    Checker(const QWidget& window, const std::vector<Overlap>& overlaps) : window_(window), overlaps_(overlaps) {}
+    Checker(const QWidget& window, const std::vector<Overlap>& overlaps, const RunTimeTexts& texts)
+        : window_(window), overlaps_(overlaps), texts_(texts) {}
 
     QStringList run() {
         for (const QWidget* w : window_.findChildren<const QWidget*>())
             if (shown(*w))
                 if (const std::optional<QString> fault = captionFault(*w)) report(*w, *fault);
+        checkRunTimeTexts();
         checkPlacement(window_);
         return faults_;
     }
 
 private:
+    // A label that the code gives texts must take each of them, and lie inside its container
+    // even while it is hidden: its text shows whenever the code makes it visible.
+    void checkRunTimeTexts() {
+        for (const QLabel* label : window_.findChildren<const QLabel*>()) {
+            const auto texts = texts_.constFind(label->objectName());
+            if (texts == texts_.constEnd() || label->isWindow() || !inPlace(*label)) continue;
+            for (const QString& text : *texts)
+                if (const std::optional<QString> fault = labelTextFault(*label, text))
+                    report(*label, QStringLiteral("run-time text '%1': %2").arg(text, *fault));
+            const QWidget* container = label->parentWidget();
+            if (!shown(*label) && container && !container->rect().contains(label->geometry()) &&
+                !intended(overlaps_, label->objectName(), QString()))
+                report(*label, QStringLiteral("reaches past its container %1 (%2 in %3 px)")
+                                   .arg(Describe(*container), rectText(label->geometry()), sizeText(container->size())));
+        }
+    }
+
+    // Not wholly cut off, and inside a part of the window that is shown.
+    bool inPlace(const QWidget& w) const {
+        const QWidget* container = w.parentWidget();
+        if (!container || (container != &window_ && !container->isVisibleTo(&window_))) return false;
+        return !(w.geometry() & container->rect()).isEmpty();
+    }
+
     // Shown: visible, and not wholly cut off by the window's edge or a container's (a window
     // whose height hides its lower part hides the controls there).
     bool shown(const QWidget& w) const {
@@ -211,6 +288,7 @@ private:
 
     const QWidget& window_;
     const std::vector<Overlap>& overlaps_;
+    const RunTimeTexts& texts_;
     QStringList faults_;
 };
 
@@ -227,8 +305,35 @@ QString Describe(const QWidget& control) {
     return name;
 }
 
-QStringList CheckLayout(const QWidget& window, const std::vector<Overlap>& intended) {
-    return Checker(window, intended).run();
+QStringList CheckLayout(const QWidget& window, const std::vector<Overlap>& intended, const RunTimeTexts& texts) {
+    return Checker(window, intended, texts).run();
+}
+
+RunTimeTexts CodeTexts(const QString& className) {
+    static QHash<QString, RunTimeTexts> known;
+    if (const auto found = known.constFind(className); found != known.constEnd()) return *found;
+    RunTimeTexts texts;
+    static const QRegularExpression literal(
+        QStringLiteral(R"re((\w+)->setText\(\s*(?:QStringLiteral|QLatin1String|QString::fromLatin1|tr8)\("((?:[^"\\]|\\.)*)"\)\s*\))re"));
+    static const QRegularExpression table(QStringLiteral(R"re((\w+)->setText\(\s*(?:language::)?LangText\[(\d+)\]\s*\))re"));
+    const QDir app(QStringLiteral(ZR_TEST_DATA "/../../app"));
+    QDirIterator files(app.absolutePath(), {className + QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const QString source = QString::fromUtf8(file.readAll());
+        for (auto m = literal.globalMatch(source); m.hasNext();) {
+            const auto match = m.next();
+            texts[match.captured(1)] << match.captured(2).replace(QLatin1String("\\\""), QLatin1String("\""));
+        }
+        for (auto m = table.globalMatch(source); m.hasNext();) {
+            const auto match = m.next();
+            const int index = match.captured(2).toInt();
+            if (index >= 0 && index < int(language::LangText.size())) texts[match.captured(1)] << language::LangText[std::size_t(index)];
+        }
+    }
+    known.insert(className, texts);
+    return texts;
 }
 
 }  // namespace layoutcheck

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -10,7 +11,11 @@ class QWidget;
 //   control: its lines are as wide and as tall as the control's text area at most;
 // - no two controls that share a container overlap, and none reaches past its container,
 //   except where the window's design does so on purpose (`intended`).
-// Hidden controls are not checked: a window's other states are checked as windows of their own.
+// - every item of a list or drop-down list fits the list's text area;
+// - every text a label can be given at run time (RunTimeTexts) fits it, and such a label lies
+//   inside its container, even while it is hidden or empty.
+// Hidden controls are not checked otherwise: a window's other states are checked as windows of
+// their own.
 namespace layoutcheck {
 
 // Two controls, by object name, that the design lays over each other; with `second` empty,
@@ -20,9 +25,18 @@ struct Overlap {
     QString second;
 };
 
+// The texts the window's code can put into its labels, by label object name.
+using RunTimeTexts = QHash<QString, QStringList>;
+
+// The texts the code of a window class puts into its labels: every `name->setText(...)` in its
+// source files (app/.../<className>*.cpp) whose argument is a string literal or an entry of the
+// language table.
+RunTimeTexts CodeTexts(const QString& className);
+
 // One line per fault found, naming the control ("QPushButton cmdInitModem 'Initialise &Modem'")
 // and what does not fit; empty when the window passes.
-QStringList CheckLayout(const QWidget& window, const std::vector<Overlap>& intended = {});
+QStringList CheckLayout(const QWidget& window, const std::vector<Overlap>& intended = {},
+                        const RunTimeTexts& texts = {});
 
 // How a control is named in the report: its class, object name and caption.
 QString Describe(const QWidget& control);

@@ -8,7 +8,9 @@
 #include <QCheckBox>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <set>
@@ -125,6 +127,42 @@ TEST_F(LayoutCheckTest, OverlapsAndControlsPastTheirContainerAreReportedUnlessIn
     EXPECT_TRUE(allowed.isEmpty()) << report(allowed);
 }
 
+TEST_F(LayoutCheckTest, ListItemsAndRunTimeTextsThatAreCutAreReported) {
+    auto* combo = new QComboBox(&window);
+    combo->setObjectName(QStringLiteral("cbAux1Input"));
+    combo->setGeometry(4, 4, 90, 22);
+    combo->addItems({QStringLiteral("Open"), QStringLiteral("Open on closing contact")});
+    auto* list = new QListWidget(&window);
+    list->setObjectName(QStringLiteral("lstFiles"));
+    list->setGeometry(100, 30, 60, 36);
+    list->addItems({QStringLiteral("a.ucf"), QStringLiteral("a-much-longer-name.ucf")});
+    auto* status = add<QLabel>("lblStatus", QStringLiteral("Inactive"), {4, 70, 90, 16});
+    auto* alert = add<QLabel>("lblAlert", QString(), {-5, 86, 100, 14});
+    alert->hide();
+    const layoutcheck::RunTimeTexts texts{{QStringLiteral("lblStatus"), {QStringLiteral("Data Loaded"), QStringLiteral("Download Failed - File Not Saved")}},
+                                          {QStringLiteral("lblAlert"), {QStringLiteral("Comms Error!")}}};
+
+    const QStringList faults = CheckLayout(window, {}, texts);
+    EXPECT_EQ(faults.filter(QStringLiteral("cbAux1Input")).filter(QStringLiteral("Open on closing contact")).size(), 1) << report(faults);
+    EXPECT_EQ(faults.filter(QStringLiteral("lstFiles")).filter(QStringLiteral("a-much-longer-name.ucf")).size(), 1) << report(faults);
+    EXPECT_EQ(faults.filter(QStringLiteral("Download Failed")).size(), 1) << report(faults);
+    EXPECT_EQ(faults.filter(QStringLiteral("lblAlert")).filter(QStringLiteral("past its container")).size(), 1) << report(faults);
+    EXPECT_EQ(faults.size(), 4) << report(faults);
+
+    combo->setGeometry(4, 4, 250, 22);
+    list->setGeometry(4, 30, 250, 36);
+    status->setGeometry(4, 70, 250, 16);
+    alert->move(0, 86);
+    window.resize(320, 110);
+    EXPECT_TRUE(CheckLayout(window, {}, texts).isEmpty()) << report(CheckLayout(window, {}, texts));
+}
+
+TEST(CodeTexts, AreReadFromTheWindowsSource) {
+    const layoutcheck::RunTimeTexts texts = layoutcheck::CodeTexts(QStringLiteral("frmDatalog"));
+    EXPECT_TRUE(texts.value(QStringLiteral("lblStatus")).contains(QStringLiteral("Download Failed - File Not Saved")));
+    EXPECT_TRUE(texts.value(QStringLiteral("lblStatus")).contains(QStringLiteral("Data Loaded")));
+}
+
 // --- Every window of the programs ---
 
 class WindowLayout : public ::testing::TestWithParam<WindowState> {};
@@ -133,7 +171,8 @@ TEST_P(WindowLayout, CaptionsFitAndControlsDoNotOverlap) {
     WindowSession session;
     QWidget* window = GetParam().open(session);
     ASSERT_NE(window, nullptr);
-    const QStringList faults = CheckLayout(*window, GetParam().intended);
+    const QStringList faults =
+        CheckLayout(*window, GetParam().intended, layoutcheck::CodeTexts(QString::fromLatin1(window->metaObject()->className())));
     EXPECT_TRUE(faults.isEmpty()) << GetParam().name.toStdString() << ":\n" << report(faults);
 }
 

@@ -78,6 +78,11 @@
 #include "tests/support/CommsState.h"
 #include "tests/support/FakeIrDAStack.h"
 #include "tests/datalog/DatalogFixtures.h"
+#include "tests/support/MemoryLink.h"
+#include "sim/ActuatorSim.h"
+#include "sim/DemoPeers.h"
+#include "sim/SettingToolSim.h"
+#include "app/pages/settingtool/ToolDatalogData.h"
 
 namespace windows {
 namespace {
@@ -111,7 +116,6 @@ void logInAs(const char* name, const char* type) {
 std::vector<layoutcheck::Overlap> menuOverlaps() {
     std::vector<layoutcheck::Overlap> overlaps{
         {QStringLiteral("lblAlert"), QStringLiteral("lblmenu")},  // a status line over the title line
-        {QStringLiteral("lblAlert"), QString()},                  // laid a little over the window's edge
         {QStringLiteral("imgBlankRollover"), QStringLiteral("lblTazmekURL")},
         {QStringLiteral("lblTazmekURL"), QStringLiteral("imgZO2Whole")},  // the web address over the picture
         {QStringLiteral("imgBlankRollover"), QStringLiteral("imgZO2Whole")},
@@ -577,6 +581,86 @@ WindowState spoolPageReplaying() {
             kMainMenuLinkOverlaps, Pages::Page::Spool};
 }
 
+// The actuator that `zrsim actuator` simulates, with the options given, answering on the serial
+// link; it stays until the next window asks for one (the session's end resets the link factory).
+struct SimulatedActuator {
+    sim::ActuatorSim actuator;
+    MemoryLink link{actuator};
+};
+SimulatedActuator& simulatedActuator(const sim::DemoOptions& options) {
+    static std::unique_ptr<SimulatedActuator> current;
+    current = std::make_unique<SimulatedActuator>();
+    sim::FillDemo(current->actuator, options);
+    CommDef::ConnectMode = 1;
+    CommDef::LinkMode = 2;
+    CommDef::CommsTimeout = 5;
+    CommDef::CommsRetries = 1;
+    CommsLinks::setSerialLinkFactory([] { return &current->link; });
+    return *current;
+}
+
+// The event monitor ten seconds into a live run against the simulated actuator: the valve
+// travelling, with its valve alarm on; with an older generation the virtual display follows.
+frmSpool* spoolLiveRun(WindowSession& s, const char* version) {
+    logInAs("Ann", "Commissioning");
+    sim::DemoOptions options;
+    options.valveAlarm = true;
+    options.version = version;
+    SimulatedActuator& simulated = simulatedActuator(options);
+    auto* window = shown<frmSpool>(s);
+    auto now = std::make_shared<qint64>(1000);
+    window->tickClock = [now] { return *now; };
+    window->tmrCheckForData->setInterval(60 * 60 * 1000);  // ticked here
+    window->cmdStartSpool->click();
+    for (int q = 0; q < 12 && window->run().Running(); ++q) {
+        if (simulated.actuator.spooling()) simulated.actuator.spoolTick();
+        for (int i = 0; i < 5 && !SpoolDefs::SpoolRecordWaiting; ++i) QCoreApplication::processEvents();
+        for (int t = 0; t < 2; ++t) {
+            *now += 125;
+            window->tmrCheckForData_Timer();
+        }
+    }
+    if (frmLCD* lcd = window->lcdWindow()) s.keep(lcd);
+    WindowSession::showLaidOut(window);
+    return window;
+}
+QWidget* spoolLiveRunSimulated(WindowSession& s) { return spoolLiveRun(s, "V205"); }
+QWidget* virtualDisplaySimulated(WindowSession& s) {
+    frmLCD* lcd = spoolLiveRun(s, "V103")->lcdWindow();
+    if (!lcd) ADD_FAILURE() << "the live run of an older generation shows no virtual display";
+    return lcd;
+}
+
+// The data-logger page with the file made from the simulated setting tool's datalog loaded.
+WindowState datalogFromTool() {
+    return {kMain, QStringLiteral("frmDatalog-tool-datalog"),
+            [](WindowSession& s) -> QWidget* {
+                logInAs("Ann", "Commissioning");
+                GlobalsAndDefs::MainSoftwareType = 4;
+                sim::SettingToolSim tool;
+                sim::FillDemo(tool);
+                const QByteArray sent = sim::SettingToolStore::datalogBytes(*tool.store().datalogs[0]);
+                const std::span<const std::uint8_t> received(reinterpret_cast<const std::uint8_t*>(sent.constData()),
+                                                             std::size_t(sent.size()));
+                const ToolDatalogData::FirstBlock first = ToolDatalogData::FormatEEpromData(received);
+                const QByteArray records = ToolDatalogData::FormatDLData(received, true);
+                const QString path = s.env.filePath(QStringLiteral("fromtool.dfg"));
+                const QDateTime at(QDate(2026, 12, 15), QTime(9, 30));
+                QString error;
+                if (!ToolDatalogData::WriteToolDfg(
+                        path, ToolDatalogData::ToolDfgBytes(QStringLiteral("fromtool"), at, first.version, first.image, records, true, 4),
+                        &error))
+                    ADD_FAILURE() << error.toStdString();
+                auto* window = shown<frmDatalog>(s);
+                s.boxes.fileAnswers.push_back(path);
+                window->cmdFileLoad_Click();
+                window->SSTab1->setCurrentIndex(0);
+                WindowSession::showLaidOut(window);
+                return window;
+            },
+            {}, Pages::Page::Datalog};
+}
+
 // The jump-condition list with one signal chosen.
 QWidget* jumpConditionChosen(WindowSession& s) {
     JumpDat::JumpBit = 22;
@@ -847,6 +931,7 @@ const std::vector<WindowState>& Catalogue() {
         datalogOnTab(1),
         datalogOnTab(2),
         datalogOnTab(3),
+        datalogFromTool(),
         page<frmTorqueProfile>("frmTorqueProfile", Page::TorqueProfile),
         torqueProfileFor("service", "Tazmek Service", false),
         torqueProfileFor("commissioning-closing-off", "Commissioning", true),
@@ -858,6 +943,8 @@ const std::vector<WindowState>& Catalogue() {
         spoolPageReplaying(),
         {kMain, QStringLiteral("dlgJumpCondition"), jumpConditionChosen, {}},
         {kMain, QStringLiteral("frmLCD"), virtualDisplayLit, {}},
+        {kMain, QStringLiteral("frmSpool-live-simulated"), spoolLiveRunSimulated, kMainMenuLinkOverlaps, Page::Spool},
+        {kMain, QStringLiteral("frmLCD-simulated"), virtualDisplaySimulated, {}},
         page<frmTest>("frmTest", Page::Test),
         {kMain, QStringLiteral("frmTest-battery"), testPageWithBattery,
          {{QStringLiteral("shpBat_2"), QStringLiteral("shpBat_0")}}, Page::Test},

@@ -166,8 +166,7 @@ void frmConfigure::buildHeaderAndStatus() {
     imgMainMenu = menuPicture;
     imgMainMenu->setStyleSheet(QStringLiteral("QLabel { background-color: #800000; }"));
     imgMainMenu->setCursor(Qt::PointingHandCursor);
-    shpHotSquare = shape(this, tr8("shpHotSquare"), QColor(Qt::transparent), {120, kFormHeight - 630, 1560, 360});
-    shpHotSquare->hide();
+    shpHotSquare = addHotSquare(imgMainMenu);
     imgHelp = place(new ClickLabel(tr8("?"), this), tr8("imgHelp"), {kFormWidth - 600, kFormHeight - 600, 360, 300});
     imgHelp->setCursor(Qt::PointingHandCursor);
     imgHelp->setAlignment(Qt::AlignCenter);
@@ -977,7 +976,6 @@ void frmConfigure::FillTriggerLists() {
 // --- Pointer ---
 
 void frmConfigure::mouseMoveEvent(QMouseEvent* event) {
-    shpHotSquare->hide();
-    lblMain->setAutoFillBackground(false);
+    mainMenuLink_Leave();
     PageForm::mouseMoveEvent(event);
 }

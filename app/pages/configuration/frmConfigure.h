@@ -455,5 +455,6 @@ private:
     void travelUnit_Click(bool degrees);
     void CmdAdvanced_Click();
     void mainMenuLink_MouseMove();
+    void mainMenuLink_Leave();
     // ---- end of control handlers ----
 };

@@ -178,8 +178,10 @@ void frmConfigure::connectHandlers() {
     onChosen(OptTurns, [this] { travelUnit_Click(false); });
 
     connect(static_cast<ClickLabel*>(imgHelp), &ClickLabel::clicked, this, [] { ShowHelpPage(kHelpPage); });
-    for (QLabel* link : {lblMain, imgMainMenu})
+    for (QLabel* link : {lblMain, imgMainMenu}) {
         connect(static_cast<ClickLabel*>(link), &ClickLabel::mouseMoved, this, &frmConfigure::mainMenuLink_MouseMove);
+        connect(static_cast<ClickLabel*>(link), &ClickLabel::left, this, &frmConfigure::mainMenuLink_Leave);
+    }
     connect(CmdAdvanced, &QPushButton::clicked, this, &frmConfigure::CmdAdvanced_Click);
 
     // The dependent controls and the diagram's bars start in step with the design values; the
@@ -389,6 +391,11 @@ void frmConfigure::travelUnit_Click(bool degrees) {
 void frmConfigure::mainMenuLink_MouseMove() {
     shpHotSquare->show();
     lblMain->setAutoFillBackground(true);
+}
+
+void frmConfigure::mainMenuLink_Leave() {
+    shpHotSquare->hide();
+    lblMain->setAutoFillBackground(false);
 }
 
 void frmConfigure::CmdAdvanced_Click() {

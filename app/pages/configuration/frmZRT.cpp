@@ -111,15 +111,11 @@ frmZRT::frmZRT(QWidget* parent) : PageForm(PageOpenFlags::ZRTPageOpen, QStringLi
     menuPicture->setCursor(Qt::PointingHandCursor);
     connect(menuPicture, &ClickLabel::clicked, this, &PageForm::ShowMainMenu);
     imgMainMenu = menuPicture;
-    shpHotSquare = place(new QFrame(this), tr8("shpHotSquare"), 120, kFormHeight - 630, 1560, 360);
-    shpHotSquare->setFrameShape(QFrame::Box);
-    shpHotSquare->hide();
-    shpHotSquare->lower();
-    for (QLabel* link : {lblMain, imgMainMenu})
-        connect(static_cast<ClickLabel*>(link), &ClickLabel::mouseMoved, this, [this] {
-            shpHotSquare->show();
-            lblMain->setAutoFillBackground(true);
-        });
+    shpHotSquare = addHotSquare(imgMainMenu);
+    for (QLabel* link : {lblMain, imgMainMenu}) {
+        connect(static_cast<ClickLabel*>(link), &ClickLabel::mouseMoved, this, [this] { lightMainMenuLink(true); });
+        connect(static_cast<ClickLabel*>(link), &ClickLabel::left, this, [this] { lightMainMenuLink(false); });
+    }
 
     tmrMonitorLoop = new QTimer(this);
     tmrMonitorLoop->setObjectName(tr8("tmrMonitorLoop"));
@@ -227,9 +223,13 @@ void frmZRT::Form_Load() {
     }
 }
 
+void frmZRT::lightMainMenuLink(bool lit) {
+    shpHotSquare->setVisible(lit);
+    lblMain->setAutoFillBackground(lit);
+}
+
 void frmZRT::mouseMoveEvent(QMouseEvent* event) {
-    shpHotSquare->hide();
-    lblMain->setAutoFillBackground(false);
+    lightMainMenuLink(false);
     PageForm::mouseMoveEvent(event);
 }
 

@@ -85,6 +85,7 @@ public:
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
+    void lightMainMenuLink(bool lit);
 
 private:
     void buildSettings();

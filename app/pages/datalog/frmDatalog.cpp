@@ -205,8 +205,10 @@ void frmDatalog::buildSetUp() {
 
 void frmDatalog::buildStatusLines() {
     lblStatusCaption = label(this, QStringLiteral("lblStatusCaption"), QStringLiteral("Status:"), TwipsRect(120, 5380, 700, 255));
-    lblStatus = label(this, QStringLiteral("lblStatus"), QStringLiteral("Inactive"), TwipsRect(840, 5340, 2415, 315));
+    // Two lines high, so that the longest status ("Download Failed - File Not Saved") shows whole.
+    lblStatus = label(this, QStringLiteral("lblStatus"), QStringLiteral("Inactive"), TwipsRect(840, 5250, 2415, 510));
     lblStatus->setStyleSheet(kStatusStyle);
+    lblStatus->setWordWrap(true);
     ProgressBar1 = placed(new QProgressBar(this), QStringLiteral("ProgressBar1"), TwipsRect(120, 5800, 3135, 255));
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setValue(0);

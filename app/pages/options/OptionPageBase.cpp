@@ -101,6 +101,7 @@ OptionPageBase::OptionPageBase(bool& openFlag, const Card& card, QWidget* parent
     connect(lblMain, &ClickLabel::clicked, this, &OptionPageBase::imgMainMenu_Click);
     connect(imgMainMenu, &ClickLabel::mouseMoved, this, [this] { lightMainMenu(true); });
     connect(lblMain, &ClickLabel::mouseMoved, this, [this] { lightMainMenu(true); });
+    for (ClickLabel* link : {imgMainMenu, lblMain}) connect(link, &ClickLabel::left, this, [this] { lightMainMenu(false); });
 }
 
 OptionPageBase::~OptionPageBase() {
@@ -115,8 +116,10 @@ void OptionPageBase::BuildAuxInputs(int left, int top, int width, int height) {
                          width, height);
     for (int n = 1; n <= OptionPageRules::kAuxInputs; ++n) {
         const int rowTop = 300 + (n - 1) * 420;
-        label(fraAuxInputs, QStringLiteral("lblAux%1").arg(n), QStringLiteral("Aux%1:").arg(n), 120, rowTop + 30, 540);
-        QComboBox* list = dropDownList(fraAuxInputs, QStringLiteral("cbAux%1Input").arg(n), 660, rowTop, width - 780);
+        // The lists take all the frame's width the captions leave, so that an item such as
+        // "Close on closing contact" shows whole in the narrowest frame.
+        label(fraAuxInputs, QStringLiteral("lblAux%1").arg(n), QStringLiteral("Aux%1:").arg(n), 60, rowTop + 30, 450);
+        QComboBox* list = dropDownList(fraAuxInputs, QStringLiteral("cbAux%1Input").arg(n), 510, rowTop, width - 555);
         cbAuxInput[std::size_t(n - 1)] = list;
         connect(list, &QComboBox::currentIndexChanged, this, [this, n] { cbAuxInput_Click(n); });
     }

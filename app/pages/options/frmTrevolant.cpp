@@ -74,7 +74,8 @@ void frmTrevolant::buildLayout() {
 
     fraAOLOS = frame(fraCalibrate, QStringLiteral("fraAOLOS"), QStringLiteral("Action on loss of set point signal"),
                      120, 3060, kLeftWidth, 780);
-    cboSigLoss = dropDownList(fraAOLOS, QStringLiteral("cboSigLoss"), 120, 330, kLeftWidth - 240);
+    // Nearly the frame's width: its longest item ("Move Valve to Maximum set point position") shows whole.
+    cboSigLoss = dropDownList(fraAOLOS, QStringLiteral("cboSigLoss"), 60, 330, kLeftWidth - 120);
 
     fraSetPoints = frame(fraCalibrate, QStringLiteral("fraSetPoints"), QStringLiteral("Valve Position Set Points"),
                          kRightLeft, 300, kRightWidth, 2460);
