@@ -1,6 +1,7 @@
 #include "platform/DateText.h"
 
 #include <QLocale>
+#include <iterator>
 
 namespace platform {
 
@@ -9,7 +10,16 @@ QString GeneralDateTimeText(const QDateTime& t) {
     // always written in full: a two-digit year in a log or report is ambiguous.
     QString dateFormat = QLocale().dateFormat(QLocale::ShortFormat);
     if (!dateFormat.contains(QStringLiteral("yyyy"))) dateFormat.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-    return QLocale().toString(t.date(), dateFormat) + QLatin1Char(' ') + t.time().toString(QStringLiteral("HH:mm:ss"));
+    // " HH:mm:ss" written digit by digit: parsing a format for it costs more than the text.
+    const QTime time = t.time();
+    const auto digit = [](int n) { return char16_t(u'0' + n); };
+    const char16_t clock[] = {u' ',
+                              digit(time.hour() / 10),   digit(time.hour() % 10),   u':',
+                              digit(time.minute() / 10), digit(time.minute() % 10), u':',
+                              digit(time.second() / 10), digit(time.second() % 10)};
+    QString text = QLocale().toString(t.date(), dateFormat);
+    text.append(QStringView(clock, qsizetype(std::size(clock))));
+    return text;
 }
 
 }  // namespace platform

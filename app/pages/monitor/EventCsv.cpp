@@ -45,6 +45,10 @@ constexpr std::array<const char*, 4> kSourceHeaders{"RC Dis", "RC Mbus", "RC Cor
 
 QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
+// A relay is on when its contact is made: a normally open contact with its bit set, or a
+// normally closed one with its bit clear.
+bool contactMade(bool normallyClosedContact, bool state) { return state != normallyClosedContact; }
+
 bool normallyClosed(std::uint8_t setting) { return bit(setting, 0); }
 
 }  // namespace
@@ -96,6 +100,13 @@ class Cells {
 public:
     explicit Cells(QStringList& list) : list_(&list) {}
     explicit Cells(QString& text) : text_(&text) {}
+    // A "1" or "0" cell, the most common kind, in one append.
+    Cells& flag(bool on) {
+        if (list_) return *this << EventCsv::flag(on);
+        text_->append(first_ ? (on ? QLatin1String("1") : QLatin1String("0")) : (on ? QLatin1String(",1") : QLatin1String(",0")));
+        first_ = false;
+        return *this;
+    }
     Cells& operator<<(const QString& cell) {
         if (list_) {
             list_->append(cell);
@@ -114,21 +125,21 @@ private:
 };
 
 void statusBits(Cells& out, const EventRecord& e) {
-    for (const StatusColumn& c : kStatusColumns) out << flag(bit(e[std::size_t(c.byte)], c.bit) == c.whenSet);
+    for (const StatusColumn& c : kStatusColumns) out.flag(bit(e[std::size_t(c.byte)], c.bit) == c.whenSet);
 }
 
 void relayStates(Cells& out, const EventRecord& e, const std::array<std::uint8_t, 8>& relaySettings) {
-    for (int k = 0; k < 8; ++k) out << SetRelayCsvCell(normallyClosed(relaySettings[std::size_t(k)]), bit(e[kRelays], k));
+    for (int k = 0; k < 8; ++k) out.flag(contactMade(normallyClosed(relaySettings[std::size_t(k)]), bit(e[kRelays], k)));
 }
 
 void faultBits(Cells& out, const EventRecord& e) {
-    for (int b = 0; b < 3; ++b) out << flag(bit(e[kStatusE], b));
+    for (int b = 0; b < 3; ++b) out.flag(bit(e[kStatusE], b));
 }
 
 void remoteSource(Cells& out, std::int32_t controlConfiguration) {
     const bool b12 = (controlConfiguration >> 12) & 1;
     const bool b11 = (controlConfiguration >> 11) & 1;
-    out << flag(!b12 && !b11) << flag(b12 && !b11) << flag(!b12 && b11) << flag(b12 && b11);
+    out.flag(!b12 && !b11).flag(b12 && !b11).flag(!b12 && b11).flag(b12 && b11);
 }
 
 void rowCells(Cells& out, const EventRecord& e, const PageVariables& page) {
@@ -154,11 +165,7 @@ QStringList DecodeStatusBitsForCsv(const EventRecord& e) {
     return listOf([&](Cells& out) { statusBits(out, e); });
 }
 
-QString SetRelayCsvCell(bool normallyClosedContact, bool state) {
-    // A relay is on when its contact is made: a normally open contact with its bit set, or a
-    // normally closed one with its bit clear.
-    return flag(state != normallyClosedContact);
-}
+QString SetRelayCsvCell(bool normallyClosedContact, bool state) { return flag(contactMade(normallyClosedContact, state)); }
 
 QStringList RelayStatesForCsv(const EventRecord& e, const std::array<std::uint8_t, 8>& relaySettings) {
     return listOf([&](Cells& out) { relayStates(out, e, relaySettings); });
