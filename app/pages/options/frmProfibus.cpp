@@ -179,8 +179,10 @@ void frmProfibus::buildMonitor() {
                                                              {cmdOpen, TestCommand::Open},
                                                              {cmdESD, TestCommand::Esd},
                                                              {cmdPosition, TestCommand::Position}};
-    for (const auto& [button, command] : commands)
-        connect(button, &QPushButton::clicked, this, [this, command] { RunTestCommand(command); });
+    for (const auto& entry : commands) {
+        const TestCommand command = entry.second;
+        connect(entry.first, &QPushButton::clicked, this, [this, command] { RunTestCommand(command); });
+    }
 }
 
 QList<QWidget*> frmProfibus::BusyFrames() const {
