@@ -11,10 +11,10 @@
 
 namespace UtilityFuncs {
 
-void ReadActuatorClock() {
+bool ReadActuatorClock() {
     constexpr std::uint8_t kReturnCurrentTime = 0x20;
     FuncRequest request = MakeRequest(kReturnCurrentTime);
-    if (!ZRfunc(request)) return;
+    if (!ZRfunc(request)) return false;
 
     ClockSyncRecord& sync = GlobalsAndDefs::ClockSync;
     const auto& r = CommDef::ReplyData4;  // least significant byte first
@@ -25,6 +25,7 @@ void ReadActuatorClock() {
     CommsLinks::serialLog().AppendText(QStringLiteral("ZR Clock Count: ") + QString::number(count) +
                                        QStringLiteral(" , PC Time: ") + platform::GeneralDateTimeText(now));
     sync.setPCTime(now);
+    return true;
 }
 
 }  // namespace UtilityFuncs

@@ -221,6 +221,37 @@ TEST_F(DatalogPage, InterruptedDownloadLeavesTheEarlierFile) {
     EXPECT_TRUE(page->cmdGet->isEnabled());
 }
 
+// A header read that goes unanswered (relay settings, software version or clock) stops the
+// download before any block is asked for: the earlier file and what the page shows stay.
+TEST_F(DatalogPage, AFailedHeaderReadStopsTheDownloadAndKeepsTheEarlierFile) {
+    // The start of the request body the actuator does not answer.
+    for (const char* lost : {"A0 2C", "A0 37", "0B 00", "20 00"}) {
+        SCOPED_TRACE(lost);
+        GlobalsAndDefs::MainSoftwareType = 4;
+        const auto page = openPage();
+        const QString path = env.filePath(QStringLiteral("pump.dfg"));
+        link.lose = {};
+        getInto(*page, path, MsgResult::Yes);
+        ASSERT_EQ(page->lblStatus->text(), QStringLiteral("Data Loaded"));
+        const QByteArray earlier = readAll(path);
+        const auto shown = page->TorqueDat[0].CloseLastPeak;
+        const bool lastTab = page->SSTab1->isTabVisible(3);
+        link.takeRequests();
+
+        link.lose = [lost](const QByteArray& frame) { return RequestBody(frame).startsWith(QLatin1String(lost)); };
+        getInto(*page, path, MsgResult::Yes);
+        const QStringList requests = link.takeRequests();
+        ASSERT_FALSE(requests.isEmpty());
+        EXPECT_TRUE(requests.last().startsWith(QLatin1String(lost))) << "nothing is asked after the failed read: " << requests.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(readAll(path), earlier);
+        EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Download Failed - File Not Saved"));
+        EXPECT_EQ(page->TorqueDat[0].CloseLastPeak, shown);
+        EXPECT_EQ(page->SSTab1->isTabVisible(3), lastTab);
+        EXPECT_TRUE(page->cmdGet->isEnabled());
+        link.lose = {};
+    }
+}
+
 TEST_F(DatalogPage, GetWithoutAFileAsksForOneAndCancelSendsNothing) {
     const auto page = openPage();
     click(page->cmdGet);  // the message, then the save dialog, which the recorder cancels

@@ -574,10 +574,17 @@ void frmDatalog::cmdGet_Click() {
         EnableDatalogControls(true);
         return;
     }
-    DatalogRequests::GetRelaySettings(RelaySettings);
-    CommFuncs::GetSoftwareVersion();
+    // The file's header needs the relay settings, the software version and a fresh clock pair:
+    // without any of them the download stops before it starts and nothing is saved. Each read has
+    // already reported its own fault.
+    const bool headerRead =
+        DatalogRequests::GetRelaySettings(RelaySettings) && CommFuncs::GetSoftwareVersion() && UtilityFuncs::ReadActuatorClock();
+    if (!headerRead) {
+        lblStatus->setText(QStringLiteral("Download Failed - File Not Saved"));
+        EnableDatalogControls(true);
+        return;
+    }
     SetDatalogTabs();
-    UtilityFuncs::ReadActuatorClock();
     const QDateTime retrievalTime = QDateTime::currentDateTime();
     ClearBlockData();
     BarProgress progress(lblStatus, ProgressBar1,
