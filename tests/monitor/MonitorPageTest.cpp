@@ -37,6 +37,10 @@ namespace {
 
 using platform::MsgResult;
 
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 class MonitorPage : public ::testing::Test {
 protected:
@@ -104,6 +108,7 @@ TEST_F(MonitorPage, LiveRunIsShownSavedAndPlayedBack) {
     EXPECT_EQ(requests.first(), QStringLiteral("01 6E 00 00 00")) << "the control configuration first";
     EXPECT_EQ(requests.last(), QStringLiteral("29 02 28 00 00")) << "10 s: 40 records";
     EXPECT_TRUE(CommDef::SpoolActive);
+    EXPECT_FALSE(page->chkSaveToFile->isEnabled()) << "saving cannot be switched off during the run";
     EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Spool Running..."));
     EXPECT_FALSE(page->cmdStartSpool->isEnabled());
     EXPECT_FALSE(page->fraMode->isEnabled());
@@ -119,6 +124,7 @@ TEST_F(MonitorPage, LiveRunIsShownSavedAndPlayedBack) {
     EXPECT_FALSE(CommDef::SpoolActive);
     EXPECT_FALSE(sim.spooling()) << "the actuator's run ended with its 40th message";
     EXPECT_TRUE(page->cmdStartSpool->isEnabled());
+    EXPECT_TRUE(page->chkSaveToFile->isEnabled());
     EXPECT_EQ(page->txtSecs->text(), QStringLiteral("10")) << "the run time is back in the box";
     // The valve travelled: from 41 % to 80 %, a percent a record.
     EXPECT_EQ(positions.first(), QStringLiteral(" 41%"));
@@ -200,7 +206,7 @@ TEST_F(MonitorPage, ARunThatReceivesNothingEndsAfterItsStartTimeOut) {
     EXPECT_TRUE(page->imgMainMenu->isEnabled());
 }
 
-TEST_F(MonitorPage, AFullDiskStopsTheRunKeepingWhatWasWritten) {
+TEST_F(MonitorPage, AFullDiskStopsTheRunAndSavesNothing) {
     auto page = openPage();
     SpoolFile::SpoolWriter::setDeviceFactory([](const QString&) { return std::make_unique<FillingDevice>(44 + 3 * 20); });
     page->chkSaveToFile->click();
@@ -213,6 +219,44 @@ TEST_F(MonitorPage, AFullDiskStopsTheRunKeepingWhatWasWritten) {
     EXPECT_TRUE(boxes.messages[0].text.contains(QStringLiteral("No space left on device")));
     EXPECT_FALSE(CommDef::SpoolActive);
     EXPECT_FALSE(page->SpoolFileOpen);
+}
+
+// An existing file chosen and agreed to be replaced stays as it was until a whole new one takes
+// its place: a start the actuator does not answer and a run that receives nothing leave it; a
+// run that receives records replaces it. The replace question is asked once, at the choice.
+TEST_F(MonitorPage, AChosenEarlierSpoolFileStaysUntilAWholeRunReplacesIt) {
+    auto page = openPage();
+    const QString path = env.writeFile(QStringLiteral("old.spl"), "an earlier run");
+    page->chkSaveToFile->click();
+    const auto chooseAndStart = [&] {
+        boxes.messages.clear();
+        boxes.fileAnswers.push_back(path);
+        boxes.answers.push_back(MsgResult::Yes);
+        click(page->cmdFile);
+        click(page->cmdStartSpool);
+        EXPECT_EQ(boxes.texts().value(0), QStringLiteral("Warning - File already exists. Delete & Replace?"));
+    };
+
+    link.lose = [](const QByteArray& frame) { return RequestBody(frame).startsWith(QLatin1String("29")); };
+    chooseAndStart();
+    EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Failed spool!"));
+    EXPECT_EQ(readAll(path), QByteArray("an earlier run"));
+    link.lose = {};
+
+    chooseAndStart();
+    ASSERT_TRUE(page->run().Running());
+    EXPECT_EQ(boxes.texts().size(), 1) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    for (int q = 0; q <= SpoolRun::kStartTimeoutTicks / 2 && page->run().Running(); ++q) quarterSecond(*page, false);
+    EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Spool Stopped - no data received"));
+    EXPECT_EQ(readAll(path), QByteArray("an earlier run"));
+
+    page->txtSecs->setText(QStringLiteral("1"));  // four records
+    chooseAndStart();
+    for (int q = 0; q < 3; ++q) quarterSecond(*page);
+    EXPECT_EQ(readAll(path), QByteArray("an earlier run")) << "replaced only when the run ends";
+    quarterSecond(*page);
+    EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Spool Completed"));
+    EXPECT_EQ(readAll(path).size(), 44 + 4 * 20);
 }
 
 TEST_F(MonitorPage, ClosingThePageDuringARunClosesTheFileAndTheRun) {
@@ -336,6 +380,32 @@ TEST_F(MonitorPage, GetDatalogSavesADataLogThatViewsAsEvents) {
     EXPECT_NE(page->lblTime->text(), QStringLiteral("00 h : 00 m : 00 s"));
     EXPECT_TRUE(page->cmdGet->isEnabled());
     EXPECT_EQ(page->lcdWindow(), nullptr) << "events are not drawn on the virtual display";
+}
+
+// A data-log Get into an existing file chosen for replacing: a header read or a block read that
+// goes unanswered saves nothing and the earlier file stays.
+TEST_F(MonitorPage, AFailedGetDatalogKeepsTheChosenEarlierFile) {
+    sim::FillDemoDatalog(sim);
+    for (const char* lost : {"0B 00", "2A"}) {
+        SCOPED_TRACE(lost);
+        auto page = openPage();
+        page->OptMode[2]->click();
+        const QString path = env.writeFile(QStringLiteral("old.dfg"), "an earlier log");
+        boxes.messages.clear();
+        boxes.fileAnswers.push_back(path);
+        boxes.answers.push_back(MsgResult::Yes);
+        click(page->cmdFile);
+        link.lose = [lost](const QByteArray& frame) { return RequestBody(frame).startsWith(QLatin1String(lost)); };
+        click(page->cmdGet);
+        link.lose = {};
+        const QStringList requests = link.takeRequests();
+        ASSERT_FALSE(requests.isEmpty());
+        EXPECT_TRUE(requests.last().startsWith(QLatin1String(lost))) << requests.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(readAll(path), QByteArray("an earlier log"));
+        EXPECT_EQ(page->lblStatus->text(), QStringLiteral("File Not Saved"));
+        EXPECT_FALSE(boxes.texts().contains(QStringLiteral("File Saved - do you want to load and view data?")));
+        EXPECT_TRUE(page->cmdGet->isEnabled());
+    }
 }
 
 TEST_F(MonitorPage, ZeroDatalogDataAsksThenClears) {

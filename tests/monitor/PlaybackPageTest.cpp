@@ -330,6 +330,14 @@ TEST_F(PlaybackPage, MarkOnSpoolRecordsAndDatalogEvents) {
     EXPECT_EQ(page->MarkTime, 0.0);
     EXPECT_EQ(page->cmdMarkZero->text(), QStringLiteral("Mark"));
 
+    // A mark belongs to its file: loading another one clears it.
+    click(page->cmdMarkZero);
+    ASSERT_NE(page->MarkTime, 0.0);
+    page->txtFileName->setText(writeSpoolFile());
+    page->LoadSpoolFile();
+    EXPECT_EQ(page->MarkTime, 0.0);
+    EXPECT_EQ(page->cmdMarkZero->text(), QStringLiteral("Mark"));
+
     // A data-log event: whole seconds of its clock count, by software generation.
     page->FileKind = 2;
     SpoolDefs::SpoolDat = SpoolRecord{};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -67,12 +68,13 @@ TEST_F(SpoolFileTest, RoundTripOfBothHeaderKindsWithATrailingPiece) {
     for (const int type : {1, 2, 4}) {
         SCOPED_TRACE(type);
         const QString file = path("run.spl");
+        QFile::remove(file);
         SpoolWriter writer;
         ASSERT_FALSE(writer.Open(file, header(type)));
         for (int n = 1; n <= 10; ++n) ASSERT_FALSE(writer.Append(record(n)));
-        // Every record is in the file at once, before the writer closes it.
-        EXPECT_EQ(readAll(file).size(), HeaderSize(type) + 10 * 20);
-        writer.Close();
+        // The file takes its name when the writer closes.
+        EXPECT_FALSE(QFile::exists(file));
+        EXPECT_FALSE(writer.Close());
         {
             QFile f(file);
             ASSERT_TRUE(f.open(QIODevice::Append));
@@ -148,6 +150,35 @@ TEST_F(SpoolFileTest, MissingShortNamedAndTruncatedFiles) {
     EXPECT_EQ(reader.RecordCount(), 0);
 }
 
+// An earlier file of the chosen name is replaced only by a run that wrote records; with no
+// earlier file a run without records leaves a header-only file. Nothing else stays beside it.
+TEST_F(SpoolFileTest, AnEarlierFileIsReplacedOnlyByARunWithRecords) {
+    const struct {
+        bool earlier;
+        int records;
+        qint64 size;  // of the chosen file after the close; 0: the earlier file, unchanged
+    } cases[] = {{true, 0, 0}, {true, 2, 44 + 2 * 20}, {false, 0, 44}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.earlier << " " << c.records);
+        const QString file = path("run.spl");
+        QFile::remove(file);
+        if (c.earlier) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("an earlier run");
+        }
+        SpoolWriter writer;
+        ASSERT_FALSE(writer.Open(file, header(2)));
+        for (int n = 1; n <= c.records; ++n) ASSERT_FALSE(writer.Append(record(n)));
+        EXPECT_FALSE(writer.Close());
+        if (c.size == 0)
+            EXPECT_EQ(readAll(file), QByteArray("an earlier run"));
+        else
+            EXPECT_EQ(readAll(file).size(), c.size);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("run.spl")});
+    }
+}
+
 TEST_F(SpoolFileTest, AFullDiskEndsTheWritingWithAMessage) {
     SpoolWriter::setDeviceFactory([](const QString&) { return std::make_unique<FillingDevice>(44 + 2 * 20); });
     SpoolWriter writer;
@@ -158,6 +189,7 @@ TEST_F(SpoolFileTest, AFullDiskEndsTheWritingWithAMessage) {
     ASSERT_TRUE(failure);
     EXPECT_TRUE(failure->contains(QStringLiteral("No space left on device")));
     EXPECT_TRUE(failure->contains(QStringLiteral("/spool/full.spl")));
+    EXPECT_TRUE(failure->contains(QStringLiteral("nothing was saved")));
     EXPECT_FALSE(writer.IsOpen());
     EXPECT_EQ(writer.RecordsWritten(), 2);
     EXPECT_TRUE(writer.Append(record(4))) << "nothing more is written";

@@ -4,6 +4,7 @@
 #include "app/comms/CoreExchange.h"
 #include "app/comms/Frames.h"
 #include "app/common/UtilityFuncs.h"
+#include "app/session/ActuatorClock.h"
 #include "platform/MsgBox.h"
 
 namespace DatalogRequests {
@@ -23,6 +24,10 @@ bool GetRelaySettings(std::array<std::uint8_t, 8>& s) {
                       CommFuncs::PeekUserRam3Bytes(52, s[4], s[5], s[6]) && CommFuncs::PeekUserRam3Bytes(55, s[7], unused, unused);
     if (!read) platform::MsgBox(QStringLiteral("Error in 'GetRelaySettings' 0"), platform::MsgButtons::Ok, kProgramTitle);
     return read;
+}
+
+bool ReadDownloadHeader(std::array<std::uint8_t, 8>& relaySettings) {
+    return GetRelaySettings(relaySettings) && CommFuncs::GetSoftwareVersion() && UtilityFuncs::ReadActuatorClock();
 }
 
 bool ReadStrokeTimeConstant(std::uint8_t& value) {

@@ -11,6 +11,12 @@ namespace DatalogRequests {
 // 'GetRelaySettings' 0"; false then.
 bool GetRelaySettings(std::array<std::uint8_t, 8>& settings);
 
+// What a downloaded data-log file's header needs from the actuator, in this order: the relay
+// settings, the software version and a fresh clock pair. Stops at the first read that fails
+// (each has reported its own fault); false then, and the download must not go on: a file with
+// an unknown version, zeroed relays or a stale clock would pass for a good one.
+bool ReadDownloadHeader(std::array<std::uint8_t, 8>& relaySettings);
+
 // The stroke time constant at RAM 35; false (value unchanged) without an answer.
 bool ReadStrokeTimeConstant(std::uint8_t& value);
 

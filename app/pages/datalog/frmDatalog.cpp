@@ -38,7 +38,6 @@
 #include "app/pages/datalog/TorqueReferenceFile.h"
 #include "app/pages/datalog/frmChoiceXThree.h"
 #include "app/pages/datalog/PageWidgets.h"
-#include "app/session/ActuatorClock.h"
 #include "app/session/HelpPages.h"
 #include "app/session/ViewerReport.h"
 #include "app/session/dlgFileViewer.h"
@@ -574,12 +573,7 @@ void frmDatalog::cmdGet_Click() {
         EnableDatalogControls(true);
         return;
     }
-    // The file's header needs the relay settings, the software version and a fresh clock pair:
-    // without any of them the download stops before it starts and nothing is saved. Each read has
-    // already reported its own fault.
-    const bool headerRead =
-        DatalogRequests::GetRelaySettings(RelaySettings) && CommFuncs::GetSoftwareVersion() && UtilityFuncs::ReadActuatorClock();
-    if (!headerRead) {
+    if (!DatalogRequests::ReadDownloadHeader(RelaySettings)) {
         lblStatus->setText(QStringLiteral("Download Failed - File Not Saved"));
         EnableDatalogControls(true);
         return;

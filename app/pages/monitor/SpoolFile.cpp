@@ -1,6 +1,7 @@
 #include "app/pages/monitor/SpoolFile.h"
 
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QtEndian>
 
 namespace SpoolFile {
@@ -118,8 +119,8 @@ std::optional<QString> SpoolWriter::Open(const QString& path, const SpoolHeader&
     if (deviceFactory()) {
         device_ = deviceFactory()(path);
     } else {
-        auto file = std::make_unique<QFile>(path);
-        if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        auto file = std::make_unique<QSaveFile>(path);
+        if (!file->open(QIODevice::WriteOnly))
             return withFile(QStringLiteral("Unable to create the spool file: ") + file->errorString(), path);
         device_ = std::move(file);
     }
@@ -139,20 +140,39 @@ std::optional<QString> SpoolWriter::Append(const SpoolRecord& record) {
 
 std::optional<QString> SpoolWriter::write(const QByteArray& bytes) {
     bool written = device_->write(bytes) == bytes.size();
-    // Handed to the system at once: a crash of the program loses nothing written so far.
-    if (auto* file = qobject_cast<QFile*>(device_.get())) written = file->flush() && written;
+    // Handed to the system at once, so a full disk shows at the record that meets it.
+    if (auto* file = qobject_cast<QFileDevice*>(device_.get())) written = file->flush() && written;
     if (written) return std::nullopt;
     const QString why = device_->errorString();
-    Close();
-    return withFile(QStringLiteral("Unable to write to the spool file (%1). Spooling stopped; the records received so far are in the file.")
+    drop();
+    return withFile(QStringLiteral("Unable to write to the spool file (%1). Spooling stopped; nothing was saved and an earlier file of "
+                                   "that name is unchanged.")
                         .arg(why),
                     path_);
 }
 
-void SpoolWriter::Close() {
-    if (!device_) return;
-    device_->close();
+void SpoolWriter::drop() {
+    if (auto* file = qobject_cast<QSaveFile*>(device_.get())) file->cancelWriting();
     device_.reset();
+}
+
+std::optional<QString> SpoolWriter::Close() {
+    if (!device_) return std::nullopt;
+    auto* file = qobject_cast<QSaveFile*>(device_.get());
+    if (!file) {
+        device_->close();
+        device_.reset();
+        return std::nullopt;
+    }
+    if (records_ == 0 && QFileInfo::exists(path_)) {
+        drop();
+        return std::nullopt;
+    }
+    const bool committed = file->commit();
+    const QString why = file->errorString();
+    device_.reset();
+    if (committed) return std::nullopt;
+    return withFile(QStringLiteral("Unable to save the spool file (%1). An earlier file of that name is unchanged.").arg(why), path_);
 }
 
 // --- Reader ---

@@ -50,9 +50,10 @@ struct HeaderParse {
 };
 HeaderParse ParseHeader(const QByteArray& bytes);
 
-// Appends the records of a live run to a new file. Every record is pushed to the system as it
-// is written, so what was received survives a crash of the program or a lost link; a write the
-// device does not take (a full disk) is reported and ends the writing.
+// Writes the records of a live run. They go into a new file of its own, each pushed to the
+// system as it is written; the chosen name is given to it only when the run closes the writer
+// with the file whole, so a run that received nothing keeps an earlier file as it was. A write the device does not take (a full disk) is reported, ends
+// the writing and saves nothing.
 class SpoolWriter {
 public:
     // Opens the file for a test device instead of a file: tests give one that fills up.
@@ -64,17 +65,21 @@ public:
     SpoolWriter(const SpoolWriter&) = delete;
     SpoolWriter& operator=(const SpoolWriter&) = delete;
 
-    // Creates (replaces) the file and writes its header; the reason, naming the file, when not.
+    // Starts the new file and writes its header; the reason, naming the file, when not.
     std::optional<QString> Open(const QString& path, const SpoolHeader& header);
-    // The reason, naming the file, when the record could not be written whole; the file is
-    // closed then.
+    // The reason, naming the file, when the record could not be written whole; nothing is saved
+    // then and the writer is closed.
     std::optional<QString> Append(const SpoolRecord& record);
-    void Close();
+    // Ends the writing. The new file takes the chosen name when it holds a record, or when no file
+    // had that name (a header-only file); otherwise it is dropped. The reason when the file could
+    // not be put in place (the earlier one is then unchanged).
+    std::optional<QString> Close();
     bool IsOpen() const { return device_ != nullptr; }
     qint64 RecordsWritten() const { return records_; }
 
 private:
     std::optional<QString> write(const QByteArray& bytes);
+    void drop();  // ends the writing and throws the new file away
 
     std::unique_ptr<QIODevice> device_;
     QString path_;

@@ -169,11 +169,15 @@ void frmDoctor::cmdStart_Click() {
 // then nothing more is read or shown.
 void frmDoctor::Diagnose() {
     const QPointer<frmDoctor> self(this);
-    const auto failed = [&self] {
+    bool groupLampsShown = false;
+    const auto failed = [&self, &groupLampsShown] {
         platform::SetFormBusy(false, nullptr);
         if (!self) return;  // closed while the read waited: nothing to tell
         MsgBox(QStringLiteral("Comms Failed! Check!"), MsgButtons::Ok, kTitle);
-        if (self) self->lblFaultsFound->setText(QStringLiteral("Comms Failed."));
+        if (!self) return;
+        // Verdicts of an earlier run beside "Comms Failed." would pass for this one's.
+        self->ClearDiagnosis(groupLampsShown);
+        self->lblFaultsFound->setText(QStringLiteral("Comms Failed."));
     };
     lblFaultsFound->setText(QStringLiteral("Fetching data from Actuator..."));
     platform::SetFormBusy(true, nullptr);
@@ -181,6 +185,7 @@ void frmDoctor::Diagnose() {
     if (!peekWord(Checks::kInterlockAddress, words.interlock) || !self) return failed();
     if (!peekWord(Checks::kAlarmGroupAddress, words.alarmGroup) || !self) return failed();
     ShowGroupLamps(words.alarmGroup);
+    groupLampsShown = true;
     CommFuncs::Long control = 0;
     if (!peekWord(Checks::kMotionAddress, words.motion) || !self) return failed();
     if (!peekWord(Checks::kFaultAddress, words.fault) || !self) return failed();
@@ -195,6 +200,15 @@ void frmDoctor::ShowGroupLamps(std::int32_t alarmGroup) {
     setLamp(lblControl, lamps.control);
     setLamp(lblActuator, lamps.actuator);
     setLamp(lblValve, lamps.valve);
+}
+
+void frmDoctor::ClearDiagnosis(bool keepGroupLamps) {
+    for (QLineEdit* box : txtResult)
+        if (box) showVerdict(box, Checks::Verdict{});
+    setLamp(lblBattery, false);
+    if (!keepGroupLamps)
+        for (QLabel* lamp : {lblControl, lblActuator, lblValve}) setLamp(lamp, false);
+    alarmCount_ = 0;
 }
 
 void frmDoctor::ShowDiagnosis(const DiagnosticChecks::Words& words) {

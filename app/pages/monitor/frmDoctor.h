@@ -41,6 +41,9 @@ public:
     QString BuildDiagnosticReport() const;
     // Shows the verdicts, lamps and count of a run's five words.
     void ShowDiagnosis(const DiagnosticChecks::Words& words);
+    // Every box empty and the lamps quiet, as before a first run; the three group lamps stay
+    // when they show the run that is ending.
+    void ClearDiagnosis(bool keepGroupLamps);
 
 public slots:
     // Runs the checks. While a run waits for the actuator the button is disabled, so a second

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <utility>
 
 #include "app/common/BlockDefsAndFuncs.h"
 #include "app/common/CommDef.h"
@@ -359,6 +360,8 @@ void frmSpool::setStatusText(const QString& text) { lblStatus->setText(text); }
 
 void frmSpool::SetSpoolBusy(bool busy) {
     for (QWidget* w : std::initializer_list<QWidget*>{cmdStartSpool, fraMode, fraRunTime, imgMainMenu, lblMain, cmdFile}) w->setEnabled(!busy);
+    // A run's records go to the file it started with: the choice is fixed while it runs.
+    chkSaveToFile->setEnabled(!busy && selectedMode() == RealTime);
     SetHourglass(busy);
     busy_ = busy;
 }
@@ -702,7 +705,9 @@ void frmSpool::cmdFile_Click() {
         if (!QFileInfo::exists(path)) break;
         if (platform::MsgBox(QStringLiteral("Warning - File already exists. Delete & Replace?"), platform::MsgButtons::YesNo,
                              QStringLiteral("File Already Exists"), platform::MsgIcon::Critical, 1) == platform::MsgResult::Yes) {
-            QFile::remove(path);
+            // The earlier file stays until a whole new one replaces it; the Get or Start that
+            // writes it does not ask again.
+            replaceAgreed_ = path;
             break;
         }
     }
@@ -719,6 +724,7 @@ void frmSpool::cmdFile_Click() {
 // --- Spool files ---
 
 void frmSpool::LoadSpoolFile() {
+    ClearMark();  // a mark belongs to the file it was set in
     const SpoolFile::SpoolReader::OpenResult opened = reader_.Open(txtFileName->text());
     if (opened.status != SpoolFile::SpoolReader::Status::Loaded) {
         if (opened.status == SpoolFile::SpoolReader::Status::Failed)
@@ -766,6 +772,7 @@ bool frmSpool::SaveDatalogFile(const QDateTime& pcTime) {
 }
 
 bool frmSpool::LoadDatalogFile() {
+    ClearMark();  // a mark belongs to the file it was set in
     const DfgFile::ReadResult read = DfgFile::ReadDfgFile(txtFileName->text(), DfgVariant::EventMonitor);
     // A notice about a file that was read all the same is shown before its contents are used.
     if (!read.missing && !read.message.isEmpty()) platform::MsgBox(read.message, platform::MsgButtons::Ok, kProgramTitle);
@@ -792,6 +799,14 @@ bool frmSpool::LoadDatalogFile() {
 
 // --- Get Datalog and Zero Datalog Data ---
 
+bool frmSpool::AgreeToReplace(const QString& path) {
+    const bool agreed = std::exchange(replaceAgreed_, QString()) == path;
+    // Nothing is deleted here: the writers put a new file in place only once it is whole.
+    return agreed || !QFileInfo::exists(path) ||
+           platform::MsgBox(kReplaceQuestion.arg(path), platform::MsgButtons::YesNo, QStringLiteral("File Already Exists - Replace?"),
+                            platform::MsgIcon::Critical, 1) == platform::MsgResult::Yes;
+}
+
 void frmSpool::cmdGet_Click() {
     if (!UtilityFuncs::CheckOnline()) return;
     if (txtFileName->text() == kNoFile) {
@@ -807,12 +822,7 @@ void frmSpool::cmdGet_Click() {
         SetSpoolBusy(false);
     };
     const QString path = txtFileName->text();
-    if (QFileInfo::exists(path)) {
-        if (platform::MsgBox(kReplaceQuestion.arg(path), platform::MsgButtons::YesNo, QStringLiteral("File Already Exists - Replace?"),
-                             platform::MsgIcon::Critical, 1) != platform::MsgResult::Yes)
-            return finish();
-        QFile::remove(path);
-    }
+    if (!AgreeToReplace(path)) return finish();
     SetSpoolBusy(true);
     if (!RemoteSourceRead) {
         if (!GetRemoteSource()) return finish();
@@ -821,10 +831,12 @@ void frmSpool::cmdGet_Click() {
         GetRelaySettings();
         ShowRelaySettings();
     }
-    GetRelaySettings();
-    CommFuncs::GetSoftwareVersion();
+    const bool headerRead = DatalogRequests::ReadDownloadHeader(PageRelaySettings);
     ShowRelaySettings();
-    UtilityFuncs::ReadActuatorClock();
+    if (!headerRead) {
+        setStatusText(QStringLiteral("File Not Saved"));
+        return finish();
+    }
     const QDateTime pcTime = QDateTime::currentDateTime();
     ClearBlockData();
     BarProgress progress(lblStatus, ProgressBar1, [](QLabel* l, bool alarm) { setLamp(l, alarm ? Lamp::Red : Lamp::PaleYellow); });
@@ -877,12 +889,7 @@ void frmSpool::cmdStartSpool_Click() {
             platform::MsgBox(QStringLiteral("Please Select a log file first"), platform::MsgButtons::Ok, kProgramTitle);
             return;
         }
-        if (QFileInfo::exists(path)) {
-            if (platform::MsgBox(kReplaceQuestion.arg(path), platform::MsgButtons::YesNo, QStringLiteral("File Already Exists - Replace?"),
-                                 platform::MsgIcon::Critical, 1) != platform::MsgResult::Yes)
-                return;
-            QFile::remove(path);
-        }
+        if (!AgreeToReplace(path)) return;
     }
     if (!RemoteSourceRead) {
         if (!GetRemoteSource()) return;
@@ -980,7 +987,11 @@ void frmSpool::EndRun() {
     RestoreRunTimeBoxes();
     tmrCheckForData->stop();
     CommDef::SpoolActive = false;
-    writer_.Close();
+    const auto failure = writer_.Close();
     SpoolFileOpen = false;
     SetSpoolBusy(false);
+    if (failure) {
+        setStatus(QStringLiteral("Spool Stopped - file not written"), Lamp::Red);
+        platform::MsgBox(*failure, platform::MsgButtons::Ok, kProgramTitle);
+    }
 }

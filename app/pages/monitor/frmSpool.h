@@ -231,6 +231,10 @@ private:
     void RestoreRunTimeBoxes();
     void EndRun();
     void CloseOpenFile();
+    void ClearMark();
+    // True when the named file may be written: it does not exist, or the user agreed to replace it
+    // (asked here unless already agreed when the file was chosen).
+    bool AgreeToReplace(const QString& path);
     void loadNamedFile();
     bool checkTimeBox(SpoolRun::TimeBox box, QLineEdit* edit);
     int selectedMode() const;
@@ -239,6 +243,7 @@ private:
     SpoolRun::LiveRun run_;
     SpoolRun::LiveStreamSource liveSource_;
     SpoolFile::SpoolWriter writer_;
+    QString replaceAgreed_;  // the existing file the user agreed to replace when choosing it
     SpoolFile::SpoolReader reader_;
     QElapsedTimer tickBase_;
     QPointer<frmLCD> lcd_;

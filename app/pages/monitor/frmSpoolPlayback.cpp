@@ -226,11 +226,15 @@ void frmSpool::cmdRunStop_Click() {
 
 // --- Zero mark ---
 
+void frmSpool::ClearMark() {
+    MarkTime = 0;
+    cmdMarkZero->setText(QStringLiteral("Mark"));
+    paintButton(cmdMarkZero, kTeal);
+}
+
 void frmSpool::cmdMarkZero_Click() {
     if (cmdMarkZero->text() == QLatin1String("Clear")) {
-        MarkTime = 0;
-        cmdMarkZero->setText(QStringLiteral("Mark"));
-        paintButton(cmdMarkZero, kTeal);
+        ClearMark();
     } else {
         paintButton(cmdMarkZero, kRed);
         cmdMarkZero->setText(QStringLiteral("Clear"));
