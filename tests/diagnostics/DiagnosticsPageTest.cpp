@@ -91,10 +91,15 @@ TEST_F(DiagnosticsPage, AlarmsAreShownCountedAndLit) {
     EXPECT_FALSE(lit(d->lblBattery));
 }
 
-TEST_F(DiagnosticsPage, AFailedReadLeavesTheBoxesAndLightsThisRunsLamps) {
+// A run whose fault-word read fails after a good alarm-group read: this run's group lamps lit,
+// the earlier run's verdicts and battery lamp gone.
+TEST_F(DiagnosticsPage, AFailedReadClearsTheEarlierVerdictsAndLightsThisRunsLamps) {
     const auto d = open();
-    click(d->cmdStart);  // a healthy first run
-    const QString before = d->txtResult[7]->text();
+    setWord(145, 1 << 4);  // an earlier battery fault
+    click(d->cmdStart);
+    ASSERT_FALSE(d->txtResult[7]->text().isEmpty());
+    ASSERT_TRUE(lit(d->lblBattery));
+    boxes.messages.clear();
     setWord(91, 1 << 2);
     setWord(145, 1 << 4);
     loseWhen([](const QByteArray& r) { return std::uint8_t(r[5]) == 0xA0 && std::uint8_t(r[6]) == 145; });
@@ -106,7 +111,9 @@ TEST_F(DiagnosticsPage, AFailedReadLeavesTheBoxesAndLightsThisRunsLamps) {
     EXPECT_EQ(d->lblFaultsFound->text(), QStringLiteral("Comms Failed."));
     EXPECT_TRUE(lit(d->lblControl)) << "the group lamps of this run";
     EXPECT_FALSE(lit(d->lblBattery)) << "the fault word was never read";
-    EXPECT_EQ(d->txtResult[7]->text(), before);
+    for (const QLineEdit* box : d->txtResult)
+        if (box) EXPECT_TRUE(box->text().isEmpty()) << box->objectName().toStdString();
+    EXPECT_EQ(d->AlarmCount(), 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(d->cmdStart->isEnabled());
 }

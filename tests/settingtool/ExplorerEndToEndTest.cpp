@@ -169,7 +169,9 @@ TEST_F(ToolExplorer, DatalogsInBothFormatsSurviveALostAndALateBlock) {
     }
 }
 
-TEST_F(ToolExplorer, AFailedDatalogLeavesTheUcfAndNoDfgAndAnExistingFileWhole) {
+// A transfer broken at block 20: one message, no .ucf and no .dfg written (an existing .dfg
+// whole), the progress bar back at 0 and the tool's status no longer shown as known.
+TEST_F(ToolExplorer, AFailedDatalogWritesNoFileAndLeavesAnExistingFileWhole) {
     const sim::ToolDatalog log{toolConfiguration("V103", 4), sim::SettingToolStore::makeDatalogData(155, 0)};
     onTool([&](sim::SettingToolSim& t) {
         *t.store().datalog(1) = log;
@@ -185,11 +187,14 @@ TEST_F(ToolExplorer, AFailedDatalogLeavesTheUcfAndNoDfgAndAnExistingFileWhole) {
     explorer.cmdRefresh_Click();
     explorer.lbldataTitle_Click(0);
     nextPath = dfg;
+    ASSERT_EQ(explorer.lblStatus->text(), QStringLiteral("OK"));
     explorer.cmdSave_Click();
-    EXPECT_EQ(boxes.texts(), (QStringList{"Timeout getting block 20", "Communication Error - Please check link with Setting Tool",
-                                          "Error saving file"}));
+    EXPECT_EQ(boxes.texts(), QStringList{"Timeout getting block 20"});
     EXPECT_EQ(readFile(dfg), QByteArray("previous contents"));
-    EXPECT_TRUE(QFile::exists(path(QStringLiteral("old.ucf"))));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("old.ucf"))));
+    EXPECT_EQ(explorer.Label1->text(), QStringLiteral("Error saving file"));
+    EXPECT_EQ(explorer.lblStatus->text(), QString());
+    EXPECT_EQ(explorer.ProgressBar1->value(), 0);
     EXPECT_TRUE(explorer.cmdSave->isEnabled());
 }
 
@@ -203,10 +208,10 @@ TEST_F(ToolExplorer, ADfgThatCannotBeWrittenIsNotReportedAsSaved) {
     QDir(env.filePath(QString())).mkdir(QStringLiteral("taken.dfg"));  // a folder where the file should go
     nextPath = path(QStringLiteral("taken.dfg"));
     explorer.cmdSave_Click();
-    ASSERT_EQ(boxes.texts().size(), 2);
+    ASSERT_EQ(boxes.texts().size(), 1);
     EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral("Error 2089203 - Unable to save Block Data file")));
-    EXPECT_EQ(boxes.texts()[1], QStringLiteral("Error saving file"));
     EXPECT_FALSE(explorer.Label1->text().startsWith(QStringLiteral("Saved")));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("taken.ucf")))) << "no .ucf without its .dfg";
 }
 
 struct ProgramCase {

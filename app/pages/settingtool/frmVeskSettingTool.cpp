@@ -355,6 +355,11 @@ void frmVeskSettingTool::cmdRefresh_Click() {
     finish(true);
 }
 
+void frmVeskSettingTool::clearStatus() {
+    lblStatus->clear();
+    lblStatus->setStyleSheet(QString());
+}
+
 void frmVeskSettingTool::showStatus() {
     const bool error = rules::StatusIsError(OptionDefs::ToolStatus);
     lblStatus->setText(error ? QStringLiteral("ERROR") : QStringLiteral("OK"));
@@ -627,11 +632,16 @@ void frmVeskSettingTool::cmdSave_Click() {
     EnableStatus(false);
 
     bool saved = false;
+    bool reported = false;  // the failure has had its one message
     if (datalog) {
+        // The .dfg is written only once every block has come, and the .ucf beside it only after
+        // the .dfg: a broken transfer leaves neither.
+        reported = true;
         saved = GetDLFromST(SelectedSlot - rules::kFirstDatalogSlot + 1) && SaveToolDatalogFile(ChosenFilePath);
+        if (saved && !SaveSTUCF(ToolConfigRecord::UcfPathBeside(ChosenFilePath))) saved = reported = false;
     } else if (!CommFuncs::ExtractToolEeprom(SelectedSlot)) {
-        setProgress(100, 100);
         message(kGetCommsError);
+        reported = true;
     } else {
         saved = ToolTransfers::WaitForFlag(EEPromDatDefs::ToolEEReceived, ToolTransfers::timings().waitTurns) &&
                 SaveSTUCF(ChosenFilePath);
@@ -641,8 +651,11 @@ void frmVeskSettingTool::cmdSave_Click() {
         transferEnded(QStringLiteral("Saved ") + slot + QStringLiteral(" As ") + ChosenFileTitle);
         cmdRefresh_Click();
     } else {
+        // The tool's status is not known after a failed transfer, and nothing is half done.
         transferEnded(kSaveError);
-        message(kSaveError);
+        clearStatus();
+        setProgress(0, maximum);
+        if (!reported) message(kSaveError);
     }
     EnableFileButtons(true);
 }
@@ -653,17 +666,14 @@ bool frmVeskSettingTool::GetDLFromST(int fileNumber) {
             ToolDatalogData::FormatEEpromData({reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())});
         GlobalsAndDefs::ImageSoftwareVersion = first.version;
         EEPromDatDefs::EEPROMImage = first.image;
-        if (!SaveSTUCF(ToolConfigRecord::UcfPathBeside(ChosenFilePath))) return std::nullopt;
+        if (const std::optional<bool> big = ToolConfigRecord::BigDatalogOf(first.version)) BigDatalog = *big;
         return BigDatalog;
     };
     const ToolTransfers::DatalogFetch fetch = ToolTransfers::GetDLFromST(
         fileNumber, serialHooks(), [this](int value, int maximum) { setProgress(value, maximum); }, blockOne);
     if (!fetch.ok) {
-        // A .ucf that could not be written ends the fetch without a comms message.
-        if (!fetch.message.isEmpty()) {
-            message(fetch.message);
-            message(kGetCommsError);
-        }
+        // The block that failed says what went wrong: the one message of the command.
+        message(fetch.message.isEmpty() ? kGetCommsError : fetch.message);
         return false;
     }
     datalogImage_ = ToolDatalogData::FormatDLData(

@@ -117,6 +117,8 @@ private:
     void FillToolFileList();
     void ShowToolDirectory();
     void ShowProgramPartition();
+    // Blank: the tool's status is not known (after a failed transfer, until the next Refresh).
+    void clearStatus();
     void showStatus();
     void transferRunning(const QString& text);
     void transferEnded(const QString& text);
