@@ -43,6 +43,7 @@ void CommsLog::DisplayDecode(const QByteArray& buffer, int bytes, const QString&
 
 void CommsLog::clear() {
     text_.clear();
+    ++cuts_;
     emit changed();
 }
 
@@ -52,6 +53,10 @@ void CommsLog::setScreenBufferSize(int characters) {
 
 void CommsLog::append(const QString& s) {
     text_ += s;
-    if (text_.size() > screenBufferSize_) text_ = text_.right(halfToEven(screenBufferSize_));
+    appended_ += s.size();
+    if (text_.size() > screenBufferSize_) {
+        text_ = text_.right(halfToEven(screenBufferSize_));
+        ++cuts_;
+    }
     emit changed();
 }

@@ -6,7 +6,8 @@
 
 // The comms log of a link window: a scrolling text of protocol faults, unexpected messages,
 // function names of replies and hex dumps of frames. It keeps itself within ScreenBufferSize
-// characters by cutting to its newest half. The window shows text() and follows changed().
+// characters by cutting to its newest half. The window shows text() and follows changed(); the
+// two counters let it add only what is new when nothing was cut or cleared since it last looked.
 class CommsLog : public QObject {
     Q_OBJECT
 public:
@@ -23,6 +24,9 @@ public:
 
     const QString& text() const { return text_; }
     void clear();
+    // Characters appended since the log was made, and how many times the text was cut or cleared.
+    qint64 appendedCount() const { return appended_; }
+    qint64 cutCount() const { return cuts_; }
 
     int ScreenBufferSize() const { return screenBufferSize_; }
     void setScreenBufferSize(int characters);
@@ -39,6 +43,8 @@ private:
     void append(const QString& s);
 
     QString text_;
+    qint64 appended_ = 0;
+    qint64 cuts_ = 0;
     int screenBufferSize_ = kDefaultBufferSize;
     bool showTime_ = true;
     bool debug_ = false;

@@ -15,6 +15,7 @@
 #include "app/comms/CoreExchange.h"
 #include "app/comms/LinkState.h"
 #include "app/comms/ModemDialling.h"
+#include "app/links/CommsLogView.h"
 #include "app/common/EEPromDatDefs.h"
 #include "app/common/PageOpenFlags.h"
 #include "app/common/UserDefs.h"
@@ -119,7 +120,7 @@ Comms::Comms(QWidget* parent) : QWidget(parent), comm_(std::make_unique<SerialPo
     comm_->setLampHook([this](bool tx, bool rx) { setTxRxLamps(tx, rx); });
     comm_->cutter().setModemHook([this](const QByteArray& message) { ProcessModemMsg(message); });
     connect(&comm_->port(), &QSerialPort::errorOccurred, this, &Comms::portError);
-    connect(&comm_->log(), &CommsLog::changed, this, &Comms::showLog);
+    new CommsLogView(comm_->log(), *txtDecode);
     connect(&LinkState::notifier(), &LinkState::Notifier::lost, this, [this] { showLinkLost(); });
     comm_->log().setShowTime(chkShowTime->isChecked());
     comm_->log().setDebug(chkDebug->isChecked());
@@ -529,11 +530,6 @@ void Comms::UpDown4_Change() {
 void Comms::hsbChars_Change() {
     lblCharBuffSize->setText(QString::number(hsbChars->value()));
     log().setScreenBufferSize(hsbChars->value());
-}
-
-void Comms::showLog() {
-    txtDecode->setPlainText(log().text());
-    txtDecode->verticalScrollBar()->setValue(txtDecode->verticalScrollBar()->maximum());
 }
 
 void Comms::cmdClear_Click() { log().clear(); }

@@ -177,7 +177,6 @@ private:
     // The status line and lamps once the link is lost.
     void showLinkLost();
     std::optional<int> modemLineBits() const;
-    void showLog();
     // Waits ms milliseconds, or until `done` (when given) is true.
     void waitLettingEventsRun(int ms, const std::function<bool()>& done = {});
     // Sends the hang-up string piece by piece, with its pauses, logging each piece.

@@ -10,6 +10,7 @@
 
 #include "app/common/CommDef.h"
 #include "app/links/Comms.h"
+#include "app/links/CommsLogView.h"
 #include "app/comms/CommsSettings.h"
 #include "app/comms/CommFuncs.h"
 #include "app/comms/CommsLinks.h"
@@ -201,10 +202,7 @@ void IrDAComms::buildControls() {
     connect(tmrIrDABeamOffCount, &QTimer::timeout, this, &IrDAComms::tmrIrDABeamOffCount_Timer);
     connect(tmrDisplayInfo, &QTimer::timeout, this, &IrDAComms::tmrDisplayInfo_Timer);
     connect(tmrsecs, &QTimer::timeout, this, &IrDAComms::tmrsecs_Timer);
-    connect(&log_, &CommsLog::changed, this, [this] {
-        txtDecode->setPlainText(log_.text());
-        txtDecode->moveCursor(QTextCursor::End);
-    });
+    new CommsLogView(log_, *txtDecode);
 
     setFixedWidth(platform::Twips(kWidthTwips));
     applyHeight();

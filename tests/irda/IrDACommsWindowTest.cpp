@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "platform/EventWait.h"
 #include "platform/Twips.h"
 #include "tests/irda/IrDACommsFixture.h"
 
@@ -320,7 +321,8 @@ TEST_F(IrDACommsTest, LogControls) {
     EXPECT_EQ(w.commsLog().ScreenBufferSize(), 300);
     EXPECT_EQ(w.lblCharBuffSize->text(), QStringLiteral("300"));
     w.commsLog().AppendText(QStringLiteral("hello"));
-    EXPECT_TRUE(w.txtDecode->toPlainText().contains(QStringLiteral("hello")));
+    // Drawn at once, or with the lines before it once the box's redraw interval has passed.
+    EXPECT_TRUE(platform::PumpEvents(2000, [&] { return w.txtDecode->toPlainText().contains(QStringLiteral("hello")); }));
     w.cmdClipCopy->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), w.commsLog().text());
     w.cmdClear->click();

@@ -332,6 +332,25 @@ TEST(CommsLineEvents, TextsByNumber) {
     EXPECT_EQ(CommsLineEvents::EventForPortError(QSerialPort::ResourceError), 1005);
 }
 
+// A burst of log lines, as noise on the line gives, is drawn once at its start and once more at
+// the end of the redraw interval, not once a line; what is drawn is the log, cut or not.
+TEST_F(CommsWindow, ABurstOfLogLinesIsDrawnAtMostTwicePerInterval) {
+    Comms* w = window();
+    for (const int bufferSize : {30000, 1000}) {
+        SCOPED_TRACE(bufferSize);
+        w->hsbChars->setValue(bufferSize);
+        w->cmdClear->click();
+        int draws = 0;
+        const auto counting = QObject::connect(w->txtDecode, &QPlainTextEdit::textChanged, [&] { ++draws; });
+        for (int i = 0; i < 200; ++i) w->log().DisplayDecode(QByteArray(1, char(i)), 1, QStringLiteral("Rx"));
+        EXPECT_LE(draws, 2);
+        const QString shown = QString(w->log().text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        EXPECT_TRUE(platform::PumpEvents(2000, [&] { return w->txtDecode->toPlainText() == shown; }));
+        EXPECT_LE(draws, 4);
+        QObject::disconnect(counting);
+    }
+}
+
 TEST_F(CommsWindow, LogOptionsTrimmingClearAndClipboard) {
     Comms* w = window();
     w->log().AppendText(QStringLiteral("first line"));
@@ -343,7 +362,10 @@ TEST_F(CommsWindow, LogOptionsTrimmingClearAndClipboard) {
     for (int i = 0; i < 30; ++i) w->log().AppendText(QStringLiteral("line %1").arg(i));
     EXPECT_LE(w->log().text().size(), 100);
     EXPECT_TRUE(w->log().text().contains(QStringLiteral("line 29")));
-    EXPECT_EQ(w->txtDecode->toPlainText(), QString(w->log().text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // A burst of lines is drawn together once the box's redraw interval has passed.
+    const QString shown = QString(w->log().text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    EXPECT_TRUE(platform::PumpEvents(2000, [&] { return w->txtDecode->toPlainText() == shown; }));
+    EXPECT_EQ(w->txtDecode->toPlainText(), shown);
 
     w->cmdClipCopy->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), w->log().text());

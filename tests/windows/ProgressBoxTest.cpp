@@ -14,6 +14,7 @@
 #include "app/links/Comms.h"
 #include "app/links/IrDAComms.h"
 #include "app/session/frmConnect.h"
+#include "platform/EventWait.h"
 #include "tests/windows/WindowCatalogue.h"
 
 namespace {
@@ -29,6 +30,8 @@ QWidget* open(WindowSession& session, const QString& name) {
 
 // The last line of a log box lies wholly inside its viewport.
 void expectLastLineShown(QPlainTextEdit* log, const QString& lastLine) {
+    // A burst of lines is drawn together once the box's redraw interval has passed.
+    platform::PumpEvents(2000, [&] { return log->toPlainText().contains(lastLine); });
     QCoreApplication::processEvents();
     QTextBlock last = log->document()->lastBlock();
     while (last.text().trimmed().isEmpty() && last.previous().isValid()) last = last.previous();
