@@ -485,7 +485,8 @@ TEST_F(ModemLogIn, GetSettingsAfterTheCallIsHungUpEndsAfterOneExchangeWithOneMes
     logIn(0, QStringLiteral("Secret1"));
     ASSERT_TRUE(carrier());
     serialWindow()->cmdHangUp->click();
-    ASSERT_FALSE(carrier()) << "on hook";
+    // The hang-up command's last bytes are still on the line when the click returns.
+    ASSERT_TRUE(platform::PumpEvents(2000, [&] { return !carrier(); })) << "on hook";
     ASSERT_EQ(CommDef::LinkMode, 2);
     boxes.messages.clear();
     const qsizetype writtenBefore = bytesToTheModem().size();
