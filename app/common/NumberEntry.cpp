@@ -62,11 +62,11 @@ Rule WholeRule(const QString& box, std::int64_t low, std::int64_t high, const QS
 }
 
 Rule DecimalRule(const QString& box, double low, double high, int decimals) {
-    return {box, low, high, Kind::Decimal, decimals};
+    return {box, low, high, Kind::Decimal, decimals, QString()};
 }
 
 Rule HexRule(const QString& box, std::int64_t low, std::int64_t high) {
-    return {box, double(low), double(high), Kind::Hex};
+    return {box, double(low), double(high), Kind::Hex, 2, QString()};
 }
 
 bool OutOfRange(const QString& text, const Rule& rule) {

@@ -212,8 +212,9 @@ TEST_F(Exchange, ALogChunkAnswersOnlyTheToolsDatalogRequest) {
         };
         FuncRequest r = MakeRequest(c.function, 1, 0);
         EXPECT_EQ(c.toTool ? STfunc(r) : ZRfunc(r), c.answered);
-        if (!c.answered)
+        if (!c.answered) {
             EXPECT_TRUE(serial.commsLog.text().contains(QStringLiteral("Datalog chunk ignored while waiting for ")));
+        }
     }
 }
 

@@ -215,7 +215,9 @@ TEST_F(LinkLoss, EveryCommandStopsAtTheLossWithOneMessage) {
         for (const platform::MsgBoxRequest& m : boxes.messages)
             if (m.buttons == platform::MsgButtons::Ok) messages << m.text;
         EXPECT_LE(messages.size(), 1) << messages.join(QStringLiteral(" | ")).toStdString();
-        if (!messages.isEmpty()) EXPECT_EQ(messages[0], LinkState::NoticeText());
+        if (!messages.isEmpty()) {
+            EXPECT_EQ(messages[0], LinkState::NoticeText());
+        }
         EXPECT_EQ(link.writesAfterLoss, 0) << "nothing is sent after the loss";
         EXPECT_FALSE(QFile::exists(file)) << "no file is written";
         EXPECT_TRUE(usable) << "the window is usable again";
