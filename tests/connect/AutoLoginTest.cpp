@@ -101,7 +101,7 @@ TEST_F(AutoLoginTest, AnythingElseIsRefusedAndChangesNothing) {
 
 TEST_F(AutoLoginTest, StoredIndicesAreBroughtIntoTheirRanges) {
     static FakeLink serial;  // an open serial port for the USB IrDA choice; outlives the test
-    CommsLinks::setSerialLinkFactory([&serial]() -> LinkTransport* { return &serial; });
+    CommsLinks::setSerialLinkFactory([]() -> LinkTransport* { return &serial; });
     const struct {
         const char* mode;
         const char* chan;
