@@ -3,11 +3,14 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include "platform/MsgBox.h"
+
 namespace platform {
 namespace {
 struct StoreChoice {
     QString title = QStringLiteral("ZR Kestrix");
     QString file;  // set by tests
+    bool failureTold = false;  // the user has seen SettingsNotSavedText since the last good save
 };
 StoreChoice& choice() {
     static StoreChoice c;
@@ -15,8 +18,14 @@ StoreChoice& choice() {
 }
 }  // namespace
 
-void setSettingsApplication(const QString& title) { choice().title = title; }
-void setSettingsFile(const QString& path) { choice().file = path; }
+void setSettingsApplication(const QString& title) {
+    choice().title = title;
+    choice().failureTold = false;
+}
+void setSettingsFile(const QString& path) {
+    choice().file = path;
+    choice().failureTold = false;
+}
 
 QString settingsFilePath() {
     if (!choice().file.isEmpty()) return choice().file;
@@ -44,6 +53,20 @@ bool SaveSetting(const QString& section, const QString& key, const QString& valu
 
 QString SettingsNotSavedText() {
     return QStringLiteral("The settings could not be saved: %1 cannot be written.").arg(settingsFilePath());
+}
+
+bool ReportSettingsSave(bool saved, SettingsReport how) {
+    if (saved) {
+        choice().failureTold = false;
+        return true;
+    }
+    if (how == SettingsReport::Message && !choice().failureTold) {
+        choice().failureTold = true;
+        MsgBox(SettingsNotSavedText());
+    } else {
+        qWarning("%s", qUtf8Printable(SettingsNotSavedText()));
+    }
+    return false;
 }
 
 void DeleteSetting(const QString& section, const QString& key) {

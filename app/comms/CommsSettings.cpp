@@ -52,20 +52,21 @@ Values Load(const Values& current) {
     return v;
 }
 
-void Save(const Values& v) {
-    using platform::SaveSetting;
-    SaveSetting(kSection, QStringLiteral("PhoneNumber"), v.phoneNumber);
-    SaveSetting(kSection, QStringLiteral("ModemInit"), v.modemInit);
-    SaveSetting(kSection, QStringLiteral("ModemHangup"), v.modemHangup);
-    SaveSetting(kSection, QStringLiteral("Redial"), tickText(v.redial));
-    SaveSetting(kSection, QStringLiteral("initialiseModem"), tickText(v.initialiseModem));
-    SaveSetting(kSection, QStringLiteral("LongMessageDisplay"), tickText(v.longMessages));
-    SaveSetting(kSection, QStringLiteral("TimeDisplay"), tickText(v.showTime));
-    SaveSetting(kSection, QStringLiteral("Debug"), tickText(v.debug));
-    SaveSetting(kSection, QStringLiteral("Interbytegap"), QString::number(v.interByteGap));
-    SaveSetting(kSection, QStringLiteral("Blockinterbytegap"), QString::number(v.blockInterByteGap));
-    SaveSetting(kSection, QStringLiteral("Retries"), QString::number(v.retries));
-    SaveSetting(kSection, QStringLiteral("Timeout"), QString::number(v.timeout));
+bool Save(const Values& v) {
+    return platform::SettingsBatch(kSection)
+        .save(QStringLiteral("PhoneNumber"), v.phoneNumber)
+        .save(QStringLiteral("ModemInit"), v.modemInit)
+        .save(QStringLiteral("ModemHangup"), v.modemHangup)
+        .save(QStringLiteral("Redial"), tickText(v.redial))
+        .save(QStringLiteral("initialiseModem"), tickText(v.initialiseModem))
+        .save(QStringLiteral("LongMessageDisplay"), tickText(v.longMessages))
+        .save(QStringLiteral("TimeDisplay"), tickText(v.showTime))
+        .save(QStringLiteral("Debug"), tickText(v.debug))
+        .save(QStringLiteral("Interbytegap"), QString::number(v.interByteGap))
+        .save(QStringLiteral("Blockinterbytegap"), QString::number(v.blockInterByteGap))
+        .save(QStringLiteral("Retries"), QString::number(v.retries))
+        .save(QStringLiteral("Timeout"), QString::number(v.timeout))
+        .saved();
 }
 
 void FixUpCommsVariables() {

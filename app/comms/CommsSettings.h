@@ -31,7 +31,7 @@ struct Values {
 // not a 16-bit one, counts as absent rather than being read as garbage.
 Values Load(const Values& current);
 // Writes all twelve keys, in the same order.
-void Save(const Values& values);
+bool Save(const Values& values);
 
 // The comms variables' fix-up at every load and activation of the window: a time-out, gap or
 // retry count below 1 takes its default (300, 50, 400, 3).

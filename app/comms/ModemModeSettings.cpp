@@ -10,8 +10,8 @@ QString get(const char* key, const QString& defaultValue) {
     return platform::GetSetting(QString::fromLatin1(kSection), QString::fromLatin1(key), defaultValue);
 }
 
-void save(const char* key, const QString& value) {
-    platform::SaveSetting(QString::fromLatin1(kSection), QString::fromLatin1(key), value);
+bool save(const char* key, const QString& value) {
+    return platform::SaveSetting(QString::fromLatin1(kSection), QString::fromLatin1(key), value);
 }
 
 // A stored whole number within low..high; anything else (absent, text, out of range) gives the
@@ -36,13 +36,15 @@ Values Load() {
     return v;
 }
 
-void SaveMode(std::int16_t mode) { save(kModeKey, QString::number(mode)); }
+bool SaveMode(std::int16_t mode) { return save(kModeKey, QString::number(mode)); }
 
-void SaveStrings(const Values& values) {
-    save(kPhoneNumberKey, values.phoneNumber);
-    save(kInitStringKey, values.initString);
-    save(kIrDAStringKey, values.irdaString);
-    save(kTimeoutKey, QString::number(values.timeoutMinutes));
+bool SaveStrings(const Values& values) {
+    return platform::SettingsBatch(QString::fromLatin1(kSection))
+        .save(QString::fromLatin1(kPhoneNumberKey), values.phoneNumber)
+        .save(QString::fromLatin1(kInitStringKey), values.initString)
+        .save(QString::fromLatin1(kIrDAStringKey), values.irdaString)
+        .save(QString::fromLatin1(kTimeoutKey), QString::number(values.timeoutMinutes))
+        .saved();
 }
 
 }  // namespace ModemModeSettings

@@ -41,9 +41,9 @@ Values Load();
 std::int16_t LoadMode();
 
 // The mode is written on its own, the moment it is chosen.
-void SaveMode(std::int16_t mode);
+bool SaveMode(std::int16_t mode);
 // The dial number, initialisation string, device ID and disable time, in that order; the mode
 // is left alone (choosing it already wrote it).
-void SaveStrings(const Values& values);
+bool SaveStrings(const Values& values);
 
 }  // namespace ModemModeSettings

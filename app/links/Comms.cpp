@@ -471,12 +471,12 @@ void Comms::LoadCommsSettings() {
     CommsTimeout = v.timeout;
     loadingSettings_ = false;
     DialString = txtPhoneNumber->text();
-    SaveCommsSettings();
+    SaveCommsSettings(platform::SettingsReport::Log);
 }
 
-void Comms::SaveCommsSettings() {
+void Comms::SaveCommsSettings(platform::SettingsReport how) {
     if (loadingSettings_) return;
-    CommsSettings::Save(currentSettings());
+    platform::ReportSettingsSave(CommsSettings::Save(currentSettings()), how);
 }
 
 // --- Control handlers ---
@@ -630,7 +630,9 @@ void Comms::tmrCommsRetry_Timer() {
 void Comms::tmrsecs_Timer() {
     if (PageOpenFlags::AnyPageOpen()) return;
     CommsPanelActive = false;
-    platform::SaveSetting(CommsSettings::kSection, QStringLiteral("Up And Running"), QStringLiteral("False"));
+    platform::ReportSettingsSave(
+        platform::SaveSetting(CommsSettings::kSection, QStringLiteral("Up And Running"), QStringLiteral("False")),
+        platform::SettingsReport::Log);
     Unload();
 }
 

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "app/comms/CommsSettings.h"
+#include "platform/SettingsStore.h"
 #include "app/comms/SerialPortLink.h"
 
 // The serial link window "Communications Status & Control": it owns the serial port (MSComm1)
@@ -166,7 +167,8 @@ private:
     void connectHandlers();
     bool openPort();
     void LoadCommsSettings();
-    void SaveCommsSettings();
+    // how: a message for the user's change, the log for the window's own save at its load.
+    void SaveCommsSettings(platform::SettingsReport how = platform::SettingsReport::Message);
     CommsSettings::Values currentSettings() const;
     void UpdateModemLamps();
     void ShowModemControls(bool visible);

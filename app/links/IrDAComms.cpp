@@ -380,9 +380,8 @@ void IrDAComms::stack_OnIrDAEvent(std::int16_t code, const QString& deviceName) 
 
 void IrDAComms::SaveCommsSettings() {
     using namespace CommDef;
-    auto save = [](const char* key, int value) {
-        platform::SaveSetting(kCommsSection, QLatin1String(key), QString::number(value));
-    };
+    platform::SettingsBatch batch(kCommsSection);
+    auto save = [&batch](const char* key, int value) { batch.save(QLatin1String(key), QString::number(value)); };
     save("LongMessageDisplay", checkValue(chkLongMessages));
     save("TimeDisplay", checkValue(chkShowTime));
     save("Debug", checkValue(chkDebug));
@@ -390,6 +389,8 @@ void IrDAComms::SaveCommsSettings() {
     save("Blockinterbytegap", BlockInterByteGap);
     save("Retries", CommsRetries);
     save("Timeout", CommsTimeout);
+    // Only the user's changes and buttons save here.
+    platform::ReportSettingsSave(batch.saved(), platform::SettingsReport::Message);
 }
 
 void IrDAComms::LoadCommsSettings() {
@@ -497,5 +498,6 @@ void IrDAComms::tmrsecs_Timer() {
     if (PageOpenFlags::AnyPageOpen()) return;
     CommDef::CommsPanelActive = false;
     Unload();
-    platform::SaveSetting(kCommsSection, QStringLiteral("Up And Running"), QStringLiteral("False"));
+    platform::ReportSettingsSave(platform::SaveSetting(kCommsSection, QStringLiteral("Up And Running"), QStringLiteral("False")),
+                                 platform::SettingsReport::Log);
 }

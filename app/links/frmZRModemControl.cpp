@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QValidator>
 
 #include "app/comms/ModemModeRequest.h"
@@ -176,11 +177,14 @@ void frmZRModemControl::Form_Load() {
 void frmZRModemControl::LoadModemSetup() {
     const ModemModeSettings::Values stored = ModemModeSettings::Load();
     ModemModeIndex = stored.mode;
-    // Selecting an option that was not selected runs the mode choice through its signal; the
-    // explicit call covers the option that was already selected (the designed Auto Answer), so
-    // the description is shown and the mode written in every case.
-    optMode[std::size_t(ModemModeIndex)]->setChecked(true);
-    optMode_Click(ModemModeSettings::LoadMode());
+    // The option is selected quietly and the mode choice run once, whether or not the option was
+    // already selected (the designed Auto Answer), so the description is shown and the mode
+    // written in every case; a failed write is the window's own, for the log.
+    {
+        const QSignalBlocker blocker(modeGroup_);
+        optMode[std::size_t(ModemModeIndex)]->setChecked(true);
+    }
+    optMode_Click(ModemModeIndex, platform::SettingsReport::Log);
 
     txtDialNumber->setText(stored.phoneNumber);
     txtInitString->setText(stored.initString);
@@ -194,11 +198,11 @@ void frmZRModemControl::SaveModemSetup() {
     shown.initString = txtInitString->text();
     shown.irdaString = txtIrDADevID->text();
     shown.timeoutMinutes = hsbTimeout->value();
-    ModemModeSettings::SaveStrings(shown);
+    platform::ReportSettingsSave(ModemModeSettings::SaveStrings(shown), platform::SettingsReport::Message);
 }
 
-void frmZRModemControl::optMode_Click(int index) {
-    ModemModeSettings::SaveMode(std::int16_t(index));
+void frmZRModemControl::optMode_Click(int index, platform::SettingsReport how) {
+    platform::ReportSettingsSave(ModemModeSettings::SaveMode(std::int16_t(index)), how);
     if (const auto description = ModemModeTexts::ModeDescription(index)) lblDescription->setText(*description);
     ModemModeIndex = std::int16_t(index);
 }

@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/SettingsStore.h"
+
 class QButtonGroup;
 
 // "Actuator Modem Setup": sets the actuator's own modem mode (function 0xEA) and shows the
@@ -50,7 +52,8 @@ public:
 
 public slots:
     void Form_Load();
-    void optMode_Click(int index);
+    // how: a message for the user's choice, the log for the window's own at its load.
+    void optMode_Click(int index, platform::SettingsReport how = platform::SettingsReport::Message);
     void hsbTimeout_Change();
     void hsbTimeout_Scroll();
     void cmdSetZO2ModemMode_Click();

@@ -14,8 +14,8 @@ QString stored(const QString& key, const QString& defaultValue) {
     return platform::GetSetting(kSection, key, defaultValue);
 }
 
-void save(const QString& key, const QString& value) { platform::SaveSetting(kSection, key, value); }
-void save(const QString& key, int value) { save(key, QString::number(value)); }
+bool save(const QString& key, const QString& value) { return platform::SaveSetting(kSection, key, value); }
+bool save(const QString& key, int value) { return save(key, QString::number(value)); }
 
 int storedInRange(const QString& key, int defaultValue, int low, int high) {
     return qBound(low, ReadNumber(key, defaultValue).value_or(defaultValue), high);
@@ -56,12 +56,12 @@ int StoredNameIndex(int entryCount) {
 QString StoredUserType() { return stored(kCurrentUserType, kDefaultUserType); }
 QString StoredVerifier() { return stored(kOperatorPassword, QString()); }
 
-void SaveConnectMode(int mode) { save(kConnectMode, mode); }
-void SaveDongleType(bool dongle1Selected) { save(kDongleType, dongle1Selected ? 1 : 2); }
-void SaveConnectChan(int chan) { save(kConnectChan, chan); }
+bool SaveConnectMode(int mode) { return save(kConnectMode, mode); }
+bool SaveDongleType(bool dongle1Selected) { return save(kDongleType, dongle1Selected ? 1 : 2); }
+bool SaveConnectChan(int chan) { return save(kConnectChan, chan); }
 
-void SaveConnectSettings(const WindowChoices& choices) {
-    if (SessionState::ConnectSettingsSaved) return;
+bool SaveConnectSettings(const WindowChoices& choices) {
+    if (SessionState::ConnectSettingsSaved) return true;
     SessionState::ConnectSettingsSaved = true;
 
     switch (choices.selectedMode) {
@@ -72,11 +72,12 @@ void SaveConnectSettings(const WindowChoices& choices) {
     default: break;  // no option selected: both stay as they are
     }
 
-    save(kRemember, choices.remember ? 1 : 0);
-    save(kConnectMode, CommDef::ConnectMode + (CommDef::UsbIrdaMode ? 1 : 0));
-    SaveDongleType(choices.dongle1Selected);
-    save(kConnectChan, CommDef::ConnectChan);
-    if (!choices.remember) return;
+    // Every value is tried; the caller reports a failure of any of them once.
+    bool saved = save(kRemember, choices.remember ? 1 : 0);
+    saved = save(kConnectMode, CommDef::ConnectMode + (CommDef::UsbIrdaMode ? 1 : 0)) && saved;
+    saved = SaveDongleType(choices.dongle1Selected) && saved;
+    saved = save(kConnectChan, CommDef::ConnectChan) && saved;
+    if (!choices.remember) return saved;
 
     // The remembered log-in. The wizard is never remembered: its session leaves no name, type
     // or verifier. Otherwise the verified user is remembered with a verifier; without one, the
@@ -92,10 +93,10 @@ void SaveConnectSettings(const WindowChoices& choices) {
         name = choices.verifiedUser->name;
         verifier = RememberedLogin::Verifier(*choices.verifiedUser);
     }
-    save(kCurrentUserType, type);
-    save(kOperatorName, name);
-    save(kOperatorNameIndex, choices.nameIndex);
-    save(kOperatorPassword, verifier);
+    saved = save(kCurrentUserType, type) && saved;
+    saved = save(kOperatorName, name) && saved;
+    saved = save(kOperatorNameIndex, choices.nameIndex) && saved;
+    return save(kOperatorPassword, verifier) && saved;
 }
 
 }  // namespace ConnectSettings

@@ -50,10 +50,10 @@ QString StoredVerifier();
 int ClampConnectMode(int mode);
 int ClampConnectChan(int chan);
 
-// The single values that the log-in window's handlers write at once.
-void SaveConnectMode(int mode);
-void SaveDongleType(bool dongle1Selected);  // 1 when optDongle(1) is selected, else 2
-void SaveConnectChan(int chan);
+// The single values that the log-in window's handlers write at once; false when not kept.
+bool SaveConnectMode(int mode);
+bool SaveDongleType(bool dongle1Selected);  // 1 when optDongle(1) is selected, else 2
+bool SaveConnectChan(int chan);
 
 // What the settings save reads of the log-in window.
 struct WindowChoices {
@@ -69,7 +69,8 @@ struct WindowChoices {
 // The settings save: runs once per load of the log-in window (SessionState::ConnectSettingsSaved)
 // and stores the choices. A USB IrDA choice leaves ConnectMode 2 with UsbIrdaMode set and is
 // stored as 3. The remembered log-in is written only while remembering; a wizard session and a
-// session without a verified user leave an empty verifier, so AutoLogin refuses them.
-void SaveConnectSettings(const WindowChoices& choices);
+// session without a verified user leave an empty verifier, so AutoLogin refuses them. False when
+// a value could not be kept (every value is still tried); true when already saved for this load.
+bool SaveConnectSettings(const WindowChoices& choices);
 
 }  // namespace ConnectSettings

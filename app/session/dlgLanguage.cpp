@@ -150,9 +150,9 @@ void dlgLanguage::lblLang_Click(int index) {
 }
 
 void dlgLanguage::OKButton_Click() {
-    if (!platform::SaveSetting(QStringLiteral("User Information"), QStringLiteral("Language"),
-                               QString::number(GlobalsAndDefs::LanguageIndex)))
-        platform::MsgBox(platform::SettingsNotSavedText());
+    platform::ReportSettingsSave(platform::SaveSetting(QStringLiteral("User Information"), QStringLiteral("Language"),
+                                                       QString::number(GlobalsAndDefs::LanguageIndex)),
+                                 platform::SettingsReport::Message);
     language::SelectLanguage(GlobalsAndDefs::LanguageIndex);
     language::SetLanguageNames();
     accept();

@@ -137,7 +137,7 @@ void frmConnect::showLinkLost() {
 frmConnect::~frmConnect() {
     // Released without an unload: the flag and the settings, but the program goes on.
     if (!SecondInstance()) PageOpenFlags::ConnectPageOpen = false;
-    if (loaded_ && !SessionState::ConnectSettingsSaved) SaveConnectSettings();
+    if (loaded_ && !SessionState::ConnectSettingsSaved) SaveConnectSettings(platform::SettingsReport::Log);
 }
 
 int frmConnect::IrDAAlertSeconds(int waitMs) { return std::max(1, waitMs / 1000 - 2); }
@@ -426,7 +426,7 @@ void frmConnect::dropRememberedLogin() { remembered_.reset(); }
 
 void frmConnect::cboPort_Click() {
     CommDef::ConnectChan = std::int16_t(cboPort->currentIndex() + 1);
-    ConnectSettings::SaveConnectChan(CommDef::ConnectChan);
+    platform::ReportSettingsSave(ConnectSettings::SaveConnectChan(CommDef::ConnectChan), platform::SettingsReport::Message);
 }
 
 void frmConnect::chkRemember_Click() { lblWarning->setVisible(chkRemember->isChecked()); }
@@ -450,7 +450,7 @@ void frmConnect::selectMode(int index) {
         const QSignalBlocker blocker(modeGroup_);
         optMode[std::size_t(index)]->setChecked(true);
     }
-    optMode_Click(index);
+    optMode_Click(index, platform::SettingsReport::Log);
 }
 
 void frmConnect::selectDongle(int index) {
@@ -458,7 +458,7 @@ void frmConnect::selectDongle(int index) {
         const QSignalBlocker blocker(dongleGroup_);
         optDongle[std::size_t(index)]->setChecked(true);
     }
-    optDongle_Click(index);
+    optDongle_Click(index, platform::SettingsReport::Log);
 }
 
 void frmConnect::selectTarget(int index) {
@@ -501,17 +501,19 @@ void frmConnect::layOutConnection(int index) {
     }
 }
 
-void frmConnect::optMode_Click(int Index) {
+void frmConnect::optMode_Click(int Index, platform::SettingsReport how) {
     unloadSerialWindow();
     layOutConnection(Index);
     if (Index == 3 && OptConMode[1]->isChecked())
         message(QStringLiteral("Please align IrDA dongle and Tunewand.  Click 'Log In' and then press the download "
                                "button on the Setting Tool"));
     CommDef::ConnectMode = std::int16_t(Index);
-    ConnectSettings::SaveConnectMode(Index);
+    platform::ReportSettingsSave(ConnectSettings::SaveConnectMode(Index), how);
 }
 
-void frmConnect::optDongle_Click(int /*Index*/) { ConnectSettings::SaveDongleType(optDongle[1]->isChecked()); }
+void frmConnect::optDongle_Click(int /*Index*/, platform::SettingsReport how) {
+    platform::ReportSettingsSave(ConnectSettings::SaveDongleType(optDongle[1]->isChecked()), how);
+}
 
 void frmConnect::OptConMode_Click(int Index) {
     SessionState::SettingToolLink = Index == 1;
@@ -533,7 +535,9 @@ ConnectSettings::WindowChoices frmConnect::currentChoices() const {
     return choices;
 }
 
-void frmConnect::SaveConnectSettings() { ConnectSettings::SaveConnectSettings(currentChoices()); }
+void frmConnect::SaveConnectSettings(platform::SettingsReport how) {
+    platform::ReportSettingsSave(ConnectSettings::SaveConnectSettings(currentChoices()), how);
+}
 
 // --- Log In ---
 
@@ -848,7 +852,7 @@ void frmConnect::UnloadOpenPage() {
 // --- Main Menu, help, the Main Menu link's light ---
 
 void frmConnect::imgMainMenu_Click() {
-    SaveConnectSettings();
+    SaveConnectSettings(platform::SettingsReport::Message);
     ShowMainMenu();
 }
 
@@ -896,6 +900,6 @@ void frmConnect::closeEvent(QCloseEvent* event) {
     unloaded_ = true;
     if (!SecondInstance()) PageOpenFlags::ConnectPageOpen = false;
     // A window that was never shown holds no choices to store.
-    if (loaded_ && !SessionState::ConnectSettingsSaved) SaveConnectSettings();
+    if (loaded_ && !SessionState::ConnectSettingsSaved) SaveConnectSettings(platform::SettingsReport::Log);
     ProgramEnd::EndProgram();
 }

@@ -16,6 +16,7 @@
 #include "app/session/ConnectSettings.h"
 #include "app/session/PageForm.h"
 #include "app/session/RememberedLogin.h"
+#include "platform/SettingsStore.h"
 
 class QButtonGroup;
 
@@ -101,15 +102,18 @@ public slots:
     void ApplyConnectLabels();
     void LoadUserFile();
     void UnloadOpenPage();
-    void SaveConnectSettings();
+    // how: a message for the user's leaving to the main menu, the log when the window closes.
+    void SaveConnectSettings(platform::SettingsReport how);
 
     void cboName_Change();  // also its drop-down's opening
     void cboPort_Click();
     void chkRemember_Click();
     void txtPassword_Change();
     void cmdAddNewUser_Click();
-    void optMode_Click(int Index);
-    void optDongle_Click(int Index);
+    // The window's own choice of an option (on load, after a log-out) reports a failed save to
+    // the log; the user's click with a message.
+    void optMode_Click(int Index, platform::SettingsReport how = platform::SettingsReport::Message);
+    void optDongle_Click(int Index, platform::SettingsReport how = platform::SettingsReport::Message);
     void OptConMode_Click(int Index);
     void cmdLogin_Click();
     void cmdLogout_Click();

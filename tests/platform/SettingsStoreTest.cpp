@@ -4,6 +4,7 @@
 
 #include "platform/PortMap.h"
 #include "platform/SettingsStore.h"
+#include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/TempEnvironment.h"
 
 namespace {
@@ -50,6 +51,35 @@ TEST(SettingsStore, AStoreThatCannotBeWrittenFailsTheSave) {
     EXPECT_FALSE(platform::SaveSetting("Comms", "Timeout", "200"));
     EXPECT_EQ(platform::GetSetting("Comms", "Timeout", "none"), QStringLiteral("none"));
     EXPECT_TRUE(platform::SettingsNotSavedText().contains(blocker + "/settings.ini"));
+}
+
+// The user is told once that the store cannot be written; later failures go to the log until a
+// save succeeds again or the store is pointed at another file. A save the program makes by itself
+// never shows a box.
+TEST(SettingsStore, AFailedSaveIsToldOnceThenLoggedUntilASaveSucceeds) {
+    TempEnvironment env;
+    MsgBoxRecorder boxes;
+    const QString good = platform::settingsFilePath();
+    const QString blocked = env.writeFile("not-a-folder", "x") + "/settings.ini";
+    const auto failedSave = [](platform::SettingsReport how) {
+        return platform::ReportSettingsSave(platform::SaveSetting("Comms", "Timeout", "200"), how);
+    };
+
+    platform::setSettingsFile(blocked);
+    EXPECT_FALSE(failedSave(platform::SettingsReport::Log));
+    EXPECT_TRUE(boxes.texts().isEmpty());
+    EXPECT_FALSE(failedSave(platform::SettingsReport::Message));
+    EXPECT_FALSE(failedSave(platform::SettingsReport::Message));
+    EXPECT_EQ(boxes.texts(), QStringList{platform::SettingsNotSavedText()}) << "told once";
+
+    EXPECT_TRUE(platform::ReportSettingsSave(true, platform::SettingsReport::Message));
+    failedSave(platform::SettingsReport::Message);
+    EXPECT_EQ(boxes.texts().size(), 2) << "told again after a good save";
+
+    platform::setSettingsFile(good);
+    platform::setSettingsFile(blocked);
+    failedSave(platform::SettingsReport::Message);
+    EXPECT_EQ(boxes.texts().size(), 3) << "told again for a store pointed elsewhere";
 }
 
 TEST(SettingsStore, EachProgramTitleHasItsOwnFile) {

@@ -91,6 +91,7 @@ bool loadControlSettings() {
 }
 
 void saveControlSettings() {
+    platform::SettingsBatch batch(kSection);
     for (const Entry& entry : entries()) {
         const QString text = std::visit(
             [](auto* variable) {
@@ -101,12 +102,15 @@ void saveControlSettings() {
                     return QString::number(*variable);
             },
             entry.variable);
-        platform::SaveSetting(kSection, controlKey(entry.name), text);
+        batch.save(controlKey(entry.name), text);
     }
+    platform::ReportSettingsSave(batch.saved(), platform::SettingsReport::Log);
 }
 
 QString loadConfigFilePath() { return platform::GetSetting(kSection, kConfigFilePathKey, QString()); }
 
-void saveConfigFilePath(const QString& path) { platform::SaveSetting(kSection, kConfigFilePathKey, path); }
+void saveConfigFilePath(const QString& path) {
+    platform::ReportSettingsSave(platform::SaveSetting(kSection, kConfigFilePathKey, path), platform::SettingsReport::Log);
+}
 
 }  // namespace ConfigPageStore

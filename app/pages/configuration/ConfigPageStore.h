@@ -19,7 +19,9 @@ QString controlKey(const QString& variableName);
 // the values were loaded.
 bool loadControlSettings();
 
-// Writes the 32 kept settings variables as decimal texts.
+// Writes the 32 kept settings variables as decimal texts. Both writes are remembered for the next
+// time by the program itself: a store that cannot be written is told in the log, and the action
+// that wrote them (a collect, a file loaded or saved) goes on.
 void saveControlSettings();
 
 // The stored full path of the last configuration file ("" when none), and writing it back.

@@ -610,7 +610,8 @@ bool frmSpool::txtHours_Validate() { return checkTimeBox(SpoolRun::TimeBox::Hour
 // --- Settings ---
 
 void frmSpool::SaveSpoolSettings() {
-    const auto save = [](const char* key, const QString& value) { platform::SaveSetting(kSettingsSection, QLatin1String(key), value); };
+    platform::SettingsBatch batch(kSettingsSection);
+    const auto save = [&batch](const char* key, const QString& value) { batch.save(QLatin1String(key), value); };
     save("Save To File", chkSaveToFile->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     save("Mode", QString::number(selectedMode()));
     save("One Shot", chkOneShot->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
@@ -619,6 +620,7 @@ void frmSpool::SaveSpoolSettings() {
     save("Hours", txtHours->text());
     save("File Name", txtFileName->text());
     save("Jump Bit", QString::number(JumpDat::JumpBit));
+    platform::ReportSettingsSave(batch.saved(), platform::SettingsReport::Message);
 }
 
 void frmSpool::LoadSpoolSettings() {
