@@ -1,39 +1,5 @@
 #pragma once
-#include "app/common/CommDef.h"
-#include "app/common/Language.h"
-#include "app/common/Relays.h"
-#include "app/common/SessionState.h"
-#include "app/common/UserDefs.h"
-#include "app/session/Pages.h"
-#include "platform/FileDialogs.h"
-#include "platform/Printing.h"
-#include "tests/menu/MenuEnvironment.h"
-#include "tests/options/OptionsBench.h"
-#include "tests/support/TopLevelWindows.h"
+#include "tests/options/ServiceSessionBench.h"
 
-// A service user logged in on a multi-turn actuator simulated in memory, for the configuration
-// page's commands; everything the page and its dialogs leave behind is put back afterwards.
-class ConfigureBench : public OptionsBench {
-protected:
-    void SetUp() override {
-        OptionsBench::SetUp();
-        language::SelectLanguage(1);
-        CommDef::ConnectMode = 1;
-        UserDefs::LoggedInUser = QStringLiteral("Ann");
-        UserDefs::CurrentUserType = QString::fromLatin1(UserDefs::kServiceUser);
-        sim.model().setVersion("V205");
-    }
-    void TearDown() override {
-        deleteTopLevelWindows();
-        Pages::reset();
-        platform::setFileDialogHook({});
-        platform::setPrintHook({});
-        OptionsBench::TearDown();
-        resetConfigurationState();
-        SessionState::reset();
-        Relays::reset();
-        language::reset();
-    }
-
-    MenuEnvironment session;
-};
+// The configuration page's commands on a multi-turn actuator.
+class ConfigureBench : public ServiceSessionBench {};

@@ -28,6 +28,7 @@
 #include "sim/ActuatorDatalog.h"
 #include "sim/ActuatorSim.h"
 #include "tests/monitor/FillingDevice.h"
+#include "tests/monitor/MonitorFixture.h"
 #include "tests/support/CommsState.h"
 #include "tests/support/LosingLink.h"
 #include "tests/support/MsgBoxRecorder.h"
@@ -42,38 +43,18 @@ QByteArray readAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class MonitorPage : public ::testing::Test {
+class MonitorPage : public MonitorFixture {
 protected:
     void SetUp() override {
-        resetSessionState();
-        TorqueDefs::reset();
-        JumpDat::reset();
-        CommDef::ConnectMode = 1;
-        CommDef::LinkMode = 2;
-        CommDef::CommsTimeout = 5;
-        CommDef::CommsRetries = 1;
-        CommsLinks::setSerialLinkFactory([this] { return &link; });
+        MonitorFixture::SetUp();
         sim.model().controlRegisters[110] = 1u << 12;  // standard contacts
         sim.model().setVersion("V104");                // software type 3: the virtual display works
         sim.statusStream().moving = true;
-        UserDefs::CurrentUserType = QStringLiteral("Commissioning");
-        UserDefs::LoggedInUser = QStringLiteral("Ann");
     }
     void TearDown() override {
         SpoolFile::SpoolWriter::setDeviceFactory({});
-        CommsLinks::reset();
-        SpoolDefs::reset();
+        MonitorFixture::TearDown();
     }
-
-    std::unique_ptr<frmSpool> openPage() {
-        auto page = std::make_unique<frmSpool>();
-        page->show();
-        page->tickClock = [this] { return nowMs; };
-        page->tmrCheckForData->setInterval(60 * 60 * 1000);  // the test ticks it
-        return page;
-    }
-    static void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-
 
     // One quarter second of the run: the actuator sends its next message, the link delivers it,
     // and the page takes it at its next two ticks.
@@ -85,12 +66,6 @@ protected:
             page.tmrCheckForData_Timer();
         }
     }
-
-    TempEnvironment env;
-    sim::ActuatorSim sim;
-    LosingLink link{sim};
-    MsgBoxRecorder boxes;
-    qint64 nowMs = 1000;
 };
 
 TEST_F(MonitorPage, LiveRunIsShownSavedAndPlayedBack) {

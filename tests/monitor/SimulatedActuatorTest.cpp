@@ -26,6 +26,7 @@
 #include "app/pages/monitor/frmTest.h"
 #include "sim/ActuatorSim.h"
 #include "sim/DemoPeers.h"
+#include "tests/monitor/MonitorFixture.h"
 #include "tests/support/CommsState.h"
 #include "tests/support/LosingLink.h"
 #include "tests/support/MsgBoxRecorder.h"
@@ -35,45 +36,20 @@ namespace {
 
 using platform::MsgResult;
 
-class SimulatedActuator : public ::testing::Test {
+class SimulatedActuator : public MonitorFixture {
 protected:
     void SetUp() override {
-        resetSessionState();
-        TorqueDefs::reset();
-        JumpDat::reset();
-        SpoolDefs::reset();
-        CommDef::ConnectMode = 1;
-        CommDef::LinkMode = 2;
-        CommDef::CommsTimeout = 5;
-        CommDef::CommsRetries = 1;
-        CommsLinks::setSerialLinkFactory([this] { return &link; });
-        UserDefs::CurrentUserType = QStringLiteral("Commissioning");
-        UserDefs::LoggedInUser = QStringLiteral("Ann");
+        MonitorFixture::SetUp();
         // The valve-fault file goes to the per-user data folder: here, inside the test's folder.
         dataHomeBefore = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", QFile::encodeName(env.filePath(QStringLiteral("data"))));
     }
     void TearDown() override {
         qputenv("XDG_DATA_HOME", dataHomeBefore);
-        CommsLinks::reset();
-        SpoolDefs::reset();
+        MonitorFixture::TearDown();
         resetSessionState();
     }
 
-    std::unique_ptr<frmSpool> openMonitor() {
-        auto page = std::make_unique<frmSpool>();
-        page->show();
-        page->tickClock = [this] { return nowMs; };
-        page->tmrCheckForData->setInterval(60 * 60 * 1000);  // the test ticks it
-        return page;
-    }
-    static void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-
-    TempEnvironment env;
-    sim::ActuatorSim sim;
-    LosingLink link{sim};
-    MsgBoxRecorder boxes;
-    qint64 nowMs = 1000;
     QByteArray dataHomeBefore;
 };
 
@@ -81,7 +57,7 @@ TEST_F(SimulatedActuator, LoggedEventsSitInsideTheStrokeAndCarryTheValveAlarm) {
     sim::DemoOptions options;
     options.valveAlarm = true;
     sim::FillDemo(sim, options);
-    auto page = openMonitor();
+    auto page = openPage();
     page->OptMode[2]->click();
     boxes.fileAnswers.push_back(env.filePath(QStringLiteral("log.dfg")));
     click(page->cmdFile);
@@ -128,7 +104,7 @@ TEST_F(SimulatedActuator, AnOlderGenerationDrawsTheVirtualDisplayDuringALiveRun)
     sim::DemoOptions options;
     options.version = "V103";
     sim::FillDemo(sim, options);
-    auto page = openMonitor();
+    auto page = openPage();
     click(page->cmdStartSpool);
     ASSERT_TRUE(CommDef::SpoolActive) << boxes.texts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(GlobalsAndDefs::MainSoftwareType, 3);
