@@ -1,0 +1,215 @@
+#pragma once
+// The link dies part-way through a window's command: the simulated peer stops answering and the
+// port reports an error, as when a USB adaptor is pulled out. A table of rows, one per command,
+// each saying only how to open its window and run the command; the fixture runs each row from a
+// whole link and checks the same things after every one: at most one message (the lost link's),
+// nothing sent after the loss, no file written, the window usable again, the link not left busy,
+// and the command ended within one reply wait of the loss.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSerialPort>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <initializer_list>
+
+#include "app/common/CommDef.h"
+#include "app/common/GetAndSaveSettings.h"
+#include "app/common/Language.h"
+#include "app/common/UserDefs.h"
+#include "app/comms/CommsLinks.h"
+#include "app/comms/LinkState.h"
+#include "app/config/OptionProbe.h"
+#include "app/pages/settingtool/frmSettingTool.h"
+#include "app/session/Pages.h"
+#include "sim/ActuatorDatalog.h"
+#include "sim/ActuatorSim.h"
+#include "sim/SettingToolSim.h"
+#include "tests/menu/MenuEnvironment.h"
+#include "tests/support/CommsState.h"
+#include "tests/support/MemoryLink.h"
+#include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/TopLevelWindows.h"
+
+// A link to a simulated peer that dies after a number of requests: the peer answers nothing
+// more, and shortly after the port reports that its device has gone.
+class DyingLink : public MemoryLink {
+public:
+    explicit DyingLink(sim::PeerSim& peer) : MemoryLink(peer), peer_(peer) {}
+
+    int dieAfter = 1;
+    int writes = 0;
+    int writesAfterLoss = 0;
+    QElapsedTimer sinceLoss;
+
+    void writeBytes(const QByteArray& frame) override {
+        if (LinkState::Lost()) ++writesAfterLoss;
+        if (++writes != dieAfter) return MemoryLink::writeBytes(frame);
+        peer_.faults().silentAlways = true;
+        MemoryLink::writeBytes(frame);
+        QTimer::singleShot(30, [this] {
+            sinceLoss.start();
+            LinkState::ReportPortError(QSerialPort::ResourceError);
+        });
+    }
+
+private:
+    sim::PeerSim& peer_;
+};
+
+class LinkLoss;
+
+struct LinkLossRow {
+    const char* name;
+    int dieAfter;  // the request after which the link dies
+    // Opens the window, runs its command and returns whether the window is usable again.
+    std::function<bool(LinkLoss&)> run;
+    // The row talks to the setting tool instead of the actuator.
+    bool tool = false;
+};
+
+class LinkLoss : public ::testing::Test {
+protected:
+    static constexpr int kTimeoutSteps = 100;  // one reply wait: 2 s
+
+    void SetUp() override {
+        language::SelectLanguage(1);
+        CommDef::ConnectMode = 3;
+        CommDef::LinkMode = 2;
+        CommDef::UsbIrdaMode = true;
+        CommDef::CommsTimeout = kTimeoutSteps;
+        CommDef::CommsRetries = 3;
+        CommsLinks::setSerialLinkFactory([this]() -> LinkTransport* { return active; });
+        UserDefs::LoggedInUser = QStringLiteral("Ann");
+        UserDefs::CurrentUserType = QString::fromLatin1(UserDefs::kServiceUser);
+        sim.model().setVersion("V205");
+        sim::FillDemoDatalog(sim);
+        frmSettingTool::ReadBackWaitMs = 0;
+        // A probe channel without a module costs a few steps, not a whole reply wait.
+        OptionProbe::Timing quickProbe;
+        quickProbe.startDelayMs = 1;
+        quickProbe.optionTimeoutSteps = 5;
+        quickProbe.pauseBetweenMs = 0;
+        quickProbe.pauseAtEndMs = 0;
+        OptionProbe::setTiming(quickProbe);
+    }
+    void TearDown() override {
+        deleteTopLevelWindows();
+        Pages::reset();
+        CommsLinks::reset();
+        LinkState::reset();
+        OptionProbe::reset();
+        frmSettingTool::ReadBackWaitMs = 300;
+        resetConfigurationState();
+        language::reset();
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    }
+
+    // Runs every row from a whole link, as after a log-in, and checks what it left.
+    void runRows(std::initializer_list<LinkLossRow> rows) {
+        for (const LinkLossRow& row : rows) {
+            SCOPED_TRACE(row.name);
+            LinkState::Clear();
+            resetConfigurationState();
+            GetAndSaveSettings::SettingsLoaded = false;
+            CommDef::datawaiting = false;
+            CommDef::CommsBusy = false;
+            sim.faults().silentAlways = false;
+            sim.model().channel3 = sim::OptionChannel{};
+            sim.model().channel5 = sim::OptionChannel{};
+            tool.faults().silentAlways = false;
+            active = row.tool ? &toolLink : &link;
+            DyingLink& dying = *active;
+            dying.dieAfter = row.dieAfter;
+            dying.writes = dying.writesAfterLoss = 0;
+            dying.sinceLoss.invalidate();
+            boxes.messages.clear();
+            boxes.answers.clear();
+            boxes.fileAnswers.clear();
+            for (const QString& f : writtenFiles()) QFile::remove(f);
+
+            const bool usable = row.run(*this);
+            const qint64 afterLoss = dying.sinceLoss.isValid() ? dying.sinceLoss.elapsed() : -1;
+
+            EXPECT_TRUE(LinkState::Lost());
+            // Messages, not the questions the command asks before it sends anything.
+            QStringList messages;
+            for (const platform::MsgBoxRequest& m : boxes.messages)
+                if (m.buttons == platform::MsgButtons::Ok) messages << m.text;
+            EXPECT_LE(messages.size(), 1) << messages.join(QStringLiteral(" | ")).toStdString();
+            if (!messages.isEmpty()) {
+                EXPECT_EQ(messages[0], LinkState::NoticeText());
+            }
+            EXPECT_EQ(dying.writesAfterLoss, 0) << "nothing is sent after the loss";
+            for (const QString& f : writtenFiles()) EXPECT_FALSE(QFile::exists(f)) << "no file is written: " << f.toStdString();
+            EXPECT_TRUE(usable) << "the window is usable again";
+            EXPECT_FALSE(CommDef::CommsBusy);
+            EXPECT_GE(afterLoss, 0);
+            EXPECT_LT(afterLoss, kTimeoutSteps * 20) << "ended within one reply wait of the loss";
+            deleteTopLevelWindows();
+            Pages::reset();
+        }
+    }
+
+public:
+    // Where a command that saves is told to save, and the configuration file a data-log file
+    // takes beside it.
+    QString file() const { return session.env.filePath(QStringLiteral("out.dfg")); }
+    QStringList writtenFiles() const { return {file(), session.env.filePath(QStringLiteral("out.ucf"))}; }
+
+    // Dies `requests` requests from now: a command that first needs a whole link (a Send after
+    // its Get) sets this before its part that the loss breaks.
+    void dieAfterMore(int requests) { active->dieAfter = active->writes + requests; }
+
+    MenuEnvironment session;
+    sim::ActuatorSim sim;
+    DyingLink link{sim};
+    sim::SettingToolSim tool;
+    DyingLink toolLink{tool};
+    DyingLink* active = &link;
+    MsgBoxRecorder boxes;
+};
+
+inline void linkLossClick(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+template <typename W>
+W* linkLossShown(W* w) {
+    w->show();
+    return w;
+}
+
+// What a row fits into the simulated actuator (an option card) before its window opens.
+using LinkLossFit = std::function<void(sim::ActuatorModel&)>;
+
+// The common row: opens a new W, clicks its command button, and the window is usable again when
+// the button is enabled. W is named (the button may be a member of its base).
+template <typename W, typename M>
+LinkLossRow linkLossClickRow(const char* name, int dieAfter, M button, LinkLossFit fit = {}) {
+    return {name, dieAfter, [=](LinkLoss& f) {
+                if (fit) fit(f.sim.model());
+                auto* w = linkLossShown(new W);
+                f.boxes.messages.clear();  // what the window said of the settings it opened with
+                linkLossClick(w->*button);
+                return (w->*button)->isEnabled();
+            }};
+}
+
+// A Send row: Get on a whole link, then the link dies `sendRequests` requests into the Send,
+// whose question is answered Yes. Usable again when both buttons are enabled.
+template <typename W, typename M>
+LinkLossRow linkLossSendRow(const char* name, int sendRequests, M get, M send, LinkLossFit fit = {}) {
+    return {name, 1000, [=](LinkLoss& f) {
+                if (fit) fit(f.sim.model());
+                auto* w = linkLossShown(new W);
+                linkLossClick(w->*get);
+                f.boxes.messages.clear();  // what the Get said on the whole link
+                f.dieAfterMore(sendRequests);
+                f.boxes.answers.push_back(platform::MsgResult::Yes);
+                linkLossClick(w->*send);
+                return (w->*send)->isEnabled() && (w->*get)->isEnabled();
+            }};
+}

@@ -1,0 +1,50 @@
+// The link dies part-way through the Get and the Send of each option-card page and of the
+// part-turn page, each with its card fitted: one message at most, nothing sent (no register
+// written) after the loss, and the page usable again.
+#include <QPushButton>
+
+#include "app/pages/configuration/frmZRT.h"
+#include "app/pages/options/frmCorvasc.h"
+#include "app/pages/options/frmDevicenet.h"
+#include "app/pages/options/frmModbus.h"
+#include "app/pages/options/frmProfibus.h"
+#include "app/pages/options/frmTrevolant.h"
+#include "app/pages/settingtool/frmVeskOption.h"
+#include "sim/OptionCardDemo.h"
+#include "tests/linkloss/LinkLossFixture.h"
+
+namespace {
+
+void linkLossFitCorvasc(sim::ActuatorModel& m) { sim::FitCorvascCard(m, 3); }
+void linkLossFitProfibus(sim::ActuatorModel& m) { sim::FitProfibusCard(m, 3); }
+void linkLossFitDeviceNet(sim::ActuatorModel& m) { sim::FitDeviceNetCard(m.channel3); }
+void linkLossFitModbus(sim::ActuatorModel& m) { sim::FitModbusCard(m.channel3); }
+void linkLossFitTrevolant(sim::ActuatorModel& m) { sim::FitTrevolantCard(m, 3); }
+void linkLossFitVesk(sim::ActuatorModel& m) { sim::FitVeskModule(m.channel3, 1); }
+void linkLossFitPartTurn(sim::ActuatorModel& m) { sim::FitPartTurnDrive(m); }
+
+TEST_F(LinkLoss, OptionCardGetAndSendStopAtTheLoss) {
+    runRows({
+        linkLossClickRow<frmCorvasc>("two-wire network Get", 3, &frmCorvasc::cmdGetCorvascFromZR, linkLossFitCorvasc),
+        linkLossSendRow<frmCorvasc>("two-wire network Send", 3, &frmCorvasc::cmdGetCorvascFromZR,
+                                    &frmCorvasc::cmdSendCorvascToZR, linkLossFitCorvasc),
+        linkLossClickRow<frmProfibus>("Profibus Get", 3, &frmProfibus::cmdGetFromZR, linkLossFitProfibus),
+        linkLossSendRow<frmProfibus>("Profibus Send", 3, &frmProfibus::cmdGetFromZR, &frmProfibus::cmdSendToZR,
+                                     linkLossFitProfibus),
+        linkLossClickRow<frmDevicenet>("DeviceNet Get", 3, &frmDevicenet::cmdGetFromZR, linkLossFitDeviceNet),
+        linkLossSendRow<frmDevicenet>("DeviceNet Send", 3, &frmDevicenet::cmdGetFromZR, &frmDevicenet::cmdSendToZR,
+                                      linkLossFitDeviceNet),
+        linkLossSendRow<frmModbus>("Modbus Send", 3, &frmModbus::cmdGetFromZR, &frmModbus::cmdSendToZR,
+                                   linkLossFitModbus),
+        linkLossClickRow<frmTrevolant>("analogue positioner Get", 3, &frmTrevolant::cmdGetFromZR, linkLossFitTrevolant),
+        linkLossSendRow<frmTrevolant>("analogue positioner Send", 3, &frmTrevolant::cmdGetFromZR,
+                                      &frmTrevolant::cmdSendToZR, linkLossFitTrevolant),
+        linkLossClickRow<frmVeskOption>("fieldbus option Get", 3, &frmVeskOption::cmdGetFromZR, linkLossFitVesk),
+        linkLossSendRow<frmVeskOption>("fieldbus option Send", 3, &frmVeskOption::cmdGetFromZR,
+                                       &frmVeskOption::cmdSendToZR, linkLossFitVesk),
+        linkLossClickRow<frmZRT>("part-turn Get", 3, &frmZRT::cmdGetFromZR, linkLossFitPartTurn),
+        linkLossSendRow<frmZRT>("part-turn Send", 3, &frmZRT::cmdGetFromZR, &frmZRT::cmdSendToZR, linkLossFitPartTurn),
+    });
+}
+
+}  // namespace
