@@ -12,7 +12,9 @@
 //   the kernel's accounting of that thread, against 0.5 % and 20;
 // - the stack's turnaround as seen on the line (the end of a frame to the start of the stack's
 //   answer) against 10 ms, and the spacing of its discovery slots on a silent line against the
-//   55 ms slot and the 10 ms turnaround.
+//   55 ms slot and the 10 ms turnaround;
+// - the UA wait: a device that answers the discovery but never the SNRM, from the SNRM's last
+//   byte to the disconnect event reaching the client, against the 500 ms the wait lasts.
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
@@ -461,6 +463,71 @@ void IrDADiscoverySlots(benchmark::State& state) {
     state.counters["floor_ms"] = 55.0 + irda::kTurnaroundMs;
 }
 BENCHMARK(IrDADiscoverySlots)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Hears the stack's events on the client's thread and notes when the first disconnect came.
+class UaWaitSink : public ZandrellIrDA::_IIrDAStackEvents {
+public:
+    explicit UaWaitSink(ZandrellIrDA::IIrDAStack* stack) : stack_(stack) {}
+    void OnIrDAEvent() override {
+        std::int16_t code = 0;
+        stack_->get_IrDAEvent(&code);
+        if (code == ZandrellIrDA::irdaEvDisconnect && !disconnected) disconnected = Clock::now();
+    }
+    std::optional<Clock::time_point> disconnected;
+
+private:
+    ZandrellIrDA::IIrDAStack* stack_;
+};
+
+// The UA wait on the real timer: the line answers the discovery in slot 0 as an IrCOMM device,
+// the way the simulated actuator does, and then stays silent. The stack sends its SNRM, waits
+// for the UA and gives the link up; the client hears of it. From the SNRM's last byte to that
+// event, several links in a row. Goal: 500 ms, under 530.
+void IrDAUaWait(benchmark::State& state) {
+    constexpr int kLinks = 5;
+    constexpr std::uint8_t kXidCommand = 0x3F, kSnrm = 0x93;
+    std::vector<double> ms;
+    for (auto _ : state) {
+        for (int i = 0; i < kLinks; ++i) {
+            RawLine line;
+            if (!line.stack) {
+                state.SkipWithError("no stack object");
+                return;
+            }
+            UaWaitSink sink(line.stack);
+            std::uint32_t cookie = 0;
+            line.stack->Advise(&sink, &cookie);
+            std::optional<Clock::time_point> snrmEnd;
+            std::size_t answered = 0;
+            const auto start = Clock::now();
+            // The line is read a millisecond at a time, with the client's events let run between.
+            while (!sink.disconnected && secondsSince(start) < 10) {
+                line.read(1);
+                QCoreApplication::processEvents();
+                for (; answered < line.frames.size(); ++answered) {
+                    const QByteArray& f = line.frames[answered].second;
+                    if (std::uint8_t(f[1]) == kSnrm && !snrmEnd) snrmEnd = Clock::now();
+                    if (std::uint8_t(f[1]) != kXidCommand || f.at(12) != 0) continue;
+                    QByteArray xid = QByteArray::fromHex("febf01") + QByteArray::fromHex("01001d4b");
+                    xid += f.mid(3, 4);  // to the discoverer
+                    xid += QByteArray::fromHex("000000") + sim::IrDAActuatorPeer::discoveryInfo();
+                    xid[11] = f.at(11);  // its slot code
+                    line.send(xid);
+                }
+            }
+            line.stack->Unadvise(cookie);
+            if (!snrmEnd || !sink.disconnected) {
+                state.SkipWithError("no SNRM or no disconnect");
+                return;
+            }
+            ms.push_back(std::chrono::duration<double, std::milli>(*sink.disconnected - *snrmEnd).count());
+        }
+    }
+    state.counters["median_ms"] = median(ms);
+    state.counters["max_ms"] = *std::max_element(ms.begin(), ms.end());
+    state.counters["floor_ms"] = 500;
+}
+BENCHMARK(IrDAUaWait)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
