@@ -18,14 +18,13 @@
 #include "app/common/GlobalsAndDefs.h"
 #include "tests/support/FakeLink.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/Bytes.h"
 
 namespace {
 
 using namespace CommFuncs;
 using Data = std::array<std::uint8_t, 4>;  // reply bytes 7-10
 
-std::uint8_t at(const QByteArray& frame, int i) { return std::uint8_t(frame[i]); }
-QByteArray hex(const char* text) { return QByteArray::fromHex(text); }  // blanks are skipped
 QString spaced(const QByteArray& bytes) { return QString::fromLatin1(bytes.toHex(' ').toUpper()); }
 
 // A peer on the far end of the serial link: answers each request with a good 12-byte reply
@@ -46,7 +45,7 @@ protected:
     }
     void TearDown() override { CommsLinks::reset(); }
 
-    static std::optional<Data> echo(const QByteArray& r) { return Data{at(r, 6), at(r, 7), at(r, 8), at(r, 9)}; }
+    static std::optional<Data> echo(const QByteArray& r) { return Data{byteAt(r, 6), byteAt(r, 7), byteAt(r, 8), byteAt(r, 9)}; }
     static std::optional<Data> silent(const QByteArray&) { return std::nullopt; }
     // Answers every request with the same bytes 7-10.
     void replyWith(Data data) {
@@ -62,7 +61,7 @@ protected:
         const char* header = tool ? kToolReplyHeader : kActuatorReplyHeader;
         for (int i = 0; i < 5; ++i) reply[std::size_t(i)] = std::uint8_t(header[i]);
         reply[5] = kReplyStatusGood;
-        reply[6] = at(request, 5);
+        reply[6] = byteAt(request, 5);
         for (int i = 0; i < 4; ++i) reply[std::size_t(7 + i)] = (*data)[std::size_t(i)];
         AppendChecksum(reply);
         const QByteArray bytes = toBytes(reply);
@@ -146,7 +145,7 @@ TEST_F(Builders, EveryBuilderSendsItsFunctionAndParameters) {
         ASSERT_EQ(serial.written.size(), 1u) << c.name;
         const QByteArray& frame = serial.written[0];
         EXPECT_EQ(frame.left(5), QByteArray(c.header)) << c.name;
-        EXPECT_EQ(spaced(frame.mid(5, 5)), spaced(hex(c.bytes5to9))) << c.name;
+        EXPECT_EQ(spaced(frame.mid(5, 5)), spaced(hexBytes(c.bytes5to9))) << c.name;
         EXPECT_TRUE(VerifyChecksum(byteSpan(frame))) << c.name;
     }
 }
@@ -154,7 +153,7 @@ TEST_F(Builders, EveryBuilderSendsItsFunctionAndParameters) {
 TEST_F(Builders, ProgHeaderGoesOutAsItsSevenBytes) {
     SendProgHeader(0x10, 0x20, 0x30);
     ASSERT_EQ(serial.written.size(), 1u);
-    EXPECT_EQ(serial.written[0], QByteArray("PROG") + hex("102030"));
+    EXPECT_EQ(serial.written[0], QByteArray("PROG") + hexBytes("102030"));
 }
 
 TEST_F(Builders, OptionEepromRequestsOnlyExistOnChannelsThreeAndFive) {
@@ -416,7 +415,7 @@ TEST_F(Builders, SetUserRamBitWritesTheChangedFirstByteBack) {
     for (const auto& c : cases) {
         serial.written.clear();
         peer = [](const QByteArray& r) -> std::optional<Data> {
-            if ((at(r, 5) & 0xF0) == 0xA0) return Data{at(r, 6), 0xA5, 0xFF, 0xFF};
+            if ((byteAt(r, 5) & 0xF0) == 0xA0) return Data{byteAt(r, 6), 0xA5, 0xFF, 0xFF};
             return echo(r);
         };
         EXPECT_TRUE(SetUserRamBit(0x123, c.bit, c.set));
@@ -426,7 +425,7 @@ TEST_F(Builders, SetUserRamBitWritesTheChangedFirstByteBack) {
 
 TEST_F(Builders, SetOptionBitReadsAndWritesOnTheSameChannel) {
     peer = [](const QByteArray& r) -> std::optional<Data> {
-        if ((at(r, 5) & 0x0F) == 0x01) return Data{at(r, 6), 0x0F, 0, 0};
+        if ((byteAt(r, 5) & 0x0F) == 0x01) return Data{byteAt(r, 6), 0x0F, 0, 0};
         return echo(r);
     };
     EXPECT_TRUE(SetOptionBit(0x44, 6, true, 5));
@@ -435,14 +434,14 @@ TEST_F(Builders, SetOptionBitReadsAndWritesOnTheSameChannel) {
 
     // The write's own echo test is the result.
     serial.written.clear();
-    peer = [](const QByteArray& r) -> std::optional<Data> { return Data{at(r, 6), 0x0F, 0, 0}; };
+    peer = [](const QByteArray& r) -> std::optional<Data> { return Data{byteAt(r, 6), 0x0F, 0, 0}; };
     EXPECT_FALSE(SetOptionBit(0x44, 6, true, 3));
     EXPECT_EQ(serial.written.size(), 2u);
 }
 
 TEST_F(Builders, BitChangesWriteNothingWhenTheReadFails) {
     const auto silentToPeeks = [](const QByteArray& r) -> std::optional<Data> {
-        const std::uint8_t f = at(r, 5);
+        const std::uint8_t f = byteAt(r, 5);
         if ((f & 0xF0) == 0xA0 || f == 0x31 || f == 0x51) return std::nullopt;
         return echo(r);
     };
@@ -450,7 +449,7 @@ TEST_F(Builders, BitChangesWriteNothingWhenTheReadFails) {
     EXPECT_FALSE(SetUserRamBit(0x123, 0, true));
     EXPECT_FALSE(SetOptionBit(0x44, 0, true, 5));
     for (const QByteArray& f : serial.written) {
-        const std::uint8_t fn = at(f, 5);
+        const std::uint8_t fn = byteAt(f, 5);
         EXPECT_TRUE((fn & 0xF0) == 0xA0 || fn == 0x51) << "a write was sent: " << spaced(f).toStdString();
     }
     EXPECT_FALSE(serial.written.empty());
@@ -498,7 +497,7 @@ TEST_F(Builders, WriteEepromStringWritesPairsBetweenUnprotectAndProtect) {
 TEST_F(Builders, WriteEepromStringStopsAtAFailedWriteAndStillProtects) {
     int pokes = 0;
     peer = [&pokes](const QByteArray& r) -> std::optional<Data> {
-        if ((at(r, 5) & 0xF0) == 0x80 && ++pokes == 2) return Data{at(r, 6), 0, 0, 0};  // wrong echo
+        if ((byteAt(r, 5) & 0xF0) == 0x80 && ++pokes == 2) return Data{byteAt(r, 6), 0, 0, 0};  // wrong echo
         return echo(r);
     };
     EXPECT_FALSE(WriteEepromString(QStringLiteral("ABCDEFG"), 100));
@@ -544,24 +543,24 @@ TEST_P(ImageRange, WritesEveryByteOfTheRangeAndNothingElse) {
     const int ramOffset = c.first < 256 ? 0 : 256;
     std::set<int> covered;
     for (const QByteArray& f : serial.written) {
-        const std::uint8_t fn = at(f, 5);
+        const std::uint8_t fn = byteAt(f, 5);
         int index = 0, count = 0;
         if (c.by == Width::By2) {
             ASSERT_EQ(fn & 0xFE, 0x80) << spaced(f).toStdString();
-            index = ((fn & 0x01) << 8) | at(f, 6);
+            index = ((fn & 0x01) << 8) | byteAt(f, 6);
             count = 2;
         } else if ((fn & 0xF0) == 0xB0) {
-            index = ((fn & 0x0F) << 8 | at(f, 6)) + ramOffset;
+            index = ((fn & 0x0F) << 8 | byteAt(f, 6)) + ramOffset;
             count = 3;
         } else {
             ASSERT_EQ(fn, 0xC0) << "one-byte RAM pokes for ranges shorter than a request";
-            index = at(f, 6) + ramOffset;
+            index = byteAt(f, 6) + ramOffset;
             count = 1;
         }
         for (int k = 0; k < count; ++k) {
             const int i = index + k;
             ASSERT_TRUE(i >= c.first && i <= c.last) << "image byte " << i << " written outside the range";
-            EXPECT_EQ(at(f, 7 + k), EEPromDatDefs::EEPROMImage[std::size_t(i)]) << "image byte " << i;
+            EXPECT_EQ(byteAt(f, 7 + k), EEPromDatDefs::EEPROMImage[std::size_t(i)]) << "image byte " << i;
             covered.insert(i);
         }
     }
@@ -622,7 +621,7 @@ TEST_F(Builders, ImageWritersStopAtTheFirstFailedRequest) {
     EEPromDatDefs::EEPROMImage.fill(0x5A);  // so that the wrong echo below differs from the data
     int requests = 0;
     peer = [&requests](const QByteArray& r) -> std::optional<Data> {
-        if (++requests == 3) return Data{at(r, 6), 0, 0, 0};  // a wrong echo
+        if (++requests == 3) return Data{byteAt(r, 6), 0, 0, 0};  // a wrong echo
         return echo(r);
     };
     EXPECT_FALSE(WriteImageRangeBy3(262, 296));

@@ -8,10 +8,10 @@
 #include "app/comms/CoreExchange.h"
 #include "tests/support/FakeLink.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/Bytes.h"
 
 namespace {
 
-QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
 
 // Stands in for the reply decoder: what it leaves behind for a good reply.
 void replyArrives(std::uint8_t function, std::array<std::uint8_t, 3> data = {}) {
@@ -56,8 +56,8 @@ TEST_F(Exchange, RequestsCarryHeaderAndChecksum) {
     ASSERT_TRUE(ZRfunc(version));
     ASSERT_TRUE(STfunc(format));
     ASSERT_EQ(serial.written.size(), 2u);
-    EXPECT_EQ(serial.written[0], hex("48484330320B0000000040"));
-    EXPECT_EQ(serial.written[1], hex("50433253547000000000DC"));
+    EXPECT_EQ(serial.written[0], hexBytes("48484330320B0000000040"));
+    EXPECT_EQ(serial.written[1], hexBytes("50433253547000000000DC"));
     EXPECT_EQ(toBytes(version), serial.written[0]) << "the caller's request carries header and checksum";
     EXPECT_EQ(CommDef::PacketsSent, 2);
     EXPECT_FALSE(CommDef::datawaiting);
@@ -127,7 +127,7 @@ TEST_F(Exchange, ClosedPortIsReportedByEverySend) {
     ProgFrame prog{};
     EXPECT_FALSE(ZRfunc(r));
     EXPECT_FALSE(STfunc(r));
-    EXPECT_FALSE(SendBufferAndWait(hex("4848433032")));
+    EXPECT_FALSE(SendBufferAndWait(hexBytes("4848433032")));
     EXPECT_FALSE(SendProgFrame(prog));
     EXPECT_EQ(boxes.texts(), (QStringList{"Error 2203: ZRfunc found port not open", "Error 2203: ZRfunc found port not open",
                                           "Can't send buffer: port not open", "Error 2203: ZRfunc found port not open"}));
@@ -219,7 +219,7 @@ TEST_F(Exchange, ALogChunkAnswersOnlyTheToolsDatalogRequest) {
 }
 
 TEST_F(Exchange, SendBufferAndWaitSendsTheTextOnceAndTimesOutWithAMessage) {
-    const QByteArray frame = hex("48484330322B00000000FF") + QByteArray(1, '\x80');
+    const QByteArray frame = hexBytes("48484330322B00000000FF") + QByteArray(1, '\x80');
     CommDef::datawaiting = true;  // left from an unclaimed reply: not an answer to this frame
     EXPECT_FALSE(SendBufferAndWait(frame));
     EXPECT_EQ(boxes.texts(), QStringList{"Timeout attempting to send message"});

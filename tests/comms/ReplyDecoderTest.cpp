@@ -10,6 +10,7 @@
 #include "app/comms/FunctionCodes.h"
 #include "app/comms/ReplyDecoder.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/Bytes.h"
 
 namespace {
 
@@ -49,7 +50,6 @@ QString printableOf(const QByteArray& b) {
     return s;
 }
 
-std::uint8_t at(const QByteArray& b, int i) { return std::uint8_t(b[i]); }
 
 // --- Watching the reply buffers ---
 
@@ -82,7 +82,7 @@ void presetBuffers(bool flag = false) {
 template <std::size_t N>
 std::array<std::uint8_t, N> slice(const QByteArray& b, int from) {
     std::array<std::uint8_t, N> a{};
-    for (std::size_t i = 0; i < N; ++i) a[i] = at(b, from + int(i));
+    for (std::size_t i = 0; i < N; ++i) a[i] = byteAt(b, from + int(i));
     return a;
 }
 template <std::size_t N>
@@ -97,7 +97,7 @@ void expectBuffers(const QByteArray& b, unsigned changed) {
     EXPECT_EQ(CommDef::ReplyBytes, (changed & kBytes) ? slice<5>(b, 6) : sentinel<5>()) << "ReplyBytes";
     EXPECT_EQ(CommDef::ReplyData, (changed & kData) ? slice<3>(b, 8) : sentinel<3>()) << "ReplyData";
     EXPECT_EQ(CommDef::ReplyData4, (changed & kData4) ? slice<4>(b, 7) : sentinel<4>()) << "ReplyData4";
-    EXPECT_EQ(CommDef::ReplyWord, (changed & kWord) ? at(b, 8) + 256 * at(b, 9) : kSentinelWord) << "ReplyWord";
+    EXPECT_EQ(CommDef::ReplyWord, (changed & kWord) ? byteAt(b, 8) + 256 * byteAt(b, 9) : kSentinelWord) << "ReplyWord";
     EXPECT_EQ(CommDef::ReplyWordBytes, (changed & kWordBytes) ? slice<2>(b, 8) : sentinel<2>()) << "ReplyWordBytes";
     EXPECT_EQ(CommDef::PredefBlock, (changed & kPredef) ? slice<27>(b, 7) : sentinel<27>()) << "PredefBlock";
 }
@@ -161,7 +161,7 @@ void runCase(const DecodeCase& c, bool presetFlag) {
     EXPECT_EQ(log.text(), logOf(lines));
     expectBuffers(c.bytes, c.changed);
     EXPECT_EQ(CommDef::datawaiting, c.flag || presetFlag);
-    EXPECT_EQ(CommDef::ReplyEchoFunction, c.flag ? int(at(c.bytes, 6)) : kSentinelEcho);
+    EXPECT_EQ(CommDef::ReplyEchoFunction, c.flag ? int(byteAt(c.bytes, 6)) : kSentinelEcho);
     EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join('|').toStdString();
 }
 
@@ -299,14 +299,14 @@ TEST_F(ReplyDecoderTest, ActuatorPeekSetsTheWord) {
 TEST_F(ReplyDecoderTest, Status45ShowsTheTwelvePrintableCharacters) {
     // status 'E', function 0x01, sub 0x41 'A', data 0x7F 0x20 0x7E, checksum 0xE3.
     const QByteArray b = reply(0x01, 0x41, 0x7F, 0x20, 0x7E, 0x45);
-    ASSERT_EQ(at(b, 11), 0xE3);
+    ASSERT_EQ(byteAt(b, 11), 0xE3);
     ProcessInMsg(b, 12, kFromActuator, log);
     EXPECT_EQ(log.text(), QString("ZR reports: EEPROM errorZR201E.A. ~.\r\n"));
 }
 
 TEST_F(ReplyDecoderTest, UnknownLineForPartTurnMonitor) {
     const QByteArray b = reply(0x59, 0x01, 0x02, 0x03, 0x04);
-    ASSERT_EQ(at(b, 11), 0xFB);
+    ASSERT_EQ(byteAt(b, 11), 0xFB);
     ProcessInMsg(b, 12, kFromActuator, log);
     EXPECT_EQ(log.text(), QString("Unknown ZR response. Function = 59 (header, chksum and length OK): ZR201YY.....\r\n"));
     EXPECT_EQ(CommDef::ReplyBytes, (std::array<std::uint8_t, 5>{0x59, 0x01, 0x02, 0x03, 0x04}));

@@ -20,7 +20,7 @@ using BlockDefsAndFuncs::BlockDat;
 using BlockDefsAndFuncs::BlockStage;
 using BlockDefsAndFuncs::BlockStageCount;
 
-QByteArray bytesOf(const DataBlock& block) { return QByteArray(reinterpret_cast<const char*>(block.data()), kDataBlockSize); }
+QByteArray blockBytes(const DataBlock& block) { return QByteArray(reinterpret_cast<const char*>(block.data()), kDataBlockSize); }
 template <std::size_t N>
 QByteArray first(const std::array<std::uint8_t, N>& a, int n) {
     return QByteArray(reinterpret_cast<const char*>(a.data()), n);
@@ -54,8 +54,8 @@ protected:
 TEST_F(StreamProcessors, TwoBlockMessagesInOneCallStoreBoth) {
     block(testmsg::blockMsg(7, 1) + testmsg::blockMsg(9, 50));
 
-    EXPECT_EQ(bytesOf(BlockDat.Block[7]), testmsg::dataBlock(7, 1));
-    EXPECT_EQ(bytesOf(BlockDat.Block[9]), testmsg::dataBlock(9, 50));
+    EXPECT_EQ(blockBytes(BlockDat.Block[7]), testmsg::dataBlock(7, 1));
+    EXPECT_EQ(blockBytes(BlockDat.Block[9]), testmsg::dataBlock(9, 50));
     EXPECT_EQ(BlockDat.RxBlockCount, 2);
     EXPECT_EQ(BlockDat.RxBlockListCount, 2);
     EXPECT_EQ(BlockDat.RxBlockList[0], 7);
@@ -76,7 +76,7 @@ TEST_F(StreamProcessors, BlockArrivingAs60Plus60Plus16) {
     EXPECT_FALSE(BlockDefsAndFuncs::BlockReceived);
     block(msg.mid(120));
 
-    EXPECT_EQ(bytesOf(BlockDat.Block[3]), testmsg::dataBlock(3, 9));
+    EXPECT_EQ(blockBytes(BlockDat.Block[3]), testmsg::dataBlock(3, 9));
     EXPECT_EQ(first(BlockStage, kDataBlockSize), testmsg::dataBlock(3, 9));  // stays for the CRC check
     EXPECT_EQ(BlockStageCount, 0);
     EXPECT_FALSE(CommDef::BlockInProgress);
@@ -101,7 +101,7 @@ TEST_F(StreamProcessors, ShortCallInTheMiddleOfABlockIsIgnored) {
 TEST_F(StreamProcessors, HeaderFragmentAfterABlockIsDropped) {
     block(testmsg::blockMsg(5) + "BL");
 
-    EXPECT_EQ(bytesOf(BlockDat.Block[5]), testmsg::dataBlock(5, 0));
+    EXPECT_EQ(blockBytes(BlockDat.Block[5]), testmsg::dataBlock(5, 0));
     EXPECT_EQ(BlockStageCount, 0);
     EXPECT_FALSE(CommDef::BlockInProgress);  // so the packet with "OCK" is not routed here
     EXPECT_TRUE(BlockDefsAndFuncs::BlockReceived);
@@ -129,7 +129,7 @@ TEST_F(StreamProcessors, BlockPast1000StagedBytesStartsOver) {
     EXPECT_TRUE(log.text().isEmpty());
 
     block(testmsg::blockMsg(1));  // the next message is received cleanly
-    EXPECT_EQ(bytesOf(BlockDat.Block[1]), testmsg::dataBlock(1, 0));
+    EXPECT_EQ(blockBytes(BlockDat.Block[1]), testmsg::dataBlock(1, 0));
 }
 
 TEST_F(StreamProcessors, BlockCountLeftOutsideTheStageNeverWritesOutsideIt) {
@@ -143,7 +143,7 @@ TEST_F(StreamProcessors, BlockCountLeftOutsideTheStageNeverWritesOutsideIt) {
     block(QByteArray(136, 'x'));
     EXPECT_EQ(BlockStageCount, 0);
     block(testmsg::blockMsg(2));
-    EXPECT_EQ(bytesOf(BlockDat.Block[2]), testmsg::dataBlock(2, 0));
+    EXPECT_EQ(blockBytes(BlockDat.Block[2]), testmsg::dataBlock(2, 0));
 }
 
 // --- "EPROM" ---
@@ -151,7 +151,7 @@ TEST_F(StreamProcessors, BlockCountLeftOutsideTheStageNeverWritesOutsideIt) {
 TEST_F(StreamProcessors, Eprom140BytesStoresTheBlockAndDropsTheExtraFour) {
     eeblock(testmsg::epromMsg(0x20, 7) + "abcd");
 
-    EXPECT_EQ(bytesOf(EEPromDatDefs::BlockBuffer), testmsg::dataBlock(0x20, 7));
+    EXPECT_EQ(blockBytes(EEPromDatDefs::BlockBuffer), testmsg::dataBlock(0x20, 7));
     EXPECT_FALSE(CommDef::EEBlockInProgress);
     EXPECT_TRUE(EEPromDatDefs::EEBlockReceived);
     EXPECT_EQ(EEPromDatDefs::EEStageCount, 0);
@@ -163,7 +163,7 @@ TEST_F(StreamProcessors, EpromInTwoCallsAndExactly136) {
     EXPECT_TRUE(CommDef::EEBlockInProgress);
     EXPECT_EQ(EEPromDatDefs::EEStageCount, 55);
     eeblock(msg.mid(60));
-    EXPECT_EQ(bytesOf(EEPromDatDefs::BlockBuffer), testmsg::dataBlock(1, 3));
+    EXPECT_EQ(blockBytes(EEPromDatDefs::BlockBuffer), testmsg::dataBlock(1, 3));
     EXPECT_FALSE(CommDef::EEBlockInProgress);
     EXPECT_EQ(EEPromDatDefs::EEStageCount, 0);
 }
@@ -179,7 +179,7 @@ TEST_F(StreamProcessors, EpromStageOverflowDropsLogsAndResets) {
     EXPECT_FALSE(EEPromDatDefs::EEBlockReceived);
 
     eeblock(testmsg::epromMsg(9, 4));
-    EXPECT_EQ(bytesOf(EEPromDatDefs::BlockBuffer), testmsg::dataBlock(9, 4));
+    EXPECT_EQ(blockBytes(EEPromDatDefs::BlockBuffer), testmsg::dataBlock(9, 4));
     EXPECT_TRUE(EEPromDatDefs::EEBlockReceived);
     EXPECT_FALSE(CommDef::EEBlockInProgress);
 }

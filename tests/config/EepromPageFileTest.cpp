@@ -20,7 +20,7 @@ namespace {
 
 using EEPromDatDefs::EEPROMImage;
 
-const QDateTime kWritten(QDate(2026, 3, 9), QTime(14, 5, 7));
+const QDateTime kEepromWritten(QDate(2026, 3, 9), QTime(14, 5, 7));
 
 class EepromPageFileTest : public ::testing::Test {
 protected:
@@ -47,7 +47,7 @@ protected:
 TEST_F(EepromPageFileTest, WriterSpacesRegionLinesAndEndsWithTheVersion) {
     GlobalsAndDefs::MainSoftwareType = 4;
     GlobalsAndDefs::MainSoftwareVersion = QStringLiteral("V205");
-    const QStringList lines = EepromPageFile::PageFileLines(kWritten);
+    const QStringList lines = EepromPageFile::PageFileLines(kEepromWritten);
     ASSERT_EQ(lines.size(), 2 + 22 * 2 + 1);
     EXPECT_EQ(lines[0], QStringLiteral("DATIM\t09/03/2026 14:05:07"));
     EXPECT_EQ(lines[1], QString());
@@ -57,7 +57,7 @@ TEST_F(EepromPageFileTest, WriterSpacesRegionLinesAndEndsWithTheVersion) {
     EXPECT_EQ(lines.last(), QStringLiteral("MAIN_SW\tV205"));
 
     GlobalsAndDefs::MainSoftwareType = 7;  // no generation code: no version line
-    EXPECT_FALSE(EepromPageFile::PageFileLines(kWritten).last().startsWith(QStringLiteral("MAIN_SW")));
+    EXPECT_FALSE(EepromPageFile::PageFileLines(kEepromWritten).last().startsWith(QStringLiteral("MAIN_SW")));
 }
 
 // Written as the configuration file writer writes option lines, the card's settings come back
@@ -84,7 +84,7 @@ TEST_F(EepromPageFileTest, OptionLinesCarryTheCardsSettingsThroughAnyReader) {
         OptionDefs::Settings = c.settings;
         const EEPromDatDefs::Image saved = EEPROMImage;
         const QString path = env.filePath(QStringLiteral("page.ucf"));
-        ASSERT_TRUE(EepromPageFile::SaveUcfImage(path, kWritten));
+        ASSERT_TRUE(EepromPageFile::SaveUcfImage(path, kEepromWritten));
 
         const QStringList lines = fileLines(path);
         const QStringList options = lines.mid(2 + 22 * 2, lines.size() - (2 + 22 * 2) - 1);
@@ -130,7 +130,7 @@ TEST_F(EepromPageFileTest, ReaderKeepsVersionsAndFailsWithoutTouchingTheImage) {
 TEST_F(EepromPageFileTest, ViewListsTheChannel5KeysOnOneLine) {
     OptionDefs::OptionSlot3Types = OptionTypeBits::CorvascAnalog;
     OptionDefs::OptionSlot5Types = OptionTypeBits::ZRT | OptionTypeBits::Trevolant;
-    const QStringList lines = EepromPageFile::ViewText(kWritten).split(QStringLiteral("\r\n"));
+    const QStringList lines = EepromPageFile::ViewText(kEepromWritten).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 1 + 22 + 1 + 1 + 1);
     EXPECT_EQ(lines[23], QStringLiteral("CORVASC_AN_3\t"));
     EXPECT_EQ(lines[24], QStringLiteral("TREVOLANT_5\tZRT_5\t"));

@@ -32,9 +32,7 @@
 #include "platform/Browser.h"
 #include "platform/Twips.h"
 #include "tests/configpage/ConfigurePageFixture.h"
-
-// Texts in failure messages as text.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+#include "tests/support/QtPrinters.h"
 
 namespace C = ConfigControlSettings;
 namespace Cap = ConfigureCaptions;
@@ -42,7 +40,7 @@ using platform::MsgResult;
 
 namespace {
 
-const QString kNotice =
+const QString kSaveReminder =
     QStringLiteral("You have modified the settings. Remember to save your work before leaving this screen!");
 
 class ConfigureHandlersPageTest : public ConfigurePageFixture {
@@ -82,7 +80,7 @@ protected:
         QApplication::processEvents();
         int n = 0;
         for (const auto& m : boxes.messages)
-            if (m.text == kNotice) ++n;
+            if (m.text == kSaveReminder) ++n;
         return n;
     }
     static QRect barPixels(int bar, const Cap::BarTwips& twips) {
@@ -115,7 +113,7 @@ TEST_F(ConfigureHandlersPageTest, TheFirstChangeAfterAFillWarnsOnceUntilANewAler
     QApplication::processEvents();
     ASSERT_EQ(boxes.messages.size(), 1u);
     const platform::MsgBoxRequest& box = boxes.messages[0];
-    EXPECT_EQ(box.text, kNotice);
+    EXPECT_EQ(box.text, kSaveReminder);
     EXPECT_EQ(box.title, QStringLiteral("ZR-Kestrix"));
     EXPECT_EQ(box.icon, platform::MsgIcon::Exclamation);
     EXPECT_EQ(box.buttons, platform::MsgButtons::Ok);
@@ -340,7 +338,7 @@ TEST_F(ConfigureHandlersPageTest, NormallyClosedEsdContactInformsThenWarns) {
     EXPECT_EQ(boxes.messages[0].text, language::LangText[302]);
     EXPECT_EQ(boxes.messages[0].title, language::LangText[303]);
     EXPECT_EQ(boxes.messages[0].icon, platform::MsgIcon::Information);
-    EXPECT_EQ(boxes.messages[1].text, kNotice);
+    EXPECT_EQ(boxes.messages[1].text, kSaveReminder);
 
     // Back to N/O and again to N/C while the current view is restored: nothing is shown.
     page->optNOESD->click();

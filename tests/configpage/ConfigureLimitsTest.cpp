@@ -9,7 +9,7 @@
 namespace {
 
 namespace L = ConfigureLimits;
-constexpr std::int64_t kBase = 0x1A0000;
+constexpr std::int64_t kLimitsBase = 0x1A0000;
 
 TEST(ConfigureLimits, TurnsBecomeCountsAboveTheBase) {
     const struct {
@@ -17,14 +17,14 @@ TEST(ConfigureLimits, TurnsBecomeCountsAboveTheBase) {
         double perTurn;
         std::optional<std::int64_t> count;
     } cases[] = {
-        {2.5, 48, kBase + 120},
-        {9999.99, 48, kBase + 480000},  // 479999.52 rounds to the nearest
-        {0.25, 4228, kBase + 1057},
-        {1, 3999, kBase + 3999},
-        {-1, 48, kBase - 48},
-        {0.5 / 48, 48, kBase + 0},      // half a count goes to the even number
-        {1.5 / 48, 48, kBase + 2},
-        {-40000, 48, kBase - 1920000},  // 0x1A0000 - 1920000 is below 0: never written
+        {2.5, 48, kLimitsBase + 120},
+        {9999.99, 48, kLimitsBase + 480000},  // 479999.52 rounds to the nearest
+        {0.25, 4228, kLimitsBase + 1057},
+        {1, 3999, kLimitsBase + 3999},
+        {-1, 48, kLimitsBase - 48},
+        {0.5 / 48, 48, kLimitsBase + 0},      // half a count goes to the even number
+        {1.5 / 48, 48, kLimitsBase + 2},
+        {-40000, 48, kLimitsBase - 1920000},  // 0x1A0000 - 1920000 is below 0: never written
         {400000, 48, std::nullopt},     // beyond 24 bits
         {std::numeric_limits<double>::infinity(), 48, std::nullopt},
     };
@@ -36,8 +36,8 @@ TEST(ConfigureLimits, TurnsBecomeCountsAboveTheBase) {
         else
             EXPECT_FALSE(count.has_value());
     }
-    EXPECT_DOUBLE_EQ(L::turnsOfCount(kBase + 1057, 4228), 0.25);
-    EXPECT_DOUBLE_EQ(L::turnsOfCount(kBase + 3999, 3999), 1.0);
+    EXPECT_DOUBLE_EQ(L::turnsOfCount(kLimitsBase + 1057, 4228), 0.25);
+    EXPECT_DOUBLE_EQ(L::turnsOfCount(kLimitsBase + 3999, 3999), 1.0);
     EXPECT_EQ(L::countOfBytes(0x34, 0x12, 0x1A), 0x1A1234);
     const L::CountBytes b = L::bytesOfCount(0x1A1234);
     EXPECT_EQ(std::vector<int>({b.b0, b.b1, b.b2}), std::vector<int>({0x34, 0x12, 0x1A}));
@@ -98,13 +98,13 @@ TEST(ConfigureLimits, EntriesAndTheSpanClamp) {
 
 TEST(ConfigureLimits, SetLimitRules) {
     EXPECT_FALSE(L::openLimitAllowed(1704036));
-    EXPECT_TRUE(L::openLimitAllowed(kBase + 101));
+    EXPECT_TRUE(L::openLimitAllowed(kLimitsBase + 101));
 
-    const auto ok = L::closedLimit(kBase + 1200, kBase + 4800);
+    const auto ok = L::closedLimit(kLimitsBase + 1200, kLimitsBase + 4800);
     EXPECT_EQ(ok.outcome, L::ClosedLimit::Ok);
-    EXPECT_EQ(ok.openLimit, kBase + 3600);
-    EXPECT_EQ(L::closedLimit(kBase + 4800 - 99, kBase + 4800).outcome, L::ClosedLimit::TooClose);
-    EXPECT_EQ(L::closedLimit(kBase + 4800 - 100, kBase + 4800).outcome, L::ClosedLimit::Ok);
+    EXPECT_EQ(ok.openLimit, kLimitsBase + 3600);
+    EXPECT_EQ(L::closedLimit(kLimitsBase + 4800 - 99, kLimitsBase + 4800).outcome, L::ClosedLimit::TooClose);
+    EXPECT_EQ(L::closedLimit(kLimitsBase + 4800 - 100, kLimitsBase + 4800).outcome, L::ClosedLimit::Ok);
     // Counts far apart: the moved open limit would need a 25th bit.
     EXPECT_EQ(L::closedLimit(0x000100, 0xFFFF00).outcome, L::ClosedLimit::TooLarge);
 

@@ -36,15 +36,12 @@
 #include "tests/support/MemoryLink.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/TempEnvironment.h"
+#include "tests/support/Bytes.h"
 
 namespace {
 
 using platform::MsgResult;
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A link to the simulated actuator that keeps every frame written and can make the actuator
 // fall silent after a chosen request.

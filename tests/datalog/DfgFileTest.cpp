@@ -9,6 +9,7 @@
 #include "app/pages/datalog/DfgFile.h"
 #include "tests/datalog/DatalogFixtures.h"
 #include "tests/support/TempEnvironment.h"
+#include "tests/support/Bytes.h"
 
 namespace {
 
@@ -17,10 +18,6 @@ using datalogtest::demoFileBytes;
 using datalogtest::demoHeader;
 using datalogtest::demoStore;
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 TEST(DfgHeader, BytesAreExactlyTheLayout) {
     const QByteArray header = HeaderBytes(QStringLiteral("/data/logs/pump_station_17.dfg"), demoHeader());

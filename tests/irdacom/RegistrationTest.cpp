@@ -19,7 +19,7 @@ using namespace ZandrellIrDA;
 
 namespace {
 
-const QString kLibrary = QStringLiteral(ZR_PROGRAM_FOLDER "/libZandrellIrDA.so");
+const QString kBuiltLibrary = QStringLiteral(ZR_PROGRAM_FOLDER "/libZandrellIrDA.so");
 const QString kClassGroup = QStringLiteral("CLSID.F3F34AE2-7E7B-4986-B878-8CF02BA96688");
 
 // The library's own entry points, loaded as the program loads it.
@@ -30,7 +30,7 @@ public:
         // The library carries its own copy of the store code: both find the store through the
         // environment.
         qputenv(platform::kComRegistryVariable, store.toLocal8Bit());
-        handle = dlopen(QFile::encodeName(kLibrary).constData(), RTLD_NOW | RTLD_LOCAL);
+        handle = dlopen(QFile::encodeName(kBuiltLibrary).constData(), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(handle, nullptr) << dlerror();
     }
     void TearDown() override { qunsetenv(platform::kComRegistryVariable); }
@@ -56,7 +56,7 @@ TEST_F(RegistrationTest, RegisterWritesTheClassEntries) {
     EXPECT_EQ(storeValue(kClassGroup + QStringLiteral("/Default")), QStringLiteral("IrDAStack Class"));
     EXPECT_EQ(storeValue(kClassGroup + QStringLiteral("/ProgID")), QStringLiteral("Zandrell.IrDAStack.1"));
     EXPECT_EQ(storeValue(kClassGroup + QStringLiteral("/VersionIndependentProgID")), QStringLiteral("Zandrell.IrDAStack"));
-    EXPECT_EQ(storeValue(kClassGroup + QStringLiteral("/InprocServer32")), QFileInfo(kLibrary).canonicalFilePath());
+    EXPECT_EQ(storeValue(kClassGroup + QStringLiteral("/InprocServer32")), QFileInfo(kBuiltLibrary).canonicalFilePath());
     EXPECT_EQ(storeValue(kClassGroup + QStringLiteral("/ThreadingModel")), QStringLiteral("Apartment"));
     EXPECT_EQ(storeValue(kClassGroup + QStringLiteral("/TypeLib")), QStringLiteral("{DB2F619E-F665-455D-8068-08FB40FD3185}"));
     EXPECT_TRUE(QSettings(store, QSettings::IniFormat).contains(kClassGroup + QStringLiteral("/Programmable")));
@@ -99,9 +99,9 @@ TEST_F(RegistrationTest, OnlyItsOwnClassIsServed) {
 
 TEST_F(RegistrationTest, RegistrationToolWritesTheStoreTheBuildAndRunScriptUse) {
     const QString tool = QStringLiteral(ZR_PROGRAM_FOLDER "/zrregister");
-    ASSERT_EQ(QProcess::execute(tool, {QStringLiteral("--store"), store, kLibrary}), 0);
-    EXPECT_EQ(storeValue(kClassGroup + QStringLiteral("/InprocServer32")), QFileInfo(kLibrary).canonicalFilePath());
-    ASSERT_EQ(QProcess::execute(tool, {QStringLiteral("--unregister"), QStringLiteral("--store"), store, kLibrary}), 0);
+    ASSERT_EQ(QProcess::execute(tool, {QStringLiteral("--store"), store, kBuiltLibrary}), 0);
+    EXPECT_EQ(storeValue(kClassGroup + QStringLiteral("/InprocServer32")), QFileInfo(kBuiltLibrary).canonicalFilePath());
+    ASSERT_EQ(QProcess::execute(tool, {QStringLiteral("--unregister"), QStringLiteral("--store"), store, kBuiltLibrary}), 0);
     EXPECT_TRUE(storeValue(kClassGroup + QStringLiteral("/InprocServer32")).isEmpty());
 }
 
@@ -109,7 +109,7 @@ TEST_F(RegistrationTest, TheBuildRegistersIntoAStoreOfItsOwnTree) {
     const QString buildStore = QDir::cleanPath(QStringLiteral(ZR_PROGRAM_FOLDER "/../registry.ini"));
     ASSERT_TRUE(QFileInfo::exists(buildStore));
     EXPECT_EQ(QSettings(buildStore, QSettings::IniFormat).value(kClassGroup + QStringLiteral("/InprocServer32")).toString(),
-              QFileInfo(kLibrary).canonicalFilePath());
+              QFileInfo(kBuiltLibrary).canonicalFilePath());
 }
 
 }  // namespace

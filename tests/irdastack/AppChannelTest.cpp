@@ -13,13 +13,12 @@
 #include "layers/PollTable.h"
 #include "layers/Timebase.h"
 #include "tests/irdastack/StackHarness.h"
+#include "tests/support/Bytes.h"
 
 using namespace irda;
 
 namespace {
 
-QByteArray Hex(const char* hex) { return QByteArray::fromHex(hex); }
-const std::uint8_t* Bytes(const QByteArray& b) { return reinterpret_cast<const std::uint8_t*>(b.constData()); }
 
 // A request as the program frames it for the actuator: header, five bytes, additive checksum.
 QByteArray ActuatorRequest(std::uint8_t function, std::uint8_t p6 = 0, std::uint8_t p7 = 0) {
@@ -66,7 +65,7 @@ protected:
         runFor(50);
     }
 
-    void output(const QByteArray& bytes) { HandOverRequest(Bytes(bytes), int(bytes.size())); }
+    void output(const QByteArray& bytes) { HandOverRequest(bytePointer(bytes), int(bytes.size())); }
 
     QByteArray received() const {
         QByteArray all;
@@ -113,7 +112,7 @@ TEST_F(AppChannelTest, TheRestartSendsAnIrCommFrameWithoutUserData) {
     initialiseAndConnect();
     EXPECT_TRUE(peer.irCommConnected());
     // IrCOMM data PDU from our selector 2 to the actuator's 5: credit byte, parameter length 0.
-    EXPECT_TRUE(peer.payloadsTaken().contains(Hex("05 02 00 00")));
+    EXPECT_TRUE(peer.payloadsTaken().contains(hexBytes("05 02 00 00")));
     EXPECT_TRUE(peer.irCommData().isEmpty());
 }
 
@@ -127,7 +126,7 @@ TEST_F(AppChannelTest, AnOutputReachesThePeerAsOneDataFrameAtTheNextTick) {
     ASSERT_TRUE(runUntil([this] { return !peer.irCommData().isEmpty(); }, 600));
     EXPECT_LE(GetTickMs() - start, 2 * kAppTickMs + 460);
     EXPECT_EQ(peer.irCommData(), QList<QByteArray>{"12345"});
-    EXPECT_EQ(peer.payloadsTaken().last().mid(3), Hex("00") + "12345");
+    EXPECT_EQ(peer.payloadsTaken().last().mid(3), hexBytes("00") + "12345");
     ASSERT_TRUE(runUntil([this] { return channel().state == AppState::kConnected; }, 1000));
 }
 
@@ -183,14 +182,14 @@ TEST_F(AppChannelTest, BytesThatArriveBeforeTheRequestIsSentAreDeliveredOnceItIs
     ASSERT_TRUE(runUntil([this] { return channel().state == AppState::kSending; }, kAppTickMs + 5));
     // An answer comes in while the request waits for credit: it stays in the ring, and the
     // peer gets no credit for more.
-    peer.queueIFrame(Hex("02 05 00 00") + "hello");
+    peer.queueIFrame(hexBytes("02 05 00 00") + "hello");
     ASSERT_TRUE(runUntil([this] { return irComm().ring.count == 5; }, 2000));
     runFor(500);
     EXPECT_TRUE(deliveries.isEmpty());
     EXPECT_EQ(irComm().creditOutstanding, 0);
 
     // A credit from the peer lets the request go; once it is done the ring is delivered.
-    peer.queueIFrame(Hex("02 05 01"));
+    peer.queueIFrame(hexBytes("02 05 01"));
     ASSERT_TRUE(runUntil([this] { return channel().state == AppState::kConnected; }, 2000));
     EXPECT_EQ(received(), "hello");
     EXPECT_EQ(irComm().ring.count, 0);

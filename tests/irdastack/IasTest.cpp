@@ -10,12 +10,12 @@
 #include "layers/Ias.h"
 #include "layers/IrLmp.h"
 #include "tests/irdastack/StackHarness.h"
+#include "tests/support/Bytes.h"
 
 using namespace irda;
 
 namespace {
 
-QByteArray Hex(const char* hex) { return QByteArray::fromHex(hex); }
 
 // Counted class and attribute names, as a GetValueByClass carries them.
 QByteArray Names(const QByteArray& className, const QByteArray& attribute) {
@@ -27,10 +27,10 @@ QByteArray Request(std::uint8_t control, const QByteArray& className, const QByt
 }
 
 // The IrLMP headers between the peer's IAS (selector 0 there) and ours, peer selector 1.
-const QByteArray kToServer = Hex("0001");    // data PDU to our selector 0 from the peer's 1
-const QByteArray kFromServer = Hex("0100");  // our server's answer
-const QByteArray kToClient = Hex("0100");    // data PDU to our selector 1 from the peer's 0
-const QByteArray kFromClient = Hex("0001");
+const QByteArray kToServer = hexBytes("0001");    // data PDU to our selector 0 from the peer's 1
+const QByteArray kFromServer = hexBytes("0100");  // our server's answer
+const QByteArray kToClient = hexBytes("0100");    // data PDU to our selector 1 from the peer's 0
+const QByteArray kFromClient = hexBytes("0001");
 
 // The stack with IAS over a link it runs as primary; the test plays the peer's IrLMP.
 class IasLinkTest : public irdatest::UpperLayersHarness {
@@ -45,9 +45,9 @@ class IasServerTest : public IasLinkTest {
 protected:
     void connectToServer() {
         connectAsPrimary();
-        peer.queueIFrame(Hex("80010100"));
+        peer.queueIFrame(hexBytes("80010100"));
         ASSERT_TRUE(waitForPayloads(1));
-        ASSERT_EQ(peer.payloadsTaken()[0], Hex("81008100"));
+        ASSERT_EQ(peer.payloadsTaken()[0], hexBytes("81008100"));
     }
     // The server's answer to one IAS frame.
     QByteArray ask(const QByteArray& ias) {
@@ -69,22 +69,22 @@ struct ServerCase {
 
 std::ostream& operator<<(std::ostream& os, const ServerCase& c) { return os << c.name; }
 
-const QByteArray kFound = Hex("84" "00" "0001" "00");  // success, one object, identifier high byte
+const QByteArray kFound = hexBytes("84" "00" "0001" "00");  // success, one object, identifier high byte
 
 std::vector<ServerCase> ServerCases() {
     return {
-        {"DeviceName", false, Request(0x84, "Device", "DeviceName"), kFound + Hex("00" "030009") + "LV Fotrel"},
-        {"IrLmpSupport", false, Request(0x84, "Device", "IrLMPSupport"), kFound + Hex("00" "020003010000")},
-        {"IrCommLsapSel", true, Request(0x84, "IrDA:IrCOMM", "IrDA:TinyTP:LsapSel"), kFound + Hex("01" "0100000002")},
-        {"IrCommParameters", true, Request(0x84, "IrDA:IrCOMM", "Parameters"), kFound + Hex("01" "020003000106")},
-        {"IrCommNotInstalled", false, Request(0x84, "IrDA:IrCOMM", "Parameters"), Hex("8401")},
-        {"UnknownClass", true, Request(0x84, "Printer", "DeviceName"), Hex("8401")},
-        {"ClassNamePrefix", false, Request(0x84, "Dev", "DeviceName"), Hex("8401")},
-        {"UnknownAttribute", false, Request(0x84, "Device", "Colour"), Hex("8402")},
-        {"AttributeOfAnotherClass", true, Request(0x84, "Device", "Parameters"), Hex("8402")},
-        {"OtherOperation", false, Request(0x83, "Device", "DeviceName"), Hex("83FF")},
-        {"WithoutLastBit", false, Request(0x04, "Device", "DeviceName"), Hex("44")},
-        {"OnlyTheControlByte", false, Hex("84"), Hex("8401")},
+        {"DeviceName", false, Request(0x84, "Device", "DeviceName"), kFound + hexBytes("00" "030009") + "LV Fotrel"},
+        {"IrLmpSupport", false, Request(0x84, "Device", "IrLMPSupport"), kFound + hexBytes("00" "020003010000")},
+        {"IrCommLsapSel", true, Request(0x84, "IrDA:IrCOMM", "IrDA:TinyTP:LsapSel"), kFound + hexBytes("01" "0100000002")},
+        {"IrCommParameters", true, Request(0x84, "IrDA:IrCOMM", "Parameters"), kFound + hexBytes("01" "020003000106")},
+        {"IrCommNotInstalled", false, Request(0x84, "IrDA:IrCOMM", "Parameters"), hexBytes("8401")},
+        {"UnknownClass", true, Request(0x84, "Printer", "DeviceName"), hexBytes("8401")},
+        {"ClassNamePrefix", false, Request(0x84, "Dev", "DeviceName"), hexBytes("8401")},
+        {"UnknownAttribute", false, Request(0x84, "Device", "Colour"), hexBytes("8402")},
+        {"AttributeOfAnotherClass", true, Request(0x84, "Device", "Parameters"), hexBytes("8402")},
+        {"OtherOperation", false, Request(0x83, "Device", "DeviceName"), hexBytes("83FF")},
+        {"WithoutLastBit", false, Request(0x04, "Device", "DeviceName"), hexBytes("44")},
+        {"OnlyTheControlByte", false, hexBytes("84"), hexBytes("8401")},
     };
 }
 
@@ -115,12 +115,12 @@ std::vector<ParseCase> ParseCases() {
     return {
         {"Found", Request(0x84, "Device", "DeviceName"), kIasParseFound},
         {"FoundInSlot1", Request(0x84, "IrDA:IrCOMM", "Parameters"), kIasParseFound},
-        {"OnlyTheControlByte", Hex("84"), kIasParseNoClass},
-        {"ClassNameLongerThanTheFrame", Hex("8420") + "Device", kIasParseNoClass},
-        {"NoAttributeCount", Hex("8406") + "Device", kIasParseNoAttribute},
-        {"AttributeNameLongerThanTheFrame", Hex("8406") + "Device" + Hex("0A") + "Devi", kIasParseNoAttribute},
+        {"OnlyTheControlByte", hexBytes("84"), kIasParseNoClass},
+        {"ClassNameLongerThanTheFrame", hexBytes("8420") + "Device", kIasParseNoClass},
+        {"NoAttributeCount", hexBytes("8406") + "Device", kIasParseNoAttribute},
+        {"AttributeNameLongerThanTheFrame", hexBytes("8406") + "Device" + hexBytes("0A") + "Devi", kIasParseNoAttribute},
         {"NotLastLeavesNoState", Request(0x04, "Device", "DeviceName"), kIasParseNone},
-        {"OtherOperation", Hex("83"), kIasParseUnsupported},
+        {"OtherOperation", hexBytes("83"), kIasParseUnsupported},
     };
 }
 
@@ -145,22 +145,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, IasParseTest, ::testing::ValuesIn(ParseCases()),
 TEST_F(IasServerTest, ARemovedClassIsNoLongerFound) {
     connectToServer();
     InstallIrCommIasClass(2);
-    EXPECT_EQ(ask(Request(0x84, "IrDA:IrCOMM", "Parameters")).left(2), Hex("8400"));
+    EXPECT_EQ(ask(Request(0x84, "IrDA:IrCOMM", "Parameters")).left(2), hexBytes("8400"));
     RemoveIrCommIasClass();
-    EXPECT_EQ(ask(Request(0x84, "IrDA:IrCOMM", "Parameters")), Hex("8401"));
+    EXPECT_EQ(ask(Request(0x84, "IrDA:IrCOMM", "Parameters")), hexBytes("8401"));
 }
 
 TEST_F(IasServerTest, AFrameWithTheAckBitIsNotAnswered) {
     connectToServer();
-    peer.queueIFrame(kToServer + Hex("C4"));
+    peer.queueIFrame(kToServer + hexBytes("C4"));
     runFor(600);
     EXPECT_EQ(peer.payloadsTaken().size(), 1);
-    EXPECT_EQ(ask(Request(0x84, "Device", "Colour")), Hex("8402"));
+    EXPECT_EQ(ask(Request(0x84, "Device", "Colour")), hexBytes("8402"));
 }
 
 TEST_F(IasServerTest, AnAcknowledgedFirstFrameLeavesTheNextFrameParsedAnew) {
     connectToServer();
-    EXPECT_EQ(ask(Request(0x04, "Device", "DeviceName")), Hex("44"));
+    EXPECT_EQ(ask(Request(0x04, "Device", "DeviceName")), hexBytes("44"));
     EXPECT_EQ(ask(Request(0x84, "Device", "DeviceName")).left(kFound.size()), kFound);
 }
 
@@ -173,7 +173,7 @@ TEST_F(IasServerTest, AnEmptyIasFrameEndsTheLink) {
 
 TEST_F(IasServerTest, AnOperationChangedInTheMiddleEndsTheLink) {
     connectToServer();
-    EXPECT_EQ(ask(Hex("03")), Hex("43"));  // an unsupported operation, more to come
+    EXPECT_EQ(ask(hexBytes("03")), hexBytes("43"));  // an unsupported operation, more to come
     peer.queueIFrame(kToServer + Request(0x84, "Device", "DeviceName"));
     EXPECT_TRUE(runUntil([&] { return !lap().connected; }, 3000));
     EXPECT_EQ(peer.payloadsTaken().size(), 2);  // no answer to it
@@ -207,8 +207,8 @@ protected:
         connectAsPrimary();
         ASSERT_TRUE(QueryIas(&query));
         ASSERT_TRUE(waitForPayloads(1));
-        EXPECT_EQ(peer.payloadsTaken()[0], Hex("80010100"));
-        peer.queueIFrame(Hex("81008100"));
+        EXPECT_EQ(peer.payloadsTaken()[0], hexBytes("80010100"));
+        peer.queueIFrame(hexBytes("81008100"));
         ASSERT_TRUE(waitForPayloads(2));
         EXPECT_EQ(peer.payloadsTaken()[1], kFromClient + char(0x84) + requestBytes());
     }
@@ -228,7 +228,7 @@ private:
 
 TEST_F(IasClientTest, TheFirstQueryConnectsToTheIasSelectorAndLaterOnesGoAtOnce) {
     askPeer();
-    peer.queueIFrame(kToClient + Hex("84" "00" "0001" "0001" "0100000002"));
+    peer.queueIFrame(kToClient + hexBytes("84" "00" "0001" "0001" "0100000002"));
     ASSERT_TRUE(waitForCompletion());
     EXPECT_EQ(completions[0].query, &query);
     EXPECT_EQ(completions[0].status, kIasQueryDone);
@@ -247,11 +247,11 @@ TEST_F(IasClientTest, TheFirstQueryConnectsToTheIasSelectorAndLaterOnesGoAtOnce)
 
 TEST_F(IasClientTest, AReplyWithoutTheLastBitIsContinuedAndAppendedAfterItsControlByte) {
     askPeer();
-    peer.queueIFrame(kToClient + Hex("04" "00" "0001" "0001" "01"));
+    peer.queueIFrame(kToClient + hexBytes("04" "00" "0001" "0001" "01"));
     ASSERT_TRUE(waitForPayloads(3));
-    EXPECT_EQ(peer.payloadsTaken()[2], kFromClient + Hex("44"));
+    EXPECT_EQ(peer.payloadsTaken()[2], kFromClient + hexBytes("44"));
     EXPECT_TRUE(completions.empty());
-    peer.queueIFrame(kToClient + Hex("84" "00000005"));
+    peer.queueIFrame(kToClient + hexBytes("84" "00000005"));
     ASSERT_TRUE(waitForCompletion());
     EXPECT_EQ(completions[0].status, kIasQueryDone);
     EXPECT_EQ(stored().toHex(), "00010100000005");
@@ -261,13 +261,13 @@ TEST_F(IasClientTest, AReplyWithoutTheLastBitIsContinuedAndAppendedAfterItsContr
 TEST_F(IasClientTest, AReplyLongerThanTheBufferIsCutAndMarked) {
     askPeer();
     // Object identifier and a 12-byte value in two frames: 14 bytes for 8 places.
-    peer.queueIFrame(kToClient + Hex("04" "00" "0001" "0000" "030009") + "LV");
+    peer.queueIFrame(kToClient + hexBytes("04" "00" "0001" "0000" "030009") + "LV");
     ASSERT_TRUE(waitForPayloads(3));
-    peer.queueIFrame(kToClient + Hex("84") + " Fotrel");
+    peer.queueIFrame(kToClient + hexBytes("84") + " Fotrel");
     ASSERT_TRUE(waitForCompletion());
     EXPECT_EQ(completions[0].status, kIasQueryDone);
     EXPECT_EQ(query.replyLength, 8);
-    EXPECT_EQ(stored(), Hex("0000030009") + "LV ");
+    EXPECT_EQ(stored(), hexBytes("0000030009") + "LV ");
     EXPECT_TRUE(query.truncated);
 }
 
@@ -281,7 +281,7 @@ class IasClientReturnCodeTest : public IasClientTest, public ::testing::WithPara
 
 TEST_P(IasClientReturnCodeTest, AFailedLookUpCompletesWithItsReturnCode) {
     askPeer();
-    peer.queueIFrame(kToClient + Hex(GetParam().replyHex));
+    peer.queueIFrame(kToClient + hexBytes(GetParam().replyHex));
     ASSERT_TRUE(waitForCompletion());
     EXPECT_EQ(completions[0].status, kIasQueryDone);
     EXPECT_EQ(query.returnCode, GetParam().returnCode);
@@ -304,7 +304,7 @@ class IasClientBadReplyTest : public IasClientTest, public ::testing::WithParamI
 
 TEST_P(IasClientBadReplyTest, EndsTheLinkAndFailsTheQuery) {
     askPeer();
-    peer.queueIFrame(kToClient + Hex(GetParam().replyHex));
+    peer.queueIFrame(kToClient + hexBytes(GetParam().replyHex));
     ASSERT_TRUE(waitForCompletion());
     EXPECT_EQ(completions.size(), 1u);
     EXPECT_EQ(completions[0].status, kIasQueryFailed);
@@ -319,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, IasClientBadReplyTest,
 
 TEST_F(IasClientTest, AnAckFromThePeerIsIgnored) {
     askPeer();
-    peer.queueIFrame(kToClient + Hex("C4"));
+    peer.queueIFrame(kToClient + hexBytes("C4"));
     runFor(600);
     EXPECT_TRUE(completions.empty());
     EXPECT_EQ(peer.payloadsTaken().size(), 2);
@@ -336,7 +336,7 @@ TEST_F(IasClientTest, TheLinkEndingFailsTheQuery) {
 
 TEST_F(IasClientTest, ThePeersDisconnectFailsTheQueryAndTheNextQueryConnectsAgain) {
     askPeer();
-    peer.queueIFrame(Hex("81000200"));
+    peer.queueIFrame(hexBytes("81000200"));
     ASSERT_TRUE(waitForCompletion());
     EXPECT_EQ(completions[0].status, kIasQueryFailed);
     EXPECT_TRUE(lap().connected);
@@ -344,7 +344,7 @@ TEST_F(IasClientTest, ThePeersDisconnectFailsTheQueryAndTheNextQueryConnectsAgai
 
     ASSERT_TRUE(QueryIas(&query));
     ASSERT_TRUE(waitForPayloads(3));
-    EXPECT_EQ(peer.payloadsTaken()[2], Hex("80010100"));
+    EXPECT_EQ(peer.payloadsTaken()[2], hexBytes("80010100"));
 }
 
 TEST_F(IasClientTest, AQueryThatCannotGoOutIsDroppedWithoutACallback) {
@@ -361,7 +361,7 @@ TEST_F(IasClientTest, ASecondQueryWhileOneIsInProgressIsRefused) {
     IasQuery other = query;
     EXPECT_FALSE(QueryIas(&other));
     EXPECT_EQ(Ias::ias.query, &query);
-    peer.queueIFrame(kToClient + Hex("8401"));
+    peer.queueIFrame(kToClient + hexBytes("8401"));
     ASSERT_TRUE(waitForCompletion());
     EXPECT_EQ(completions[0].query, &query);
 }

@@ -15,14 +15,13 @@
 #include "layers/IrLap.h"
 #include "layers/IrLapContext.h"
 #include "tests/irdastack/StackHarness.h"
+#include "tests/support/Bytes.h"
 
 using namespace irda;
 
 namespace {
 
-QByteArray Hex(const char* hex) { return QByteArray::fromHex(hex); }
 std::string Spaced(const QByteArray& bytes) { return bytes.toHex(' ').toStdString(); }
-const std::uint8_t* Bytes(const QByteArray& b) { return reinterpret_cast<const std::uint8_t*>(b.constData()); }
 
 // The actuator peer's IrCOMM selector (its default) and ours.
 constexpr std::uint8_t kPeerIrComm = 0x05;
@@ -102,7 +101,7 @@ TEST_F(IrCommTest, ConnectsAsPrimaryThroughDiscoveryIasAndAnIrLmpConnect) {
 TEST_F(IrCommTest, ChoosesTheFirstDeviceThatOffersIrComm) {
     // A station without the IrCOMM hint answers first; the actuator (which takes the SNRM)
     // second.
-    peer.responders = {{0x11110001, Hex("8100") + '\0' + "Printer", 0, std::nullopt},
+    peer.responders = {{0x11110001, hexBytes("8100") + '\0' + "Printer", 0, std::nullopt},
                        {peer.deviceAddress, sim::IrDAActuatorPeer::discoveryInfo(), 3, std::nullopt}};
     connect();
     ASSERT_FALSE(clientEvents.empty());
@@ -122,12 +121,12 @@ TEST(FindIrCommDeviceTest, NeedsBothHintBytesWithTheirBits) {
         bool found;
     };
     const std::vector<Case> cases = {
-        {"both bits", 5, Hex("8104") + '\0' + "ZR", true},
-        {"no extension bit", 5, Hex("0104") + '\0' + "ZR", false},
-        {"no IrCOMM bit", 5, Hex("8100") + '\0' + "ZR", false},
-        {"two hint bytes only", 2, Hex("8104"), true},
-        {"one byte of info", 1, Hex("8104"), false},
-        {"no info", 0, Hex("8104"), false},
+        {"both bits", 5, hexBytes("8104") + '\0' + "ZR", true},
+        {"no extension bit", 5, hexBytes("0104") + '\0' + "ZR", false},
+        {"no IrCOMM bit", 5, hexBytes("8100") + '\0' + "ZR", false},
+        {"two hint bytes only", 2, hexBytes("8104"), true},
+        {"one byte of info", 1, hexBytes("8104"), false},
+        {"no info", 0, hexBytes("8104"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,7 +183,7 @@ TEST_P(PeerConnectTest, IsAnsweredWithOurLinesAndConnectsWithoutAnEventToTheClie
     // A link that IrCOMM did not ask for, then the peer's connect.
     ASSERT_EQ(RequestConnect(peer.deviceAddress), kLapAccepted);
     ASSERT_TRUE(runUntil([] { return IrLap::lap.state == LapState::NrmPrimary; }, 1000));
-    peer.queueIFrame(Hex(GetParam().connectPdu));
+    peer.queueIFrame(hexBytes(GetParam().connectPdu));
     ASSERT_TRUE(runUntil([this] { return client().state == IrCommState::kConnected; }, 2000));
 
     ASSERT_FALSE(irCommPdus().isEmpty());
@@ -203,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(PeerConnects, PeerConnectTest,
 TEST_F(IrCommTest, ALineSettingsPollIsAnsweredWithTheLinesAndNoChangeBits) {
     connect();
     const qsizetype before = irCommPdus().size();
-    peer.queueIFrame(PeerIrCommData(0, Hex("02 22 00")));
+    peer.queueIFrame(PeerIrCommData(0, hexBytes("02 22 00")));
     ASSERT_TRUE(runUntil([&] { return irCommPdus().size() > before; }, 2000));
     // Parameter length 3, DTE lines: DTR (4) and RTS (8).
     EXPECT_EQ(Spaced(irCommPdus().last().mid(3)), "03 20 01 0c");
@@ -213,7 +212,7 @@ TEST_F(IrCommTest, ALineSettingsPollIsAnsweredWithTheLinesAndNoChangeBits) {
 TEST_F(IrCommTest, CreditIsGrantedOnlyOnceTheRingHasBeenRead) {
     connect();
     ASSERT_EQ(client().creditOutstanding, 1);
-    peer.queueIFrame(PeerIrCommData(0, Hex("00") + "0123456789"));
+    peer.queueIFrame(PeerIrCommData(0, hexBytes("00") + "0123456789"));
     ASSERT_TRUE(runUntil([this] { return client().ring.count == 10; }, 2000));
     const qsizetype sent = irCommPdus().size();
     runFor(1000);
@@ -228,29 +227,29 @@ TEST_F(IrCommTest, CreditIsGrantedOnlyOnceTheRingHasBeenRead) {
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(buffer.data()), 10), "0123456789");
     EXPECT_EQ(client().creditOutstanding, 1);
     // One credit, alone in a PDU since we have nothing to send.
-    ASSERT_TRUE(runUntil([this] { return !irCommPdus().isEmpty() && irCommPdus().last() == Hex("05 02 01"); }, 2000));
+    ASSERT_TRUE(runUntil([this] { return !irCommPdus().isEmpty() && irCommPdus().last() == hexBytes("05 02 01"); }, 2000));
 }
 
 TEST_F(IrCommTest, SendTakesAtMostSixtyBytesAndOneFrameAtATime) {
     connect();
     const QByteArray sixtyOne(61, 'x');
-    EXPECT_EQ(SendIrComm(Bytes(sixtyOne), 61), kIrCommNotSent);
+    EXPECT_EQ(SendIrComm(bytePointer(sixtyOne), 61), kIrCommNotSent);
     const QByteArray sixty(60, 'y');
-    EXPECT_EQ(SendIrComm(Bytes(sixty), 60), kIrCommSent);
-    EXPECT_EQ(SendIrComm(Bytes(sixty), 1), kIrCommNotSent);  // the first is still in flight
+    EXPECT_EQ(SendIrComm(bytePointer(sixty), 60), kIrCommSent);
+    EXPECT_EQ(SendIrComm(bytePointer(sixty), 1), kIrCommNotSent);  // the first is still in flight
 
     ASSERT_TRUE(runUntil([] { return !IrComm::client.dataInFlight; }, 2000));
     EXPECT_EQ(AppEvents().back(), IrCommAppEvent::kSent);
     EXPECT_EQ(peer.irCommData(), QList<QByteArray>{sixty});
     // Parameter length 0, then the user bytes: 64 bytes of IrLMP data with the header.
     EXPECT_EQ(irCommPdus().last().size(), 64);
-    EXPECT_EQ(SendIrComm(Bytes(sixty), 1), kIrCommSent);
+    EXPECT_EQ(SendIrComm(bytePointer(sixty), 1), kIrCommSent);
 }
 
 TEST_F(IrCommTest, SendWhileIdleStartsADiscoveryAndSendsNothing) {
     open();
     peer.behaviour.silent = true;
-    EXPECT_EQ(SendIrComm(Bytes("abc"), 3), kIrCommNotSent);
+    EXPECT_EQ(SendIrComm(bytePointer("abc"), 3), kIrCommNotSent);
     EXPECT_EQ(client().state, IrCommState::kDiscovering);
     // Nobody answers: idle again, and the next send discovers again.
     ASSERT_TRUE(runUntil([this] { return client().state == IrCommState::kIdle; }, 2000));
@@ -299,9 +298,9 @@ TEST_F(IrCommTest, ALostConnectionLeavesNothingToTheNextOne) {
     connect();
     // Bytes the application has not read when the link goes.
     LsapEvent data;
-    const QByteArray stale = Hex("00") + "old";
+    const QByteArray stale = hexBytes("00") + "old";
     data.type = LsapEventType::kData;
-    data.data = Bytes(stale);
+    data.data = bytePointer(stale);
     data.length = std::uint8_t(stale.size());
     OnIrCommEvent(&client().endpoint, data);
     ASSERT_EQ(client().ring.count, 3);
@@ -345,7 +344,7 @@ protected:
     static void receive(const QByteArray& irCommFrame) {
         LsapEvent event;
         event.type = LsapEventType::kData;
-        event.data = Bytes(irCommFrame);
+        event.data = bytePointer(irCommFrame);
         event.length = std::uint8_t(irCommFrame.size());
         OnIrCommEvent(&IrComm::client.endpoint, event);
     }
@@ -358,10 +357,10 @@ protected:
 };
 
 TEST_F(IrCommReceiveTest, BytesBeyondTheRingsRoomAreDroppedAndCreditStaysAtZero) {
-    receive(Hex("00") + QByteArray(10, 'a'));
+    receive(hexBytes("00") + QByteArray(10, 'a'));
     EXPECT_EQ(IrComm::client.creditOutstanding, 0);
     // A peer sending without credit: 50 bytes fit, 10 do not.
-    receive(Hex("00") + QByteArray(60, 'b'));
+    receive(hexBytes("00") + QByteArray(60, 'b'));
     EXPECT_EQ(IrComm::client.creditOutstanding, 0);
     EXPECT_EQ(IrComm::client.ring.count, IrCommRing::kSize);
     EXPECT_EQ(readAll(), QByteArray(10, 'a') + QByteArray(50, 'b'));
@@ -370,9 +369,9 @@ TEST_F(IrCommReceiveTest, BytesBeyondTheRingsRoomAreDroppedAndCreditStaysAtZero)
 }
 
 TEST_F(IrCommReceiveTest, TheRingWrapsAroundItsEnd) {
-    receive(Hex("00") + QByteArray(50, 'a'));
+    receive(hexBytes("00") + QByteArray(50, 'a'));
     ASSERT_EQ(readAll().size(), 50);
-    receive(Hex("00") + "0123456789ABCDEFGHIJ");  // crosses the 60-byte end
+    receive(hexBytes("00") + "0123456789ABCDEFGHIJ");  // crosses the 60-byte end
     EXPECT_EQ(readAll(), "0123456789ABCDEFGHIJ");
 }
 
@@ -387,16 +386,16 @@ TEST_F(IrCommReceiveTest, ParametersAreReadOnlyWithinTheListAndTheFrame) {
     };
     using namespace LineBits;
     const std::vector<Case> cases = {
-        {"DCE lines", Hex("03 21 01 F0") + "hi", kCts | kDsr | kRi | kCd, "hi"},
-        {"DTE lines: DTR only", Hex("03 20 01 04"), kDsr | kRi | kCd, ""},
-        {"DTE lines: RTS only", Hex("03 20 01 08"), kCts, ""},
-        {"a good triple, then one cut short", Hex("05 21 01 30 20 05"), kCts | kDsr, ""},
-        {"a triple's length past the list", Hex("03 21 04 F0") + "xy", 0, "xy"},
-        {"a value-less triple", Hex("02 21 00") + "z", 0, "z"},
-        {"list length past the frame", Hex("09 21 01 F0"), 0, ""},
-        {"an empty list", Hex("00") + "data", 0, "data"},
+        {"DCE lines", hexBytes("03 21 01 F0") + "hi", kCts | kDsr | kRi | kCd, "hi"},
+        {"DTE lines: DTR only", hexBytes("03 20 01 04"), kDsr | kRi | kCd, ""},
+        {"DTE lines: RTS only", hexBytes("03 20 01 08"), kCts, ""},
+        {"a good triple, then one cut short", hexBytes("05 21 01 30 20 05"), kCts | kDsr, ""},
+        {"a triple's length past the list", hexBytes("03 21 04 F0") + "xy", 0, "xy"},
+        {"a value-less triple", hexBytes("02 21 00") + "z", 0, "z"},
+        {"list length past the frame", hexBytes("09 21 01 F0"), 0, ""},
+        {"an empty list", hexBytes("00") + "data", 0, "data"},
         {"an empty frame", QByteArray(), 0, ""},
-        {"an unknown parameter is skipped", Hex("06 7F 01 00 21 01 10"), kCts, ""},
+        {"an unknown parameter is skipped", hexBytes("06 7F 01 00 21 01 10"), kCts, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -410,10 +409,10 @@ TEST_F(IrCommReceiveTest, ParametersAreReadOnlyWithinTheListAndTheFrame) {
 }
 
 TEST_F(IrCommReceiveTest, ThePeersServiceTypeReplacesOursAndLinesNeedNineWire) {
-    receive(Hex("03 00 01 02"));  // 3-wire
+    receive(hexBytes("03 00 01 02"));  // 3-wire
     EXPECT_EQ(IrComm::client.line.current >> LineBits::kServiceTypeShift, 0x2u);
     EXPECT_EQ(IrComm::client.line.lastSent >> LineBits::kServiceTypeShift, 0x2u);
-    receive(Hex("03 21 01 F0"));
+    receive(hexBytes("03 21 01 F0"));
     EXPECT_EQ(IrComm::client.line.current & LineBits::kCts, 0u);
 }
 
@@ -426,17 +425,17 @@ TEST(IrCommParamsTest, EachListCarriesWhatChanged) {
     ControlParams buffer{};
     auto build = [&buffer] { return QByteArray(reinterpret_cast<const char*>(buffer.data()), BuildControlParams(buffer)); };
 
-    EXPECT_EQ(build(), Hex("06 00 01 04 20 01 0C")) << "the first list, without change bits";
-    EXPECT_EQ(build(), Hex("00")) << "nothing changed";
+    EXPECT_EQ(build(), hexBytes("06 00 01 04 20 01 0C")) << "the first list, without change bits";
+    EXPECT_EQ(build(), hexBytes("00")) << "nothing changed";
     IrComm::client.line.current &= ~LineBits::kDtr;
-    EXPECT_EQ(build(), Hex("03 20 01 09")) << "DTR dropped: RTS on, DTR's change bit";
+    EXPECT_EQ(build(), hexBytes("03 20 01 09")) << "DTR dropped: RTS on, DTR's change bit";
     IrComm::client.pollPending = true;
-    EXPECT_EQ(build(), Hex("03 20 01 08")) << "a poll: the lines, no change bits";
+    EXPECT_EQ(build(), hexBytes("03 20 01 08")) << "a poll: the lines, no change bits";
     IrComm::client.pollPending = false;
     IrComm::client.line.current = (IrComm::client.line.current & ~LineBits::kServiceType) |
                                   (std::uint32_t(IrCommService::kThreeWire) << LineBits::kServiceTypeShift);
     IrComm::client.line.current |= LineBits::kDtr;
-    EXPECT_EQ(build(), Hex("03 00 01 02")) << "3-wire: no lines to send";
+    EXPECT_EQ(build(), hexBytes("03 00 01 02")) << "3-wire: no lines to send";
     EXPECT_EQ(IrComm::client.line.current & (LineBits::kDtr | LineBits::kRts), 0u);
 }
 
@@ -447,17 +446,17 @@ TEST(IrCommParamsTest, FindServiceTypeReadsOnlyWithinTheBytesGiven) {
         std::uint8_t serviceType;
     };
     const std::vector<Case> cases = {
-        {"alone", Hex("00 01 06"), 0x06},
-        {"after another parameter", Hex("20 01 0C 00 01 02"), 0x02},
-        {"first of two", Hex("00 01 04 00 01 02"), 0x04},
-        {"value cut off", Hex("00 01"), 0},
-        {"length past the end", Hex("00 05 06"), 0},
-        {"none", Hex("20 01 0C"), 0},
+        {"alone", hexBytes("00 01 06"), 0x06},
+        {"after another parameter", hexBytes("20 01 0C 00 01 02"), 0x02},
+        {"first of two", hexBytes("00 01 04 00 01 02"), 0x04},
+        {"value cut off", hexBytes("00 01"), 0},
+        {"length past the end", hexBytes("00 05 06"), 0},
+        {"none", hexBytes("20 01 0C"), 0},
         {"empty", QByteArray(), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(FindServiceType(Bytes(c.list), int(c.list.size())), c.serviceType);
+        EXPECT_EQ(FindServiceType(bytePointer(c.list), int(c.list.size())), c.serviceType);
     }
 }
 

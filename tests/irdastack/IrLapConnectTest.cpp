@@ -17,11 +17,7 @@ using irdatest::LineFrame;
 
 namespace {
 
-QByteArray Address(std::uint32_t a) {
-    QByteArray b;
-    for (int i = 0; i < 4; ++i) b.append(char(a >> (8 * i)));
-    return b;
-}
+using irdatest::Address;
 
 using ConnectTest = irdatest::StackHarness;
 

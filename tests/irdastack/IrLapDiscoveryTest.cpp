@@ -15,11 +15,7 @@ using Responder = sim::IrDAPeerSim::Responder;
 
 namespace {
 
-QByteArray Address(std::uint32_t a) {
-    QByteArray b;
-    for (int i = 0; i < 4; ++i) b.append(char(a >> (8 * i)));
-    return b;
-}
+using irdatest::Address;
 
 QByteArray Info(const char* nickname) { return QByteArray::fromHex("840400") + nickname; }
 

@@ -14,6 +14,7 @@
 #include "sim/IrDAFcs.h"
 #include "sim/IrDASirCodec.h"
 #include "tests/irdastack/StackHarness.h"
+#include "tests/support/Bytes.h"
 
 using namespace irda;
 
@@ -21,7 +22,6 @@ namespace {
 
 QByteArray OutBuffer() { return QByteArray(reinterpret_cast<const char*>(SerialOut::buffer.data()), SerialOut::count); }
 
-const std::uint8_t* Bytes(const QByteArray& b) { return reinterpret_cast<const std::uint8_t*>(b.constData()); }
 
 class SirFramerTest : public ::testing::Test {
 protected:
@@ -37,7 +37,7 @@ protected:
         FrameDescriptor frame;
         frame.headerLength = std::uint8_t(header.size());
         std::copy(header.begin(), header.end(), frame.header.begin());
-        frame.data = Bytes(data);
+        frame.data = bytePointer(data);
         frame.dataLength = std::uint8_t(data.size());
         SerialOut::reset();
         SendFrame(&frame);
@@ -99,11 +99,11 @@ TEST_F(SirFramerTest, FcsAgreesWithABitwiseCrc) {
         inputs.push_back(pseudoRandom);
     }
     for (const QByteArray& in : inputs) {
-        const std::uint16_t fcs = std::uint16_t(~UpdateFcs(kFcsInitial, Bytes(in), std::size_t(in.size())));
+        const std::uint16_t fcs = std::uint16_t(~UpdateFcs(kFcsInitial, bytePointer(in), std::size_t(in.size())));
         EXPECT_EQ(fcs, sim::irdaFcs(in)) << in.toHex().toStdString();
         // The register over the frame and its FCS (low byte first) ends at the good value.
         const QByteArray whole = in + char(fcs & 0xFF) + char(fcs >> 8);
-        EXPECT_EQ(UpdateFcs(kFcsInitial, Bytes(whole), std::size_t(whole.size())), kFcsGood);
+        EXPECT_EQ(UpdateFcs(kFcsInitial, bytePointer(whole), std::size_t(whole.size())), kFcsGood);
     }
 }
 

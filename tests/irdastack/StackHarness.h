@@ -23,6 +23,13 @@
 
 namespace irdatest {
 
+// A 32-bit device address as it goes on the wire, low byte first.
+inline QByteArray Address(std::uint32_t a) {
+    QByteArray b;
+    for (int i = 0; i < 4; ++i) b.append(char(a >> (8 * i)));
+    return b;
+}
+
 // An endpoint for IrLAP to hand back; never looked into.
 irda::LsapRecord* fakeAsker();
 

@@ -222,7 +222,7 @@ TEST_F(ModemSimTest, LineDropAndIncomingCall) {
 
 // --- The window dialling through the simulated modem ---
 
-constexpr int kPort = 7;
+constexpr int kModemPort = 7;
 
 class ModemLink : public ::testing::Test {
 protected:
@@ -232,7 +232,7 @@ protected:
         PageOpenFlags::MenuPageOpen = true;
         CommDef::LinkMode = 2;
         CommDef::UsbIrdaMode = false;
-        CommDef::ConnectChan = kPort;
+        CommDef::ConnectChan = kModemPort;
         ModemDialling::Timings& t = ModemDialling::timings();
         t.loadPauseMs = 0;
         t.answerWaitMs = 300;
@@ -240,7 +240,7 @@ protected:
         t.redialPauseMs = 10;
         ASSERT_TRUE(runner.isRunning());
         runner.call([this] { modem.setGuardTimeMs(60); });
-        platform::setDevicePathForPort(kPort, runner.devicePath());
+        platform::setDevicePathForPort(kModemPort, runner.devicePath());
         platform::SaveSetting("Comms", "PhoneNumber", "ATDT0123456");
         Comms::InstallAsSerialLink();
     }

@@ -12,13 +12,12 @@
 #include "tests/support/MemoryLink.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/TempEnvironment.h"
+#include "tests/modemsetup/StoredModemSettings.h"
 
 namespace {
 
-const QString kComms = QStringLiteral("Comms");
+using namespace modemsettingstest;
 
-void store(const char* key, const QString& value) { platform::SaveSetting(kComms, QString::fromLatin1(key), value); }
-QString stored(const char* key) { return platform::GetSetting(kComms, QString::fromLatin1(key), QStringLiteral("<absent>")); }
 
 class ModemSettings : public ::testing::Test {
 protected:

@@ -15,17 +15,16 @@
 #include "tests/support/MemoryLink.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/TempEnvironment.h"
+#include "tests/modemsetup/StoredModemSettings.h"
 
 namespace {
 
 using platform::MsgResult;
 
-const QString kComms = QStringLiteral("Comms");
+using namespace modemsettingstest;
 const QString kQuestion = QStringLiteral("Do you really want to update the ZR modem settings?");
 const QString kTimeoutMessage = QStringLiteral("Comms Timeout! - check Comms Link");
 
-void store(const char* key, const QString& value) { platform::SaveSetting(kComms, QString::fromLatin1(key), value); }
-QString stored(const char* key) { return platform::GetSetting(kComms, QString::fromLatin1(key), QStringLiteral("<absent>")); }
 
 template <typename T>
 T* child(const QWidget& w, const char* name) {

@@ -33,15 +33,12 @@
 #include "tests/support/LosingLink.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/TempEnvironment.h"
+#include "tests/support/Bytes.h"
 
 namespace {
 
 using platform::MsgResult;
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class MonitorPage : public MonitorFixture {
 protected:

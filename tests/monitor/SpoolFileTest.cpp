@@ -12,6 +12,7 @@
 
 #include "app/pages/monitor/SpoolFile.h"
 #include "tests/monitor/FillingDevice.h"
+#include "tests/support/Bytes.h"
 
 namespace {
 
@@ -39,10 +40,6 @@ SpoolRecord record(int n) {
     return r;
 }
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class SpoolFileTest : public ::testing::Test {
 protected:

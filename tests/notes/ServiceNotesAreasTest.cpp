@@ -10,7 +10,7 @@ namespace {
 using namespace ServiceNotesAreas;
 
 QByteArray nul() { return QByteArray(1, '\0'); }
-QByteArray letters(int n) {
+QByteArray letterBytes(int n) {
     QByteArray out;
     for (int i = 0; i < n; ++i) out += char('A' + i % 26);
     return out;
@@ -33,9 +33,9 @@ void expectBytes(const Case& c) {
 TEST(ServiceNotesAreas, IdCodesEndWithANulWithinTheirSixteenBytes) {
     const Case cases[] = {
         {"one character", idCodeWrite(0, QStringLiteral("7")), 12, QByteArray("7") + nul()},
-        {"fifteen characters: the NUL is the area's last byte", idCodeWrite(3, text(letters(15))), 60,
-         letters(15) + nul()},
-        {"sixteen characters: no NUL", idCodeWrite(7, text(letters(16))), 124, letters(16)},
+        {"fifteen characters: the NUL is the area's last byte", idCodeWrite(3, text(letterBytes(15))), 60,
+         letterBytes(15) + nul()},
+        {"sixteen characters: no NUL", idCodeWrite(7, text(letterBytes(16))), 124, letterBytes(16)},
         {"the stored form of a fetched code (16 bytes and a dot) is cut to the area",
          idCodeWrite(1, QStringLiteral("ABC..............")), 28, QByteArray("ABC") + QByteArray(13, '.')},
         {"empty: the NUL alone, which the writer refuses", idCodeWrite(2, QString()), 44, nul()},
@@ -50,7 +50,7 @@ TEST(ServiceNotesAreas, UserNotesEndWithTheEndMark) {
     const auto notes = [](const QString& t) { return userNotesWrite(t).value_or(AreaWrite{-1, QString()}); };
     const Case cases[] = {
         {"short", notes(QStringLiteral("Valve 7")), 140, QByteArray("Valve 7") + end},
-        {"47 characters fill the 48 bytes, 140 to 187", notes(text(letters(47))), 140, letters(47) + end},
+        {"47 characters fill the 48 bytes, 140 to 187", notes(text(letterBytes(47))), 140, letterBytes(47) + end},
         {"a line break is CR LF", notes(QStringLiteral("Seal\r\nok")), 140, QByteArray("Seal\r\nok") + end},
         {"empty: the end mark alone", notes(QString()), 140, end},
         {"code page 1252", notes(QStringLiteral(u"Prüfung ‰")), 140, QByteArray("Pr\xFC" "fung \x89") + end},
@@ -61,17 +61,17 @@ TEST(ServiceNotesAreas, UserNotesEndWithTheEndMark) {
 TEST(ServiceNotesAreas, UserNotesLongerThanTheLimitAreNotWritten) {
     for (int length : {48, 49, 200}) {
         SCOPED_TRACE(length);
-        EXPECT_FALSE(userNotesWrite(text(letters(length))).has_value());
+        EXPECT_FALSE(userNotesWrite(text(letterBytes(length))).has_value());
     }
 }
 
 TEST(ServiceNotesAreas, ManufacturingDataEndsWithANulWithinItsSixtySixBytes) {
     const Case cases[] = {
         {"short", manufacturingWrite(QStringLiteral("SN 4411")), 188, QByteArray("SN 4411") + nul()},
-        {"65 characters (the box's most): the NUL is byte 253", manufacturingWrite(text(letters(65))), 188,
-         letters(65) + nul()},
-        {"66 characters: no NUL", manufacturingWrite(text(letters(66))), 188, letters(66)},
-        {"67 characters are cut to the area", manufacturingWrite(text(letters(67))), 188, letters(66)},
+        {"65 characters (the box's most): the NUL is byte 253", manufacturingWrite(text(letterBytes(65))), 188,
+         letterBytes(65) + nul()},
+        {"66 characters: no NUL", manufacturingWrite(text(letterBytes(66))), 188, letterBytes(66)},
+        {"67 characters are cut to the area", manufacturingWrite(text(letterBytes(67))), 188, letterBytes(66)},
         {"code page 1252", manufacturingWrite(QStringLiteral(u"Øre")), 188, QByteArray("\xD8re") + nul()},
     };
     for (const Case& c : cases) expectBytes(c);
@@ -81,7 +81,7 @@ TEST(ServiceNotesAreas, ManufacturingDataEndsWithANulWithinItsSixtySixBytes) {
 TEST(ServiceNotesAreas, NoIdCodeReachesTheNextArea) {
     for (int i = 0; i < kIdCodeCount; ++i) {
         for (int length : {0, 1, 15, 16, 17, 40}) {
-            const AreaWrite w = idCodeWrite(i, text(letters(length)));
+            const AreaWrite w = idCodeWrite(i, text(letterBytes(length)));
             EXPECT_EQ(w.start, 12 + 16 * i);
             EXPECT_LE(w.start + bytesOf(w).size(), 12 + 16 * (i + 1)) << i << " " << length;
         }

@@ -9,27 +9,16 @@
 #include "app/pages/options/CorvascRules.h"
 #include "app/pages/options/MonitorRules.h"
 #include "app/pages/options/ProfibusRules.h"
+#include "tests/support/CLocaleFixture.h"
 
 namespace {
 
-std::vector<int> registersOf(const std::vector<OptionCardWrites::WriteStep>& steps) {
+std::vector<int> networkRegistersOf(const std::vector<OptionCardWrites::WriteStep>& steps) {
     std::vector<int> out;
     for (const auto& s : steps) out.push_back(s.reg);
     return out;
 }
 
-// Figures with a decimal point, whatever the machine's locale.
-class CLocale : public ::testing::Test {
-protected:
-    void SetUp() override {
-        before_ = QLocale();
-        QLocale::setDefault(QLocale::c());
-    }
-    void TearDown() override { QLocale::setDefault(before_); }
-
-private:
-    QLocale before_;
-};
 
 // --- Two-wire network card ---
 
@@ -147,7 +136,7 @@ TEST(CorvascAddress, BoxesTakeOnlyAWholeAddressUpTo240) {
 }
 
 TEST(CorvascSend, FifteenRegistersInOrderTakingTheirSettings) {
-    EXPECT_EQ(registersOf(CorvascRules::SendSteps()),
+    EXPECT_EQ(networkRegistersOf(CorvascRules::SendSteps()),
               (std::vector<int>{50, 51, 52, 53, 54, 55, 56, 67, 68, 112, 113, 117, 118, 158, 159}));
     OptionCardSettings s;
     s.CorvascLowSetPoint = 1;
@@ -261,7 +250,7 @@ TEST(ProfibusClamp, PercentsTo100AndAnAddressAbove126ToZero) {
 }
 
 TEST(ProfibusSend, RegisterOrder) {
-    EXPECT_EQ(registersOf(ProfibusRules::SendSteps()), (std::vector<int>{58, 57, 53, 50, 51, 52, 56, 49}));
+    EXPECT_EQ(networkRegistersOf(ProfibusRules::SendSteps()), (std::vector<int>{58, 57, 53, 50, 51, 52, 56, 49}));
 }
 
 using ProfibusCommands = CLocale;

@@ -8,15 +8,12 @@
 #include "app/common/UserDefs.h"
 #include "app/pages/options/TrevolantRules.h"
 #include "app/pages/settingtool/VeskOptionRules.h"
+#include "tests/support/CLocaleFixture.h"
 
 namespace {
 
 using namespace TrevolantRules;
 
-class CLocale : public ::testing::Test {
-protected:
-    void SetUp() override { QLocale::setDefault(QLocale::c()); }
-};
 
 TEST(TrevolantMonitor, TenthsPairsToPercent) {
     const struct {

@@ -17,9 +17,7 @@
 #include "tests/support/CommsState.h"
 #include "tests/support/MemoryLink.h"
 #include "tests/support/MsgBoxRecorder.h"
-
-// Texts in failure messages as text, not as UTF-16 units.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+#include "tests/support/QtPrinters.h"
 
 // The serial link to the simulated actuator, noting whether a transfer was marked busy at each
 // request it carried.

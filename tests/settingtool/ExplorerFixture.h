@@ -24,11 +24,7 @@
 #include "tests/support/CommsState.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/TempEnvironment.h"
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList& list, std::ostream* os) {
-    *os << '{' << list.join(QStringLiteral("\", \"")).prepend('"').append('"').toStdString() << '}';
-}
+#include "tests/support/QtPrinters.h"
 
 // A configuration as the tool stores it: a version and a recognisable image.
 inline sim::ToolConfiguration toolConfiguration(const char* version, int seed) {

@@ -24,15 +24,12 @@
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/TempEnvironment.h"
 #include "tests/support/TopLevelWindows.h"
+#include "tests/support/Bytes.h"
 
-namespace {
+namespace datalog_reference_test {
 
 using namespace TorqueReferenceFile;
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class DatalogReference : public ::testing::Test {
 protected:
@@ -189,4 +186,4 @@ TEST_F(DatalogReference, RefusedAndFailedLoads) {
     EXPECT_EQ(page->RefCurve[0], 9);
 }
 
-}  // namespace
+}  // namespace datalog_reference_test

@@ -8,7 +8,7 @@
 #include "app/pages/datalog/TorqueProfileFile.h"
 #include "tests/support/TempEnvironment.h"
 
-namespace {
+namespace torque_profile_file_test {
 
 using namespace TorqueProfile;
 using namespace TorqueProfileFile;
@@ -106,4 +106,4 @@ TEST(TorqueProfileFile, SeededRandomInput) {
     EXPECT_GT(taken, 100);
 }
 
-}  // namespace
+}  // namespace torque_profile_file_test

@@ -15,6 +15,7 @@
 #include "platform/AnsiText.h"
 #include "tests/support/PdfPages.h"
 #include "tests/torque/TorqueProfileFixture.h"
+#include "tests/support/Bytes.h"
 
 namespace {
 
@@ -22,10 +23,6 @@ using namespace torquetest;
 using TorqueProfile::Profile;
 using platform::MsgResult;
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A profile with negative coefficients, the opening profile on and the closing one off.
 sim::TorqueProfileBytes actuatorProfile() {

@@ -6,7 +6,7 @@
 
 #include "app/pages/datalog/TorqueProfile.h"
 
-namespace {
+namespace torque_profile_test {
 
 using namespace TorqueProfile;
 
@@ -113,4 +113,4 @@ TEST(TorqueProfileRules, ReverseTwiceRestoresTheProfile) {
     EXPECT_EQ(Swapped(Flipped(Swapped(Flipped(p)))), p);
 }
 
-}  // namespace
+}  // namespace torque_profile_test

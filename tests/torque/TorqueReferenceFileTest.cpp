@@ -8,7 +8,7 @@
 #include "app/pages/datalog/TorqueReferenceFile.h"
 #include "tests/support/TempEnvironment.h"
 
-namespace {
+namespace torque_reference_file_test {
 
 using namespace TorqueReferenceFile;
 using Status = ReadResult::Status;
@@ -213,4 +213,4 @@ TEST(TorqueReferenceFile, SeededRandomInput) {
     EXPECT_GT(loaded, 50);
 }
 
-}  // namespace
+}  // namespace torque_reference_file_test
