@@ -8,6 +8,7 @@
 #include "app/common/UserDefs.h"
 #include "app/common/UtilityFuncs.h"
 #include "app/comms/CoreExchange.h"
+#include "app/comms/LinkState.h"
 #include "app/links/NumberBox.h"
 #include "app/session/PlacedControls.h"
 #include "platform/Fonts.h"
@@ -180,6 +181,12 @@ void frmCorchat::cmdStart_Click() {
         }
         SendRequest();
         if (!self || !running_ || closed_) break;
+        // A lost link answers nothing more until the next log-in: repeating would only add
+        // failure lines, so the update stops as Stop would.
+        if (LinkState::Lost()) {
+            cmdStop_Click();
+            break;
+        }
         UtilityFuncs::WaitMs(RepeatMs);
     }
 }
