@@ -16,6 +16,7 @@
 #include "app/common/UserDefs.h"
 #include "app/comms/CommFuncs.h"
 #include "app/comms/CommsLinks.h"
+#include "app/comms/LinkState.h"
 #include "app/comms/LinkTransport.h"
 #include "app/config/ConfigFile.h"
 #include "app/links/Comms.h"
@@ -89,7 +90,8 @@ ToolTransfers::SerialHooks serialHooks() {
     ToolTransfers::SerialHooks hooks;
     hooks.writeRaw = [](const QByteArray& bytes) {
         LinkTransport* link = CommsLinks::serialLink();
-        if (!link || !link->portOpen()) return false;
+        // A lost link takes nothing more until the next log-in, as for the requests.
+        if (LinkState::Lost() || !link || !link->portOpen()) return false;
         link->writeBytes(bytes);
         return true;
     };
@@ -333,7 +335,10 @@ void frmVeskSettingTool::cmdRefresh_Click() {
     cmdExit->setEnabled(false);
     cmdClear->setEnabled(false);
     const auto finish = [&](bool ok) {
-        if (!ok) message(kCommsError);
+        if (!ok) {
+            message(kCommsError);
+            clearStatus();  // the status shown is no longer the tool's
+        }
         cmdExit->setEnabled(exitWas);
         cmdClear->setEnabled(clearWas);
         EnableStatus(true);
@@ -512,10 +517,12 @@ void frmVeskSettingTool::cmdClear_Click() {
     EnableStatus(false);
     // Each request only when the one before it was answered.
     const bool cleared = sendFormat(1) && sendFormat(0) && sendFormat(OptionDefs::ToolFormat);
-    if (cleared)
+    if (cleared) {
         cmdRefresh_Click();
-    else
+    } else {
+        clearStatus();  // part-cleared or not: the status shown is no longer the tool's
         message(QStringLiteral("Error clearing tool"));
+    }
     EnableStatus(true);
 }
 
@@ -582,6 +589,10 @@ void frmVeskSettingTool::cmdLoad_Click() {
         ToolConfigRecord::FormatEEpromForST(SendSlot, GlobalsAndDefs::ImageSoftwareVersion, EEPromDatDefs::EEPROMImage);
     setProgress(ToolConfigRecord::kRecordLength - 1, ToolConfigRecord::kRecordLength - 1);
     if (record.isEmpty() || !CommFuncs::UploadEepromToTool(CommFuncs::Byte(SendSlot)) || !serialHooks().writeRaw(record)) {
+        // Nothing was sent: the bar and the status line say so, and the tool's status is not known.
+        transferEnded(kOpenError);
+        setProgress(0, ToolConfigRecord::kRecordLength - 1);
+        clearStatus();
         message(kOpenError);
         return end();
     }
@@ -735,6 +746,18 @@ QString programFailure(ToolTransfers::ProgramResult r) {
 
 }  // namespace
 
+// A program that went whole fills the bar; a broken one leaves it empty, with the tool's
+// status unknown.
+void frmVeskSettingTool::showProgramEnd(ToolTransfers::ProgramResult result) {
+    using R = ToolTransfers::ProgramResult;
+    if (result == R::Stored || result == R::AllAcked) {
+        setProgress(ProgressBar1->maximum(), ProgressBar1->maximum());
+    } else {
+        setProgress(0, ProgressBar1->maximum());
+        clearStatus();
+    }
+}
+
 void frmVeskSettingTool::cmdUpdateFlash_Click() {
     EnableStatus(false);
     EnableFileButtons(false);
@@ -755,7 +778,7 @@ void frmVeskSettingTool::cmdUpdateFlash_Click() {
     transferRunning(QStringLiteral("Sending ") + ChosenFileTitle);
     const auto result = ToolTransfers::SendProgramFileToTool(
         file, serialHooks(), [this](int value, int maximum) { setProgress(value, maximum); });
-    setProgress(ProgressBar1->maximum(), ProgressBar1->maximum());
+    showProgramEnd(result);
     if (result == ToolTransfers::ProgramResult::Stored) {
         transferEnded(QStringLiteral("Flash Program Loaded"));
         message(QStringLiteral("Flash Program Loaded"));
@@ -810,7 +833,7 @@ void frmVeskSettingTool::cmdLoadLangFile_Click() {
         return failurePath(true);
     const QString failure = programFailure(result);
     if (!failure.isEmpty()) message(failure);
-    setProgress(ProgressBar1->maximum(), ProgressBar1->maximum());
+    showProgramEnd(result);
 
     // The program partition stays; the user's mode comes back.
     const std::uint8_t mode = rules::FormatOf(rules::kProgramPartition, wasUserMode ? rules::kUserMode : rules::kServiceMode);

@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 
+#include "app/pages/settingtool/ToolTransfers.h"
+
 class ClickLabel;
 class ToolShape;
 
@@ -123,6 +125,7 @@ private:
     void transferRunning(const QString& text);
     void transferEnded(const QString& text);
     void setProgress(int value, int maximum);
+    void showProgramEnd(ToolTransfers::ProgramResult result);
     void highlightSlot(int selected);
     bool sendFormat(std::uint8_t format);
     bool GetDLFromST(int fileNumber);
