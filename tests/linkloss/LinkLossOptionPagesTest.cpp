@@ -47,4 +47,32 @@ TEST_F(LinkLoss, OptionCardGetAndSendStopAtTheLoss) {
     });
 }
 
+// A monitor row: the page's Get on a whole link, then Run; the link dies `pollRequests`
+// requests into the polling, which must stop by itself instead of polling a dead link.
+template <typename W, typename M>
+LinkLossRow linkLossMonitorRow(const char* name, int pollRequests, M get, LinkLossFit fit) {
+    return {name, 1000, [=](LinkLoss& f) {
+                fit(f.sim.model());
+                auto* w = linkLossShown(new W);
+                linkLossClick(w->*get);
+                f.boxes.messages.clear();
+                f.dieAfterMore(pollRequests);
+                linkLossClick(w->cmdRunStop);
+                // Run reads "Stop" while the page polls.
+                EXPECT_TRUE(QTest::qWaitFor([w] { return w->cmdRunStop->text() != QLatin1String("Stop"); }, 5000))
+                    << "the polling stops";
+                return w->cmdRunStop->isEnabled() && (w->*get)->isEnabled();
+            }};
+}
+
+TEST_F(LinkLoss, MonitorPollingStopsAtTheLoss) {
+    runRows({
+        linkLossMonitorRow<frmCorvasc>("two-wire network monitor", 6, &frmCorvasc::cmdGetCorvascFromZR, linkLossFitCorvasc),
+        linkLossMonitorRow<frmProfibus>("Profibus monitor", 6, &frmProfibus::cmdGetFromZR, linkLossFitProfibus),
+        linkLossMonitorRow<frmTrevolant>("analogue positioner monitor", 6, &frmTrevolant::cmdGetFromZR,
+                                         linkLossFitTrevolant),
+        linkLossMonitorRow<frmZRT>("part-turn monitor", 6, &frmZRT::cmdGetFromZR, linkLossFitPartTurn),
+    });
+}
+
 }  // namespace
