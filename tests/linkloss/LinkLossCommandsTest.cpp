@@ -19,6 +19,13 @@
 
 namespace {
 
+frmTorqueCal* linkLossTorqueCal() {
+    auto* status = new QLabel;  // the page's status line, which the window writes
+    auto* window = linkLossShown(new frmTorqueCal(status));
+    status->setParent(window);
+    return window;
+}
+
 TEST_F(LinkLoss, EveryCommandStopsAtTheLossWithOneMessage) {
     runRows({
         linkLossClickRow<frmConfigure>("configuration Get Settings", 3, &frmConfigure::cmdGetFromZR),
@@ -49,11 +56,37 @@ TEST_F(LinkLoss, EveryCommandStopsAtTheLossWithOneMessage) {
         linkLossClickRow<frmModbus>("Modbus card Get Settings", 3, &frmModbus::cmdGetFromZR),
         {"torque calibration Get", 1,
          [](LinkLoss&) {
-             auto* status = new QLabel;  // the page's status line, which the window writes
-             auto* window = linkLossShown(new frmTorqueCal(status));
-             status->setParent(window);
+             frmTorqueCal* window = linkLossTorqueCal();
              linkLossClick(window->cmdGet);
              return window->cmdGet->isEnabled();
+         }},
+        {"torque calibration Send", 0,
+         [](LinkLoss& f) {
+             frmTorqueCal* window = linkLossTorqueCal();
+             linkLossClick(window->cmdGet);
+             f.boxes.messages.clear();
+             f.dieAfterMore(2);
+             f.boxes.answers.push_back(platform::MsgResult::Yes);
+             linkLossClick(window->cmdSend);
+             return window->cmdSend->isEnabled() && window->cmdGet->isEnabled();
+         }},
+        linkLossSendRow<frmTorqueProfile>("torque profile Send Setting", 2, &frmTorqueProfile::cmdGetFromZR,
+                                          &frmTorqueProfile::cmdSendToZR),
+        {"data logger Clear", 0,
+         [](LinkLoss& f) {
+             auto* page = linkLossShown(new frmDatalog);
+             f.dieAfterMore(1);
+             f.boxes.answers.assign(3, platform::MsgResult::Yes);
+             linkLossClick(page->cmdClear);
+             return page->cmdClear->isEnabled() && page->cmdGet->isEnabled();
+         }},
+        {"data logger Zero All", 0,
+         [](LinkLoss& f) {
+             auto* page = linkLossShown(new frmDatalog);
+             f.dieAfterMore(2);  // in the clearing itself, after the constant is read
+             f.boxes.answers.assign(3, platform::MsgResult::Yes);
+             linkLossClick(page->cmdZeroAll);
+             return page->cmdZeroAll->isEnabled() && page->cmdGet->isEnabled();
          }},
     });
 }
