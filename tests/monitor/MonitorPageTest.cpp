@@ -178,7 +178,7 @@ TEST_F(MonitorPage, ARunThatReceivesNothingEndsAfterItsStartTimeOut) {
     EXPECT_TRUE(page->imgMainMenu->isEnabled());
 }
 
-TEST_F(MonitorPage, AFullDiskStopsTheRunAndSavesNothing) {
+TEST_F(MonitorPage, AFullDiskStopsTheRunKeepingTheRecordsBeforeIt) {
     auto page = openPage();
     SpoolFile::SpoolWriter::setDeviceFactory([](const QString&) { return std::make_unique<FillingDevice>(44 + 3 * 20); });
     page->chkSaveToFile->click();
@@ -186,11 +186,47 @@ TEST_F(MonitorPage, AFullDiskStopsTheRunAndSavesNothing) {
     click(page->cmdStartSpool);
     for (int q = 0; q < 6 && page->run().Running(); ++q) quarterSecond(*page);
     EXPECT_FALSE(page->run().Running());
-    EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Spool Stopped - file not written"));
+    EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Spool Stopped - file write failed"));
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_TRUE(boxes.messages[0].text.contains(QStringLiteral("No space left on device")));
+    EXPECT_TRUE(boxes.messages[0].text.contains(QStringLiteral("the 3 records received until then are saved")));
     EXPECT_FALSE(CommDef::SpoolActive);
     EXPECT_FALSE(page->SpoolFileOpen);
+}
+
+// A Start whose software version or clock read goes unanswered stops at that read: one message,
+// no spool request, no file, and the page ready for the next Start.
+TEST_F(MonitorPage, AStartWhoseVersionOrClockReadFailsStopsThereWithOneMessage) {
+    const struct {
+        const char* function;
+        const char* what;
+    } monitorStartReads[] = {{"0B", "software version"}, {"20", "actuator clock"}};
+    for (const auto& c : monitorStartReads) {
+        SCOPED_TRACE(c.what);
+        auto page = openPage();
+        const QString path = env.filePath(QStringLiteral("start.spl"));
+        page->chkSaveToFile->click();
+        boxes.fileAnswers.push_back(path);
+        click(page->cmdFile);
+        boxes.messages.clear();
+        link.takeRequests();
+        link.lose = [&c](const QByteArray& frame) { return RequestBody(frame).startsWith(QLatin1String(c.function)); };
+
+        click(page->cmdStartSpool);
+        link.lose = {};
+
+        const QStringList requests = link.takeRequests();
+        ASSERT_FALSE(requests.isEmpty());
+        EXPECT_TRUE(requests.last().startsWith(QLatin1String(c.function))) << "nothing after the failed read: "
+                                                                           << requests.join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(boxes.texts().size(), 1) << boxes.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(boxes.texts()[0].contains(QLatin1String(c.what)));
+        EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Failed spool!"));
+        EXPECT_FALSE(page->run().Running());
+        EXPECT_FALSE(CommDef::SpoolActive);
+        EXPECT_TRUE(page->cmdStartSpool->isEnabled());
+        EXPECT_FALSE(QFile::exists(path));
+    }
 }
 
 // An existing file chosen and agreed to be replaced stays as it was until a whole new one takes

@@ -11,7 +11,6 @@
 #include <limits>
 
 #include "app/pages/monitor/SpoolFile.h"
-#include "tests/monitor/FillingDevice.h"
 #include "tests/support/Bytes.h"
 
 namespace {
@@ -69,8 +68,6 @@ TEST_F(SpoolFileTest, RoundTripOfBothHeaderKindsWithATrailingPiece) {
         SpoolWriter writer;
         ASSERT_FALSE(writer.Open(file, header(type)));
         for (int n = 1; n <= 10; ++n) ASSERT_FALSE(writer.Append(record(n)));
-        // The file takes its name when the writer closes.
-        EXPECT_FALSE(QFile::exists(file));
         EXPECT_FALSE(writer.Close());
         {
             QFile f(file);
@@ -147,14 +144,16 @@ TEST_F(SpoolFileTest, MissingShortNamedAndTruncatedFiles) {
     EXPECT_EQ(reader.RecordCount(), 0);
 }
 
-// An earlier file of the chosen name is replaced only by a run that wrote records; with no
-// earlier file a run without records leaves a header-only file. Nothing else stays beside it.
-TEST_F(SpoolFileTest, AnEarlierFileIsReplacedOnlyByARunWithRecords) {
+// A new file holds each record as soon as it is written, so a crash keeps them. An earlier file
+// of the chosen name stays as it was during the run and is replaced only by a run that wrote
+// records; with no earlier file a run without records leaves a header-only file. Nothing else
+// stays beside it.
+TEST_F(SpoolFileTest, ANewFileGrowsAsRecordsComeAndAnEarlierOneIsReplacedOnlyByARunWithRecords) {
     const struct {
         bool earlier;
         int records;
-        qint64 size;  // of the chosen file after the close; 0: the earlier file, unchanged
-    } cases[] = {{true, 0, 0}, {true, 2, 44 + 2 * 20}, {false, 0, 44}};
+        qint64 size;  // of the chosen file, during the run and after the close; 0: the earlier file
+    } cases[] = {{true, 0, 0}, {true, 2, 0}, {false, 0, 44}, {false, 2, 44 + 2 * 20}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.earlier << " " << c.records);
         const QString file = path("run.spl");
@@ -167,29 +166,86 @@ TEST_F(SpoolFileTest, AnEarlierFileIsReplacedOnlyByARunWithRecords) {
         SpoolWriter writer;
         ASSERT_FALSE(writer.Open(file, header(2)));
         for (int n = 1; n <= c.records; ++n) ASSERT_FALSE(writer.Append(record(n)));
-        EXPECT_FALSE(writer.Close());
         if (c.size == 0)
+            EXPECT_EQ(readAll(file), QByteArray("an earlier run")) << "during the run";
+        else
+            EXPECT_EQ(readAll(file).size(), c.size) << "during the run";
+        EXPECT_FALSE(writer.Close());
+        if (c.earlier && c.records == 0)
             EXPECT_EQ(readAll(file), QByteArray("an earlier run"));
         else
-            EXPECT_EQ(readAll(file).size(), c.size);
+            EXPECT_EQ(readAll(file).size(), 44 + c.records * 20);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("run.spl")});
     }
 }
 
-TEST_F(SpoolFileTest, AFullDiskEndsTheWritingWithAMessage) {
-    SpoolWriter::setDeviceFactory([](const QString&) { return std::make_unique<FillingDevice>(44 + 2 * 20); });
-    SpoolWriter writer;
-    ASSERT_FALSE(writer.Open(QStringLiteral("/spool/full.spl"), header(2)));
-    EXPECT_FALSE(writer.Append(record(1)));
-    EXPECT_FALSE(writer.Append(record(2)));
-    const auto failure = writer.Append(record(3));
-    ASSERT_TRUE(failure);
-    EXPECT_TRUE(failure->contains(QStringLiteral("No space left on device")));
-    EXPECT_TRUE(failure->contains(QStringLiteral("/spool/full.spl")));
-    EXPECT_TRUE(failure->contains(QStringLiteral("nothing was saved")));
-    EXPECT_FALSE(writer.IsOpen());
-    EXPECT_EQ(writer.RecordsWritten(), 2);
-    EXPECT_TRUE(writer.Append(record(4))) << "nothing more is written";
+// A file on a device that fills up: it takes `room` bytes and then refuses, as a full disk does.
+class SpoolFullFile : public QFile {
+public:
+    SpoolFullFile(const QString& name, qint64 room) : QFile(name), room_(room) {
+        open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+    }
+
+protected:
+    qint64 writeData(const char* data, qint64 len) override {
+        if (size() + len > room_) {
+            setErrorString(QStringLiteral("No space left on device"));
+            return -1;
+        }
+        return QFile::writeData(data, len);
+    }
+
+private:
+    qint64 room_;
+};
+
+// A write that fails mid-run ends the writing with a message and keeps the records written
+// before it: in the new file, or in the file that replaces the earlier one. A failure before any
+// record leaves the earlier file as it was, and no new file.
+TEST_F(SpoolFileTest, AFullDiskEndsTheWritingAndKeepsTheRecordsBeforeIt) {
+    const struct {
+        bool earlier;
+        int room;       // records the device takes after the header
+        QString kept;   // in the message
+    } cases[] = {{false, 2, QStringLiteral("the 2 records received until then are saved")},
+                 {true, 2, QStringLiteral("the 2 records received until then are saved")},
+                 {true, 0, QStringLiteral("nothing was saved and the earlier file of that name is unchanged")},
+                 {false, 0, QStringLiteral("nothing was saved")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.earlier << " " << c.room);
+        const QString file = path("full.spl");
+        QFile::remove(file);
+        if (c.earlier) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("an earlier run");
+        }
+        const int room = c.room;
+        SpoolWriter::setDeviceFactory([room](const QString& name) { return std::make_unique<SpoolFullFile>(name, 44 + room * 20); });
+        SpoolWriter writer;
+        ASSERT_FALSE(writer.Open(file, header(2)));
+        for (int n = 1; n <= c.room; ++n) ASSERT_FALSE(writer.Append(record(n)));
+        const auto failure = writer.Append(record(c.room + 1));
+        ASSERT_TRUE(failure);
+        EXPECT_TRUE(failure->contains(QStringLiteral("No space left on device")));
+        EXPECT_TRUE(failure->contains(file));
+        EXPECT_TRUE(failure->contains(c.kept)) << failure->toStdString();
+        EXPECT_FALSE(writer.IsOpen());
+        EXPECT_TRUE(writer.Append(record(9))) << "nothing more is written";
+        EXPECT_FALSE(writer.Close());
+
+        SpoolReader reader;
+        if (c.room > 0) {
+            ASSERT_EQ(reader.Open(file).status, SpoolReader::Status::Loaded);
+            EXPECT_EQ(reader.RecordCount(), c.room);
+            reader.Close();
+        } else if (c.earlier) {
+            EXPECT_EQ(readAll(file), QByteArray("an earlier run"));
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+                  c.room > 0 || c.earlier ? QStringList{QStringLiteral("full.spl")} : QStringList{});
+        SpoolWriter::setDeviceFactory({});
+    }
 }
 
 TEST_F(SpoolFileTest, AFileThatCannotBeCreatedIsReported) {

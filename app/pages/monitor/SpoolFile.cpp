@@ -1,7 +1,10 @@
 #include "app/pages/monitor/SpoolFile.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <QtEndian>
 
 namespace SpoolFile {
@@ -116,16 +119,29 @@ std::optional<QString> SpoolWriter::Open(const QString& path, const SpoolHeader&
     Close();
     path_ = path;
     records_ = 0;
+    bytesWritten_ = 0;
+    replacing_ = QFileInfo::exists(path);
+    writePath_ = path;
+    if (replacing_) {
+        // Beside the earlier file, in its folder, so that putting it in place is a rename.
+        QTemporaryFile beside(path + QStringLiteral(".XXXXXX"));
+        beside.setAutoRemove(false);
+        if (!beside.open())
+            return withFile(QStringLiteral("Unable to create the spool file: ") + beside.errorString(), path);
+        writePath_ = beside.fileName();
+        // The file that takes the earlier one's place keeps its permissions.
+        beside.setPermissions(QFile::permissions(path));
+    }
     if (deviceFactory()) {
-        device_ = deviceFactory()(path);
+        device_ = deviceFactory()(writePath_);
     } else {
-        auto file = std::make_unique<QSaveFile>(path);
-        if (!file->open(QIODevice::WriteOnly))
-            return withFile(QStringLiteral("Unable to create the spool file: ") + file->errorString(), path);
-        device_ = std::move(file);
+        // Unbuffered: each record goes to the system as it is written.
+        auto file = std::make_unique<QFile>(writePath_);
+        if (file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) device_ = std::move(file);
     }
     if (!device_ || !device_->isOpen()) {
         device_.reset();
+        if (replacing_) QFile::remove(writePath_);
         return withFile(QStringLiteral("Unable to create the spool file."), path);
     }
     return write(HeaderBytes(header));
@@ -140,39 +156,49 @@ std::optional<QString> SpoolWriter::Append(const SpoolRecord& record) {
 
 std::optional<QString> SpoolWriter::write(const QByteArray& bytes) {
     bool written = device_->write(bytes) == bytes.size();
-    // Handed to the system at once, so a full disk shows at the record that meets it.
     if (auto* file = qobject_cast<QFileDevice*>(device_.get())) written = file->flush() && written;
-    if (written) return std::nullopt;
+    if (written) {
+        bytesWritten_ += bytes.size();
+        return std::nullopt;
+    }
     const QString why = device_->errorString();
-    drop();
-    return withFile(QStringLiteral("Unable to write to the spool file (%1). Spooling stopped; nothing was saved and an earlier file of "
-                                   "that name is unchanged.")
-                        .arg(why),
-                    path_);
+    // A piece of the record that did not fit is cut off, so the file ends with a whole record.
+    if (auto* file = qobject_cast<QFileDevice*>(device_.get())) file->resize(bytesWritten_);
+    QString kept;
+    if (records_ > 0)
+        kept = QStringLiteral("the %1 records received until then are saved.").arg(records_);
+    else if (replacing_)
+        kept = QStringLiteral("nothing was saved and the earlier file of that name is unchanged.");
+    else
+        kept = QStringLiteral("nothing was saved.");
+    QString text = QStringLiteral("Unable to write to the spool file (%1). Spooling stopped; %2").arg(why, kept);
+    if (const auto notPlaced = finish(records_ == 0)) text += QLatin1Char('\n') + *notPlaced;
+    return withFile(text, path_);
 }
 
-void SpoolWriter::drop() {
-    if (auto* file = qobject_cast<QSaveFile*>(device_.get())) file->cancelWriting();
+std::optional<QString> SpoolWriter::finish(bool dropNewFile) {
+    device_->close();
     device_.reset();
+    if (!replacing_) {
+        // Only a file this run made is dropped (one whose header did not go in whole).
+        if (dropNewFile) QFile::remove(writePath_);
+        return std::nullopt;
+    }
+    if (records_ == 0) {
+        QFile::remove(writePath_);
+        return std::nullopt;
+    }
+    // rename(2) puts the new file in place of the earlier one in one step.
+    if (std::rename(QFile::encodeName(writePath_).constData(), QFile::encodeName(path_).constData()) == 0) return std::nullopt;
+    const QString why = QString::fromLocal8Bit(std::strerror(errno));
+    QFile::remove(writePath_);
+    return QStringLiteral("Unable to save the spool file (%1). An earlier file of that name is unchanged.").arg(why);
 }
 
 std::optional<QString> SpoolWriter::Close() {
     if (!device_) return std::nullopt;
-    auto* file = qobject_cast<QSaveFile*>(device_.get());
-    if (!file) {
-        device_->close();
-        device_.reset();
-        return std::nullopt;
-    }
-    if (records_ == 0 && QFileInfo::exists(path_)) {
-        drop();
-        return std::nullopt;
-    }
-    const bool committed = file->commit();
-    const QString why = file->errorString();
-    device_.reset();
-    if (committed) return std::nullopt;
-    return withFile(QStringLiteral("Unable to save the spool file (%1). An earlier file of that name is unchanged.").arg(why), path_);
+    if (const auto failure = finish(false)) return withFile(*failure, path_);
+    return std::nullopt;
 }
 
 // --- Reader ---

@@ -50,13 +50,16 @@ struct HeaderParse {
 };
 HeaderParse ParseHeader(const QByteArray& bytes);
 
-// Writes the records of a live run. They go into a new file of its own, each pushed to the
-// system as it is written; the chosen name is given to it only when the run closes the writer
-// with the file whole, so a run that received nothing keeps an earlier file as it was. A write the device does not take (a full disk) is reported, ends
-// the writing and saves nothing.
+// Writes the records of a live run so that what was recorded survives. A file of a new name is
+// written in place, each record handed to the system as it comes, so a crash keeps the records
+// before it. A run that replaces an existing file writes a file of its own beside it, which takes
+// the chosen name only when the run ends with a record; until then the earlier file is as it
+// was. A write the device does not take (a full disk) ends the writing and is reported; the
+// records written before it are kept.
 class SpoolWriter {
 public:
-    // Opens the file for a test device instead of a file: tests give one that fills up.
+    // Opens the file to write (the chosen name, or the one beside it) as a test device instead of
+    // a plain file: tests give one that fills up.
     using DeviceFactory = std::function<std::unique_ptr<QIODevice>(const QString& path)>;
     static void setDeviceFactory(DeviceFactory factory);
 
@@ -65,25 +68,30 @@ public:
     SpoolWriter(const SpoolWriter&) = delete;
     SpoolWriter& operator=(const SpoolWriter&) = delete;
 
-    // Starts the new file and writes its header; the reason, naming the file, when not.
+    // Starts the file and writes its header; the reason, naming the file, when not.
     std::optional<QString> Open(const QString& path, const SpoolHeader& header);
-    // The reason, naming the file, when the record could not be written whole; nothing is saved
-    // then and the writer is closed.
+    // The reason, naming the file, when the record could not be written whole; the writing is
+    // then ended as by Close, keeping the records written before it.
     std::optional<QString> Append(const SpoolRecord& record);
-    // Ends the writing. The new file takes the chosen name when it holds a record, or when no file
-    // had that name (a header-only file); otherwise it is dropped. The reason when the file could
-    // not be put in place (the earlier one is then unchanged).
+    // Ends the writing. A file written beside an earlier one takes its name when it holds a
+    // record and is dropped otherwise; a new file stays as written (a header-only file when no
+    // record came). The reason when the file could not be put in place (the earlier one is then
+    // unchanged).
     std::optional<QString> Close();
     bool IsOpen() const { return device_ != nullptr; }
     qint64 RecordsWritten() const { return records_; }
 
 private:
     std::optional<QString> write(const QByteArray& bytes);
-    void drop();  // ends the writing and throws the new file away
+    // Closes the device and puts the file in place (or drops it); the reason when that failed.
+    std::optional<QString> finish(bool dropNewFile);
 
     std::unique_ptr<QIODevice> device_;
-    QString path_;
+    QString path_;       // the chosen name
+    QString writePath_;  // the file written: the chosen name, or the one beside it
+    bool replacing_ = false;
     qint64 records_ = 0;
+    qint64 bytesWritten_ = 0;
 };
 
 // A loaded spool file, kept open for playback: records are read one at a time where they lie.

@@ -893,17 +893,26 @@ void frmSpool::cmdStartSpool_Click() {
         }
         if (!AgreeToReplace(path)) return;
     }
+    // The file's header takes the software version, relay settings and clock read here: a read
+    // that goes unanswered ends the Start with one message, before the spool request, so no run
+    // and no file carry a header of guesses.
+    const auto failStart = [this](const QString& what) {
+        platform::MsgBox(QStringLiteral("Failed spool! - no answer to the ") + what + QStringLiteral(" request - check communications link"),
+                         platform::MsgButtons::Ok, kProgramTitle);
+        setStatus(QStringLiteral("Failed spool!"), Lamp::Yellow);
+    };
     if (!RemoteSourceRead) {
         if (!GetRemoteSource()) return;
-        CommFuncs::GetSoftwareVersion();
+        if (!CommFuncs::GetSoftwareVersion()) return failStart(QStringLiteral("software version"));
         ShowRemoteSource();
+        // GetRelaySettings reports its own failure.
+        if (!GetRelaySettings()) return setStatus(QStringLiteral("Failed spool!"), Lamp::Yellow);
         RemoteSourceRead = true;
-        GetRelaySettings();
         ShowRelaySettings();
     }
-    CommFuncs::GetSoftwareVersion();
+    if (!CommFuncs::GetSoftwareVersion()) return failStart(QStringLiteral("software version"));
     ShowRelaySettings();
-    UtilityFuncs::ReadActuatorClock();
+    if (!UtilityFuncs::ReadActuatorClock()) return failStart(QStringLiteral("actuator clock"));
 
     RunTimeTexts = {txtSecs->text(), txtMins->text(), txtHours->text()};
     const SpoolRun::StartPlan plan = SpoolRun::PlanStart(chkOneShot->isChecked(), RunTimeTexts[0], RunTimeTexts[1], RunTimeTexts[2]);
@@ -961,10 +970,10 @@ void frmSpool::tmrCheckForData_Timer() {
         setStatusText(QStringLiteral("Event Received"));
         if (chkSaveToFile->isChecked() && SpoolFileOpen) {
             if (const auto failure = writer_.Append(*tick.record)) {
-                // A full disk: what was written stays, the run stops.
+                // A full disk: the records written before it stay, the run stops.
                 SpoolFileOpen = false;
                 EndRun();
-                setStatus(QStringLiteral("Spool Stopped - file not written"), Lamp::Red);
+                setStatus(QStringLiteral("Spool Stopped - file write failed"), Lamp::Red);
                 platform::MsgBox(*failure, platform::MsgButtons::Ok, kProgramTitle);
                 return;
             }
