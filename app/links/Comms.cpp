@@ -752,8 +752,18 @@ void Comms::ProcessModemMsg(const QByteArray& message) {
     log().AppendText(action.logLine);
     if (action.setsStatus) setStatus(action.statusText, action.statusColour);
     if (action.connects) callUp_ = true;
+    // A call that dropped while someone is logged in over it (not one the user hung up, which
+    // clears callUp_ first) ends the link: whatever answers a new call is reached only through
+    // the next log-in, which identifies it, so no redial follows it.
+    const bool callDropped = action.lostCarrier && callUp_ && !UserDefs::LoggedInUser.isEmpty();
     if (action.lostCarrier) callUp_ = false;
     if (action.enablesDial) cmdDial->setEnabled(true);
+    if (callDropped) {
+        ModemOK = true;
+        datawaiting = false;
+        LinkState::MarkLost(QStringLiteral("The modem lost the call (NO CARRIER)."));
+        return;
+    }
     if (action.lostCarrier && chkRedial->isChecked()) {
         platform::SleepMs(ModemDialling::timings().redialPauseMs);
         cmdDial_Click();
