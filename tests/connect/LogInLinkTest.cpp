@@ -9,7 +9,11 @@
 #include <QSerialPort>
 #include <QTest>
 
+#include "app/pages/configuration/ConfigureSend.h"
 #include "app/pages/configuration/frmConfigure.h"
+#include "app/common/GetAndSaveSettings.h"
+#include "app/common/Language.h"
+#include "app/config/OptionProbe.h"
 #include "app/pages/settingtool/frmVeskSettingTool.h"
 #include "app/common/GlobalsAndDefs.h"
 #include "app/comms/LinkState.h"
@@ -188,6 +192,53 @@ TEST_F(LogInLink, AnAdaptorPulledOutAfterTheLogInShowsTheLinkLostUntilTheNextLog
     EXPECT_EQ(GlobalsAndDefs::ActuatorSoftwareVersion, QStringLiteral("V205"));
     EXPECT_EQ(lines(w.lblStatus), userLines("alice", kEndUser) + respondingLines());
     EXPECT_TRUE(boxes.messages.empty());
+}
+
+// Settings read before the link was lost are not sent after the next log-in: the device now on
+// the port may be another actuator. Send asks for a Get first and sends nothing; after the Get
+// it sends.
+TEST_F(LogInLink, SendAfterALogInAgainWaitsForAGetOfTheActuatorNowConnected) {
+    // The Get's option probe without its pauses; a channel without a card costs half a second.
+    const OptionProbe::Timing probeTiming = OptionProbe::timing();
+    const std::unique_ptr<void, std::function<void(void*)>> restoreProbe(
+        this, [probeTiming](void*) { OptionProbe::setTiming(probeTiming); });
+    OptionProbe::setTiming({.startDelayMs = 0, .versionTimeoutSteps = 50, .optionTimeoutSteps = 25, .pauseBetweenMs = 0,
+                            .pauseAtEndMs = 0});
+    runOnPort(actuator);
+    openWith(3, false);
+    logIn(0, QStringLiteral("Secret1"));
+    const std::unique_ptr<frmConfigure> page = std::make_unique<frmConfigure>();
+    page->show();
+    QTest::mouseClick(page->cmdGetFromZR, Qt::LeftButton);
+    ASSERT_TRUE(GetAndSaveSettings::SettingsLoaded);
+
+    runner->hangUp();
+    ASSERT_TRUE(platform::PumpEvents(2000, [] { return LinkState::Lost(); }));
+    runOnPort(actuator);
+    logIn(0, QStringLiteral("Secret1"));
+    ASSERT_FALSE(LinkState::Lost());
+    boxes.messages.clear();
+    const auto requests = [this] {
+        qsizetype n = 0;
+        runner->call([&] { n = actuator.requestLog().size(); });
+        return n;
+    };
+    const qsizetype before = requests();
+
+    boxes.answers.push_back(platform::MsgResult::Yes);  // would the question come
+    QTest::mouseClick(page->cmdSendToZR, Qt::LeftButton);
+    EXPECT_EQ(boxes.texts(), QStringList{ConfigureSend::kReadBeforeSending});
+    EXPECT_EQ(requests(), before) << "nothing reached the actuator";
+    EXPECT_TRUE(page->cmdSendToZR->isEnabled());
+
+    boxes.messages.clear();
+    boxes.answers.clear();
+    QTest::mouseClick(page->cmdGetFromZR, Qt::LeftButton);
+    boxes.answers.push_back(platform::MsgResult::Yes);
+    QTest::mouseClick(page->cmdSendToZR, Qt::LeftButton);
+    EXPECT_FALSE(boxes.texts().contains(ConfigureSend::kReadBeforeSending));
+    EXPECT_GT(requests(), before) << "read and sent";
+    EXPECT_EQ(page->lblAlert->text(), language::LangText[270]);
 }
 
 TEST_F(LogInLink, UsbIrDAWithoutAnAnswerReportsACommsError) {
@@ -513,6 +564,42 @@ TEST_F(ModemLogIn, GetSettingsAfterTheCallIsHungUpEndsAfterOneExchangeWithOneMes
         EXPECT_EQ(RequestBody(written.mid(i, 11)).left(2), QStringLiteral("0B")) << written.toHex(' ').toStdString();
     // One exchange of a few 20 ms steps; the option probe would take over four seconds.
     EXPECT_LT(tookMs, 3000);
+}
+
+// The telephone line drops while the user is logged in over the modem: the link is lost at once,
+// with one message; the log-in window and the panel say so; no redial follows even when the user
+// asked for redials (the next log-in makes the call); a command then fails at once with the one
+// message and puts nothing into the modem.
+TEST_F(ModemLogIn, ALineDroppedWhileLoggedInIsALostLink) {
+    frmConnect& w = openWith(2, false);
+    dialWhenThePanelShows();
+    logIn(0, QStringLiteral("Secret1"));
+    ASSERT_TRUE(carrier());
+    ASSERT_FALSE(LinkState::Lost());
+    serialWindow()->chkRedial->setChecked(true);
+    ModemDialling::timings().redialPauseMs = 50;
+    boxes.messages.clear();
+    const qsizetype writtenBefore = bytesToTheModem().size();
+
+    runner->call([this] { modem->dropLine(); });
+    ASSERT_TRUE(platform::PumpEvents(2000, [] { return LinkState::Lost(); })) << "marked lost when NO CARRIER arrives";
+    EXPECT_EQ(LinkState::LostReason(), QStringLiteral("The modem lost the call (NO CARRIER)."));
+    EXPECT_EQ(boxes.texts(), QStringList{LinkState::NoticeText()});
+    EXPECT_TRUE(w.lblStatus->text().contains(QStringLiteral("LINK LOST"))) << w.lblStatus->text().toStdString();
+    EXPECT_FALSE(w.lblStatus->text().contains(QStringLiteral("Ready - actuator connected")));
+    EXPECT_EQ(serialWindow()->lblStatus[1]->text(), QStringLiteral("LINK LOST - Log In again"));
+
+    boxes.messages.clear();
+    const std::unique_ptr<frmConfigure> page = std::make_unique<frmConfigure>();
+    page->show();
+    QTest::mouseClick(page->cmdGetFromZR, Qt::LeftButton);
+    EXPECT_EQ(boxes.texts(), QStringList{LinkState::NoticeText()});
+    EXPECT_TRUE(page->cmdGetFromZR->isEnabled());
+    EXPECT_FALSE(CommDef::CommsBusy);
+    // Past the redial pause: the modem heard nothing from the program since the drop.
+    platform::PumpEvents(ModemDialling::timings().redialPauseMs + 200, [] { return false; });
+    EXPECT_EQ(bytesToTheModem().mid(writtenBefore), QByteArray()) << "no redial, no request";
+    EXPECT_FALSE(carrier());
 }
 
 }  // namespace

@@ -317,6 +317,14 @@ void frmConfigure::cmdSave_Click() {
 
 void frmConfigure::cmdSendToZR_Click() {
     if (!UtilityFuncs::CheckOnline()) return;
+    // A log-in clears SettingsLoaded; only a Get or a file load in this log-in sets it again. A
+    // configuration shown since before the log-in came from whatever actuator was connected then
+    // (the part of the image the page does not show included), so it is not sent until the
+    // actuator now connected has been read.
+    if (!GetAndSaveSettings::SettingsLoaded) {
+        tell(ConfigureSend::kReadBeforeSending);
+        return;
+    }
     if (!EntriesAccepted(true)) return;
     OptionCardSettings& zrt = OptionDefs::Settings;
     if (OptionDefs::IsZRTActuator) {
