@@ -7,7 +7,9 @@
 
 #include "app/common/EEPromDatDefs.h"
 #include "app/common/GlobalsAndDefs.h"
+#include "app/comms/LinkState.h"
 #include "app/config/ConfigFile.h"
+#include "platform/EventWait.h"
 #include "app/pages/settingtool/ToolDatalogData.h"
 #include "app/session/ClickLabel.h"
 
@@ -47,6 +49,23 @@ TEST_F(ToolExplorer, RefreshShowsTheSlotsVersionStatusAndPartition) {
     EXPECT_EQ(explorer.cmbFiles->count(), 1);
     EXPECT_FALSE(explorer.lblconfigTitle[0]->isEnabled());
     EXPECT_EQ(explorer.lblStatus->text(), QStringLiteral("OK"));
+}
+
+// The status lamp follows the link: lost when the port's device goes, and still lost after a
+// Refresh that can no longer reach the tool.
+TEST_F(ToolExplorer, TheStatusLampSaysWhenTheLinkIsLost) {
+    frmVeskSettingTool explorer;
+    explorer.cmdRefresh_Click();
+    ASSERT_EQ(explorer.lblStatus->text(), QStringLiteral("OK"));
+
+    runner->hangUp();
+    ASSERT_TRUE(platform::PumpEvents(2000, [] { return LinkState::Lost(); }));
+    EXPECT_EQ(explorer.lblStatus->text(), QStringLiteral("LINK LOST"));
+    explorer.cmdRefresh_Click();
+    EXPECT_EQ(explorer.lblStatus->text(), QStringLiteral("LINK LOST"));
+
+    frmVeskSettingTool opened;  // opened after the loss
+    EXPECT_EQ(opened.lblStatus->text(), QStringLiteral("LINK LOST"));
 }
 
 TEST_F(ToolExplorer, OnTheIrDALinkTheTransfersStayOff) {

@@ -115,6 +115,9 @@ frmVeskSettingTool::frmVeskSettingTool(QWidget* parent) : QDialog(parent) {
     setFixedSize(Twips(8520), Twips(7500));
     createControls();
     Form_Load();
+    // The status lamp says when the link to the tool is lost, until the next log-in.
+    connect(&LinkState::notifier(), &LinkState::Notifier::lost, this, [this] { showLinkLost(); });
+    if (LinkState::Lost()) showLinkLost();
 }
 
 frmVeskSettingTool::~frmVeskSettingTool() {
@@ -361,11 +364,18 @@ void frmVeskSettingTool::cmdRefresh_Click() {
 }
 
 void frmVeskSettingTool::clearStatus() {
+    if (LinkState::Lost()) return showLinkLost();
     lblStatus->clear();
     lblStatus->setStyleSheet(QString());
 }
 
+void frmVeskSettingTool::showLinkLost() {
+    lblStatus->setText(QStringLiteral("LINK LOST"));
+    lblStatus->setStyleSheet(QStringLiteral("QLabel { background-color: red; }"));
+}
+
 void frmVeskSettingTool::showStatus() {
+    if (LinkState::Lost()) return showLinkLost();
     const bool error = rules::StatusIsError(OptionDefs::ToolStatus);
     lblStatus->setText(error ? QStringLiteral("ERROR") : QStringLiteral("OK"));
     lblStatus->setStyleSheet(error ? QStringLiteral("QLabel { background-color: red; }")

@@ -121,6 +121,7 @@ private:
     void ShowProgramPartition();
     // Blank: the tool's status is not known (after a failed transfer, until the next Refresh).
     void clearStatus();
+    void showLinkLost();
     void showStatus();
     void transferRunning(const QString& text);
     void transferEnded(const QString& text);
