@@ -26,6 +26,33 @@ frmTorqueCal* linkLossTorqueCal() {
     return window;
 }
 
+// A command of the configuration page's limits: the settings read on a whole link,
+// the link dying at the command's first request, every question answered OK.
+LinkLossRow linkLossConfigCommandRow(const char* name, QPushButton* frmConfigure::*command) {
+    return {name, 0, [command](LinkLoss& f) {
+                auto* page = linkLossShown(new frmConfigure);
+                linkLossClick(page->cmdGetFromZR);
+                page->txtTurns->setText(QStringLiteral("10"));
+                page->txtCurrentPosition->setText(QStringLiteral("5"));
+                f.boxes.messages.clear();
+                f.dieAfterMore(1);
+                f.boxes.answers.assign(3, platform::MsgResult::Ok);
+                linkLossClick(page->*command);
+                return (page->*command)->isEnabled() && page->cmdGetFromZR->isEnabled();
+            }};
+}
+
+TEST_F(LinkLoss, ConfigurationPageCommandsStopAtTheLoss) {
+    runRows({
+        linkLossConfigCommandRow("Get Turns", &frmConfigure::cmdGetTurns),
+        linkLossConfigCommandRow("Set Turns", &frmConfigure::cmdSetTurns),
+        linkLossConfigCommandRow("Get Current Position", &frmConfigure::cmdGetCurrentPosition),
+        linkLossConfigCommandRow("Set Current Position", &frmConfigure::cmdSetCurrentPosition),
+        linkLossConfigCommandRow("Set Open Limit", &frmConfigure::cmdSetLimOpen),
+        linkLossConfigCommandRow("Set Closed Limit", &frmConfigure::cmdSetLimClosed),
+    });
+}
+
 TEST_F(LinkLoss, EveryCommandStopsAtTheLossWithOneMessage) {
     runRows({
         linkLossClickRow<frmConfigure>("configuration Get Settings", 3, &frmConfigure::cmdGetFromZR),
