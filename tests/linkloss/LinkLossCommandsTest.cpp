@@ -56,7 +56,7 @@ TEST_F(LinkLoss, ConfigurationPageCommandsStopAtTheLoss) {
 TEST_F(LinkLoss, EveryCommandStopsAtTheLossWithOneMessage) {
     runRows({
         linkLossClickRow<frmConfigure>("configuration Get Settings", 3, &frmConfigure::cmdGetFromZR),
-        linkLossSendRow<frmConfigure>("configuration Send Settings", 4, &frmConfigure::cmdGetFromZR, &frmConfigure::cmdSendToZR),
+        linkLossAfterGetRow<frmConfigure>("configuration Send Settings", 4, &frmConfigure::cmdGetFromZR, &frmConfigure::cmdSendToZR),
         linkLossClickRow<frmTorqueProfile>("torque profile Get Setting", 2, &frmTorqueProfile::cmdGetFromZR),
         linkLossClickRow<frmVirtualNameplate>("virtual nameplate Get", 2, &frmVirtualNameplate::cmdGet),
         {"data logger Get Data From ZR", 4,
@@ -97,7 +97,7 @@ TEST_F(LinkLoss, EveryCommandStopsAtTheLossWithOneMessage) {
              linkLossClick(window->cmdSend);
              return window->cmdSend->isEnabled() && window->cmdGet->isEnabled();
          }},
-        linkLossSendRow<frmTorqueProfile>("torque profile Send Setting", 2, &frmTorqueProfile::cmdGetFromZR,
+        linkLossAfterGetRow<frmTorqueProfile>("torque profile Send Setting", 2, &frmTorqueProfile::cmdGetFromZR,
                                           &frmTorqueProfile::cmdSendToZR),
         {"data logger Clear", 0,
          [](LinkLoss& f) {

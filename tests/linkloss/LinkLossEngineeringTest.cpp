@@ -26,7 +26,7 @@ frmTest* linkLossTestPage(LinkLoss& f) {
 TEST_F(LinkLoss, EngineeringCommandsStopAtTheLoss) {
     runRows({
         linkLossClickRow<frmSoftware>("EEPROM page Get", 2, &frmSoftware::CmdGet),
-        linkLossSendRow<frmSoftware>("EEPROM page Send", 2, &frmSoftware::CmdGet, &frmSoftware::cmdSend),
+        linkLossAfterGetRow<frmSoftware>("EEPROM page Send", 2, &frmSoftware::CmdGet, &frmSoftware::cmdSend),
         {"sensor replacement Calibrate", 2,
          [](LinkLoss&) {
              auto* window = linkLossShown(new frmNewTorqueCal);

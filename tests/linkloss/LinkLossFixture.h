@@ -198,16 +198,17 @@ LinkLossRow linkLossClickRow(const char* name, int dieAfter, M button, LinkLossF
             }};
 }
 
-// A Send row: Get on a whole link, then the link dies `sendRequests` requests into the Send,
-// whose question is answered Yes. Usable again when both buttons are enabled.
-template <typename W, typename M>
-LinkLossRow linkLossSendRow(const char* name, int sendRequests, M get, M send, LinkLossFit fit = {}) {
+// A row whose command needs the page's Get first (a Send, a card's test command): the Get on a
+// whole link, then the link dies `requests` requests into the command, whose question is
+// answered Yes. Usable again when both buttons are enabled.
+template <typename W, typename G, typename C>
+LinkLossRow linkLossAfterGetRow(const char* name, int requests, G get, C send, LinkLossFit fit = {}) {
     return {name, 1000, [=](LinkLoss& f) {
                 if (fit) fit(f.sim.model());
                 auto* w = linkLossShown(new W);
                 linkLossClick(w->*get);
                 f.boxes.messages.clear();  // what the Get said on the whole link
-                f.dieAfterMore(sendRequests);
+                f.dieAfterMore(requests);
                 f.boxes.answers.push_back(platform::MsgResult::Yes);
                 linkLossClick(w->*send);
                 return (w->*send)->isEnabled() && (w->*get)->isEnabled();

@@ -1,6 +1,6 @@
 // The link dies part-way through the Get and the Send of each option-card page and of the
 // part-turn page, each with its card fitted: one message at most, nothing sent (no register
-// written) after the loss, and the page usable again.
+// written) after the loss, and the page usable again; the cards' own set and test commands too.
 #include <QPushButton>
 
 #include "app/pages/configuration/frmZRT.h"
@@ -26,24 +26,32 @@ void linkLossFitPartTurn(sim::ActuatorModel& m) { sim::FitPartTurnDrive(m); }
 TEST_F(LinkLoss, OptionCardGetAndSendStopAtTheLoss) {
     runRows({
         linkLossClickRow<frmCorvasc>("two-wire network Get", 3, &frmCorvasc::cmdGetCorvascFromZR, linkLossFitCorvasc),
-        linkLossSendRow<frmCorvasc>("two-wire network Send", 3, &frmCorvasc::cmdGetCorvascFromZR,
+        linkLossAfterGetRow<frmCorvasc>("two-wire network Send", 3, &frmCorvasc::cmdGetCorvascFromZR,
                                     &frmCorvasc::cmdSendCorvascToZR, linkLossFitCorvasc),
         linkLossClickRow<frmProfibus>("Profibus Get", 3, &frmProfibus::cmdGetFromZR, linkLossFitProfibus),
-        linkLossSendRow<frmProfibus>("Profibus Send", 3, &frmProfibus::cmdGetFromZR, &frmProfibus::cmdSendToZR,
+        linkLossAfterGetRow<frmProfibus>("Profibus Send", 3, &frmProfibus::cmdGetFromZR, &frmProfibus::cmdSendToZR,
                                      linkLossFitProfibus),
         linkLossClickRow<frmDevicenet>("DeviceNet Get", 3, &frmDevicenet::cmdGetFromZR, linkLossFitDeviceNet),
-        linkLossSendRow<frmDevicenet>("DeviceNet Send", 3, &frmDevicenet::cmdGetFromZR, &frmDevicenet::cmdSendToZR,
+        linkLossAfterGetRow<frmDevicenet>("DeviceNet Send", 3, &frmDevicenet::cmdGetFromZR, &frmDevicenet::cmdSendToZR,
                                       linkLossFitDeviceNet),
-        linkLossSendRow<frmModbus>("Modbus Send", 3, &frmModbus::cmdGetFromZR, &frmModbus::cmdSendToZR,
+        linkLossAfterGetRow<frmModbus>("Modbus Send", 3, &frmModbus::cmdGetFromZR, &frmModbus::cmdSendToZR,
                                    linkLossFitModbus),
         linkLossClickRow<frmTrevolant>("analogue positioner Get", 3, &frmTrevolant::cmdGetFromZR, linkLossFitTrevolant),
-        linkLossSendRow<frmTrevolant>("analogue positioner Send", 3, &frmTrevolant::cmdGetFromZR,
+        linkLossAfterGetRow<frmTrevolant>("analogue positioner Send", 3, &frmTrevolant::cmdGetFromZR,
                                       &frmTrevolant::cmdSendToZR, linkLossFitTrevolant),
         linkLossClickRow<frmVeskOption>("fieldbus option Get", 3, &frmVeskOption::cmdGetFromZR, linkLossFitVesk),
-        linkLossSendRow<frmVeskOption>("fieldbus option Send", 3, &frmVeskOption::cmdGetFromZR,
+        linkLossAfterGetRow<frmVeskOption>("fieldbus option Send", 3, &frmVeskOption::cmdGetFromZR,
                                        &frmVeskOption::cmdSendToZR, linkLossFitVesk),
+        linkLossAfterGetRow<frmProfibus>("Profibus test command Open", 1, &frmProfibus::cmdGetFromZR,
+                                         &frmProfibus::cmdOpen, linkLossFitProfibus),
+        linkLossAfterGetRow<frmDevicenet>("DeviceNet Set Analogue Input Max", 1, &frmDevicenet::cmdGetFromZR,
+                                          &frmDevicenet::cmdSetAnalogInputMax, linkLossFitDeviceNet),
+        linkLossAfterGetRow<frmTrevolant>("analogue positioner Set High", 1, &frmTrevolant::cmdGetFromZR,
+                                          &frmTrevolant::cmdSetHigh, linkLossFitTrevolant),
+        linkLossAfterGetRow<frmVeskOption>("fieldbus option Analogue Input Max", 1, &frmVeskOption::cmdGetFromZR,
+                                           &frmVeskOption::cmdAnaInpMax, linkLossFitVesk),
         linkLossClickRow<frmZRT>("part-turn Get", 3, &frmZRT::cmdGetFromZR, linkLossFitPartTurn),
-        linkLossSendRow<frmZRT>("part-turn Send", 3, &frmZRT::cmdGetFromZR, &frmZRT::cmdSendToZR, linkLossFitPartTurn),
+        linkLossAfterGetRow<frmZRT>("part-turn Send", 3, &frmZRT::cmdGetFromZR, &frmZRT::cmdSendToZR, linkLossFitPartTurn),
     });
 }
 
