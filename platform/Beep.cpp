@@ -4,17 +4,17 @@
 
 namespace platform {
 namespace {
-BeepHook& hook() {
+BeepHook& beepHook() {
     static BeepHook h;
     return h;
 }
 }  // namespace
 
-void setBeepHook(BeepHook h) { hook() = std::move(h); }
+void setBeepHook(BeepHook h) { beepHook() = std::move(h); }
 
 void Beep() {
-    if (hook())
-        hook()();
+    if (beepHook())
+        beepHook()();
     else
         QApplication::beep();
 }

@@ -6,7 +6,7 @@
 
 namespace platform {
 namespace {
-BrowserHook& hook() {
+BrowserHook& browserHook() {
     static BrowserHook h;
     return h;
 }
@@ -46,11 +46,11 @@ void openWithXdgOpen(const QString& opener, const QUrl& url, const BrowserFailur
 }
 }  // namespace
 
-void setBrowserHook(BrowserHook h) { hook() = std::move(h); }
+void setBrowserHook(BrowserHook h) { browserHook() = std::move(h); }
 
 bool OpenInBrowser(const QUrl& url, BrowserFailure failed) {
-    if (hook()) {
-        const bool opened = hook()(url);
+    if (browserHook()) {
+        const bool opened = browserHook()(url);
         if (!opened) tell(failed, kNoBrowser);
         return opened;
     }

@@ -11,7 +11,7 @@
 namespace platform {
 namespace {
 
-QString& overrideFile() {
+QString& registryOverride() {
     static QString f;
     return f;
 }
@@ -39,13 +39,13 @@ bool written(QSettings& store) {
 }  // namespace
 
 QString comRegistryFilePath() {
-    if (!overrideFile().isEmpty()) return overrideFile();
+    if (!registryOverride().isEmpty()) return registryOverride();
     const QString fromEnvironment = qEnvironmentVariable(kComRegistryVariable);
     if (!fromEnvironment.isEmpty()) return fromEnvironment;
     return QFileInfo(settingsFilePath()).absolutePath() + QStringLiteral("/registry.ini");
 }
 
-void setComRegistryFile(const QString& path) { overrideFile() = path; }
+void setComRegistryFile(const QString& path) { registryOverride() = path; }
 
 bool RegisterComClass(const ComClassEntry& entry) {
     // A folder made for the store is its owner's alone, whatever the umask: the reader refuses

@@ -10,7 +10,7 @@
 
 namespace platform {
 namespace {
-FileDialogHook& hook() {
+FileDialogHook& fileDialogHook() {
     static FileDialogHook h;
     return h;
 }
@@ -58,7 +58,7 @@ QString showSaveDialog(const FileDialogRequest& request, const QList<FilterPair>
 }
 }  // namespace
 
-void setFileDialogHook(FileDialogHook h) { hook() = std::move(h); }
+void setFileDialogHook(FileDialogHook h) { fileDialogHook() = std::move(h); }
 
 QString qtFilterFromPairs(const QString& pairs) {
     QStringList filters;
@@ -85,7 +85,7 @@ QString withExtension(const QString& path, const QString& extension) {
 
 QString ShowFileDialog(const FileDialogRequest& request) {
     if (request.kind == FileDialogKind::Open) {
-        if (hook()) return hook()(request);
+        if (fileDialogHook()) return fileDialogHook()(request);
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title, request.initialPath,
                                             qtFilterFromPairs(request.filter));
     }
@@ -93,7 +93,7 @@ QString ShowFileDialog(const FileDialogRequest& request) {
     FileDialogRequest shown = request;
     for (;;) {
         int selectedIndex = 0;
-        const QString typed = hook() ? hook()(shown) : showSaveDialog(shown, pairs, &selectedIndex);
+        const QString typed = fileDialogHook() ? fileDialogHook()(shown) : showSaveDialog(shown, pairs, &selectedIndex);
         if (typed.isEmpty()) return QString();
         const QString path = withExtension(typed, filterExtension(request.filter, selectedIndex));
         // The dialog asked about the name as typed; a file under the completed name is asked

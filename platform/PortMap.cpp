@@ -5,17 +5,17 @@
 
 namespace platform {
 namespace {
-QString& overrideFile() {
+QString& portMapOverride() {
     static QString f;
     return f;
 }
 QString keyOf(int port) { return QStringLiteral("Ports/COM%1").arg(port); }
 }  // namespace
 
-void setPortMapFile(const QString& path) { overrideFile() = path; }
+void setPortMapFile(const QString& path) { portMapOverride() = path; }
 
 QString portMapFilePath() {
-    if (!overrideFile().isEmpty()) return overrideFile();
+    if (!portMapOverride().isEmpty()) return portMapOverride();
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/ZR Kestrix/ports.ini");
 }

@@ -12,18 +12,18 @@
 
 namespace platform {
 namespace {
-PrintHook& hook() {
+PrintHook& printingHook() {
     static PrintHook h;
     return h;
 }
 }  // namespace
 
-void setPrintHook(PrintHook h) { hook() = std::move(h); }
+void setPrintHook(PrintHook h) { printingHook() = std::move(h); }
 
 bool ChoosePrinter(QPrinter& printer, const QString& documentName, QWidget* parent) {
     printer.setDocName(documentName);
-    if (hook()) {
-        const QString path = hook()(PrintRequest{documentName});
+    if (printingHook()) {
+        const QString path = printingHook()(PrintRequest{documentName});
         if (path.isEmpty()) return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);

@@ -6,17 +6,17 @@
 
 namespace platform {
 namespace {
-SoundHook& hook() {
+SoundHook& soundHook() {
     static SoundHook h;
     return h;
 }
 }  // namespace
 
-void setSoundHook(SoundHook h) { hook() = std::move(h); }
+void setSoundHook(SoundHook h) { soundHook() = std::move(h); }
 
 void PlaySoundFile(const QString& path) {
-    if (hook()) {
-        hook()(path);
+    if (soundHook()) {
+        soundHook()(path);
         return;
     }
     if (!QFileInfo(path).isFile()) return;

@@ -6,7 +6,7 @@
 using namespace ZandrellIrDA;
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kStackLineEnd = QStringLiteral("\r\n");
 }  // namespace
 
 // Receives the stack object's notifications on this thread and hands them to the link.
@@ -65,14 +65,14 @@ void IrDAStackLink::SendData(const QByteArray& SendBuff) {
         if (Succeeded(hr)) return;
         error = errorText(hr);
     }
-    log_.AppendText(kCrLf + QStringLiteral("Stack Output Send Error: ") + error);
+    log_.AppendText(kStackLineEnd + QStringLiteral("Stack Output Send Error: ") + error);
 }
 
 void IrDAStackLink::OnStackEvent() {
     if (!stack_) return;
     IIrDAStack* s = stack_;
     auto fault = [this](HRESULT hr) {
-        log_.AppendText(kCrLf + QStringLiteral("stack_OnIrDAEvent Error: ") + errorText(hr));
+        log_.AppendText(kStackLineEnd + QStringLiteral("stack_OnIrDAEvent Error: ") + errorText(hr));
     };
     std::int16_t code = 0;
     if (HRESULT hr = s->get_IrDAEvent(&code); Failed(hr)) return fault(hr);

@@ -87,7 +87,7 @@ void message(const QString& text, const QString& title = kMessageTitle) {
 // --- Building the controls (positions in twips) ---
 
 template <class W>
-W* place(W* widget, QWidget* parent, const QString& name, int left, int top, int width, int height) {
+W* placeOnConnect(W* widget, QWidget* parent, const QString& name, int left, int top, int width, int height) {
     widget->setParent(parent);
     widget->setObjectName(name);
     widget->setGeometry(Twips(left), Twips(top), Twips(width), Twips(height));
@@ -145,45 +145,45 @@ int frmConnect::IrDAAlertSeconds(int waitMs) { return std::max(1, waitMs / 1000 
 QString frmConnect::RememberedPlaceholder() { return QString(8, QLatin1Char('*')); }
 
 void frmConnect::createControls() {
-    lblConnect = place(new QLabel(QStringLiteral("Configure PC-Actuator Connection and Log-In")), this,
+    lblConnect = placeOnConnect(new QLabel(QStringLiteral("Configure PC-Actuator Connection and Log-In")), this,
                        QStringLiteral("lblConnect"), 0, 0, kWindowWidth, 495);
     lblConnect->setAlignment(Qt::AlignCenter);
     lblConnect->setStyleSheet(QStringLiteral("QLabel { color: white; background-color: #800000; font-weight: bold; }"));
 
     // Step 1: the user.
-    fraUser = place(new QGroupBox(QStringLiteral("Step 1: Select User")), this, QStringLiteral("fraUser"), 120, 600,
+    fraUser = placeOnConnect(new QGroupBox(QStringLiteral("Step 1: Select User")), this, QStringLiteral("fraUser"), 120, 600,
                     4560, 1920);
-    lblOperatorName = place(new QLabel(QStringLiteral("&Name:")), fraUser, QStringLiteral("lblOperatorName"), 120,
+    lblOperatorName = placeOnConnect(new QLabel(QStringLiteral("&Name:")), fraUser, QStringLiteral("lblOperatorName"), 120,
                             390, 1000, 255);
-    cboName = place(new DropDownList, fraUser, QStringLiteral("cboName"), 1200, 330, 3180, 315);
-    lblEnterPW = place(new QLabel(QStringLiteral("Pass&word:")), fraUser, QStringLiteral("lblEnterPW"), 120, 810,
+    cboName = placeOnConnect(new DropDownList, fraUser, QStringLiteral("cboName"), 1200, 330, 3180, 315);
+    lblEnterPW = placeOnConnect(new QLabel(QStringLiteral("Pass&word:")), fraUser, QStringLiteral("lblEnterPW"), 120, 810,
                        1000, 255);
-    txtPassword = place(new QLineEdit, fraUser, QStringLiteral("txtPassword"), 1200, 750, 3180, 315);
+    txtPassword = placeOnConnect(new QLineEdit, fraUser, QStringLiteral("txtPassword"), 1200, 750, 3180, 315);
     NumberBox::MarkAsText(txtPassword);
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setMaxLength(20);
-    cmdAddNewUser = place(new QPushButton(QStringLiteral("&Edit User Details")), fraUser,
+    cmdAddNewUser = placeOnConnect(new QPushButton(QStringLiteral("&Edit User Details")), fraUser,
                           QStringLiteral("cmdAddNewUser"), 1200, 1260, 2160, 420);
     lblOperatorName->setBuddy(cboName);
     lblEnterPW->setBuddy(txtPassword);
 
     // Step 3: logging in.
-    fraLogIn = place(new QGroupBox(QStringLiteral("Step 3: Log In")), this, QStringLiteral("fraLogIn"), 120, 2640,
+    fraLogIn = placeOnConnect(new QGroupBox(QStringLiteral("Step 3: Log In")), this, QStringLiteral("fraLogIn"), 120, 2640,
                      4560, 3600);
-    chkRemember = place(new QCheckBox(QStringLiteral("Remem&ber Name && Password (Auto-Login)")), fraLogIn,
+    chkRemember = placeOnConnect(new QCheckBox(QStringLiteral("Remem&ber Name && Password (Auto-Login)")), fraLogIn,
                         QStringLiteral("chkRemember"), 120, 330, 4320, 255);
-    lblWarning = place(new QLabel(QStringLiteral("Password Protection Disabled")), fraLogIn,
+    lblWarning = placeOnConnect(new QLabel(QStringLiteral("Password Protection Disabled")), fraLogIn,
                        QStringLiteral("lblWarning"), 120, 660, 4320, 285);
     lblWarning->setAlignment(Qt::AlignCenter);
     lblWarning->setStyleSheet(QStringLiteral("QLabel { color: yellow; background-color: #800000; font-weight: bold; }"));
     lblWarning->hide();
-    cmdLogin = place(new QPushButton(QStringLiteral("&Log In")), fraLogIn, QStringLiteral("cmdLogin"), 120, 1080,
+    cmdLogin = placeOnConnect(new QPushButton(QStringLiteral("&Log In")), fraLogIn, QStringLiteral("cmdLogin"), 120, 1080,
                      2055, 420);
-    cmdLogout = place(new QPushButton(QStringLiteral("Log &Out")), fraLogIn, QStringLiteral("cmdLogout"), 2385, 1080,
+    cmdLogout = placeOnConnect(new QPushButton(QStringLiteral("Log &Out")), fraLogIn, QStringLiteral("cmdLogout"), 2385, 1080,
                       2055, 420);
     // The status box grows a line at each step of a log-in: it scrolls, and keeps its latest line
     // in view.
-    scrStatus = place(new QScrollArea, fraLogIn, QStringLiteral("scrStatus"), 120, 1620, 4320, 1860);
+    scrStatus = placeOnConnect(new QScrollArea, fraLogIn, QStringLiteral("scrStatus"), 120, 1620, 4320, 1860);
     scrStatus->setFrameStyle(QFrame::Box | QFrame::Plain);
     scrStatus->setWidgetResizable(true);
     scrStatus->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -201,59 +201,59 @@ void frmConnect::createControls() {
             [statusScroll](int, int max) { statusScroll->setValue(max); });
 
     // Step 2: the connection.
-    fraConnectMode = place(new QGroupBox(QStringLiteral("Step 2: Select Connect Mode")), this,
+    fraConnectMode = placeOnConnect(new QGroupBox(QStringLiteral("Step 2: Select Connect Mode")), this,
                            QStringLiteral("fraConnectMode"), 4800, 600, 4440, 5640);
     const char* const modeCaptions[] = {"Off Line - &Review File", "On Line - &Serial IrDA Connect", "&Modem",
                                         "On Line - &USB IrDA Connect"};
     modeGroup_ = new QButtonGroup(this);
     for (int i = 0; i < 4; ++i) {
-        optMode[i] = place(new QRadioButton(QString::fromLatin1(modeCaptions[i])), fraConnectMode,
+        optMode[i] = placeOnConnect(new QRadioButton(QString::fromLatin1(modeCaptions[i])), fraConnectMode,
                            QStringLiteral("optMode_%1").arg(i), 120, 330 + 330 * i, 4080, 285);
         modeGroup_->addButton(optMode[i], i);
     }
     optMode[1]->setChecked(true);
-    lblPort = place(new QLabel(QStringLiteral("&Port:")), fraConnectMode, QStringLiteral("lblPort"), 120, 1770, 700,
+    lblPort = placeOnConnect(new QLabel(QStringLiteral("&Port:")), fraConnectMode, QStringLiteral("lblPort"), 120, 1770, 700,
                     255);
-    cboPort = place(new QComboBox, fraConnectMode, QStringLiteral("cboPort"), 840, 1710, 1400, 315);
+    cboPort = placeOnConnect(new QComboBox, fraConnectMode, QStringLiteral("cboPort"), 840, 1710, 1400, 315);
     lblPort->setBuddy(cboPort);
 
-    fraDongleType = place(new QGroupBox(QStringLiteral("IrDA PC Adaptor Type")), fraConnectMode,
+    fraDongleType = placeOnConnect(new QGroupBox(QStringLiteral("IrDA PC Adaptor Type")), fraConnectMode,
                           QStringLiteral("fraDongleType"), 120, 2220, 4080, 1380);
     dongleGroup_ = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) {
-        optDongle[i] = place(new QRadioButton, fraDongleType, QStringLiteral("optDongle_%1").arg(i), 120,
+        optDongle[i] = placeOnConnect(new QRadioButton, fraDongleType, QStringLiteral("optDongle_%1").arg(i), 120,
                              300 + 330 * i, 3800, 285);
         dongleGroup_->addButton(optDongle[i], i);
     }
     optDongle[1]->setChecked(true);
     fraDongleType->hide();
 
-    fraActorST = place(new QGroupBox(QStringLiteral("Connection")), fraConnectMode, QStringLiteral("fraActorST"), 120,
+    fraActorST = placeOnConnect(new QGroupBox(QStringLiteral("Connection")), fraConnectMode, QStringLiteral("fraActorST"), 120,
                        3720, 4080, 1020);
     targetGroup_ = new QButtonGroup(this);
     const char* const targetCaptions[] = {"ZR or ZRT", "Setting Tool"};
     for (int i = 0; i < 2; ++i) {
-        OptConMode[i] = place(new QRadioButton(QString::fromLatin1(targetCaptions[i])), fraActorST,
+        OptConMode[i] = placeOnConnect(new QRadioButton(QString::fromLatin1(targetCaptions[i])), fraActorST,
                               QStringLiteral("OptConMode_%1").arg(i), 120, 300 + 330 * i, 3800, 285);
         targetGroup_->addButton(OptConMode[i], i);
     }
     OptConMode[0]->setChecked(true);
-    ShowsSerialComms = place(new QCheckBox(QStringLiteral("Shows Serial Comms")), fraConnectMode,
+    ShowsSerialComms = placeOnConnect(new QCheckBox(QStringLiteral("Shows Serial Comms")), fraConnectMode,
                              QStringLiteral("ShowsSerialComms"), 120, 4920, 4080, 285);
 
     // The Main Menu link, lit while the pointer is over it, and the help image.
-    shpHotSquare = place(new QFrame, this, QStringLiteral("shpHotSquare"), 120, 6360, 660, 660);
+    shpHotSquare = placeOnConnect(new QFrame, this, QStringLiteral("shpHotSquare"), 120, 6360, 660, 660);
     setBackground(shpHotSquare, Qt::yellow, true);
     shpHotSquare->hide();
-    imgMainMenu = place(new ClickLabel(QString(QChar(0x25C4)), this), this, QStringLiteral("imgMainMenu"), 180, 6420,
+    imgMainMenu = placeOnConnect(new ClickLabel(QString(QChar(0x25C4)), this), this, QStringLiteral("imgMainMenu"), 180, 6420,
                         540, 540);
     imgMainMenu->setAlignment(Qt::AlignCenter);
     imgMainMenu->setCursor(Qt::PointingHandCursor);
-    lblMain = place(new ClickLabel(QStringLiteral("Main Menu"), this), this, QStringLiteral("lblMain"), 840, 6570,
+    lblMain = placeOnConnect(new ClickLabel(QStringLiteral("Main Menu"), this), this, QStringLiteral("lblMain"), 840, 6570,
                     1500, 285);
     setBackground(lblMain, Qt::red, false);
     lblMain->setCursor(Qt::PointingHandCursor);
-    imgHelp = place(new ClickLabel(QStringLiteral("?"), this), this, QStringLiteral("imgHelp"), 8580, 6360, 660, 660);
+    imgHelp = placeOnConnect(new ClickLabel(QStringLiteral("?"), this), this, QStringLiteral("imgHelp"), 8580, 6360, 660, 660);
     imgHelp->setAlignment(Qt::AlignCenter);
     imgHelp->setToolTip(QStringLiteral("Launch Help for this page"));
     imgHelp->setCursor(Qt::PointingHandCursor);
@@ -262,7 +262,7 @@ void frmConnect::createControls() {
     imgMainMenu->setFont(large);
 
     // The wizard strip: an invisible strip at the right edge.
-    lblSecret = place(new ClickLabel(this), this, QStringLiteral("lblSecret"), kWindowWidth - 180, 600, 180, 5640);
+    lblSecret = placeOnConnect(new ClickLabel(this), this, QStringLiteral("lblSecret"), kWindowWidth - 180, 600, 180, 5640);
 }
 
 void frmConnect::connectHandlers() {

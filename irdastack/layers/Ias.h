@@ -93,6 +93,9 @@ extern State ias;
 void reset();
 }  // namespace Ias
 
+// The IAS state, as the layer's own files reach it.
+inline Ias::State& S() { return Ias::ias; }
+
 // Stack start: clears IrLMP's and IAS's data, registers the server (selector 0) and then the
 // client (selector 1) and installs the "Device" class.
 void InitIas();

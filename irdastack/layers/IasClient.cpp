@@ -9,8 +9,6 @@ namespace irda {
 
 namespace {
 
-Ias::State& S() { return Ias::ias; }
-
 constexpr std::uint8_t kPeerIasSelector = 0;
 constexpr std::uint8_t kGetValueByClassLast = kIasLast | kIasGetValueByClass;  // 0x84
 constexpr std::uint8_t kNextFrame = kIasAck | kIasGetValueByClass;             // 0x44

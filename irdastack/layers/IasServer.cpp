@@ -10,8 +10,6 @@ namespace irda {
 
 namespace {
 
-Ias::State& S() { return Ias::ias; }
-
 bool MatchCounted(const std::uint8_t* text, std::uint8_t length, const std::uint8_t* name, std::uint8_t nameLength) {
     return length == nameLength && std::memcmp(text, name, length) == 0;
 }

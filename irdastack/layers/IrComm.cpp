@@ -19,8 +19,6 @@ void reset() { client = IrCommClient{}; }
 
 namespace {
 
-IrCommClient& C() { return IrComm::client; }
-
 // Hint bits that mark an IrCOMM device: the first hint byte's extension bit (a second byte
 // follows) and the second byte's IrCOMM bit.
 constexpr std::uint8_t kHintExtension = 0x80;

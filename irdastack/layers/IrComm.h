@@ -91,6 +91,9 @@ extern IrCommClient client;
 void reset();
 }  // namespace IrComm
 
+// The IrCOMM client, as the layer's own files reach it.
+inline IrCommClient& C() { return IrComm::client; }
+
 // Registers the endpoint (TinyTP), installs the "IrDA:IrCOMM" IAS class and starts clean:
 // kIrCommOpened, or kIrCommRefused when the endpoint cannot be registered.
 int InitIrComm();

@@ -20,8 +20,6 @@ namespace irda {
 
 namespace {
 
-IrCommClient& C() { return IrComm::client; }
-
 // A GetValueByClass request: class name length and name, attribute name length and name.
 template <std::size_t ClassSize, std::size_t AttributeSize>
 constexpr std::array<std::uint8_t, ClassSize + AttributeSize> IasRequest(const char (&className)[ClassSize],

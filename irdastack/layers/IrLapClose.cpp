@@ -10,8 +10,6 @@ namespace irda {
 
 namespace {
 
-IrLapContext& L() { return IrLap::lap; }
-
 // A closing secondary answers each poll with RD; after four, the RD carries our address.
 void SecondaryRetry() {
     IrLapContext& lap = L();

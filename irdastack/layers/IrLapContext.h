@@ -84,4 +84,7 @@ extern IrLapContext lap;
 void reset();
 }  // namespace IrLap
 
+// The link context, as the layer's own files reach it.
+inline IrLapContext& L() { return IrLap::lap; }
+
 }  // namespace irda

@@ -13,8 +13,6 @@ namespace irda {
 
 namespace {
 
-IrLapContext& L() { return IrLap::lap; }
-
 constexpr std::uint8_t kNewAddressSlotCode = 5;  // six slots; stations draw a new address
 constexpr int kXidHeaderLength = 14;
 

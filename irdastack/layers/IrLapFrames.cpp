@@ -10,8 +10,6 @@ namespace irda {
 
 namespace {
 
-IrLapContext& L() { return IrLap::lap; }
-
 // PI, PL, PV triples offered with SNRM and UA: 9600 bit/s only, maximum turnaround 500 ms,
 // data size 64 bytes, window 1, additional BOFs, minimum turnaround 10 ms, and last the link
 // disconnect threshold, whose value FillNegotiationList sets.

@@ -12,8 +12,6 @@ namespace irda {
 
 namespace {
 
-IrLapContext& L() { return IrLap::lap; }
-
 constexpr std::uint8_t kSlotCounts[4] = {1, 6, 8, 16};
 constexpr std::uint8_t kNewAddressFlag = 0x04;
 

@@ -12,8 +12,6 @@ namespace irda {
 
 namespace {
 
-IrLapContext& L() { return IrLap::lap; }
-
 std::uint8_t Previous(std::uint8_t sequence) { return std::uint8_t((sequence - 1) & 7); }
 
 // The RR that keeps the link alive when there is nothing to send. The primary polls at once

@@ -9,12 +9,6 @@
 
 namespace irda {
 
-namespace {
-
-IrLapContext& L() { return IrLap::lap; }
-
-}  // namespace
-
 int InitLap() {
     IrLap::reset();
     if (!InitFramer()) return 0;

@@ -10,8 +10,6 @@ namespace irda {
 
 namespace {
 
-IrLapContext& L() { return IrLap::lap; }
-
 // Link disconnect times by the highest set bit of the negotiated threshold value.
 constexpr std::uint32_t kDisconnectTimesMs[8] = {3000, 8000, 12000, 16000, 20000, 25000, 30000, 40000};
 

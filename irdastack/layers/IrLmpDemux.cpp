@@ -19,7 +19,6 @@ constexpr int kParameter = 5;    // control PDUs: the disconnect reason
 constexpr int kDataStart = 4;    // data PDUs
 constexpr int kInitialCredit = 6;  // TinyTP control PDUs
 constexpr std::uint8_t kSelectorMask = 0x7F;
-constexpr std::uint8_t kControlBit = 0x80;
 constexpr std::uint8_t kTinyTpFlag = 0x80;  // M bit in data, parameters flag in connect PDUs
 
 // Where an accepted PDU's data starts, or nothing when the frame ended the link.

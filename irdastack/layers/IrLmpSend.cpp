@@ -11,7 +11,6 @@ namespace {
 
 // IrLMP's header starts after IrLAP's address and control bytes.
 constexpr int kLmpHeaderStart = kLapHeaderBytes;
-constexpr std::uint8_t kControlBit = 0x80;  // in the destination selector: a control PDU
 constexpr std::uint8_t kCreditMask = 0x7F;  // TinyTP credit byte; bit 7 (M or parameters) sent 0
 
 // Destination and source selectors and, for TinyTP, the credit byte. Granting hands over every

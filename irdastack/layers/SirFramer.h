@@ -55,6 +55,9 @@ extern SirFramer state;
 void reset();  // as InitFramer leaves it
 }  // namespace Framer
 
+// The framer, as the layer's own files reach it.
+inline SirFramer& F() { return Framer::state; }
+
 enum class PumpMode { Transmit, Receive };
 
 // Starts the framer: receiver hunting for a frame, flags clear. Returns 1.

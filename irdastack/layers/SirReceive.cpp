@@ -8,8 +8,6 @@ namespace irda {
 
 namespace {
 
-SirFramer& F() { return Framer::state; }
-
 void Abandon() {
     F().inFrame = false;
     F().rxHandler = RxHunt;

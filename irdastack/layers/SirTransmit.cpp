@@ -8,8 +8,6 @@ namespace irda {
 
 namespace {
 
-SirFramer& F() { return Framer::state; }
-
 bool NeedsEscape(std::uint8_t byte) { return byte == kSirEscape || byte == kSirBof || byte == kSirEof; }
 
 // After the header: the data if there is any, else the FCS.

@@ -33,6 +33,7 @@
 #include "app/pages/configuration/ConfigureShow.h"
 #include "app/pages/configuration/NameplateWidgets.h"
 #include "app/session/ClickLabel.h"
+#include "app/session/PlacedControls.h"
 #include "platform/Beep.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
@@ -55,7 +56,7 @@ W* place(W* widget, const QString& name, const QRect& twips) {
     return widget;
 }
 
-QString indexed(const char* name, int index) { return QString::fromLatin1(name) + QLatin1Char('_') + QString::number(index); }
+using PlacedControls::indexed;
 
 QGroupBox* frame(QWidget* parent, const QString& name, const QString& caption, QRect twips) {
     return place(new QGroupBox(caption, parent), name, twips);

@@ -15,7 +15,7 @@
 
 namespace {
 
-void tell(const QString& message) { platform::MsgBox(message, platform::MsgButtons::Ok, QStringLiteral("ZR-Kestrix")); }
+void configureReportTell(const QString& message) { platform::MsgBox(message, platform::MsgButtons::Ok, QStringLiteral("ZR-Kestrix")); }
 
 const QString kSaveFirst = QStringLiteral("Please Save the current file or a load a file first");
 
@@ -38,10 +38,10 @@ bool writeReport(const QString& csvPath, const QString& configPath) {
 }  // namespace
 
 void frmConfigure::cmdReportExcel_Click() {
-    tell(kSaveFirst);
+    configureReportTell(kSaveFirst);
     cmdSave_Click();
     if (!SessionState::ConfigFileReady) {
-        tell(kSaveFirst);
+        configureReportTell(kSaveFirst);
         return;
     }
     platform::FileDialogRequest request;
@@ -51,9 +51,9 @@ void frmConfigure::cmdReportExcel_Click() {
     const QString csvPath = platform::ShowFileDialog(request);
     if (csvPath.isEmpty()) return;  // the user chose not to write a report: nothing failed
     if (!writeReport(csvPath, SessionState::ConfigFilePath)) {
-        tell(QStringLiteral("Error - Unable to create csv File"));
+        configureReportTell(QStringLiteral("Error - Unable to create csv File"));
         lblAlert->setText(language::LangText[266]);
         return;
     }
-    tell(QStringLiteral("Csv File Created Successfully"));
+    configureReportTell(QStringLiteral("Csv File Created Successfully"));
 }

@@ -33,6 +33,7 @@
 #include "app/pages/configuration/PartTurnSettings.h"
 #include "app/pages/configuration/UcfFileDialog.h"
 #include "app/session/ClickLabel.h"
+#include "app/session/PlacedControls.h"
 #include "platform/Fonts.h"
 #include "platform/MsgBox.h"
 #include "platform/Printing.h"
@@ -57,20 +58,20 @@ const char* const kStatusCaptions[16] = {
     "Over Power, CurrentLimit", "Over Power, Shut Down",  "Data Config Corrupt", "Resolver Speed to Slow",
     "Update Control",         "New Profile Received",     "Update Torque Output", "Save New Profile"};
 
-QString tr8(const char* text) { return QString::fromUtf8(text); }
-QString indexed(const char* name, int index) { return QString::fromLatin1(name) + QLatin1Char('_') + QString::number(index); }
-const QString& text(int index) { return language::LangText[std::size_t(index)]; }
-void tell(const QString& message) { platform::MsgBox(message, platform::MsgButtons::Ok, QStringLiteral("ZR-Kestrix")); }
+QString zrtTr8(const char* zrtText) { return QString::fromUtf8(zrtText); }
+using PlacedControls::indexed;
+const QString& zrtText(int index) { return language::LangText[std::size_t(index)]; }
+void zrtTell(const QString& message) { platform::MsgBox(message, platform::MsgButtons::Ok, QStringLiteral("ZR-Kestrix")); }
 
 template <class W>
-W* place(W* widget, const QString& name, int left, int top, int width, int height) {
+W* zrtPlace(W* widget, const QString& name, int left, int top, int width, int height) {
     widget->setObjectName(name);
     widget->setGeometry(platform::TwipsRect(left, top, width, height));
     return widget;
 }
 
 QScrollBar* speedBar(QWidget* parent, const QString& name, int top) {
-    auto* bar = place(new QScrollBar(Qt::Horizontal, parent), name, 1440, top, 2280, 255);
+    auto* bar = zrtPlace(new QScrollBar(Qt::Horizontal, parent), name, 1440, top, 2280, 255);
     bar->setRange(25, 105);
     bar->setPageStep(5);
     bar->setValue(40);
@@ -88,10 +89,10 @@ frmZRT::frmZRT(QWidget* parent) : PageForm(PageOpenFlags::ZRTPageOpen, QStringLi
     setMouseTracking(true);
     PageAlreadyOpen = SecondInstance();
 
-    lblZRConfHeader = place(new QLabel(tr8(" ZRT"), this), tr8("lblZRConfHeader"), 0, 0, kFormWidth, 360);
+    lblZRConfHeader = zrtPlace(new QLabel(zrtTr8(" ZRT"), this), zrtTr8("lblZRConfHeader"), 0, 0, kFormWidth, 360);
     lblZRConfHeader->setFont(platform::FormFont(QStringLiteral("Arial"), 12, true));
     lblZRConfHeader->setStyleSheet(QStringLiteral("QLabel { color: white; background-color: #800000; }"));
-    lblAlert = place(new QLabel(this), tr8("lblAlert"), 120, 420, kFormWidth - 240, 300);
+    lblAlert = zrtPlace(new QLabel(this), zrtTr8("lblAlert"), 120, 420, kFormWidth - 240, 300);
     lblAlert->setStyleSheet(QStringLiteral("QLabel { color: yellow; background-color: #404040; font-weight: bold; }"));
 
     buildSettings();
@@ -103,10 +104,10 @@ frmZRT::frmZRT(QWidget* parent) : PageForm(PageOpenFlags::ZRTPageOpen, QStringLi
                                                                       {txtPICont, "PI Gain", ""},
                                                                       {txtPIIntTime, "PI Integral Time", ""}};
     for (const auto& [box, name, unit] : bytes)
-        NumberBox::Attach(box, PartTurnSettings::ByteRule(tr8(name), tr8(unit)), {cmdSendToZR});
+        NumberBox::Attach(box, PartTurnSettings::ByteRule(zrtTr8(name), zrtTr8(unit)), {cmdSendToZR});
 
     lblMain = addMainMenuLink();
-    auto* menuPicture = place(new ClickLabel(this), tr8("imgMainMenu"), 1740, kFormHeight - 600, 300, 300);
+    auto* menuPicture = zrtPlace(new ClickLabel(this), zrtTr8("imgMainMenu"), 1740, kFormHeight - 600, 300, 300);
     menuPicture->setStyleSheet(QStringLiteral("QLabel { background-color: #800000; }"));
     menuPicture->setCursor(Qt::PointingHandCursor);
     connect(menuPicture, &ClickLabel::clicked, this, &PageForm::ShowMainMenu);
@@ -118,7 +119,7 @@ frmZRT::frmZRT(QWidget* parent) : PageForm(PageOpenFlags::ZRTPageOpen, QStringLi
     }
 
     tmrMonitorLoop = new QTimer(this);
-    tmrMonitorLoop->setObjectName(tr8("tmrMonitorLoop"));
+    tmrMonitorLoop->setObjectName(zrtTr8("tmrMonitorLoop"));
     tmrMonitorLoop->setInterval(kMonitorMs);
     connect(tmrMonitorLoop, &QTimer::timeout, this, &frmZRT::tmrMonitorLoop_Timer);
     tmrMonitorLoop->start();
@@ -130,19 +131,19 @@ frmZRT::frmZRT(QWidget* parent) : PageForm(PageOpenFlags::ZRTPageOpen, QStringLi
 
 void frmZRT::buildSettings() {
     const auto caption = [this](QWidget* parent, int index, const char* words, int top, int width = 1200) {
-        lblDesc[std::size_t(index)] = place(new QLabel(tr8(words), parent), indexed("lblDesc", index), 120, top, width, 255);
+        lblDesc[std::size_t(index)] = zrtPlace(new QLabel(zrtTr8(words), parent), indexed("lblDesc", index), 120, top, width, 255);
     };
-    fraPram = place(new QGroupBox(tr8("Type Speed Parameters"), this), tr8("fraPram"), 120, 840, 4560, 1980);
+    fraPram = zrtPlace(new QGroupBox(zrtTr8("Type Speed Parameters"), this), zrtTr8("fraPram"), 120, 840, 4560, 1980);
     caption(fraPram, 0, "Type", 330);
-    cbType = place(new QComboBox(fraPram), tr8("cbType"), 1440, 270, 1800, 330);
+    cbType = zrtPlace(new QComboBox(fraPram), zrtTr8("cbType"), 1440, 270, 1800, 330);
     cbType->addItems(PartTurnSettings::TypeNames());
     cbType->setCurrentIndex(-1);
     caption(fraPram, 1, "Speed", 900);
-    hsbZRTSpeed = speedBar(fraPram, tr8("hsbZRTSpeed"), 900);
-    lblZRTSpeed = place(new QLabel(fraPram), tr8("lblZRTSpeed"), 3840, 900, 600, 255);
+    hsbZRTSpeed = speedBar(fraPram, zrtTr8("hsbZRTSpeed"), 900);
+    lblZRTSpeed = zrtPlace(new QLabel(fraPram), zrtTr8("lblZRTSpeed"), 3840, 900, 600, 255);
     caption(fraPram, 2, "Slow Speed", 1440);
-    hsbZRTSlwSpeed = speedBar(fraPram, tr8("hsbZRTSlwSpeed"), 1440);
-    lblZRTSlwSpeed = place(new QLabel(fraPram), tr8("lblZRTSlwSpeed"), 3840, 1440, 600, 255);
+    hsbZRTSlwSpeed = speedBar(fraPram, zrtTr8("hsbZRTSlwSpeed"), 1440);
+    lblZRTSlwSpeed = zrtPlace(new QLabel(fraPram), zrtTr8("lblZRTSlwSpeed"), 3840, 1440, 600, 255);
     showSpeedLabels();
     for (QScrollBar* bar : {hsbZRTSpeed, hsbZRTSlwSpeed}) {
         // Change and Scroll: the label follows the bar while it is dragged too.
@@ -150,23 +151,23 @@ void frmZRT::buildSettings() {
         connect(bar, &QScrollBar::sliderMoved, this, &frmZRT::showSpeedLabels);
     }
 
-    fraRamp = place(new QGroupBox(tr8("Acceleration"), this), tr8("fraRamp"), 120, 2940, 4560, 1080);
+    fraRamp = zrtPlace(new QGroupBox(zrtTr8("Acceleration"), this), zrtTr8("fraRamp"), 120, 2940, 4560, 1080);
     caption(fraRamp, 7, "Ramp", 330, 1560);
-    txtRamp = place(new QLineEdit(fraRamp), tr8("txtRamp"), 1800, 270, 1200, 315);
+    txtRamp = zrtPlace(new QLineEdit(fraRamp), zrtTr8("txtRamp"), 1800, 270, 1200, 315);
     caption(fraRamp, 8, "Slow Ramp", 690, 1560);
-    txtSlwRamp = place(new QLineEdit(fraRamp), tr8("txtSlwRamp"), 1800, 630, 1200, 315);
+    txtSlwRamp = zrtPlace(new QLineEdit(fraRamp), zrtTr8("txtSlwRamp"), 1800, 630, 1200, 315);
 
-    fraCont = place(new QGroupBox(tr8("PI Controller"), this), tr8("fraCont"), 120, 4080, 4560, 1080);
+    fraCont = zrtPlace(new QGroupBox(zrtTr8("PI Controller"), this), zrtTr8("fraCont"), 120, 4080, 4560, 1080);
     caption(fraCont, 12, "PI Gain", 330, 1560);
-    txtPICont = place(new QLineEdit(fraCont), tr8("txtPICont"), 1800, 270, 1200, 315);
+    txtPICont = zrtPlace(new QLineEdit(fraCont), zrtTr8("txtPICont"), 1800, 270, 1200, 315);
     caption(fraCont, 13, "PI Integral Time", 690, 1560);
-    txtPIIntTime = place(new QLineEdit(fraCont), tr8("txtPIIntTime"), 1800, 630, 1200, 315);
+    txtPIIntTime = zrtPlace(new QLineEdit(fraCont), zrtTr8("txtPIIntTime"), 1800, 630, 1200, 315);
 
-    fraSoftware = place(new QGroupBox(tr8("Software"), this), tr8("fraSoftware"), 120, 5220, 4560, 720);
+    fraSoftware = zrtPlace(new QGroupBox(zrtTr8("Software"), this), zrtTr8("fraSoftware"), 120, 5220, 4560, 720);
     caption(fraSoftware, 14, "Motor Control Board version", 330, 2520);
-    txtSoftware = place(new QLineEdit(fraSoftware), tr8("txtSoftware"), 2760, 270, 1200, 315);
+    txtSoftware = zrtPlace(new QLineEdit(fraSoftware), zrtTr8("txtSoftware"), 2760, 270, 1200, 315);
     txtSoftware->setReadOnly(true);
-    txtSoftware->setToolTip(tr8("Parameter is read only"));
+    txtSoftware->setToolTip(zrtTr8("Parameter is read only"));
 
     // As designed: the settings start disabled, the Wizard's frames hidden.
     for (QGroupBox* frame : {fraPram, fraRamp, fraCont, fraSoftware}) frame->setEnabled(false);
@@ -175,25 +176,25 @@ void frmZRT::buildSettings() {
 }
 
 void frmZRT::buildMonitor() {
-    FraMonAll = place(new QGroupBox(tr8("Monitor"), this), tr8("FraMonAll"), 4800, 840, 4980, 5100);
-    fraMon = place(new QGroupBox(tr8("Monitor"), FraMonAll), tr8("fraMon"), 120, 240, 1560, 720);
-    cmdRunStop = place(new QPushButton(tr8("Run"), fraMon), tr8("cmdRunStop"), 120, 270, 1320, 375);
-    setRunStop(tr8("Run"), kRunGreen);
+    FraMonAll = zrtPlace(new QGroupBox(zrtTr8("Monitor"), this), zrtTr8("FraMonAll"), 4800, 840, 4980, 5100);
+    fraMon = zrtPlace(new QGroupBox(zrtTr8("Monitor"), FraMonAll), zrtTr8("fraMon"), 120, 240, 1560, 720);
+    cmdRunStop = zrtPlace(new QPushButton(zrtTr8("Run"), fraMon), zrtTr8("cmdRunStop"), 120, 270, 1320, 375);
+    setRunStop(zrtTr8("Run"), kRunGreen);
     connect(cmdRunStop, &QPushButton::clicked, this, &frmZRT::cmdRunStop_Click);
 
-    fraMData = place(new QGroupBox(tr8("Measured Data"), FraMonAll), tr8("fraMData"), 1800, 240, 3060, 1260);
+    fraMData = zrtPlace(new QGroupBox(zrtTr8("Measured Data"), FraMonAll), zrtTr8("fraMData"), 1800, 240, 3060, 1260);
     static const char* const kMeasured[] = {"Speed", "Current", "Temp"};
     for (int n = 0; n < 3; ++n) {
         lblMdata[std::size_t(n)] =
-            place(new QLabel(tr8(kMeasured[n]), fraMData), indexed("lblMdata", n), 120, 300 + n * 315, 1080, 255);
+            zrtPlace(new QLabel(zrtTr8(kMeasured[n]), fraMData), indexed("lblMdata", n), 120, 300 + n * 315, 1080, 255);
         txtMdata[std::size_t(n)] =
-            place(new QLineEdit(fraMData), indexed("txtMdata", n), 1320, 270 + n * 315, 1560, 300);
+            zrtPlace(new QLineEdit(fraMData), indexed("txtMdata", n), 1320, 270 + n * 315, 1560, 300);
         txtMdata[std::size_t(n)]->setReadOnly(true);
     }
 
-    fraStatus = place(new QGroupBox(tr8("Status"), FraMonAll), tr8("fraStatus"), 120, 1560, 4740, 3420);
+    fraStatus = zrtPlace(new QGroupBox(zrtTr8("Status"), FraMonAll), zrtTr8("fraStatus"), 120, 1560, 4740, 3420);
     for (int n = 0; n < 16; ++n)
-        chkStatus[std::size_t(n)] = place(new QCheckBox(tr8(kStatusCaptions[n]), fraStatus), indexed("chkStatus", n),
+        chkStatus[std::size_t(n)] = zrtPlace(new QCheckBox(zrtTr8(kStatusCaptions[n]), fraStatus), indexed("chkStatus", n),
                                           120 + (n / 8) * 2340, 300 + (n % 8) * 375, 2280, 300);
 }
 
@@ -206,7 +207,7 @@ void frmZRT::buildCommands() {
     static const char* const kNames[] = {"cmdGetFromZR", "cmdSendToZR", "cmdLoad", "cmdSave", "cmdPrintScreen"};
     for (int i = 0; i < 5; ++i)
         *buttons[i].first =
-            place(new QPushButton(tr8(buttons[i].second), this), tr8(kNames[i]), 120 + i * 1944, 6060, 1800, 420);
+            zrtPlace(new QPushButton(zrtTr8(buttons[i].second), this), zrtTr8(kNames[i]), 120 + i * 1944, 6060, 1800, 420);
     connect(cmdGetFromZR, &QPushButton::clicked, this, &frmZRT::cmdGetFromZR_Click);
     connect(cmdSendToZR, &QPushButton::clicked, this, &frmZRT::cmdSendToZR_Click);
     connect(cmdLoad, &QPushButton::clicked, this, &frmZRT::cmdLoad_Click);
@@ -301,58 +302,58 @@ void frmZRT::SetBusy(bool enabled) {
 
 void frmZRT::cmdGetFromZR_Click() {
     if (!UtilityFuncs::CheckOnline()) return;
-    lblAlert->setText(tr8("Requesting Data From ZR..."));
+    lblAlert->setText(zrtTr8("Requesting Data From ZR..."));
     SetBusy(false);
     const std::int16_t r = FetchActuatorConfig();
     SetBusy(true);
     if (r == ConfigFetchResult::OptionNotAnswered) {
-        lblAlert->setText(tr8("Error: 0"));
+        lblAlert->setText(zrtTr8("Error: 0"));
         return;
     }
     if (r == ConfigFetchResult::BlockFailed) {
-        lblAlert->setText(tr8("Comms Error!"));
+        lblAlert->setText(zrtTr8("Comms Error!"));
         return;
     }
     ShowSettings();
-    lblAlert->setText(tr8("ZR Data Retrieved Successfully"));
+    lblAlert->setText(zrtTr8("ZR Data Retrieved Successfully"));
 }
 
 void frmZRT::cmdSendToZR_Click() {
     if (!UtilityFuncs::CheckOnline()) return;
     // The Wizard's ramp and controller boxes: one byte each, refused before the question.
     if (isWizard() && !NumberBox::AllAccepted(this, cmdSendToZR)) return;
-    const QString question = tr8(
+    const QString question = zrtTr8(
         "This Operation will update the ZR actuator configuration with these settings. Note that if changing the "
         "Actuator Address, the Actuator must be in Local and also will only change successfully if not communicating "
         "over the Profibus highway - Continue?");
-    if (platform::MsgBox(question, platform::MsgButtons::YesNo, tr8("Warning - About to modify Actuator Settings!"),
+    if (platform::MsgBox(question, platform::MsgButtons::YesNo, zrtTr8("Warning - About to modify Actuator Settings!"),
                          platform::MsgIcon::Critical, 1) != platform::MsgResult::Yes)
         return;
     SetBusy(false);
-    lblAlert->setText(tr8("Sending Data To ZR..."));
+    lblAlert->setText(zrtTr8("Sending Data To ZR..."));
     if (!ValidateSettings()) {
         SetBusy(true);
-        lblAlert->setText(tr8("Validation Error"));
+        lblAlert->setText(zrtTr8("Validation Error"));
         return;
     }
     const bool sent = PartTurnSettings::Send(PartTurnSettings::SendPlan(OptionDefs::Settings, isWizard()));
     SetBusy(true);
-    lblAlert->setText(sent ? tr8("ZR Settings Updated") : tr8("ZR Communications Error"));
+    lblAlert->setText(sent ? zrtTr8("ZR Settings Updated") : zrtTr8("ZR Communications Error"));
 }
 
 void frmZRT::cmdLoad_Click() {
-    const QString path = ChooseUcfFile(platform::FileDialogKind::Open, text(178));
+    const QString path = ChooseUcfFile(platform::FileDialogKind::Open, zrtText(178));
     if (path.isEmpty()) {
-        lblAlert->setText(tr8("No File Loaded"));
+        lblAlert->setText(zrtTr8("No File Loaded"));
         return;
     }
-    lblAlert->setText(text(194));
+    lblAlert->setText(zrtText(194));
     const std::int16_t oldVersion = ConfigControlSettings::SettingsVersion;
     ConfigControlSettings::SettingsVersion = 0;
     if (!ConfigFile::LoadConfigFile(path)) {
         // The reader has named the file and changed nothing.
         ConfigControlSettings::SettingsVersion = oldVersion;
-        lblAlert->setText(tr8("No File Loaded"));
+        lblAlert->setText(zrtTr8("No File Loaded"));
         return;
     }
     SessionState::ConfigFilePath = path;
@@ -361,35 +362,35 @@ void frmZRT::cmdLoad_Click() {
     GlobalsAndDefs::MainSoftwareType = ConfigControlSettings::SettingsVersion;
     ShowSettings();
     ConfigPageStore::saveConfigFilePath(path);
-    lblAlert->setText(QFileInfo(path).fileName() + QLatin1Char(' ') + text(195));
+    lblAlert->setText(QFileInfo(path).fileName() + QLatin1Char(' ') + zrtText(195));
 }
 
 void frmZRT::cmdSave_Click() {
-    const QString path = ChooseUcfFile(platform::FileDialogKind::Save, text(198));
+    const QString path = ChooseUcfFile(platform::FileDialogKind::Save, zrtText(198));
     if (path.isEmpty()) {
-        lblAlert->setText(tr8("No File Selected"));
+        lblAlert->setText(zrtTr8("No File Selected"));
         return;
     }
-    lblAlert->setText(text(199));
+    lblAlert->setText(zrtText(199));
     SessionState::ConfigFilePath = path;
     ConfigPageStore::saveConfigFilePath(path);
     ConfigControlSettings::SettingsVersion = GlobalsAndDefs::MainSoftwareType;
     if (!ConfigControlSettings::PackEEPROMImage()) {
-        lblAlert->setText(tr8("No File Selected"));
+        lblAlert->setText(zrtTr8("No File Selected"));
         return;
     }
     EEPromDatDefs::UpdateImageChecksums();
     // The writer reports its own failure; an existing file stays as it was.
-    lblAlert->setText(ConfigFile::SaveConfigFile(path) ? tr8("File Saved") : tr8("No File Selected"));
+    lblAlert->setText(ConfigFile::SaveConfigFile(path) ? zrtTr8("File Saved") : zrtTr8("No File Selected"));
 }
 
 void frmZRT::cmdPrintScreen_Click() {
-    if (platform::MsgBox(tr8("Print window to default windows printer?"), platform::MsgButtons::YesNo,
-                         tr8("Print Window?"), platform::MsgIcon::Question, 1) != platform::MsgResult::Yes)
+    if (platform::MsgBox(zrtTr8("Print window to default windows printer?"), platform::MsgButtons::YesNo,
+                         zrtTr8("Print Window?"), platform::MsgIcon::Question, 1) != platform::MsgResult::Yes)
         return;
     QPrinter printer;
     if (!platform::ChoosePrinter(printer, windowTitle(), this)) return;
-    if (!platform::PrintWindowImage(printer, *this)) tell(tr8("Error: the form can't be printed."));
+    if (!platform::PrintWindowImage(printer, *this)) zrtTell(zrtTr8("Error: the form can't be printed."));
 }
 
 // --- Monitor ---
@@ -397,7 +398,7 @@ void frmZRT::cmdPrintScreen_Click() {
 void frmZRT::setRunStop(const QString& caption, const QColor& colour) {
     cmdRunStop->setText(caption);
     // Stop works while a poll waits for its replies; Run starts nothing inside another command.
-    platform::KeepUsableInWaits(cmdRunStop, caption == tr8("Stop"));
+    platform::KeepUsableInWaits(cmdRunStop, caption == zrtTr8("Stop"));
     cmdRunStop->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; }").arg(colour.name()));
 }
 
@@ -413,14 +414,14 @@ void frmZRT::cmdRunStop_Click() {
     if (!UtilityFuncs::CheckOnline()) return;
     if (cmdRunStop->text() == QLatin1String("Run")) {
         SetBusy(false);
-        setRunStop(tr8("Stop"), kStopRed);
-        lblAlert->setText(tr8("Monitoring ZRT Status"));
+        setRunStop(zrtTr8("Stop"), kStopRed);
+        lblAlert->setText(zrtTr8("Monitoring ZRT Status"));
         setMonitorControlsEnabled(true);
         return;
     }
-    setRunStop(tr8("Run"), kRunGreen);
+    setRunStop(zrtTr8("Run"), kRunGreen);
     SetBusy(true);
-    lblAlert->setText(tr8("Monitoring Stopped"));
+    lblAlert->setText(zrtTr8("Monitoring Stopped"));
     setMonitorControlsEnabled(false);
 }
 
@@ -430,7 +431,7 @@ void frmZRT::tmrMonitorLoop_Timer() {
     if (!CommFuncs::QueryZrtMonitor() || !CommFuncs::QueryZrtStatus()) {
         // The monitor stops at once, so the failure is told once and not on every tick.
         StopMonitor();
-        tell(tr8("Error in ZR retrieved data"));
+        zrtTell(zrtTr8("Error in ZR retrieved data"));
         return;
     }
     for (int n = 0; n < 8; ++n) {
@@ -445,7 +446,7 @@ void frmZRT::tmrMonitorLoop_Timer() {
 
 void frmZRT::StopMonitor() {
     ZRTMonitorBusy = false;
-    setRunStop(tr8("Run"), kStoppedOlive);
+    setRunStop(zrtTr8("Run"), kStoppedOlive);
     SetBusy(true);
-    lblAlert->setText(tr8("Monitoring Stopped"));
+    lblAlert->setText(zrtTr8("Monitoring Stopped"));
 }

@@ -62,8 +62,8 @@ const QString kAlarmStatusStyle = QStringLiteral("QLabel { background-color: #FF
 const QString kValueStyle = QStringLiteral("QLabel { background-color: white; border: 1px solid gray; }");
 
 constexpr int kChartLeft = 900;  // twips, in the tab's frame
-constexpr int kChartWidth = 7515;
-constexpr int kChartHeight = 1425;
+constexpr int kDatalogChartWidth = 7515;
+constexpr int kDatalogChartHeight = 1425;
 constexpr int kUpperChartTop = 360;
 constexpr int kLowerChartTop = 2600;
 constexpr int kReadoutTop = 4650;
@@ -95,7 +95,7 @@ void chartScale(QWidget* frame, const char* prefix, int chartTop, const QStringL
     for (int i = 0; i < axis.size(); ++i) {
         if (axis[i].isEmpty()) continue;  // a place left free on the scale
         // Spread from the chart's top to its bottom edge.
-        const int top = chartTop + (kChartHeight - 200) * i / std::max<int>(1, int(axis.size()) - 1);
+        const int top = chartTop + (kDatalogChartHeight - 200) * i / std::max<int>(1, int(axis.size()) - 1);
         QLabel* l = label(frame, QStringLiteral("%1Axis_%2").arg(QLatin1String(prefix)).arg(i), axis[i], TwipsRect(30, top, 840, 200));
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
@@ -104,11 +104,11 @@ void chartScale(QWidget* frame, const char* prefix, int chartTop, const QStringL
         const QString text = k == 0 ? QStringLiteral("0-1%") : QStringLiteral("%1-%2%").arg(column).arg(column + 1);
         const int centre = kChartLeft + 75 * column + 45;
         QLabel* l = label(frame, QStringLiteral("%1Position_%2").arg(QLatin1String(prefix)).arg(k), text,
-                          TwipsRect(centre - 340, chartTop + kChartHeight + 20, 680, 200));
+                          TwipsRect(centre - 340, chartTop + kDatalogChartHeight + 20, 680, 200));
         l->setAlignment(Qt::AlignCenter);
     }
     label(frame, QStringLiteral("%1PositionRange").arg(QLatin1String(prefix)), QStringLiteral("Position Range"),
-          TwipsRect(kChartLeft + 3000, chartTop + kChartHeight + 230, 1500, 200))
+          TwipsRect(kChartLeft + 3000, chartTop + kDatalogChartHeight + 230, 1500, 200))
         ->setAlignment(Qt::AlignCenter);
 }
 
@@ -242,7 +242,7 @@ void frmDatalog::buildTorqueTab() {
         hatchedKey(fraTorque, QStringLiteral("shp%1AverageKey").arg(prefix), TwipsRect(6200, c.top - 300, 240, 240));
         label(fraTorque, QStringLiteral("lbl%1AverageKey").arg(prefix), QStringLiteral("Average"), TwipsRect(6500, c.top - 300, 900, 240));
         *c.chart = placed(new ColumnChart(c.rest, c.lit, true, fraTorque), QLatin1String(c.name),
-                          TwipsRect(kChartLeft, c.top, kChartWidth, kChartHeight));
+                          TwipsRect(kChartLeft, c.top, kDatalogChartWidth, kDatalogChartHeight));
         chartScale(fraTorque, c.prefix, c.top, axis);
         ColumnChart* chart = *c.chart;
         connect(chart, &ColumnChart::hovered, this, [this, chart](int col) { TorqueChartHovered(chart, col); });
@@ -315,7 +315,7 @@ void frmDatalog::buildStartsTab() {
               TwipsRect(kChartLeft, c.top - 300, 2500, 255))
             ->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
         *c.chart = placed(new ColumnChart(c.rest, c.rest == kCloseTeal ? kPaleCyan : kYellow, false, fraStarts), QLatin1String(c.name),
-                          TwipsRect(kChartLeft, c.top, kChartWidth, kChartHeight));
+                          TwipsRect(kChartLeft, c.top, kDatalogChartWidth, kDatalogChartHeight));
         chartScale(fraStarts, c.prefix, c.top, axis);
         *c.max = label(fraStarts, QLatin1String(c.maxName), QStringLiteral("?"), TwipsRect(30, c.top + 220, 840, 200));
         (*c.max)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

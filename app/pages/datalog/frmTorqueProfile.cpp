@@ -50,8 +50,8 @@ constexpr int kPageHeight = 8700;
 constexpr int kChartLeft = 1005;
 constexpr int kCloseChartTop = 525;
 constexpr int kOpenChartTop = 2400;
-constexpr int kChartWidth = 7515;
-constexpr int kChartHeight = 1425;
+constexpr int kProfileChartWidth = 7515;
+constexpr int kProfileChartHeight = 1425;
 constexpr double kFullScale = 100;
 
 const QColor kCloseGreen(0x00, 0xC0, 0x00), kOpenRed(0xFF, 0x00, 0x00), kStallRed(0x80, 0x00, 0x00);
@@ -122,16 +122,16 @@ void frmTorqueProfile::buildCharts() {
         *c.titleLabel = label(fraStarts, QLatin1String(c.titleName), QLatin1String(c.title), TwipsRect(kChartLeft, c.top - 300, 2500, 255));
         (*c.titleLabel)->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
         *c.chart = placed(new ColumnChart(c.opening ? kOpenRed : kCloseGreen, kYellow, false, fraStarts), QLatin1String(c.name),
-                          TwipsRect(kChartLeft, c.top, kChartWidth, kChartHeight));
+                          TwipsRect(kChartLeft, c.top, kProfileChartWidth, kProfileChartHeight));
         ColumnChart* chart = *c.chart;
         connect(chart, &ColumnChart::hovered, this, [this, opening = c.opening](int column) { ChartHovered(opening, column); });
-        for (const auto& [caption, top] : {std::pair{"100%", c.top}, std::pair{"0%", c.top + kChartHeight - 200}}) {
+        for (const auto& [caption, top] : {std::pair{"100%", c.top}, std::pair{"0%", c.top + kProfileChartHeight - 200}}) {
             QLabel* l = label(fraStarts, indexed("lblAxisLab", axis++), QLatin1String(caption), TwipsRect(100, top, 850, 200));
             l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }
     }
     // Position ranges under the opening chart.
-    const int below = kOpenChartTop + kChartHeight + 20;
+    const int below = kOpenChartTop + kProfileChartHeight + 20;
     for (int k = 0; k <= 10; ++k) {
         const int column = k == 0 ? 0 : 10 * k - 1;
         const int centre = kChartLeft + 75 * column + 45;

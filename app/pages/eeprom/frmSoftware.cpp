@@ -38,7 +38,7 @@ using platform::Twips;
 
 namespace {
 
-const QString kProgramTitle = QStringLiteral("ZR-Kestrix");
+const QString kSoftwareProgramTitle = QStringLiteral("ZR-Kestrix");
 const QString kPleaseSelect = QStringLiteral("Please Select a file first");
 constexpr std::uint8_t kGetSoftwareVersion = 0x0B;
 constexpr int kEepromBlocks = 4;
@@ -80,7 +80,7 @@ bool confirm(const QString& text, const QString& title, bool yesIsDefault) {
 }
 
 bool confirmCalibration() {
-    return confirm(QStringLiteral("Are you sure that this is advisable?"), kProgramTitle, true);
+    return confirm(QStringLiteral("Are you sure that this is advisable?"), kSoftwareProgramTitle, true);
 }
 
 // The report viewer with a text the page built: modal, or modeless and gone once closed.
@@ -449,7 +449,7 @@ void frmSoftware::cmdView_Click() {
 void frmSoftware::cmdComp_Click() {
     EnableEepromControls(false);
     if (!fileChosen()) {
-        platform::MsgBox(kPleaseSelect, platform::MsgButtons::Ok, kProgramTitle);
+        platform::MsgBox(kPleaseSelect, platform::MsgButtons::Ok, kSoftwareProgramTitle);
         SelectFile();
     } else if (!LoadUcfImage(true)) {
         setResult(QStringLiteral("Error comparing file with buffer!"));
@@ -515,7 +515,7 @@ void frmSoftware::cmdClearReg_Click() {
 }
 
 void frmSoftware::cmdRAMview_Click() {
-    if (!confirm(QStringLiteral("This could take some time: Proceed?"), kProgramTitle, true)) return;
+    if (!confirm(QStringLiteral("This could take some time: Proceed?"), kSoftwareProgramTitle, true)) return;
     ProgressBar1->setMaximum(EepromDumps::kRamDumpBytes);
     ProgressBar1->show();
     const auto ram = EepromPageTools::ReadRam([this](int address) {
@@ -558,7 +558,7 @@ void frmSoftware::cmdViewDataloggerBottom_Click() { ViewDataloggerBlocks(0, 127)
 void frmSoftware::cmdViewDataloggerTop_Click() { ViewDataloggerBlocks(128, 255); }
 
 void frmSoftware::ViewDataloggerBlocks(int firstBlock, int lastBlock) {
-    if (!confirm(QStringLiteral("Remember: This takes six minutes! Proceed?"), kProgramTitle, true)) return;
+    if (!confirm(QStringLiteral("Remember: This takes six minutes! Proceed?"), kSoftwareProgramTitle, true)) return;
     EnableEepromControls(false);
     ProgressBar1->setMaximum(lastBlock - firstBlock + 1);
     ProgressBar1->show();
@@ -613,7 +613,7 @@ void frmSoftware::ViewDataloggerBlocks(int firstBlock, int lastBlock) {
 void frmSoftware::cmdLogFile_Click() {
     EnableEepromControls(false);
     if (!fileChosen()) {
-        platform::MsgBox(kPleaseSelect, platform::MsgButtons::Ok, kProgramTitle);
+        platform::MsgBox(kPleaseSelect, platform::MsgButtons::Ok, kSoftwareProgramTitle);
         SelectFile();
     } else if (const auto records = EepromDumps::ReadLoggerFile(fileName())) {
         showReport(this, EepromDumps::LoggerFileDump(*records, QDateTime::currentDateTime()), true);

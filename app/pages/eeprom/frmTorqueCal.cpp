@@ -26,7 +26,7 @@ using PlacedControls::placed;
 
 namespace {
 
-const QString kTitle = QStringLiteral("ZR-Kestrix");
+const QString kTorqueCalTitle = QStringLiteral("ZR-Kestrix");
 
 // Layout in twips: six value rows, the two calculation inputs below them, the buttons on the right.
 constexpr int kRowTop = 240;
@@ -158,7 +158,7 @@ void frmTorqueCal::cmdGet_Click() {
         values_ = *read;
         ShowCalibrationValues();
     } else {
-        platform::MsgBox(TorqueCal::ReadFailedText(), platform::MsgButtons::Ok, kTitle);
+        platform::MsgBox(TorqueCal::ReadFailedText(), platform::MsgButtons::Ok, kTorqueCalTitle);
     }
     setCommandsBusy(false);
 }
@@ -174,7 +174,7 @@ void frmTorqueCal::cmdSend_Click() {
         written = TorqueCal::WriteCalibration(values_);
     }
     // A box that cannot be converted gives its error number, a write that failed 0.
-    if (!written) platform::MsgBox(TorqueCal::WriteFailedText(parsed.error), platform::MsgButtons::Ok, kTitle);
+    if (!written) platform::MsgBox(TorqueCal::WriteFailedText(parsed.error), platform::MsgButtons::Ok, kTorqueCalTitle);
     setCommandsBusy(false);
 }
 
@@ -184,10 +184,10 @@ void frmTorqueCal::cmdCalc_Click() {
         BarCodeCalibration::Calculate({txtBarCode->text(), txtThrust->text(), txtNormal->text(), txtGain->text()});
     switch (outcome.kind) {
     case Outcome::Kind::BadBarCode:
-        platform::MsgBox(QStringLiteral("Error in bar-code, try again."), platform::MsgButtons::Ok, kTitle);
+        platform::MsgBox(QStringLiteral("Error in bar-code, try again."), platform::MsgButtons::Ok, kTorqueCalTitle);
         return;
     case Outcome::Kind::Error:
-        platform::MsgBox(BarCodeCalibration::ErrorText(outcome), platform::MsgButtons::Ok, kTitle);
+        platform::MsgBox(BarCodeCalibration::ErrorText(outcome), platform::MsgButtons::Ok, kTorqueCalTitle);
         return;
     case Outcome::Kind::Done:
         break;

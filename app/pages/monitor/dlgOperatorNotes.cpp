@@ -15,6 +15,7 @@
 #include "app/comms/CommFuncs.h"
 #include "app/links/NumberBox.h"
 #include "app/pages/monitor/ServiceNotesAreas.h"
+#include "app/session/PlacedControls.h"
 #include "platform/Fonts.h"
 #include "platform/FormBusy.h"
 #include "platform/MsgBox.h"
@@ -46,11 +47,11 @@ const std::array<const char*, 8> kIdCodeCaptions = {
 
 // Layout in twips.
 constexpr int kRowTop = 300;  // first ID code row inside its frame
-constexpr int kRowStep = 375;
+constexpr int kOperatorNotesRowStep = 375;
 constexpr int kButtonWidth = 1455;
 constexpr int kButtonHeight = 375;
 
-QString indexed(const char* name, int i) { return QLatin1String(name) + QLatin1Char('_') + QString::number(i); }
+using PlacedControls::indexed;
 
 template <class W>
 W* placed(W* control, const QString& name, int left, int top, int width, int height) {
@@ -127,7 +128,7 @@ void dlgOperatorNotes::buildControls() {
     fraHardwareInfo = placed(new QGroupBox(QStringLiteral("Hardware Information"), this),
                              QStringLiteral("fraHardwareInfo"), 120, 120, 8520, 3480);
     for (int i = 0; i < Areas::kIdCodeCount; ++i) {
-        const int top = kRowTop + kRowStep * i;
+        const int top = kRowTop + kOperatorNotesRowStep * i;
         const auto k = std::size_t(i);
         lblIDCode[k] = placed(new QLabel(QLatin1String(kIdCodeCaptions[k]), fraHardwareInfo), indexed("lblIDCode", i),
                               240, top + 30, 2415, 255);

@@ -23,14 +23,14 @@ using PlacedControls::placed;
 
 namespace {
 
-const std::array<const char*, 5> kColumns{"Function", "Address", "Data L", "Data M", "Data H"};
+const std::array<const char*, 5> kCorchatColumns{"Function", "Address", "Data L", "Data M", "Data H"};
 const std::array<const char*, 5> kNames{"Funcode", "Address", "Dl", "Dm", "Dh"};
 const std::array<const char*, 5> kStartText{"01", "00", "00", "00", "00"};
 
 // Layout in twips: a caption column, then five columns of entries and readings.
 constexpr int kColumnLeft = 1260;
 constexpr int kColumnStep = 1230;
-constexpr int kColumnWidth = 1110;
+constexpr int kCorchatColumnWidth = 1110;
 constexpr int kRowHeight = 285;
 
 QString named(const char* prefix, int column, const char* suffix) {
@@ -67,12 +67,12 @@ void frmCorchat::buildGrid() {
     for (int c = 0; c < 5; ++c) {
         const auto k = std::size_t(c);
         const int left = kColumnLeft + kColumnStep * c;
-        caption(kColumns[k], left, 120, kColumnWidth)->setAlignment(Qt::AlignCenter);
-        txtTx[k] = placed(new QLineEdit(this), named("txt", c, "Tx"), TwipsRect(left, 400, kColumnWidth, 315));
+        caption(kCorchatColumns[k], left, 120, kCorchatColumnWidth)->setAlignment(Qt::AlignCenter);
+        txtTx[k] = placed(new QLineEdit(this), named("txt", c, "Tx"), TwipsRect(left, 400, kCorchatColumnWidth, 315));
         txtTx[k]->setAlignment(Qt::AlignCenter);
         connect(txtTx[k], &QLineEdit::textChanged, this, [this, c] { txtTx_Change(c); });
         const auto reading = [&](const char* prefix, const char* suffix, int top) {
-            auto* l = placed(new QLabel(this), named(prefix, c, suffix), TwipsRect(left, top, kColumnWidth, kRowHeight));
+            auto* l = placed(new QLabel(this), named(prefix, c, suffix), TwipsRect(left, top, kCorchatColumnWidth, kRowHeight));
             l->setAlignment(Qt::AlignCenter);
             return l;
         };

@@ -31,7 +31,7 @@ using PlacedControls::placed;
 
 namespace {
 
-const QString kTitle = QStringLiteral("ZR-Kestrix");
+const QString kDoctorTitle = QStringLiteral("ZR-Kestrix");
 const QString kAlarmLamp = QStringLiteral("#FF0000");
 const QString kQuietLamp = QStringLiteral("#808080");
 
@@ -40,7 +40,7 @@ constexpr int kLeftColumn = 240;
 constexpr int kRightColumn = 5880;
 constexpr int kBoxWidth = 5520;
 constexpr int kBoxHeight = 285;
-constexpr int kRowStep = 330;
+constexpr int kDoctorRowStep = 330;
 
 void setLamp(QLabel* lamp, bool alarm) {
     lamp->setStyleSheet(QStringLiteral("QLabel { border: 1px solid black; background-color: %1; }")
@@ -102,18 +102,18 @@ void frmDoctor::buildGroups() {
     heading(0, "Control", kLeftColumn, 960);
     heading(1, "Valve", kRightColumn, 960);
     for (int i = 0; i < 3; ++i) {
-        box(Checks::kControlBoxes[std::size_t(i)], kLeftColumn, 1230 + kRowStep * i);
-        box(Checks::kValveBoxes[std::size_t(i)], kRightColumn, 1230 + kRowStep * i);
+        box(Checks::kControlBoxes[std::size_t(i)], kLeftColumn, 1230 + kDoctorRowStep * i);
+        box(Checks::kValveBoxes[std::size_t(i)], kRightColumn, 1230 + kDoctorRowStep * i);
     }
     heading(2, "Actuator", kLeftColumn, 2310);
     const std::array<int, 6> actuatorLeft{3, 4, 5, 6, 8, 20};
     const std::array<int, 6> actuatorRight{13, 14, 15, 16, 17, 18};
     for (int i = 0; i < 6; ++i) {
-        box(actuatorLeft[std::size_t(i)], kLeftColumn, 2580 + kRowStep * i);
-        box(actuatorRight[std::size_t(i)], kRightColumn, 2580 + kRowStep * i);
+        box(actuatorLeft[std::size_t(i)], kLeftColumn, 2580 + kDoctorRowStep * i);
+        box(actuatorRight[std::size_t(i)], kRightColumn, 2580 + kDoctorRowStep * i);
     }
     heading(3, "Battery", kLeftColumn, 4620);
-    for (int i = 0; i < 2; ++i) box(Checks::kBatteryBoxes[std::size_t(i)], kLeftColumn, 4890 + kRowStep * i);
+    for (int i = 0; i < 2; ++i) box(Checks::kBatteryBoxes[std::size_t(i)], kLeftColumn, 4890 + kDoctorRowStep * i);
 }
 
 void frmDoctor::buildLampsAndCommands() {
@@ -173,7 +173,7 @@ void frmDoctor::Diagnose() {
     const auto failed = [&self, &groupLampsShown] {
         platform::SetFormBusy(false, nullptr);
         if (!self) return;  // closed while the read waited: nothing to tell
-        MsgBox(QStringLiteral("Comms Failed! Check!"), MsgButtons::Ok, kTitle);
+        MsgBox(QStringLiteral("Comms Failed! Check!"), MsgButtons::Ok, kDoctorTitle);
         if (!self) return;
         // Verdicts of an earlier run beside "Comms Failed." would pass for this one's.
         self->ClearDiagnosis(groupLampsShown);
@@ -241,7 +241,7 @@ void frmDoctor::cmdPrint_Click() {
     // Courier 10 where the system has it, otherwise the fixed-pitch font that stands in.
     const QString crlf = QStringLiteral("\r\n");
     if (!platform::PrintPlainText(printer, BuildDiagnosticReport() + crlf + crlf, platform::ReportFont(10)))
-        MsgBox(QStringLiteral("Error: Unable to Print Results"), MsgButtons::Ok, kTitle);
+        MsgBox(QStringLiteral("Error: Unable to Print Results"), MsgButtons::Ok, kDoctorTitle);
 }
 
 void frmDoctor::imgHelp_Click() { ShowHelpPage(QStringLiteral("DiagnosticsPage.htm")); }

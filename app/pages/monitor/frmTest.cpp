@@ -27,7 +27,7 @@ using PlacedControls::placed;
 
 namespace {
 
-const QString kTitle = QStringLiteral("ZR-Kestrix");
+const QString kTestTitle = QStringLiteral("ZR-Kestrix");
 constexpr std::uint8_t kLampFunction = 0x0E;  // LOAD_LED_BUFFER_WITH_DL with sub-code 0x02
 constexpr std::uint8_t kLampSubCode = 0x02;
 constexpr std::uint8_t kLampRegister = 0x80;  // control register 0x2080, its low byte
@@ -43,7 +43,7 @@ const std::array<const char*, 6> kDisplayCaptions{"All Segments On", "All Segmen
 constexpr int kBodyLeft = 360, kBodyTop = 480, kBodyWidth = 660, kBodyHeight = 1140;
 constexpr int kBarInset = 60;
 
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry,
+QPushButton* testButton(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry,
                     const char* colour = nullptr) {
     auto* b = placed(new QPushButton(caption, parent), name, geometry);
     b->setAutoDefault(false);
@@ -61,7 +61,7 @@ QString colourName(std::uint32_t rgb) { return QStringLiteral("#%1").arg(rgb, 6,
 
 // A raw display command, sent once; its failure message follows the transport's own.
 void sendRaw(const QString& hex, const char* failure) {
-    if (!SendBufferAndWait(UtilityFuncs::BuildHexCommand(hex))) MsgBox(QLatin1String(failure), MsgButtons::Ok, kTitle);
+    if (!SendBufferAndWait(UtilityFuncs::BuildHexCommand(hex))) MsgBox(QLatin1String(failure), MsgButtons::Ok, kTestTitle);
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ frmTest::frmTest(QWidget* parent) : QDialog(parent) {
     buildLamps();
     buildBattery();
     buildDisplay();
-    cmdDone = button(this, QStringLiteral("cmdDone"), QStringLiteral("Exit"), TwipsRect(3120, 3600, 1455, 375));
+    cmdDone = testButton(this, QStringLiteral("cmdDone"), QStringLiteral("Exit"), TwipsRect(3120, 3600, 1455, 375));
     connect(cmdDone, &QPushButton::clicked, this, &frmTest::cmdDone_Click);
     imgHelp = placed(new ClickLabel(this), QStringLiteral("imgHelp"), TwipsRect(5160, 3540, 450, 450));
     imgHelp->setPixmap(style()->standardIcon(QStyle::SP_DialogHelpButton).pixmap(Twips(420)));
@@ -97,7 +97,7 @@ void frmTest::buildLamps() {
         chkLED[k] = placed(new QCheckBox(QLatin1String(kLampCaptions[k]), fraLEDs), indexed("chkLED", i),
                            TwipsRect(660, top, 1800, 300));
     }
-    cmdIRSet = button(fraLEDs, QStringLiteral("cmdIRSet"), QStringLiteral("Set"), TwipsRect(660, 1800, 1455, 375),
+    cmdIRSet = testButton(fraLEDs, QStringLiteral("cmdIRSet"), QStringLiteral("Set"), TwipsRect(660, 1800, 1455, 375),
                       "#FF0000");
     connect(cmdIRSet, &QPushButton::clicked, this, &frmTest::cmdIRSet_Click);
 }
@@ -113,7 +113,7 @@ void frmTest::buildBattery() {
                       QStringLiteral("background-color: #808080; border: 1px solid black;"));
     shpBat[2] = shape(fraBattery, indexed("shpBat", 2), QRect(), QStringLiteral("background-color: #FF0000;"));
     shpBat[2]->hide();
-    cmdTestBattery = button(fraBattery, QStringLiteral("cmdTestBattery"), QStringLiteral("Test Battery"),
+    cmdTestBattery = testButton(fraBattery, QStringLiteral("cmdTestBattery"), QStringLiteral("Test Battery"),
                             TwipsRect(1200, 480, 1440, 375), "#FF0000");
     connect(cmdTestBattery, &QPushButton::clicked, this, &frmTest::cmdTestBattery_Click);
     lblBatResult = placed(new QLabel(QStringLiteral("?"), fraBattery), QStringLiteral("lblBatResult"),
@@ -127,7 +127,7 @@ void frmTest::buildDisplay() {
     fraLCD = placed(new QGroupBox(QStringLiteral("LCD"), this), QStringLiteral("fraLCD"), TwipsRect(3000, 120, 2760, 3300));
     for (int i = 0; i < 6; ++i) {
         const auto k = std::size_t(i);
-        cmdLCD[k] = button(fraLCD, indexed("cmdLCD", i), QLatin1String(kDisplayCaptions[k]),
+        cmdLCD[k] = testButton(fraLCD, indexed("cmdLCD", i), QLatin1String(kDisplayCaptions[k]),
                            TwipsRect(240, 330 + 480 * i, 2280, 375), i < 5 ? "#FF0000" : "#00C000");
         connect(cmdLCD[k], &QPushButton::clicked, this, [this, i] { cmdLCD_Click(i); });
     }
@@ -175,7 +175,7 @@ void frmTest::cmdIRSet_Click() {
     SetTestBusy(true, true);
     if (type == 1) {
         FuncRequest request = MakeRequest(kLampFunction, kLampSubCode, mask);
-        if (!ZRfunc(request)) MsgBox(QStringLiteral("Set Leds failure - check comms"), MsgButtons::Ok, kTitle);
+        if (!ZRfunc(request)) MsgBox(QStringLiteral("Set Leds failure - check comms"), MsgButtons::Ok, kTestTitle);
     } else {
         // Later software takes the lamps from a control register, after the display is lit.
         const Frames::DisplayPattern& allOn = Frames::kPatterns[0];
@@ -209,7 +209,7 @@ void frmTest::CycleDigits() {
     }
     SetTestBusy(true, false);
     if (!SendBufferAndWait(UtilityFuncs::BuildHexCommand(Frames::SymbolsCommand(0, 0)))) {
-        MsgBox(QStringLiteral("Start Cycle Digits failed - Error 22233322"), MsgButtons::Ok, kTitle);
+        MsgBox(QStringLiteral("Start Cycle Digits failed - Error 22233322"), MsgButtons::Ok, kTestTitle);
         SetTestBusy(false, false);
         return;
     }
@@ -219,7 +219,7 @@ void frmTest::CycleDigits() {
     for (int step = 0; self && !closed_ && cmdLCD[5]->text() == kStopCycle; step = (step + 1) % 10) {
         if (!SendBufferAndWait(UtilityFuncs::BuildHexCommand(Frames::SegmentsCommand(Frames::CycleSegments(step))))) {
             if (!self || closed_) break;
-            MsgBox(QStringLiteral("Start Cycle Digits failed - Error 88899933"), MsgButtons::Ok, kTitle);
+            MsgBox(QStringLiteral("Start Cycle Digits failed - Error 88899933"), MsgButtons::Ok, kTestTitle);
             SetTestBusy(false, false);
             return;
         }

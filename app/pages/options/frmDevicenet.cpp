@@ -35,7 +35,7 @@ const OptionPageBase::Card kDeviceNetCard{"frmDevicenet",
                                           false,
                                           &OptionCardSettings::DeviceNetAuxInputMask};
 
-OptionCardSettings& settings() { return OptionDefs::Settings; }
+OptionCardSettings& devicenetSettings() { return OptionDefs::Settings; }
 
 
 constexpr CommFuncs::Integer kOptionOneBytePoke = 0x33;
@@ -176,7 +176,7 @@ void frmDevicenet::showClamped(QScrollBar* bar, int value, const std::function<v
 }
 
 void frmDevicenet::ShowDeviceNetSettings() {
-    auto& s = settings();
+    auto& s = devicenetSettings();
     const auto byteStore = [](std::uint8_t& variable) {
         return [&variable](int v) { variable = static_cast<std::uint8_t>(v); };
     };
@@ -215,7 +215,7 @@ void frmDevicenet::ShowDeviceNetSettings() {
 
 void frmDevicenet::cbBaudRate_Click() {
     if (Loading || ListFilling || cbBaudRate->currentIndex() < 0) return;
-    settings().DeviceNetBaudCode = static_cast<std::uint8_t>(cbBaudRate->currentIndex());
+    devicenetSettings().DeviceNetBaudCode = static_cast<std::uint8_t>(cbBaudRate->currentIndex());
     ShowSettingsChanged();
 }
 
@@ -223,7 +223,7 @@ void frmDevicenet::cboSigLoss_Click() {
     if (Loading || ListFilling || cboSigLoss->currentIndex() < 0) return;
     const int index = cboSigLoss->currentIndex();
     if (const auto code = DeviceNetRules::LossCodeForIndex(index)) {
-        settings().DeviceNetLossAction = *code;
+        devicenetSettings().DeviceNetLossAction = *code;
     } else {
         // Shown once the list is done moving, so no wheel turn goes on behind the box.
         AfterControlAction::Show(this, [text = QStringLiteral("Kestrix Error 0927715 Index:%1").arg(index)] {
@@ -234,7 +234,7 @@ void frmDevicenet::cboSigLoss_Click() {
     ShowSettingsChanged();
 }
 
-void frmDevicenet::optChannel_Click(int index) { settings().DeviceNetEsdMode = static_cast<std::uint8_t>(index); }
+void frmDevicenet::optChannel_Click(int index) { devicenetSettings().DeviceNetEsdMode = static_cast<std::uint8_t>(index); }
 
 void frmDevicenet::txtDeviceNetAddDec_Change() { address_->DecimalChanged(); }
 void frmDevicenet::udnDeviceNetAdd_Change() { address_->UpDownChanged(); }
@@ -256,7 +256,7 @@ void frmDevicenet::cmdSendToZR_Click() {
     EnableDeviceNetControls(false);
     lblAlert->setText(QStringLiteral("Sending Data To ZR..."));
     const auto outcome = OptionCardWrites::WriteCardRegisters(OptionTypeBits::DeviceNet, DeviceNetRules::SendSteps(),
-                                                              WriteChannel(), settings());
+                                                              WriteChannel(), devicenetSettings());
     EnableDeviceNetControls(true);
     lblAlert->setText(outcome.ok ? QStringLiteral("ZR Settings Updated") : QStringLiteral("ZR Communications Error"));
 }

@@ -26,7 +26,7 @@ const OptionPageBase::Card kModbusCard{"frmModbus",
                                        false,
                                        &OptionCardSettings::ModbusAuxInputMask};
 
-OptionCardSettings& settings() { return OptionDefs::Settings; }
+OptionCardSettings& modbusSettings() { return OptionDefs::Settings; }
 std::int16_t version() { return OptionDefs::Settings.ModbusSettingsType; }
 
 // Frame heights by version: the second version shows every slider of the two frames.
@@ -35,7 +35,7 @@ constexpr int kLossHeightMark2 = 3135;
 constexpr int kResponseHeightMark1 = 1545;
 constexpr int kLossHeightMark1 = 1770;
 
-QString withUnit(int value, const char* unit) { return QString::number(value) + QLatin1String(unit); }
+QString modbusWithUnit(int value, const char* unit) { return QString::number(value) + QLatin1String(unit); }
 
 }  // namespace
 
@@ -84,8 +84,8 @@ void frmModbus::buildLayout() {
     // Sliders: the variable, the label, then the notice; also when the fill moves them.
     auto& s = OptionDefs::Settings;
     const auto tenths = [](int v) { return OptionPageRules::TenthsPercentText(v); };
-    const auto seconds = [](int v) { return withUnit(v, "s"); };
-    const auto percent = [](int v) { return withUnit(v, "%"); };
+    const auto seconds = [](int v) { return modbusWithUnit(v, "s"); };
+    const auto percent = [](int v) { return modbusWithUnit(v, "%"); };
     const auto byte = [](int v) { return static_cast<std::uint8_t>(v); };
     ConnectSlider(hsbDeadband, lblDeadband, tenths, [&s, byte](int v) { s.ModbusDeadband = byte(v); });
     ConnectSlider(hsbHyst, lblHysteresis, tenths, [&s, byte](int v) { s.ModbusHysteresis = byte(v); });
@@ -158,7 +158,7 @@ void frmModbus::ArrangeModbusLayout(std::int16_t v) {
 // --- The fill ---
 
 void frmModbus::ShowModbusSettings() {
-    auto& s = settings();
+    auto& s = modbusSettings();
     const std::int16_t v = version();
     lblVersion->setText(ModbusRules::VersionText(v));
     ArrangeModbusLayout(v);
@@ -205,14 +205,14 @@ void frmModbus::ShowModbusSettings() {
 
 void frmModbus::cbBaudRate_Click() {
     if (ListFilling || cbBaudRate->currentIndex() < 0) return;
-    settings().ModbusBaudCode = ModbusRules::BaudCodeForIndex(cbBaudRate->currentIndex(), version());
+    modbusSettings().ModbusBaudCode = ModbusRules::BaudCodeForIndex(cbBaudRate->currentIndex(), version());
     ShowSettingsChanged();
 }
 
 void frmModbus::cboParity_Click() {
     if (ListFilling) return;
     if (cboParity->currentIndex() < 0 || cboStopBit->currentIndex() < 0) return;
-    settings().ModbusLineFormat = ModbusRules::LineFormat(cboStopBit->currentIndex(), cboParity->currentIndex());
+    modbusSettings().ModbusLineFormat = ModbusRules::LineFormat(cboStopBit->currentIndex(), cboParity->currentIndex());
     ShowSettingsChanged();
 }
 
@@ -223,7 +223,7 @@ void frmModbus::cboSigLoss_Click() {
     const int index = cboSigLoss->currentIndex();
     if (index < 0) return;  // emptied while the lists are refilled
     if (const auto code = ModbusRules::LossCodeForIndex(index, version())) {
-        settings().ModbusLossAction = *code;
+        modbusSettings().ModbusLossAction = *code;
     } else {
         const QString number = ModbusRules::UsesFirstVersionLists(version()) ? QStringLiteral("0189746")
                                                                              : QStringLiteral("0189747");
@@ -237,7 +237,7 @@ void frmModbus::cboSigLoss_Click() {
     ShowSettingsChanged();
 }
 
-void frmModbus::optChannel_Click(int index) { settings().ModbusEsdMode = static_cast<std::uint8_t>(index); }
+void frmModbus::optChannel_Click(int index) { modbusSettings().ModbusEsdMode = static_cast<std::uint8_t>(index); }
 
 // --- Address entry ---
 
@@ -264,7 +264,7 @@ void frmModbus::cmdSendToZR_Click() {
     lblAlert->setText(QStringLiteral("Sending Data To ZR..."));
     const auto outcome = OptionCardWrites::WriteCardRegisters(OptionTypeBits::ModbusType,
                                                               ModbusRules::SendSteps(version()), WriteChannel(),
-                                                              settings());
+                                                              modbusSettings());
     EnableModbusControls(true);
     lblAlert->setText(outcome.ok ? QStringLiteral("ZR Settings Updated") : QStringLiteral("ZR Communications Error"));
 }

@@ -31,11 +31,11 @@ const OptionPageBase::Card kProfibusCard{"frmProfibus",
                                          false,
                                          &OptionCardSettings::ProfibusAuxInputMask};
 
-OptionCardSettings& settings() { return OptionDefs::Settings; }
+OptionCardSettings& profibusSettings() { return OptionDefs::Settings; }
 
 // The monitor's bars inside fraMonitor (twips).
-constexpr int kTrackLeft = 240;
-constexpr int kTrackWidth = kColumn4Width - 480;
+constexpr int kProfibusTrackLeft = 240;
+constexpr int kProfibusTrackWidth = kColumn4Width - 480;
 
 QString colourStyle(int r, int g, int b) {
     return QStringLiteral("QPushButton { background-color: rgb(%1, %2, %3); }").arg(r).arg(g).arg(b);
@@ -44,8 +44,8 @@ const QString kRunGreen = colourStyle(0, 192, 0);
 const QString kFailedOlive = colourStyle(192, 192, 0);
 const QString kStopRed = colourStyle(255, 0, 0);
 
-QString withUnit(int value, const char* unit) { return QString::number(value) + QLatin1String(unit); }
-QString percentText(int v) { return withUnit(v, "%"); }
+QString profibusWithUnit(int value, const char* unit) { return QString::number(value) + QLatin1String(unit); }
+QString percentText(int v) { return profibusWithUnit(v, "%"); }
 
 }  // namespace
 
@@ -92,7 +92,7 @@ void frmProfibus::buildLayout() {
 
     // Every slider stores its value at once; only the motion inhibit time and the deadband raise
     // the settings-changed notice.
-    auto& s = settings();
+    auto& s = profibusSettings();
     const auto byte = [](int v) { return static_cast<std::uint8_t>(v); };
     const auto quiet = [this](QScrollBar* bar, QLabel* text, QString (*format)(int), std::function<void(int)> store) {
         connect(bar, &QScrollBar::valueChanged, this, [text, format, store](int v) {
@@ -100,12 +100,12 @@ void frmProfibus::buildLayout() {
             text->setText(format(v));
         });
     };
-    quiet(hsbTimeout, lblTimeout, [](int v) { return withUnit(v, "s"); },
+    quiet(hsbTimeout, lblTimeout, [](int v) { return profibusWithUnit(v, "s"); },
           [&s, byte](int v) { s.ProfibusCommsTimeout = byte(v); });
     quiet(hsbPosition, lblPosition, percentText, [&s, byte](int v) { s.ProfibusLossPosition = byte(v); });
     quiet(hsbPLowSet, lblPLowSet, percentText, [&s, byte](int v) { s.ProfibusLowSetPoint = byte(v); });
     quiet(hsbPHighSet, lblPHighSet, percentText, [&s, byte](int v) { s.ProfibusHighSetPoint = byte(v); });
-    ConnectSlider(hsbMIT, lblMIT, [](int v) { return withUnit(v, " s"); },
+    ConnectSlider(hsbMIT, lblMIT, [](int v) { return profibusWithUnit(v, " s"); },
                   [&s, byte](int v) { s.ProfibusMotionInhibit = byte(v); });
     ConnectSlider(hsbDeadband, lblDeadband, [](int v) { return OptionPageRules::TenthsPercentText(v); },
                   [&s, byte](int v) { s.ProfibusDeadband = byte(v); });
@@ -131,40 +131,40 @@ void frmProfibus::buildMonitor() {
     cmdRunStop->setStyleSheet(kRunGreen);
 
     torqueBar_ = MonitorBar::Build(fraMonitor, {"Torque:", "lblTorque", "shpTorqueBase", "shpTorque", "shpTPointer", "120%"},
-                                   kTrackLeft, 1140, kTrackWidth);
+                                   kProfibusTrackLeft, 1140, kProfibusTrackWidth);
     positionBar_ = MonitorBar::Build(
-        fraMonitor, {"Position", "lblPosMon", "shpPosBase", "shpPosition", "shpPPointer", "100%"}, kTrackLeft, 2040,
-        kTrackWidth);
+        fraMonitor, {"Position", "lblPosMon", "shpPosBase", "shpPosition", "shpPPointer", "100%"}, kProfibusTrackLeft, 2040,
+        kProfibusTrackWidth);
     std::tie(lblTorque, shpTorqueBase, shpTorque, shpTPointer) =
         std::tuple(torqueBar_.value, torqueBar_.track, torqueBar_.fill, torqueBar_.pointer);
     std::tie(lblPosMon, shpPosBase, shpPosition, shpPPointer) =
         std::tuple(positionBar_.value, positionBar_.track, positionBar_.fill, positionBar_.pointer);
 
     const int demandTop = 2820;
-    label(fraMonitor, QStringLiteral("lblPosDemandCaption"), QStringLiteral("Position Demanded"), kTrackLeft,
+    label(fraMonitor, QStringLiteral("lblPosDemandCaption"), QStringLiteral("Position Demanded"), kProfibusTrackLeft,
           demandTop, 1560);
-    lblPosDemand = label(fraMonitor, QStringLiteral("lblPosDemand"), QStringLiteral("50%"), kTrackLeft + 1620,
-                         demandTop, kTrackWidth - 1620);
+    lblPosDemand = label(fraMonitor, QStringLiteral("lblPosDemand"), QStringLiteral("50%"), kProfibusTrackLeft + 1620,
+                         demandTop, kProfibusTrackWidth - 1620);
     lblPosDemand->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    hsbPosDemand = place(new QScrollBar(Qt::Horizontal, fraMonitor), QStringLiteral("hsbPosDemand"), kTrackLeft,
-                         demandTop + 270, kTrackWidth, 255);
+    hsbPosDemand = place(new QScrollBar(Qt::Horizontal, fraMonitor), QStringLiteral("hsbPosDemand"), kProfibusTrackLeft,
+                         demandTop + 270, kProfibusTrackWidth, 255);
     hsbPosDemand->setRange(0, 255);
     hsbPosDemand->setValue(127);
-    label(fraMonitor, QStringLiteral("lblPosDemand_Min"), QStringLiteral("0%"), kTrackLeft, demandTop + 570, 600);
-    label(fraMonitor, QStringLiteral("lblPosDemand_Max"), QStringLiteral("100%"), kTrackLeft + kTrackWidth - 600,
+    label(fraMonitor, QStringLiteral("lblPosDemand_Min"), QStringLiteral("0%"), kProfibusTrackLeft, demandTop + 570, 600);
+    label(fraMonitor, QStringLiteral("lblPosDemand_Max"), QStringLiteral("100%"), kProfibusTrackLeft + kProfibusTrackWidth - 600,
           demandTop + 570, 600)
         ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    const int buttonsTop = 3840, half = (kTrackWidth - 120) / 2;
-    cmdStop = button(fraMonitor, QStringLiteral("cmdStop"), QStringLiteral("Stop"), kTrackLeft, buttonsTop, half, 400);
-    cmdClose = button(fraMonitor, QStringLiteral("cmdClose"), QStringLiteral("Close"), kTrackLeft + half + 120,
+    const int buttonsTop = 3840, half = (kProfibusTrackWidth - 120) / 2;
+    cmdStop = button(fraMonitor, QStringLiteral("cmdStop"), QStringLiteral("Stop"), kProfibusTrackLeft, buttonsTop, half, 400);
+    cmdClose = button(fraMonitor, QStringLiteral("cmdClose"), QStringLiteral("Close"), kProfibusTrackLeft + half + 120,
                       buttonsTop, half, 400);
-    cmdOpen = button(fraMonitor, QStringLiteral("cmdOpen"), QStringLiteral("Open"), kTrackLeft, buttonsTop + 480, half,
+    cmdOpen = button(fraMonitor, QStringLiteral("cmdOpen"), QStringLiteral("Open"), kProfibusTrackLeft, buttonsTop + 480, half,
                      400);
-    cmdESD = button(fraMonitor, QStringLiteral("cmdESD"), QStringLiteral("ESD"), kTrackLeft + half + 120,
+    cmdESD = button(fraMonitor, QStringLiteral("cmdESD"), QStringLiteral("ESD"), kProfibusTrackLeft + half + 120,
                     buttonsTop + 480, half, 400);
-    cmdPosition = button(fraMonitor, QStringLiteral("cmdPosition"), QStringLiteral("Demand Position"), kTrackLeft,
-                         buttonsTop + 960, kTrackWidth, 400);
+    cmdPosition = button(fraMonitor, QStringLiteral("cmdPosition"), QStringLiteral("Demand Position"), kProfibusTrackLeft,
+                         buttonsTop + 960, kProfibusTrackWidth, 400);
 
     tmrMonitorLoop = new QTimer(this);
     tmrMonitorLoop->setObjectName(QStringLiteral("tmrMonitorLoop"));
@@ -197,7 +197,7 @@ void frmProfibus::EnableProfibusControls(bool enabled, bool keepMonitorFrame) {
 
 // --- Load and the fill ---
 
-void frmProfibus::PrepareLoad() { ProfibusRules::ClampSettings(settings()); }
+void frmProfibus::PrepareLoad() { ProfibusRules::ClampSettings(profibusSettings()); }
 
 void frmProfibus::FillPageLists() {
     // Filling the list selects its first item by itself; that is no choice of the user's.
@@ -214,7 +214,7 @@ void frmProfibus::ShowCardSettings() {
 }
 
 void frmProfibus::ShowFetchedSettings() {
-    ProfibusRules::ClampSettings(settings());
+    ProfibusRules::ClampSettings(profibusSettings());
     ShowCardSettings();
 }
 
@@ -231,7 +231,7 @@ void frmProfibus::showPercentSlider(QScrollBar* bar, QLabel* text, int value) {
 }
 
 void frmProfibus::ShowProfibusSettings() {
-    auto& s = settings();
+    auto& s = profibusSettings();
     cboSigLoss->setCurrentIndex(ProfibusRules::LossIndexForCode(s.ProfibusLossAction));
     cboSigLoss_Click();  // as a click: the item's code goes back into the setting
     address_->Show(s.ProfibusAddress);
@@ -251,7 +251,7 @@ void frmProfibus::ShowProfibusSettings() {
 
 void frmProfibus::cboSigLoss_Click() {
     const int index = cboSigLoss->currentIndex();
-    if (index >= 0) settings().ProfibusLossAction = ProfibusRules::LossCodeForIndex(index);
+    if (index >= 0) profibusSettings().ProfibusLossAction = ProfibusRules::LossCodeForIndex(index);
     ShowSettingsChanged();
 }
 
@@ -292,7 +292,7 @@ void frmProfibus::cmdSendToZR_Click() {
         return;
     EnableProfibusControls(false, false);
     lblAlert->setText(QStringLiteral("Sending Data To ZR..."));
-    auto& s = settings();
+    auto& s = profibusSettings();
     // The registers take what the page shows (a slider holding a loaded value above its range
     // shows, and sends, its maximum).
     s.ProfibusCommsTimeout = std::uint8_t(hsbTimeout->value());

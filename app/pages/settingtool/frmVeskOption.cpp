@@ -33,9 +33,9 @@ const OptionPageBase::Card kVeskCard{"frmVeskOption",
                                      nullptr,
                                      false};
 
-OptionCardSettings& settings() { return OptionDefs::Settings; }
-std::uint16_t word(int w) { return Word(settings(), w); }
-void setWord(int w, int value) { SetWord(settings(), w, std::uint16_t(value)); }
+OptionCardSettings& veskOptionSettings() { return OptionDefs::Settings; }
+std::uint16_t word(int w) { return Word(veskOptionSettings(), w); }
+void setWord(int w, int value) { SetWord(veskOptionSettings(), w, std::uint16_t(value)); }
 
 // The page is taller than the other option pages: its actuator-response frame stands below the
 // network settings, as the module's own form places them; kHeaderDrop moves the form's places
@@ -226,7 +226,7 @@ void frmVeskOption::FillPageLists() {
 
 void frmVeskOption::FillOptionLists() {
     const std::pair<QComboBox*, QStringList> lists[] = {
-        {cboSigLoss, LossItems()}, {cbBaudRate, BaudItems()}, {cboParity, ParityItems()}, {cboStopBit, StopBitItems()}};
+        {cboSigLoss, VeskOptionRules::LossItems()}, {cbBaudRate, BaudItems()}, {cboParity, ParityItems()}, {cboStopBit, StopBitItems()}};
     for (const auto& [list, items] : lists) {
         list->clear();
         list->addItems(items);
@@ -268,7 +268,7 @@ void frmVeskOption::ArrangeForFieldbusType() {
 // --- The fill ---
 
 void frmVeskOption::DisplayOptionSettings() {
-    const OptionCardSettings& s = settings();
+    const OptionCardSettings& s = veskOptionSettings();
     if (const auto type = FieldbusTypeName(word(47) & 0xFF)) lbltype->setText(*type);
     ArrangeForFieldbusType();
     txtProfibusID->setText(ProfibusIdText(word(54)));
@@ -318,7 +318,7 @@ void frmVeskOption::cboSigLoss_Click() {
     const int index = cboSigLoss->currentIndex();
     if (index < 0) return;
     if (const auto code = LossCodeForIndex(index, isModbusType()))
-        settings().VeskBusLossAction = *code;
+        veskOptionSettings().VeskBusLossAction = *code;
     else  // shown once the list has closed, so no wheel or key keeps moving it behind the box
         AfterControlAction::Show(this, [text = LossRefusalText(index, isModbusType())] {
             platform::MsgBox(text, platform::MsgButtons::Ok, QStringLiteral("Invalid Option Selected"),
@@ -329,13 +329,13 @@ void frmVeskOption::cboSigLoss_Click() {
 
 void frmVeskOption::cbBaudRate_Click() {
     if (ListFilling) return;
-    settings().VeskBusBaudCode = std::uint8_t(cbBaudRate->currentIndex() + 1);
+    veskOptionSettings().VeskBusBaudCode = std::uint8_t(cbBaudRate->currentIndex() + 1);
     ShowSettingsChanged();
 }
 
 void frmVeskOption::cboParity_Click() {
     if (ListFilling || cboParity->currentIndex() < 0 || cboStopBit->currentIndex() < 0) return;
-    settings().VeskBusLineFormat = std::uint8_t(cboStopBit->currentIndex() + 2 * cboParity->currentIndex());
+    veskOptionSettings().VeskBusLineFormat = std::uint8_t(cboStopBit->currentIndex() + 2 * cboParity->currentIndex());
     ShowSettingsChanged();
 }
 
@@ -346,7 +346,7 @@ bool frmVeskOption::StoreOptionControls() {
     if (!id) return false;
     if (cboActtype->currentIndex() >= 0)
         setWord(46, (word(46) & 0xFF00) | ActuatorTypeCode(cboActtype->currentIndex()));
-    StoreTag(settings(), txtTag->text());
+    StoreTag(veskOptionSettings(), txtTag->text());
     setWord(54, *id);
     return true;
 }
@@ -366,7 +366,7 @@ void frmVeskOption::cmdSendToZR_Click() {
     const std::vector<int> words = SendWords(lbltype->text(), UserDefs::CurrentUserType);
     bool ok = true;
     for (const int w : words) {
-        const std::uint16_t value = SentWord(settings(), w);
+        const std::uint16_t value = SentWord(veskOptionSettings(), w);
         ok = CommFuncs::PokeOptionEepromWord(channel, CommFuncs::Byte(w), CommFuncs::Byte(value & 0xFF),
                                              CommFuncs::Byte(value >> 8));
         if (!ok) break;

@@ -65,7 +65,7 @@ private:
 
 namespace {
 
-const QString kTitle = QStringLiteral("ZR-Kestrix");
+const QString kVeskSettingToolTitle = QStringLiteral("ZR-Kestrix");
 const QString kCommsError = QStringLiteral("Communications Error - Check link to Setting Tool");
 const QString kGetCommsError = QStringLiteral("Communication Error - Please check link with Setting Tool");
 const QString kOpenError = QStringLiteral("Error Opening file to transfer");
@@ -75,9 +75,9 @@ const QColor kGrey(0x80, 0x80, 0x80);
 const QColor kDarkBlue(0x00, 0x00, 0xC0);
 constexpr std::uint8_t kFormatCommand = 0x80;
 
-void message(const QString& text) { platform::MsgBox(text, platform::MsgButtons::Ok, kTitle); }
+void message(const QString& text) { platform::MsgBox(text, platform::MsgButtons::Ok, kVeskSettingToolTitle); }
 bool askYesNo(const QString& text) {
-    return platform::MsgBox(text, platform::MsgButtons::YesNo, kTitle) == platform::MsgResult::Yes;
+    return platform::MsgBox(text, platform::MsgButtons::YesNo, kVeskSettingToolTitle) == platform::MsgResult::Yes;
 }
 
 void styleSlotLabel(QLabel* label, bool bordered, const QString& background) {
@@ -568,7 +568,7 @@ void frmVeskSettingTool::cmdLoad_Click() {
     SendSlot = SelectedSlot;
     if (!imgConfigIcon[std::size_t(SendSlot - 1)]->isHidden() &&
         platform::MsgBox(QStringLiteral("This Operation will Replace the Existing File"), platform::MsgButtons::OkCancel,
-                         kTitle) != platform::MsgResult::Ok)
+                         kVeskSettingToolTitle) != platform::MsgResult::Ok)
         return;
 
     platform::FileDialogRequest request;
