@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTimer>
+#include <functional>
 
 #include "app/common/CommDef.h"
 #include "app/common/GetAndSaveSettings.h"
@@ -58,6 +60,22 @@ protected:
         QTimer::singleShot(ms, &w, [&w, x, y, button] { w.imgSetTool_MouseUp(button, x, y); });
         w.imgSetTool_MouseDown(button, x, y);
     }
+    // Presses a point with the left button and releases it as soon as `released` holds, however
+    // slowly a busy machine runs the repeat; a release that never comes is made after a generous
+    // 20 s so that a fault ends the test instead of hanging it.
+    void holdUntil(frmSettingTool& w, int x, int y, const std::function<bool()>& released) {
+        auto* check = new QTimer(&w);
+        QElapsedTimer since;
+        since.start();
+        QObject::connect(check, &QTimer::timeout, &w, [&w, x, y, check, released, since] {
+            if (!released() && since.elapsed() < 20000) return;
+            check->stop();
+            check->deleteLater();
+            w.imgSetTool_MouseUp(Qt::LeftButton, x, y);
+        });
+        check->start(10);
+        w.imgSetTool_MouseDown(Qt::LeftButton, x, y);
+    }
 
     MsgBoxRecorder boxes;
     QStringList sounds;  // the sound files played
@@ -82,7 +100,7 @@ TEST_F(VirtualTool, AClickSendsTheButtonsCodeOnceAndDrawsTheDisplay) {
 
 TEST_F(VirtualTool, HoldingRepeatsWithARisingRepeatByteAndATwoKeyPressUsesTheFirstKey) {
     frmSettingTool w;
-    hold(w, 1000, 1000, 1400);  // Increase, held for about 28 ticks: two sends or more
+    holdUntil(w, 1000, 1000, [this] { return keyFrames().size() >= 2; });  // Increase, held for two sends
     const QStringList held = keyFrames();
     ASSERT_GE(held.size(), 2);
     for (const QString& code : held) EXPECT_EQ(code, QStringLiteral("F300010810"));
@@ -102,11 +120,11 @@ TEST_F(VirtualTool, HoldingRepeatsWithARisingRepeatByteAndATwoKeyPressUsesTheFir
 }
 
 TEST_F(VirtualTool, AFailedExchangeEndsTheRepeatWithOneMessage) {
-    // The actuator stops answering while Increase is held; the release comes only much later
-    // (made while a message was up, it never reached the picture).
+    // The actuator stops answering while Increase is held; the release does not come during the
+    // test (made while a message was up, it never reached the picture): the failure alone ends it.
     actuator.faults().silentAlways = true;
     frmSettingTool w;
-    hold(w, 1000, 1000, 1500);
+    holdUntil(w, 1000, 1000, [] { return false; });
     EXPECT_EQ(boxes.texts(), QStringList{"Timeout attempting to send message"});
     EXPECT_EQ(keyFrames().size(), 1) << "nothing more is sent after the failure";
     EXPECT_FALSE(w.Repeating);
