@@ -79,32 +79,32 @@ TEST_P(SettingsNotSaved, OneMessagePerUserActionAndTheLogForTheProgramsOwn) {
     }
 }
 
-using Expect = SettingsNotSavedExpect;
+using NotSavedExpect = SettingsNotSavedExpect;
 
 INSTANTIATE_TEST_SUITE_P(
     Callers, SettingsNotSaved,
     ::testing::Values(
-        SettingsNotSavedCase{"LogInWindowLoads", [](SettingsNotSaved& t) { t.connectWindow(); }, Expect::LogOnly},
+        SettingsNotSavedCase{"LogInWindowLoads", [](SettingsNotSaved& t) { t.connectWindow(); }, NotSavedExpect::LogOnly},
         SettingsNotSavedCase{"LogInPortChosen",
                              [](SettingsNotSaved& t) {
                                  frmConnect& w = t.connectWindow();
                                  w.cboPort->setCurrentIndex(2);
                                  w.cboPort_Click();
                              },
-                             Expect::OneMessage},
+                             NotSavedExpect::OneMessage},
         SettingsNotSavedCase{"LogInModeClicked", [](SettingsNotSaved& t) { t.connectWindow().optMode[0]->click(); },
-                             Expect::OneMessage},
+                             NotSavedExpect::OneMessage},
         SettingsNotSavedCase{"LogInDongleClicked", [](SettingsNotSaved& t) { t.connectWindow().optDongle[2]->click(); },
-                             Expect::OneMessage},
+                             NotSavedExpect::OneMessage},
         // Eight values, one message.
         SettingsNotSavedCase{"LogInMainMenu", [](SettingsNotSaved& t) { t.connectWindow().imgMainMenu->clicked(); },
-                             Expect::OneMessage},
+                             NotSavedExpect::OneMessage},
         SettingsNotSavedCase{"LogInWindowClosed", [](SettingsNotSaved& t) { t.connectWindow().close(); },
-                             Expect::LogOnly},
-        SettingsNotSavedCase{"SerialLinkLoads", [](SettingsNotSaved& t) { t.serialWindow(); }, Expect::LogOnly},
+                             NotSavedExpect::LogOnly},
+        SettingsNotSavedCase{"SerialLinkLoads", [](SettingsNotSaved& t) { t.serialWindow(); }, NotSavedExpect::LogOnly},
         // Twelve values, one message.
         SettingsNotSavedCase{"SerialLinkRetriesChanged", [](SettingsNotSaved& t) { t.serialWindow().UpDown3->setValue(5); },
-                             Expect::OneMessage},
+                             NotSavedExpect::OneMessage},
         // A value saved at every key stroke: told once.
         SettingsNotSavedCase{"SerialLinkPhoneNumberTyped",
                              [](SettingsNotSaved& t) {
@@ -112,40 +112,40 @@ INSTANTIATE_TEST_SUITE_P(
                                  w.show();
                                  QTest::keyClicks(w.txtPhoneNumber, QStringLiteral("0123"));
                              },
-                             Expect::OneMessage},
+                             NotSavedExpect::OneMessage},
         SettingsNotSavedCase{"SerialLinkPageCheckCloses",
                              [](SettingsNotSaved& t) {
                                  Comms& w = t.serialWindow();
                                  PageOpenFlags::MenuPageOpen = false;
                                  w.tmrsecs_Timer();
                              },
-                             Expect::LogOnly},
+                             NotSavedExpect::LogOnly},
         SettingsNotSavedCase{"IrDALinkRetriesChanged", [](SettingsNotSaved& t) { t.irdaWindow().UpDown3->setValue(5); },
-                             Expect::OneMessage},
+                             NotSavedExpect::OneMessage},
         SettingsNotSavedCase{"IrDALinkHidden", [](SettingsNotSaved& t) { t.irdaWindow().cmdHide->click(); },
-                             Expect::OneMessage},
+                             NotSavedExpect::OneMessage},
         SettingsNotSavedCase{"IrDALinkPageCheckCloses",
                              [](SettingsNotSaved& t) {
                                  IrDAComms& w = t.irdaWindow();
                                  PageOpenFlags::MenuPageOpen = false;
                                  w.tmrsecs_Timer();
                              },
-                             Expect::LogOnly},
-        SettingsNotSavedCase{"ModemSetupLoads", [](SettingsNotSaved&) { frmZRModemControl dialog; }, Expect::LogOnly},
+                             NotSavedExpect::LogOnly},
+        SettingsNotSavedCase{"ModemSetupLoads", [](SettingsNotSaved&) { frmZRModemControl dialog; }, NotSavedExpect::LogOnly},
         SettingsNotSavedCase{"ModemSetupModeClicked",
                              [](SettingsNotSaved&) {
                                  frmZRModemControl dialog;
                                  dialog.show();
                                  dialog.optMode[2]->click();  // the first use selected Off
                              },
-                             Expect::OneMessage},
+                             NotSavedExpect::OneMessage},
         // Four values, one message.
         SettingsNotSavedCase{"ModemSetupOk",
                              [](SettingsNotSaved&) {
                                  frmZRModemControl dialog;
                                  dialog.cmdOK->click();
                              },
-                             Expect::OneMessage},
+                             NotSavedExpect::OneMessage},
         // Eight values, one message.
         SettingsNotSavedCase{"SpoolPageLeft",
                              [](SettingsNotSaved&) {
@@ -153,12 +153,12 @@ INSTANTIATE_TEST_SUITE_P(
                                  page.show();
                                  page.MainMenu_Click();
                              },
-                             Expect::OneMessage},
+                             NotSavedExpect::OneMessage},
         SettingsNotSavedCase{"ConfigurePageValuesKept", [](SettingsNotSaved&) { ConfigPageStore::saveControlSettings(); },
-                             Expect::LogOnly},
+                             NotSavedExpect::LogOnly},
         SettingsNotSavedCase{"ConfigurationFileFolderKept",
                              [](SettingsNotSaved&) { ConfigPageStore::saveConfigFilePath(QStringLiteral("/tmp/a.ucf")); },
-                             Expect::LogOnly}),
+                             NotSavedExpect::LogOnly}),
     [](const ::testing::TestParamInfo<SettingsNotSavedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
