@@ -23,10 +23,27 @@ frmTest* linkLossTestPage(LinkLoss& f) {
     return linkLossShown(new frmTest);
 }
 
+// A command of the EEPROM page's engineering toolbox, open to the wizard user: the link dies at its `dieAfter`-th request,
+// its question answered Yes.
+LinkLossRow linkLossToolboxRow(const char* name, int dieAfter, QPushButton* frmSoftware::*command) {
+    return {name, dieAfter, [command](LinkLoss& f) {
+                UserDefs::CurrentUserType = QString::fromLatin1(UserDefs::kWizardType);  // the toolbox's user
+                auto* page = linkLossShown(new frmSoftware);
+                f.boxes.answers.push_back(platform::MsgResult::Yes);
+                linkLossClick(page->*command);
+                UserDefs::CurrentUserType = QString::fromLatin1(UserDefs::kServiceUser);
+                return (page->*command)->isEnabled() && page->CmdGet->isEnabled();
+            }};
+}
+
 TEST_F(LinkLoss, EngineeringCommandsStopAtTheLoss) {
     runRows({
         linkLossClickRow<frmSoftware>("EEPROM page Get", 2, &frmSoftware::CmdGet),
         linkLossAfterGetRow<frmSoftware>("EEPROM page Send", 2, &frmSoftware::CmdGet, &frmSoftware::cmdSend),
+        linkLossToolboxRow("EEPROM page Half Protect", 1, &frmSoftware::cmdHalfProt),
+        linkLossToolboxRow("EEPROM page Factory Defaults", 1, &frmSoftware::cmdFD),
+        linkLossToolboxRow("EEPROM page RAM view", 3, &frmSoftware::cmdRAMview),
+        linkLossToolboxRow("EEPROM page view datalogger", 3, &frmSoftware::cmdViewDataloggerBottom),
         {"sensor replacement Calibrate", 2,
          [](LinkLoss&) {
              auto* window = linkLossShown(new frmNewTorqueCal);
