@@ -9,6 +9,11 @@ namespace platform {
 
 namespace {
 
+long long& requestedWaitMs() {
+    static long long total = 0;
+    return total;
+}
+
 WaitBracket& bracket() {
     static WaitBracket installed;
     return installed;
@@ -31,7 +36,10 @@ public:
 
 void SetWaitBracket(WaitBracket b) { bracket() = std::move(b); }
 
+long long RequestedWaitMs() { return requestedWaitMs(); }
+
 bool PumpEvents(int ms, const std::function<bool()>& wakeWhen) {
+    if (ms > 0) requestedWaitMs() += ms;
     const auto raised = [&] { return wakeWhen && wakeWhen(); };
     QElapsedTimer clock;
     clock.start();
@@ -57,6 +65,7 @@ bool PumpEvents(int ms, const std::function<bool()>& wakeWhen) {
 }
 
 void SleepMs(int ms) {
+    if (ms > 0) requestedWaitMs() += ms;
     if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
 }
 

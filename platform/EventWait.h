@@ -14,6 +14,11 @@ bool PumpEvents(int ms, const std::function<bool()>& wakeWhen = {});
 // Blocks the thread for ms milliseconds without letting any event run.
 void SleepMs(int ms);
 
+// The milliseconds asked for by every PumpEvents and SleepMs so far: the program's own account of
+// how long it chose to wait. Unlike the wall clock it does not grow on a busy machine, so a bound
+// on a command's waiting can be checked with it.
+long long RequestedWaitMs();
+
 // Every event-running wait, outermost and nested alike, calls `begins` before it lets the first
 // event run and `ends` when it returns. The window layer installs its input gate here (see
 // InputGate.h), so no click starts a second command inside one that is waiting; without a

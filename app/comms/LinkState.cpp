@@ -4,6 +4,7 @@
 #include "app/comms/CommsLinks.h"
 #include "app/comms/CommsLog.h"
 #include "app/comms/LinkTransport.h"
+#include "platform/EventWait.h"
 #include "platform/MsgBox.h"
 
 namespace LinkState {
@@ -11,6 +12,7 @@ namespace {
 struct State {
     bool lost = false;
     QString reason;
+    long long waitedAtLoss = 0;
 };
 State& state() {
     static State s;
@@ -43,6 +45,7 @@ void MarkLost(const QString& reason) {
     if (s.lost) return;
     s.lost = true;
     s.reason = reason;
+    s.waitedAtLoss = platform::RequestedWaitMs();
     // On the log of the link that went, without bringing up a link window for it.
     LinkTransport* link = CommDef::LinkMode == 1 ? CommsLinks::irdaLink() : CommsLinks::loadedSerialLink();
     if (link) link->log().AppendText(QStringLiteral("Link lost: ") + reason);
@@ -65,6 +68,8 @@ bool ReportPortError(QSerialPort::SerialPortError error) {
     MarkLost(loss);
     return true;
 }
+
+long long WaitedSinceLossMs() { return Lost() ? platform::RequestedWaitMs() - state().waitedAtLoss : 0; }
 
 void Clear() {
     state() = State{};

@@ -42,6 +42,10 @@ QString LossForPortError(QSerialPort::SerialPortError error);
 // Marks the link lost when `error` is one of those; true when it was.
 bool ReportPortError(QSerialPort::SerialPortError error);
 
+// The milliseconds of waiting the program asked for since the loss (0 while the link is whole):
+// how long the command that met the loss went on waiting, on the program's own account.
+long long WaitedSinceLossMs();
+
 // A new log-in: the link it brings up starts whole.
 void Clear();
 void reset();
