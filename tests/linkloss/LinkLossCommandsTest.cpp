@@ -73,6 +73,8 @@ TEST_F(LinkLoss, EveryCommandStopsAtTheLossWithOneMessage) {
              page->imgSetTool_MouseDown(Qt::LeftButton, 1000, 1000);  // Increase
              return page->cmdUpdate->isEnabled() && !page->Repeating;
          }},
+        linkLossClickRow<frmSettingTool>("virtual setting tool Update", 1, &frmSettingTool::cmdUpdate),
+        linkLossClickRow<frmSettingTool>("virtual setting tool Get Password", 2, &frmSettingTool::cmdGetPassword),
         {"event monitor Start", 1,
          [](LinkLoss&) {
              auto* page = linkLossShown(new frmSpool);
