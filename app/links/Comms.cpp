@@ -562,6 +562,7 @@ void Comms::cmdSendHex_Click() {
 
 std::optional<int> Comms::modemLineBits() const {
     if (!comm_->portOpen()) return std::nullopt;
+    if (lineBitsSource) return lineBitsSource();
     int bits = 0;
     if (::ioctl(int(comm_->port().handle()), TIOCMGET, &bits) != 0) return std::nullopt;
     return bits;
@@ -588,6 +589,9 @@ void Comms::UpdateModemLamps() {
         if (changed & TIOCM_CTS) ShowCommEvent(CommsLineEvents::kEventCts);
         if (changed & TIOCM_DSR) ShowCommEvent(CommsLineEvents::kEventDsr);
         if (changed & TIOCM_CD) ShowCommEvent(CommsLineEvents::kEventCd);
+        // The modem dropping its carrier under a call that someone is logged in over ends the
+        // link, as its NO CARRIER does (a modem set to quiet or numeric results says no word).
+        if ((changed & TIOCM_CD) && !(*bits & TIOCM_CD)) carrierDropped(QStringLiteral("The modem dropped the carrier (DCD)."));
         if ((changed & TIOCM_RI) && (*bits & TIOCM_RI)) ShowCommEvent(CommsLineEvents::kEventRing);
     }
     lastLineBits_ = bits;
@@ -739,6 +743,13 @@ void Comms::hangUpBeforeClosing() {
     waitLettingEventsRun(ModemDialling::timings().answerWaitMs, [&] { return modemMessages_ != answered; });
 }
 
+bool Comms::carrierDropped(const QString& reason) {
+    const bool loggedInCall = callUp_ && !UserDefs::LoggedInUser.isEmpty();
+    callUp_ = false;
+    if (loggedInCall) LinkState::MarkLost(reason);
+    return loggedInCall;
+}
+
 void Comms::ProcessModemMsg(const QByteArray& message) {
     const BusyScope busy(*this);
     ++modemMessages_;
@@ -754,14 +765,12 @@ void Comms::ProcessModemMsg(const QByteArray& message) {
     if (action.connects) callUp_ = true;
     // A call that dropped while someone is logged in over it (not one the user hung up, which
     // clears callUp_ first) ends the link: whatever answers a new call is reached only through
-    // the next log-in, which identifies it, so no redial follows it.
-    const bool callDropped = action.lostCarrier && callUp_ && !UserDefs::LoggedInUser.isEmpty();
-    if (action.lostCarrier) callUp_ = false;
+    // the next log-in, which identifies it, so no redial follows it. Any other lost carrier ends
+    // the call as well.
     if (action.enablesDial) cmdDial->setEnabled(true);
-    if (callDropped) {
+    if (action.lostCarrier && carrierDropped(QStringLiteral("The modem lost the call (NO CARRIER)."))) {
         ModemOK = true;
         datawaiting = false;
-        LinkState::MarkLost(QStringLiteral("The modem lost the call (NO CARRIER)."));
         return;
     }
     if (action.lostCarrier && chkRedial->isChecked()) {

@@ -56,6 +56,9 @@ public:
     // The modem reported a connection (CONNECT) since this window loaded, and no lost carrier
     // or hang-up since: requests now reach the far end.
     bool modemCallUp() const { return callUp_; }
+    // Where the lamps read the modem lines (TIOCM bits; none when the port cannot report them):
+    // the port when empty. Tests give lines that a pseudo-terminal cannot have.
+    static inline std::function<std::optional<int>()> lineBitsSource;
     // The line settings the log-in chooses ("115200,n,8,1"): only the bit rate is read, the
     // rest is always 8 data bits, no parity, 1 stop bit.
     void setLineSettings(const QString& settings);
@@ -179,6 +182,9 @@ private:
     // The status line and lamps once the link is lost.
     void showLinkLost();
     std::optional<int> modemLineBits() const;
+    // The call ended without the user's hang-up: when someone is logged in over it, the link is
+    // lost with this reason (true).
+    bool carrierDropped(const QString& reason);
     // Waits ms milliseconds, or until `done` (when given) is true.
     void waitLettingEventsRun(int ms, const std::function<bool()>& done = {});
     // Sends the hang-up string piece by piece, with its pauses, logging each piece.

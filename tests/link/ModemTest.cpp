@@ -1,6 +1,7 @@
 // Modem dialling: the result words and the hang-up string, the simulated modem, and the serial
 // link window dialling through the simulated modem to a simulated actuator on a pseudo-terminal.
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -9,7 +10,9 @@
 #include "app/common/CommDef.h"
 #include "app/comms/CommFuncs.h"
 #include "app/links/Comms.h"
+#include "app/comms/CommsLineEvents.h"
 #include "app/comms/CommsLinks.h"
+#include "app/comms/LinkState.h"
 #include "app/comms/ModemDialling.h"
 #include "app/common/GlobalsAndDefs.h"
 #include "app/common/PageOpenFlags.h"
@@ -247,6 +250,8 @@ protected:
     void TearDown() override {
         delete Comms::loadedWindow();
         CommsLinks::reset();
+        Comms::lineBitsSource = {};
+        LinkState::reset();
     }
 
     Comms* window() { return Comms::window(); }
@@ -322,6 +327,42 @@ TEST_F(ModemLink, LostCarrierWithoutRedialEnablesDial) {
     EXPECT_TRUE(w->cmdDial->isEnabled());
     platform::PumpEvents(200);
     EXPECT_EQ(inModem<QStringList>([this] { return modem.commands(); }).count(QStringLiteral("ATDT0123456")), 1);
+}
+
+// The modem drops its carrier (DCD) under a call, as a modem set to quiet results does without a
+// word: with someone logged in over the call the link is lost; without, only the line event shows.
+TEST_F(ModemLink, CarrierDroppedUnderALoggedInCallIsALostLink) {
+    for (const bool loggedIn : {false, true}) {
+        SCOPED_TRACE(loggedIn);
+        LinkState::reset();
+        UserDefs::LoggedInUser = loggedIn ? QStringLiteral("Ann") : QString();
+        Comms* w = window();
+        ASSERT_NE(w, nullptr);
+        w->cmdDial->click();
+        ASSERT_TRUE(waitForStatus(QStringLiteral("CONNECTED")));
+        boxes.messages.clear();
+        int lines = TIOCM_CD | TIOCM_DSR | TIOCM_CTS;
+        Comms::lineBitsSource = [&lines] { return std::optional<int>(lines); };
+        w->tmrRxLed_Timer();
+        ASSERT_FALSE(LinkState::Lost());
+
+        lines &= ~TIOCM_CD;
+        w->tmrRxLed_Timer();
+        EXPECT_EQ(w->lblStatMsg->text(), CommsLineEvents::EventLine(CommsLineEvents::kEventCd));
+        EXPECT_EQ(LinkState::Lost(), loggedIn);
+        EXPECT_FALSE(w->modemCallUp());
+        if (loggedIn) {
+            EXPECT_EQ(LinkState::LostReason(), QStringLiteral("The modem dropped the carrier (DCD)."));
+            EXPECT_EQ(boxes.texts(), QStringList{LinkState::NoticeText()});
+            EXPECT_EQ(status(), QStringLiteral("LINK LOST - Log In again"));
+        } else {
+            EXPECT_TRUE(boxes.messages.empty());
+        }
+        Comms::lineBitsSource = {};
+        // Back on hook for the next case.
+        runner.call([this] { modem.dropLine(); });
+        platform::PumpEvents(300, [this] { return status() == QStringLiteral("NO DATA CARRIER"); });
+    }
 }
 
 TEST_F(ModemLink, HangUpEscapesAndHangsUp) {
