@@ -12,9 +12,8 @@ if ! command -v stress-ng >/dev/null; then
   $sudo_cmd apt-get install -y stress-ng >/dev/null
 fi
 
+bash "$root/scripts/build-test.sh"
 build="$root/build/test"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZR_SANITIZE=ON -DZR_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)"
 
 workers=$((2 * $(nproc)))
 echo "== Starting stress-ng with $workers CPU workers"

@@ -5,16 +5,11 @@
 # the fonts the programs use: no display, no hardware. (The IrDA stack module has no window.)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-echo "== Checking the Debian packages the build needs"
-bash "$root/scripts/install-deps.sh"
-
 # The windows come from the layout check's catalogue of windows, built in the test build.
 build="$root/build/test"
 out="$root/build/screenshots"
-echo "== Configuring the test build in $build"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZR_SANITIZE=ON >/dev/null
-echo "== Building the window catalogue (test_windows) and the program folder's language file"
-cmake --build "$build" -j "$(nproc)" --target test_windows zr_resources
+echo "== Building the window catalogue (test_windows) and the program folder's language file in $build"
+bash "$root/scripts/build-test.sh" test_windows zr_resources
 
 echo "== Rendering the windows into $out"
 rm -rf "$out"

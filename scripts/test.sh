@@ -1,12 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything with the address and undefined-behaviour sanitizers and runs every test area
 # (one ctest entry per test program); arguments go to ctest, e.g. -R session for one area.
+# Many areas spend much of their time waiting on timers and simulated peers, so ctest runs twice
+# as many areas as there are cores (the tests pass at that load and more: scripts/load-check.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$root/scripts/install-deps.sh"
-
-build="$root/build/test"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZR_SANITIZE=ON -DZR_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)"
-cd "$build"
-QT_QPA_PLATFORM=offscreen ctest -j "$(nproc)" --output-on-failure "$@"
+bash "$root/scripts/build-test.sh"
+cd "$root/build/test"
+QT_QPA_PLATFORM=offscreen ctest -j "$((2 * $(nproc)))" --output-on-failure "$@"

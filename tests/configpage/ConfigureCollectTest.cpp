@@ -166,7 +166,9 @@ TEST(ConfigureCollect, PartTurnTravelIsScaledToThePartTurnCounts) {
         const double perTurn = c.zrtType < 3 ? 4228 : 3999;
         EXPECT_DOUBLE_EQ(v.Turns, c.turns * perTurn / 48);
         // Packing writes Turns x 48 above the base count: a quarter turn of type 0 is 1057 counts.
-        if (c.zrtType == 0) EXPECT_DOUBLE_EQ(v.Turns * 48, 1057);
+        if (c.zrtType == 0) {
+            EXPECT_DOUBLE_EQ(v.Turns * 48, 1057);
+        }
     }
 }
 

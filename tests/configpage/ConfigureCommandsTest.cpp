@@ -454,7 +454,9 @@ TEST_F(ConfigureCommands, SetLimitClosedKeepsTheSpanOrRefuses) {
         EXPECT_EQ(countAt(sim.model().ram, 68), c.openAfter);
         EXPECT_EQ(countAt(sim.model().ram, 0), c.positionAfter);
         ASSERT_EQ(boxes.messages.size(), c.message == 0 ? 2u : 3u);
-        if (c.message > 0) EXPECT_EQ(boxes.messages[2].text, language::LangText[std::size_t(c.message)]);
+        if (c.message > 0) {
+            EXPECT_EQ(boxes.messages[2].text, language::LangText[std::size_t(c.message)]);
+        }
         if (c.message == 0) {
             EXPECT_EQ(page->txtTurns->text(), QStringLiteral("75.000")) << "the span re-read";
             EXPECT_EQ(page->txtCurrentPosition->text(), QStringLiteral("0.000"));

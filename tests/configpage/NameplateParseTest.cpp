@@ -220,7 +220,9 @@ TEST(NameplateParse, GarbledTextsStillFillThePlate) {
     const NameplateView empty = parsed(QString());
     EXPECT_EQ(empty.layout, Layout::OldShort);
     for (int box = 0; box < kBoxCount; ++box)
-        if (empty.txtVNPVisible[box]) EXPECT_TRUE(empty.txtVNP[box].isEmpty()) << box;
+        if (empty.txtVNPVisible[box]) {
+            EXPECT_TRUE(empty.txtVNP[box].isEmpty()) << box;
+        }
     // A text of dots (an unwritten area) is one field.
     const NameplateView dots = parsed(QString(66, u'.'));
     EXPECT_EQ(dots.txtVNP[0], QString(66, u'.'));

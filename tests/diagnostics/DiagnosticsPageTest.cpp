@@ -112,7 +112,9 @@ TEST_F(DiagnosticsPage, AFailedReadClearsTheEarlierVerdictsAndLightsThisRunsLamp
     EXPECT_TRUE(lit(d->lblControl)) << "the group lamps of this run";
     EXPECT_FALSE(lit(d->lblBattery)) << "the fault word was never read";
     for (const QLineEdit* box : d->txtResult)
-        if (box) EXPECT_TRUE(box->text().isEmpty()) << box->objectName().toStdString();
+        if (box) {
+            EXPECT_TRUE(box->text().isEmpty()) << box->objectName().toStdString();
+        }
     EXPECT_EQ(d->AlarmCount(), 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(d->cmdStart->isEnabled());

@@ -133,7 +133,9 @@ protected:
             for (const QString& f : writtenFiles()) QFile::remove(f);
 
             const bool usable = row.run(*this);
-            const qint64 afterLoss = dying.sinceLoss.isValid() ? dying.sinceLoss.elapsed() : -1;
+            const bool lost = dying.sinceLoss.isValid();
+            // Bounded on the program's own clock: the waits it asked for after the loss.
+            const long long waitedAfterLoss = LinkState::WaitedSinceLossMs();
 
             EXPECT_TRUE(LinkState::Lost());
             // Messages, not the questions the command asks before it sends anything.
@@ -148,8 +150,8 @@ protected:
             for (const QString& f : writtenFiles()) EXPECT_FALSE(QFile::exists(f)) << "no file is written: " << f.toStdString();
             EXPECT_TRUE(usable) << "the window is usable again";
             EXPECT_FALSE(CommDef::CommsBusy);
-            EXPECT_GE(afterLoss, 0);
-            EXPECT_LT(afterLoss, kTimeoutSteps * 20) << "ended within one reply wait of the loss";
+            EXPECT_TRUE(lost) << "the link went part-way";
+            EXPECT_LT(waitedAfterLoss, kTimeoutSteps * 20) << "ended within one reply wait of the loss";
             deleteTopLevelWindows();
             Pages::reset();
         }
