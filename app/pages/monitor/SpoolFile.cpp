@@ -162,7 +162,7 @@ std::optional<QString> SpoolWriter::write(const QByteArray& bytes) {
         return std::nullopt;
     }
     const QString why = device_->errorString();
-    // A piece of the record that did not fit is cut off, so the file ends with a whole record.
+    // Whatever of the record did not fit is cut off, so the file ends with a whole record.
     if (auto* file = qobject_cast<QFileDevice*>(device_.get())) file->resize(bytesWritten_);
     QString kept;
     if (records_ > 0)
