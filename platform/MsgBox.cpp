@@ -55,18 +55,30 @@ void HoldBackPlainMessagesUntilNextAction() { heldBack() = true; }
 bool PlainMessagesHeldBack() { return heldBack(); }
 void NextUserAction() { heldBack() = false; }
 
+namespace {
+MsgResult present(const MsgBoxRequest& req) {
+    if (msgHook()) return msgHook()(req);
+
+    if (msgPresenter()) return msgPresenter()(req);
+    // No window can show it: the message goes to the log and the first button answers.
+    qWarning("%s: %s", qUtf8Printable(req.title), qUtf8Printable(req.text));
+    return MsgBoxDefaultAnswer(req.buttons);
+}
+}  // namespace
+
 MsgResult MsgBox(const QString& text, MsgButtons buttons, const QString& title, MsgIcon icon, int defaultButton) {
     const MsgBoxRequest req{text, title.isEmpty() ? defaultTitle() : title, buttons, icon, defaultButton};
     if (heldBack() && buttons == MsgButtons::Ok) {
         qInfo("Held back (the action has failed already): %s", qUtf8Printable(req.text));
         return MsgResult::Ok;
     }
-    if (msgHook()) return msgHook()(req);
+    return present(req);
+}
 
-    if (msgPresenter()) return msgPresenter()(req);
-    // No window can show it: the message goes to the log and the first button answers.
-    qWarning("%s: %s", qUtf8Printable(req.title), qUtf8Printable(req.text));
-    return MsgBoxDefaultAnswer(buttons);
+void TellActionFailed(const QString& text, const QString& title, MsgIcon icon) {
+    if (heldBack()) return;
+    heldBack() = true;
+    present(MsgBoxRequest{text, title.isEmpty() ? defaultTitle() : title, MsgButtons::Ok, icon, 0});
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText, bool* cancelled) {

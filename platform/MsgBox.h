@@ -42,6 +42,12 @@ void HoldBackPlainMessagesUntilNextAction();
 bool PlainMessagesHeldBack();
 void NextUserAction();
 
+// Shows the message that says why the whole action failed, then holds back the action's further
+// plain messages. The hold-back starts before the box opens: while the user reads it, the event
+// loop runs (timers fire, ports report), and whatever fails meanwhile stays quiet instead of
+// stacking a second box on the first. Shows nothing when plain messages are held back already.
+void TellActionFailed(const QString& text, const QString& title, MsgIcon icon = MsgIcon::Exclamation);
+
 struct InputBoxRequest {
     QString prompt;
     QString title;

@@ -7,6 +7,7 @@
 #include "app/common/CommDef.h"
 #include "app/comms/CoreExchange.h"
 #include "app/comms/Frames.h"
+#include "app/comms/LinkState.h"
 #include "app/common/SoftwareVersion.h"
 #include "app/common/GlobalsAndDefs.h"
 #include "app/common/UtilityFuncs.h"
@@ -83,6 +84,10 @@ bool PokeContRegWord(Byte reg, Byte low, Byte high, Integer function) {
 bool SendSimpleCommand(Byte function) {
     FuncRequest r = MakeRequest(function);
     return ZRfunc(r);
+}
+
+void ProtectEeprom() {
+    if (!LinkState::Lost()) SendSimpleCommand(0x11);
 }
 
 bool PokeEepromTwoBytes(Integer address, Byte b0, Byte b1) {

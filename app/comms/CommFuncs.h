@@ -40,6 +40,9 @@ bool PeekContRegWord(Byte reg, Long& value);
 bool PokeContRegWord(Byte reg, Byte low, Byte high, Integer function);
 // A request with no parameters (0x10 unprotects the EEPROM, 0x11 protects it).
 bool SendSimpleCommand(Byte function);
+// Protects the EEPROM again (0x11) after writes, whatever they gave. Over a lost link nothing
+// reaches the actuator, so the request is not tried: the command ends at the loss.
+void ProtectEeprom();
 // Writes two EEPROM bytes at address, address + 1 (function 0x80 + address bit 8); true when the
 // actuator answers with the two bytes.
 bool PokeEepromTwoBytes(Integer address, Byte b0, Byte b1);

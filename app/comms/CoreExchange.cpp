@@ -42,6 +42,7 @@ const QString kPortNotOpen = QStringLiteral("Error 2203: ZRfunc found port not o
 // opens its port) and must have its port open.
 bool lostLink() {
     if (!LinkState::Lost()) return false;
+    LinkState::NoteRefused();
     LinkState::TellUser();
     return true;
 }

@@ -5,7 +5,6 @@
 namespace EepromWrites {
 namespace {
 constexpr CommFuncs::Byte kUnprotectEeprom = 0x10;
-constexpr CommFuncs::Byte kProtectEeprom = 0x11;
 }  // namespace
 
 BracketResult WriteUnprotected(const std::function<bool(bool unprotectAnswered)>& writes) {
@@ -14,10 +13,10 @@ BracketResult WriteUnprotected(const std::function<bool(bool unprotectAnswered)>
     try {
         result.written = writes(result.unprotectAnswered);
     } catch (...) {
-        CommFuncs::SendSimpleCommand(kProtectEeprom);
+        CommFuncs::ProtectEeprom();
         throw;
     }
-    CommFuncs::SendSimpleCommand(kProtectEeprom);
+    CommFuncs::ProtectEeprom();
     return result;
 }
 

@@ -12,7 +12,6 @@ namespace CommFuncs {
 namespace {
 
 constexpr Byte kUnprotectEeprom = 0x10;
-constexpr Byte kProtectEeprom = 0x11;
 constexpr int kEepromSize = EEPromDatDefs::kImageSize;  // 512 bytes, addresses 0-0x1FF
 constexpr int kLastEepromAddress = kEepromSize - 1;
 // The image's upper half goes to the same RAM addresses as the lower: image byte 256 + a to a.
@@ -72,7 +71,7 @@ bool inImage(int first, int last) { return 0 <= first && first <= last && last <
 
 bool WriteEepromString(const QString& text, Integer start) {
     const bool ok = writeTextBytes(text, start);
-    SendSimpleCommand(kProtectEeprom);  // error or not
+    ProtectEeprom();  // error or not
     return ok;
 }
 

@@ -3,6 +3,7 @@
 #include "app/common/CommDef.h"
 #include "app/comms/CommsLinks.h"
 #include "app/comms/CommsLog.h"
+#include "app/comms/LinkGate.h"
 #include "app/comms/LinkTransport.h"
 #include "platform/EventWait.h"
 #include "platform/MsgBox.h"
@@ -13,6 +14,7 @@ struct State {
     bool lost = false;
     QString reason;
     long long waitedAtLoss = 0;
+    int refused = 0;
 };
 State& state() {
     static State s;
@@ -34,10 +36,7 @@ QString NoticeText() {
 }
 
 void TellUser() {
-    if (platform::PlainMessagesHeldBack()) return;
-    platform::MsgBox(NoticeText(), platform::MsgButtons::Ok, QStringLiteral("Link Lost"),
-                     platform::MsgIcon::Exclamation);
-    platform::HoldBackPlainMessagesUntilNextAction();
+    platform::TellActionFailed(NoticeText(), QStringLiteral("Link Lost"), platform::MsgIcon::Exclamation);
 }
 
 void MarkLost(const QString& reason) {
@@ -69,10 +68,14 @@ bool ReportPortError(QSerialPort::SerialPortError error) {
     return true;
 }
 
+void NoteRefused() { ++state().refused; }
+int RefusedSinceLoss() { return state().refused; }
+
 long long WaitedSinceLossMs() { return Lost() ? platform::RequestedWaitMs() - state().waitedAtLoss : 0; }
 
 void Clear() {
     state() = State{};
+    LinkGate::reset();
     platform::NextUserAction();
 }
 

@@ -30,7 +30,8 @@ void MarkLost(const QString& reason);
 
 // Tells the user that the link is lost and that logging in again is the way back: once for each
 // user action. The rest of that action's plain messages are held back (its status line says that
-// it failed), so one failed action gives one message.
+// it failed), so one failed action gives one message. The hold-back starts as the box opens, so a
+// timer, a port report or an IrDA event that meets the loss while the user reads it stays quiet.
 void TellUser();
 // The message of TellUser.
 QString NoticeText();
@@ -42,11 +43,16 @@ QString LossForPortError(QSerialPort::SerialPortError error);
 // Marks the link lost when `error` is one of those; true when it was.
 bool ReportPortError(QSerialPort::SerialPortError error);
 
+// An exchange, or a raw write, refused because the link is lost: a command that went on after
+// the loss instead of stopping at its first failure (the gate stops commands before they try).
+void NoteRefused();
+int RefusedSinceLoss();
+
 // The milliseconds of waiting the program asked for since the loss (0 while the link is whole):
 // how long the command that met the loss went on waiting, on the program's own account.
 long long WaitedSinceLossMs();
 
-// A new log-in: the link it brings up starts whole.
+// A new log-in: the link it brings up starts whole, and nothing has been read over it.
 void Clear();
 void reset();
 

@@ -6,6 +6,8 @@
 #include "app/common/CommDef.h"
 #include "app/comms/CommFuncs.h"
 #include "app/comms/CommsLinks.h"
+#include "app/comms/LinkGate.h"
+#include "app/comms/LinkState.h"
 #include "app/comms/LinkTransport.h"
 #include "app/config/SettingsPacking.h"
 #include "app/common/EEPromDatDefs.h"
@@ -106,7 +108,8 @@ std::int16_t FetchActuatorConfig() {
     ConfigControlSettings::SettingsVersion = GlobalsAndDefs::MainSoftwareType;
 
     CheckOptions();
-    if (!OptionCardReads::ReadOptionCards()) return optionFailure();
+    // The probe stops at a lost link; so does the fetch, before the option cards are asked.
+    if (LinkState::Lost() || !OptionCardReads::ReadOptionCards()) return optionFailure();
 
     if (!fetchImageBlocks()) return blockFailure();
 
@@ -114,6 +117,7 @@ std::int16_t FetchActuatorConfig() {
     ConfigControlSettings::UnpackEEPROMImage();
 
     GetAndSaveSettings::SettingsLoaded = true;
+    LinkGate::NoteRead(LinkGate::Read::Settings);
     return ConfigFetchResult::Success;
 }
 

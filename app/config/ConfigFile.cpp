@@ -5,6 +5,7 @@
 
 #include "app/common/CommDef.h"
 #include "app/common/SoftwareVersion.h"
+#include "app/comms/LinkGate.h"
 #include "app/common/ConfigControlSettings.h"
 #include "app/config/ConfigFileText.h"
 #include "app/config/ImageHexLine.h"
@@ -157,6 +158,8 @@ bool LoadConfigFile(bool toCompareImage, const QString& path) {
     StagedLoad staged;
     for (const QString& line : text.lines) staged.readLine(line);
     staged.commit(toCompareImage);
+    // Settings from a file are the user's choice, whichever actuator is connected.
+    if (!toCompareImage) LinkGate::NoteRead(LinkGate::Read::Settings);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "app/config/OptionProbe.h"
 
 #include "app/common/CommDef.h"
+#include "app/comms/LinkState.h"
 #include "app/comms/CommFuncs.h"
 #include "app/comms/CoreExchange.h"
 #include "app/comms/Frames.h"
@@ -159,6 +160,13 @@ void RunProbe(ProbeView& view) {
     const std::int16_t versionTimeout = CommDef::CommsTimeout;
     CommDef::CommsTimeout = timing().optionTimeoutSteps;
     probeChannel(3, kOptReq3B, "No Option 1 Found", view);
+    // A channel without a module simply does not answer; a lost link answers nothing more, so
+    // the probe ends there instead of asking the second channel.
+    if (LinkState::Lost()) {
+        CommDef::CommsTimeout = versionTimeout;
+        view.setProgress(100);
+        return;
+    }
 
     view.setProgress(50);
     UtilityFuncs::WaitMs(timing().pauseBetweenMs);

@@ -73,6 +73,8 @@ protected:
         Pages::reset();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         CommDef::LinkMode = 2;
+        CommDef::ConnectMode = 2;
+        settingsReadOverThisLink();
         CommDef::CommsTimeout = 5;
         CommDef::CommsRetries = 1;
         CommsLinks::setSerialLinkFactory([this] { return &link; });

@@ -1,6 +1,7 @@
 // The configuration page collecting its controls: a configuration shown and collected again
 // comes back as it went in, or as the display normalises it; closing the page keeps its values
 // in the settings store; a value that does not fit changes nothing.
+#include <QApplication>
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -178,7 +179,8 @@ TEST_F(ConfigureCollectPageTest, ClosingAPageWithoutAConfigurationKeepsTheDesign
 TEST_F(ConfigureCollectPageTest, AValueThatDoesNotFitIsReportedAndChangesNothing) {
     frmConfigure* page = openPage();
     page->hsbLevel[3]->setValue(77);
-    boxes.messages.clear();  // the notice that the settings were modified
+    QApplication::processEvents();  // the notice that the settings were modified comes up
+    boxes.messages.clear();
     page->cmbLanguage->setCurrentIndex(-1);  // a typed text that names no language
     const ConfigureCollect::Values before = ConfigureCollect::currentValues(0);
 

@@ -25,6 +25,7 @@ protected:
         language::SelectLanguage(1);
         resetShared();
         GetAndSaveSettings::SettingsLoaded = true;
+        settingsReadOverThisLink();
         UserDefs::LoggedInUser = QStringLiteral("Ann");
         UserDefs::CurrentUserType = QStringLiteral("Tazmek");
     }

@@ -9,6 +9,7 @@
 #include <QSerialPort>
 #include <QTest>
 
+#include "app/comms/LinkGate.h"
 #include "app/pages/configuration/ConfigureSend.h"
 #include "app/pages/configuration/frmConfigure.h"
 #include "app/common/GetAndSaveSettings.h"
@@ -227,7 +228,7 @@ TEST_F(LogInLink, SendAfterALogInAgainWaitsForAGetOfTheActuatorNowConnected) {
 
     boxes.answers.push_back(platform::MsgResult::Yes);  // would the question come
     QTest::mouseClick(page->cmdSendToZR, Qt::LeftButton);
-    EXPECT_EQ(boxes.texts(), QStringList{ConfigureSend::kReadBeforeSending});
+    EXPECT_EQ(boxes.texts(), QStringList{LinkGate::ReadBeforeSendingText()});
     EXPECT_EQ(requests(), before) << "nothing reached the actuator";
     EXPECT_TRUE(page->cmdSendToZR->isEnabled());
 
@@ -236,7 +237,7 @@ TEST_F(LogInLink, SendAfterALogInAgainWaitsForAGetOfTheActuatorNowConnected) {
     QTest::mouseClick(page->cmdGetFromZR, Qt::LeftButton);
     boxes.answers.push_back(platform::MsgResult::Yes);
     QTest::mouseClick(page->cmdSendToZR, Qt::LeftButton);
-    EXPECT_FALSE(boxes.texts().contains(ConfigureSend::kReadBeforeSending));
+    EXPECT_FALSE(boxes.texts().contains(LinkGate::ReadBeforeSendingText()));
     EXPECT_GT(requests(), before) << "read and sent";
     EXPECT_EQ(page->lblAlert->text(), language::LangText[270]);
 }

@@ -18,6 +18,7 @@ protected:
     void SetUp() override {
         ConnectTest::SetUp();
         CommDef::LinkMode = 2;
+        CommDef::ConnectMode = 2;
         CommsLinks::setSerialLinkFactory([this]() -> LinkTransport* { return &link; });
     }
     void TearDown() override {

@@ -2,9 +2,13 @@
 // The link dies part-way through a window's command: the simulated peer stops answering and the
 // port reports an error, as when a USB adaptor is pulled out. A table of rows, one per command,
 // each saying only how to open its window and run the command; the fixture runs each row from a
-// whole link and checks the same things after every one: at most one message (the lost link's),
-// nothing sent after the loss, no file written, the window usable again, the link not left busy,
-// and the command ended within one reply wait of the loss.
+// whole link and checks the same things after every one: from the loss on, one box in all (the
+// lost link's notice; no question, no second notice), no exchange tried and nothing sent after
+// the loss, no file written, the window usable again, the link not left busy, and the command
+// ended within one reply wait of the loss.
+//
+// The boxes are modal, as real ones: while one is up the event loop runs for a while, as for a
+// user reading it, so timers fire and the port reports behind it.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -16,6 +20,7 @@
 #include <QTimer>
 #include <functional>
 #include <initializer_list>
+#include <type_traits>
 
 #include "app/common/CommDef.h"
 #include "app/common/GetAndSaveSettings.h"
@@ -45,16 +50,23 @@ public:
     int writes = 0;
     int writesAfterLoss = 0;
     QElapsedTimer sinceLoss;
+    // Called as the port is about to report the loss.
+    std::function<void()> onLoss;
 
     void writeBytes(const QByteArray& frame) override {
         if (LinkState::Lost()) ++writesAfterLoss;
         if (++writes != dieAfter) return MemoryLink::writeBytes(frame);
-        peer_.faults().silentAlways = true;
+        peer_.faults().silentAlways = true;  // this request goes unanswered
         MemoryLink::writeBytes(frame);
-        QTimer::singleShot(30, [this] {
-            sinceLoss.start();
-            LinkState::ReportPortError(QSerialPort::ResourceError);
-        });
+        QTimer::singleShot(30, [this] { die(); });
+    }
+
+    // The peer goes silent and the port reports that its device has gone.
+    void die() {
+        peer_.faults().silentAlways = true;
+        sinceLoss.start();
+        if (onLoss) onLoss();
+        LinkState::ReportPortError(QSerialPort::ResourceError);
     }
 
 private:
@@ -70,6 +82,10 @@ struct LinkLossRow {
     std::function<bool(LinkLoss&)> run;
     // The row talks to the setting tool instead of the actuator.
     bool tool = false;
+    // Exchanges the command still tries after the loss (each refused at once, without a wait or a
+    // message): writes of a sequence that go on after a failed one. Each such row is a command
+    // still to be made to stop at its first failure; every other row tries none.
+    int stillTriedAfterLoss = 0;
 };
 
 class LinkLoss : public ::testing::Test {
@@ -96,6 +112,8 @@ protected:
         quickProbe.pauseBetweenMs = 0;
         quickProbe.pauseAtEndMs = 0;
         OptionProbe::setTiming(quickProbe);
+        boxes.readingMs = kReadingMs;
+        for (DyingLink* l : {&link, &toolLink}) l->onLoss = [this] { boxesAtLoss = boxes.messages.size(); };
     }
     void TearDown() override {
         deleteTopLevelWindows();
@@ -127,6 +145,7 @@ protected:
             dying.dieAfter = row.dieAfter;
             dying.writes = dying.writesAfterLoss = 0;
             dying.sinceLoss.invalidate();
+            boxesAtLoss = 0;
             boxes.messages.clear();
             boxes.answers.clear();
             boxes.fileAnswers.clear();
@@ -138,14 +157,20 @@ protected:
             const long long waitedAfterLoss = LinkState::WaitedSinceLossMs();
 
             EXPECT_TRUE(LinkState::Lost());
-            // Messages, not the questions the command asks before it sends anything.
-            QStringList messages;
-            for (const platform::MsgBoxRequest& m : boxes.messages)
-                if (m.buttons == platform::MsgButtons::Ok) messages << m.text;
-            EXPECT_LE(messages.size(), 1) << messages.join(QStringLiteral(" | ")).toStdString();
-            if (!messages.isEmpty()) {
-                EXPECT_EQ(messages[0], LinkState::NoticeText());
+            // Before the loss only the command's own questions; from the loss on every box counts,
+            // questions included, and there is one: the notice.
+            QStringList beforeLoss, afterLoss;
+            for (std::size_t k = 0; k < boxes.messages.size(); ++k) {
+                const platform::MsgBoxRequest& m = boxes.messages[k];
+                if (k < boxesAtLoss) {
+                    if (m.buttons == platform::MsgButtons::Ok) beforeLoss << m.text;
+                } else {
+                    afterLoss << m.text;
+                }
             }
+            EXPECT_TRUE(beforeLoss.isEmpty()) << "a message before the loss: " << beforeLoss.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(afterLoss, QStringList{LinkState::NoticeText()}) << afterLoss.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(LinkState::RefusedSinceLoss(), row.stillTriedAfterLoss) << "no exchange is tried after the loss";
             EXPECT_EQ(dying.writesAfterLoss, 0) << "nothing is sent after the loss";
             for (const QString& f : writtenFiles()) EXPECT_FALSE(QFile::exists(f)) << "no file is written: " << f.toStdString();
             EXPECT_TRUE(usable) << "the window is usable again";
@@ -158,6 +183,9 @@ protected:
     }
 
 public:
+    // How long a box stays up: longer than a monitor's 500 ms poll, so one falls due behind it.
+    static constexpr int kReadingMs = 700;
+
     // Where a command that saves is told to save, and the configuration file a data-log file
     // takes beside it.
     QString file() const { return session.env.filePath(QStringLiteral("out.dfg")); }
@@ -166,6 +194,16 @@ public:
     // Dies `requests` requests from now: a command that first needs a whole link (a Send after
     // its Get) sets this before its part that the loss breaks.
     void dieAfterMore(int requests) { active->dieAfter = active->writes + requests; }
+
+    // The link goes now, between commands; the notice it gives is read and closed, and the boxes
+    // counted from here on are those of what the user does next.
+    void loseNow() {
+        active->dieAfter = 0;
+        active->die();
+        boxes.messages.clear();
+        boxesAtLoss = 0;
+    }
+    std::size_t boxesAtLoss = 0;
 
     MenuEnvironment session;
     sim::ActuatorSim sim;
@@ -203,8 +241,24 @@ LinkLossRow linkLossClickRow(const char* name, int dieAfter, M button, LinkLossF
 // A row whose command needs the page's Get first (a Send, a card's test command): the Get on a
 // whole link, then the link dies `requests` requests into the command, whose question is
 // answered Yes. Usable again when both buttons are enabled.
+// A row for a command the user clicks after the link has gone: the window opened (and its Get
+// done, when `get` is given) on a whole link, then the loss, then the click. Every question is
+// answered Yes, so a question asked before the gate shows up as a box and lets the command on.
 template <typename W, typename G, typename C>
-LinkLossRow linkLossAfterGetRow(const char* name, int requests, G get, C send, LinkLossFit fit = {}) {
+LinkLossRow linkLossAfterLossRow(const char* name, G get, C command, LinkLossFit fit = {}) {
+    return {name, 1000, [=](LinkLoss& f) {
+                if (fit) fit(f.sim.model());
+                auto* w = linkLossShown(new W);
+                if constexpr (!std::is_null_pointer_v<G>) linkLossClick(w->*get);
+                f.loseNow();
+                f.boxes.answers.assign(4, platform::MsgResult::Yes);
+                linkLossClick(w->*command);
+                return (w->*command)->isEnabled();
+            }};
+}
+
+template <typename W, typename G, typename C>
+LinkLossRow linkLossAfterGetRow(const char* name, int requests, G get, C send, LinkLossFit fit = {}, int stillTried = 0) {
     return {name, 1000, [=](LinkLoss& f) {
                 if (fit) fit(f.sim.model());
                 auto* w = linkLossShown(new W);
@@ -214,5 +268,6 @@ LinkLossRow linkLossAfterGetRow(const char* name, int requests, G get, C send, L
                 f.boxes.answers.push_back(platform::MsgResult::Yes);
                 linkLossClick(w->*send);
                 return (w->*send)->isEnabled() && (w->*get)->isEnabled();
-            }};
+            },
+            false, stillTried};
 }

@@ -56,7 +56,8 @@ TEST_F(LinkLoss, OptionCardGetAndSendStopAtTheLoss) {
 }
 
 // A monitor row: the page's Get on a whole link, then Run; the link dies `pollRequests`
-// requests into the polling, which must stop by itself instead of polling a dead link.
+// requests into the polling, which must stop by itself instead of polling a dead link, with the
+// one notice although the next poll falls due while it is up.
 template <typename W, typename M>
 LinkLossRow linkLossMonitorRow(const char* name, int pollRequests, M get, LinkLossFit fit) {
     return {name, 1000, [=](LinkLoss& f) {
@@ -67,8 +68,10 @@ LinkLossRow linkLossMonitorRow(const char* name, int pollRequests, M get, LinkLo
                 f.dieAfterMore(pollRequests);
                 linkLossClick(w->cmdRunStop);
                 // Run reads "Stop" while the page polls.
-                EXPECT_TRUE(QTest::qWaitFor([w] { return w->cmdRunStop->text() != QLatin1String("Stop"); }, 5000))
+                EXPECT_TRUE(QTest::qWaitFor([w] { return w->cmdRunStop->text() != QLatin1String("Stop"); }, 10000))
                     << "the polling stops";
+                // Long enough for a poll that did not stop to show itself.
+                QTest::qWait(LinkLoss::kReadingMs);
                 return w->cmdRunStop->isEnabled() && (w->*get)->isEnabled();
             }};
 }

@@ -51,6 +51,7 @@ protected:
         GetAndSaveSettings::reset();
         CommDef::LinkMode = 2;
         CommDef::ConnectMode = 2;
+        settingsReadOverThisLink();
         CommDef::CommsTimeout = 5;
         CommDef::CommsRetries = 1;
         CommsLinks::setSerialLinkFactory([this] { return &link; });

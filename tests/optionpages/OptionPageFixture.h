@@ -19,6 +19,7 @@
 #include "platform/Printing.h"
 #include "tests/menu/MenuEnvironment.h"
 #include "tests/options/OptionsBench.h"
+#include "tests/support/CommsState.h"
 #include "tests/support/TopLevelWindows.h"
 
 // The link to the simulated actuator, running a test's check at every request it carries.
@@ -46,6 +47,7 @@ protected:
         language::SelectLanguage(1);
         CommsLinks::setSerialLinkFactory([this] { return &pageLink; });
         CommDef::ConnectMode = 2;
+        settingsReadOverThisLink();
         UserDefs::LoggedInUser = QStringLiteral("Ann");
         UserDefs::CurrentUserType = QLatin1String(UserDefs::kCommissioning);
         OptionCardWrites::setPauseHook([this](int ms) { pauses.push_back({ms, int(sim.requestLog().size())}); });

@@ -9,6 +9,7 @@
 #include "platform/Printing.h"
 #include "tests/menu/MenuEnvironment.h"
 #include "tests/options/OptionsBench.h"
+#include "tests/support/CommsState.h"
 #include "tests/support/TopLevelWindows.h"
 
 // A service user logged in on an actuator (software V205) simulated in memory, for the pages'
@@ -19,6 +20,7 @@ protected:
         OptionsBench::SetUp();
         language::SelectLanguage(1);
         CommDef::ConnectMode = 1;
+        settingsReadOverThisLink();
         UserDefs::LoggedInUser = QStringLiteral("Ann");
         UserDefs::CurrentUserType = QString::fromLatin1(UserDefs::kServiceUser);
         sim.model().setVersion("V205");

@@ -6,6 +6,7 @@
 #include "app/common/GetAndSaveSettings.h"
 #include "app/common/OptionDefs.h"
 #include "app/comms/CommsLinks.h"
+#include "app/comms/LinkGate.h"
 #include "app/comms/LinkState.h"
 #include "app/common/EEPromDatDefs.h"
 #include "app/common/SpoolDefs.h"
@@ -37,6 +38,7 @@ inline void resetSessionState() {
     SessionState::reset();
     Pages::reset();
     ProgramEnd::reset();
+    LinkState::reset();
 }
 
 // No configuration known: the settings variables, the fetched texts, the option cards, the
@@ -48,4 +50,11 @@ inline void resetConfigurationState() {
     OptionDefs::reset();
     EEPromDatDefs::reset();
     GlobalsAndDefs::reset();
+}
+
+// A test that puts settings in memory itself, where a user would have read them (Get Settings),
+// says that they came over the link now up, so that the pages' Sends take them.
+inline void settingsReadOverThisLink() {
+    LinkGate::NoteRead(LinkGate::Read::Settings);
+    LinkGate::NoteRead(LinkGate::Read::TorqueCalibration);
 }

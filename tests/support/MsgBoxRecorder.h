@@ -9,7 +9,9 @@
 
 // Takes the place of every message box, input box and file dialog while it lives: records what
 // would have been shown and gives the queued answers (OK, an empty input, a cancelled dialog
-// when the queue is empty).
+// when the queue is empty). A message box is modal, as a real one: while it is up the event loop
+// runs (timers fire, ports report, stacks post their events), for readingMs as a user reading it,
+// or for one pass of the pending events when readingMs is 0.
 class MsgBoxRecorder {
 public:
     MsgBoxRecorder();
@@ -25,5 +27,11 @@ public:
     std::deque<platform::InputBoxAnswer> inputAnswers;
     std::deque<QString> fileAnswers;
 
+    int readingMs = 0;
+
     QStringList texts() const;
+
+private:
+    // The time the box stays up, with the event loop running.
+    void readBox() const;
 };

@@ -33,6 +33,7 @@ protected:
             language::LangText[std::size_t(index)] = QString::fromLatin1(text);
         CommDef::ConnectMode = 1;
         CommDef::LinkMode = 2;
+        settingsReadOverThisLink();
         CommDef::CommsTimeout = 5;
         CommDef::CommsRetries = 1;
         CommsLinks::setSerialLinkFactory([this] { return &link; });

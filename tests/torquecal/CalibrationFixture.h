@@ -26,6 +26,7 @@ protected:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         CommDef::ConnectMode = 3;
         CommDef::LinkMode = 2;
+        settingsReadOverThisLink();
         CommDef::CommsTimeout = 5;
         CommDef::CommsRetries = 1;
         CommsLinks::setSerialLinkFactory([this] { return &link; });

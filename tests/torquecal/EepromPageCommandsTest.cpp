@@ -2,6 +2,7 @@
 // on Yes; the torque calibration window reports on the page's status line.
 #include <QApplication>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "app/common/OptionDefs.h"
@@ -29,18 +30,30 @@ protected:
         CalibrationFixture::TearDown();
     }
 
-    // Clicks the button; the modal window that opens (if any) is noted and closed at once.
+    // Clicks the button; the modal window that opens (if any) is noted and closed at once. The
+    // question before it is a modal box too, with events running: the watch waits for a window
+    // that is not the page.
     QString windowOpenedBy(QAbstractButton* button) {
         QString opened;
-        QTimer::singleShot(0, [&opened] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                opened = modal->objectName();
-                modal->close();
+        whileClicking(button, [&opened](QWidget* modal) {
+            opened = modal->objectName();
+            modal->close();
+        });
+        return opened;
+    }
+
+    // Clicks the button and hands `act` the first modal window that opens meanwhile.
+    static void whileClicking(QAbstractButton* button, const std::function<void(QWidget*)>& act) {
+        QTimer watch;
+        bool done = false;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && !done) {
+                done = true;
+                act(modal);
             }
         });
+        watch.start(5);
         click(button);
-        QApplication::processEvents();  // the check runs even when nothing opened
-        return opened;
     }
 
     std::unique_ptr<frmSoftware> page;
@@ -79,13 +92,12 @@ TEST_F(EepromPageCommands, TheCalibrationWindowWritesOnThePagesStatusLine) {
     const QString path = env.filePath(QStringLiteral("page.ucf"));
     boxes.answers.push_back(platform::MsgResult::Yes);
     boxes.fileAnswers.push_back(path);
-    QTimer::singleShot(0, [] {
-        auto* window = qobject_cast<frmTorqueCal*>(QApplication::activeModalWidget());
+    whileClicking(page->cmdCalibrate, [](QWidget* modal) {
+        auto* window = qobject_cast<frmTorqueCal*>(modal);
         ASSERT_NE(window, nullptr);
         window->cmdSave->click();
         window->cmdExit->click();
     });
-    page->cmdCalibrate->click();
     EXPECT_EQ(page->lblAlert->text(), QStringLiteral("page.ucf text265"));
 }
 

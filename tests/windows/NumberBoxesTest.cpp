@@ -16,6 +16,7 @@
 #include "app/comms/CommsLinks.h"
 #include "app/links/NumberBox.h"
 #include "sim/ActuatorSim.h"
+#include "tests/support/CommsState.h"
 #include "tests/support/MemoryLink.h"
 #include "tests/windows/WindowCatalogue.h"
 
@@ -81,6 +82,7 @@ TEST(NumberBoxes, EveryWindowRefusesWhatANumberBoxRuleRefusesBeforeAnyQuestionOr
         CommDef::ConnectMode = 1;
         CommDef::CommsTimeout = 5;
         CommDef::CommsRetries = 1;
+        settingsReadOverThisLink();
 
         for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
             if (!typable(box, window)) continue;

@@ -27,11 +27,6 @@ bool SendSettings(int settingsVersion);
 // (register 54), on option channel 5.
 bool SendPartTurnOptions(std::uint8_t zrtType, std::uint8_t zrtSpeed);
 
-// Send refused because no configuration has been read (Get Settings or a file) since the log-in.
-inline const QString kReadBeforeSending =
-    QStringLiteral("No settings have been read since the last Log In, and the actuator now connected may not be the one "
-                   "the settings shown came from. Use Get Settings (or Load a configuration file) before sending.");
-
 // The question asked when the actuator's generation differs from that of the settings.
 struct Question {
     QString text;

@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 
+#include "app/comms/LinkGate.h"
 #include "app/common/CommDef.h"
 #include "app/common/ConfigControlSettings.h"
 #include "app/common/EEPromDatDefs.h"
@@ -118,7 +119,7 @@ void frmConfigure::showPartTurnOrMultiTurnTab() {
 }
 
 void frmConfigure::GetSettingsFromActuator(bool fetch) {
-    if (!UtilityFuncs::CheckOnline()) return;
+    if (!LinkGate::Pass()) return;
     if (!startFill()) return;
     SessionState::SuppressChangeNotice = true;
     SetControlsEnabled(false);
@@ -182,7 +183,7 @@ void frmConfigure::endFill() {
 // --- View Defaults / View Current ---
 
 void frmConfigure::cmdDefaults_Click() {
-    if (!UtilityFuncs::CheckOnline()) return;
+    if (!LinkGate::Pass()) return;
     if (cmdDefaults->text() != kViewCurrent) {
         cmdDefaults->setText(kViewCurrent);
         setButtonColour(cmdDefaults, QColor(0, 255, 255));
@@ -316,15 +317,10 @@ void frmConfigure::cmdSave_Click() {
 // --- Send Settings ---
 
 void frmConfigure::cmdSendToZR_Click() {
-    if (!UtilityFuncs::CheckOnline()) return;
-    // A log-in clears SettingsLoaded; only a Get or a file load in this log-in sets it again. A
-    // configuration shown since before the log-in came from whatever actuator was connected then
-    // (the part of the image the page does not show included), so it is not sent until the
+    // A configuration shown since before the log-in came from whatever actuator was connected then
+    // (the part of the image the page does not show included): the gate sends nothing until the
     // actuator now connected has been read.
-    if (!GetAndSaveSettings::SettingsLoaded) {
-        tell(ConfigureSend::kReadBeforeSending);
-        return;
-    }
+    if (!LinkGate::PassToSend(LinkGate::Read::Settings)) return;
     if (!EntriesAccepted(true)) return;
     OptionCardSettings& zrt = OptionDefs::Settings;
     if (OptionDefs::IsZRTActuator) {
@@ -341,7 +337,14 @@ void frmConfigure::cmdSendToZR_Click() {
         SetControlsEnabled(true);
         return;
     }
-    CommFuncs::GetSoftwareVersion();
+    // The settings are matched to the actuator's generation: without an answer nothing is sent,
+    // and no further question is asked about a generation that was never read.
+    if (!CommFuncs::GetSoftwareVersion()) {
+        SetControlsEnabled(true);
+        lblAlert->setText(text(181));
+        tell(text(269));
+        return;
+    }
     if (GlobalsAndDefs::MainSoftwareType != ConfigControlSettings::SettingsVersion) {
         const ConfigureSend::Question q =
             ConfigureSend::FirmwareQuestion(GlobalsAndDefs::MainSoftwareType, GlobalsAndDefs::MainSoftwareVersion);

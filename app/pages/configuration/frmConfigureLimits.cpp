@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "app/comms/LinkGate.h"
 #include "app/common/CommDef.h"
 #include "app/common/Language.h"
 #include "app/common/OptionDefs.h"
@@ -120,28 +121,28 @@ void frmConfigure::ReadZRTTurnsQuiet() {
 }
 
 void frmConfigure::cmdGetCurrentPosition_Click() {
-    if (!UtilityFuncs::CheckOnline()) return;
+    if (!LinkGate::Pass()) return;
     SetControlsEnabled(false);
     ReadPositionQuiet();
     SetControlsEnabled(true);
 }
 
 void frmConfigure::cmdGetTurns_Click() {
-    if (!UtilityFuncs::CheckOnline()) return;
+    if (!LinkGate::Pass()) return;
     SetControlsEnabled(false);
     ReadTurnsQuiet();
     SetControlsEnabled(true);
 }
 
 void frmConfigure::cmdGetZRTCurrentPosition_Click() {
-    if (!UtilityFuncs::CheckOnline()) return;
+    if (!LinkGate::Pass()) return;
     SetControlsEnabled(false);
     ReadZRTPositionQuiet();
     SetControlsEnabled(true);
 }
 
 void frmConfigure::cmdGetZRTTurns_Click() {
-    if (!UtilityFuncs::CheckOnline()) return;
+    if (!LinkGate::Pass()) return;
     SetControlsEnabled(false);
     const int type = OptionDefs::Settings.ZRTType;
     if (!L::partTurnCountsPerTurn(type)) {
@@ -157,7 +158,7 @@ void frmConfigure::cmdGetZRTTurns_Click() {
 // --- Writing the position and the span ---
 
 void frmConfigure::cmdSetCurrentPosition_Click() {
-    if (!UtilityFuncs::CheckOnline()) return;
+    if (!LinkGate::Pass()) return;
     const QString entry = txtCurrentPosition->text();
     const std::optional<double> turns = NumberBox::Read(txtCurrentPosition, L::positionRule());
     if (!turns) return;
@@ -184,7 +185,7 @@ void frmConfigure::txtTurns_LostFocus() {
 }
 
 void frmConfigure::cmdSetTurns_Click() {
-    if (!UtilityFuncs::CheckOnline()) return;
+    if (!LinkGate::Pass()) return;
     const std::optional<double> turns = NumberBox::Read(txtTurns, L::spanRule());
     if (!turns) return;
     SetControlsEnabled(false);
@@ -203,7 +204,7 @@ void frmConfigure::cmdSetTurns_Click() {
 
 // The part-turn position (span false) or span (span true) from its box, in turns or degrees.
 void frmConfigure::setPartTurnCount(bool span) {
-    if (!UtilityFuncs::CheckOnline()) return;
+    if (!LinkGate::Pass()) return;
     QLineEdit* box = span ? txtZRTTurns : txtZRTCurrentPosition;
     const QString entry = box->text();
     const bool degrees = OptDeg->isChecked();
@@ -256,7 +257,7 @@ void frmConfigure::rereadSpanAndPosition(LimitsTab tab) {
 }
 
 void frmConfigure::setLimitOpen(LimitsTab tab) {
-    if (!UtilityFuncs::CheckOnline()) return;
+    if (!LinkGate::Pass()) return;
     if (platform::MsgBox(text(282), platform::MsgButtons::OkCancel, text(283), platform::MsgIcon::Information) !=
         platform::MsgResult::Ok)
         return;
@@ -288,7 +289,7 @@ void frmConfigure::setLimitOpen(LimitsTab tab) {
 }
 
 void frmConfigure::setLimitClosed(LimitsTab tab) {
-    if (!UtilityFuncs::CheckOnline()) return;
+    if (!LinkGate::Pass()) return;
     if (platform::MsgBox(text(271), platform::MsgButtons::OkCancel, text(271), platform::MsgIcon::Information) !=
         platform::MsgResult::Ok)
         return;
@@ -332,7 +333,7 @@ void frmConfigure::cmdSetZRTClLim_Click() { setLimitClosed(LimitsTab::PartTurn);
 // --- Defaults ---
 
 void frmConfigure::sendDefaults(std::uint8_t code, LimitsTab tab) {
-    if (!UtilityFuncs::CheckOnline()) return;
+    if (!LinkGate::Pass()) return;
     SetControlsEnabled(false);
     const bool restore = code == kRestoreUserDefaults;
     const QString question = restore ? QStringLiteral("Do you really want to restore User Defaults? (D1)")
@@ -364,7 +365,7 @@ void frmConfigure::cmdUD4_Click() {
                          platform::MsgButtons::Ok, QStringLiteral("Cannot Set D4"));
         return;
     }
-    if (!UtilityFuncs::CheckOnline()) return;
+    if (!LinkGate::Pass()) return;
     SetControlsEnabled(false);
     if (platform::MsgBox(QStringLiteral("Do you really want to set User Defaults to current values? (D4)"),
                          platform::MsgButtons::YesNo, QStringLiteral("Warning - About to modify Actuator EEPROM data"),

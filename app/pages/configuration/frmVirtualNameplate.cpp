@@ -11,6 +11,7 @@
 #include "app/common/Language.h"
 #include "app/common/SessionState.h"
 #include "app/common/UtilityFuncs.h"
+#include "app/comms/LinkGate.h"
 #include "app/config/ConfigFetch.h"
 #include "app/config/ConfigFile.h"
 #include "app/config/SettingsPacking.h"
@@ -177,7 +178,7 @@ void frmVirtualNameplate::EnableButtons(bool enabled) {
 }
 
 void frmVirtualNameplate::cmdGet_Click() {
-    if (!UtilityFuncs::CheckOnline()) return;
+    if (!LinkGate::Pass()) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     EnableButtons(false);
     if (FetchEEPROMStrings() != 0) {

@@ -25,6 +25,7 @@
 #include "app/common/UserDefs.h"
 #include "app/common/UtilityFuncs.h"
 #include "app/comms/CommFuncs.h"
+#include "app/comms/LinkGate.h"
 #include "app/config/ConfigFetch.h"
 #include "app/config/ConfigFile.h"
 #include "app/config/SettingsPacking.h"
@@ -301,7 +302,7 @@ void frmZRT::SetBusy(bool enabled) {
 // --- Commands ---
 
 void frmZRT::cmdGetFromZR_Click() {
-    if (!UtilityFuncs::CheckOnline()) return;
+    if (!LinkGate::Pass()) return;
     lblAlert->setText(zrtTr8("Requesting Data From ZR..."));
     SetBusy(false);
     const std::int16_t r = FetchActuatorConfig();
@@ -319,7 +320,7 @@ void frmZRT::cmdGetFromZR_Click() {
 }
 
 void frmZRT::cmdSendToZR_Click() {
-    if (!UtilityFuncs::CheckOnline()) return;
+    if (!LinkGate::PassToSend(LinkGate::Read::Settings)) return;
     // The Wizard's ramp and controller boxes: one byte each, refused before the question.
     if (isWizard() && !NumberBox::AllAccepted(this, cmdSendToZR)) return;
     const QString question = zrtTr8(
@@ -411,8 +412,8 @@ void frmZRT::setMonitorControlsEnabled(bool enabled) {
 }
 
 void frmZRT::cmdRunStop_Click() {
-    if (!UtilityFuncs::CheckOnline()) return;
     if (cmdRunStop->text() == QLatin1String("Run")) {
+        if (!LinkGate::Pass()) return;
         SetBusy(false);
         setRunStop(zrtTr8("Stop"), kStopRed);
         lblAlert->setText(zrtTr8("Monitoring ZRT Status"));
@@ -427,6 +428,9 @@ void frmZRT::cmdRunStop_Click() {
 
 void frmZRT::tmrMonitorLoop_Timer() {
     if (cmdRunStop->text() != QLatin1String("Stop") || ZRTMonitorBusy) return;
+    // Each poll passes the gate as a command does: a lost link ends the monitoring quietly (the
+    // loss has been told once already).
+    if (!LinkGate::Pass()) return StopMonitor();
     ZRTMonitorBusy = true;
     if (!CommFuncs::QueryZrtMonitor() || !CommFuncs::QueryZrtStatus()) {
         // The monitor stops at once, so the failure is told once and not on every tick.

@@ -27,6 +27,7 @@
 #include "app/common/UtilityFuncs.h"
 #include "app/comms/CommFuncs.h"
 #include "app/comms/DatalogDownload.h"
+#include "app/comms/LinkGate.h"
 #include "app/links/AfterControlAction.h"
 #include "app/links/NumberBox.h"
 #include "app/pages/datalog/ColumnChart.h"
@@ -554,7 +555,7 @@ bool frmDatalog::SaveDatalogFile(const QDateTime& pcTime) {
 // --- Commands ---
 
 void frmDatalog::cmdGet_Click() {
-    if (busy_ || !UtilityFuncs::CheckOnline()) return;
+    if (busy_ || !LinkGate::Pass()) return;
     if (txtFileName->text() == kNoFileSelected) {
         platform::MsgBox(QStringLiteral("No File Selected - Please Select a log file to save datalog data in first"),
                          platform::MsgButtons::Ok, kProgramTitle);
@@ -643,7 +644,7 @@ void frmDatalog::cmdFileLoad_Click() {
 }
 
 void frmDatalog::ZeroDatalog(bool alsoFram) {
-    if (busy_) return;
+    if (busy_ || !LinkGate::Pass()) return;
     // Both clearing commands write the stroke constant back: its box must hold one.
     if (!NumberBox::AllAccepted(this, alsoFram ? cmdZeroAll : cmdClear)) return;
     if (platform::MsgBox(QStringLiteral("Do you really want to clear ALL datalogger data?"), platform::MsgButtons::YesNo,

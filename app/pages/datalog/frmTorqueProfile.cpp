@@ -20,6 +20,7 @@
 #include "app/common/UtilityFuncs.h"
 #include "app/comms/CommFuncs.h"
 #include "app/comms/EepromWrites.h"
+#include "app/comms/LinkGate.h"
 #include "app/config/ConfigFetch.h"
 #include "app/config/ConfigFile.h"
 #include "app/config/SettingsPacking.h"
@@ -376,7 +377,7 @@ void frmTorqueProfile::SetProfileAccess(bool idle) {
 // --- Commands ---
 
 void frmTorqueProfile::cmdGetFromZR_Click() {
-    if (busy_ || !UtilityFuncs::CheckOnline()) return;
+    if (busy_ || !LinkGate::Pass()) return;
     SetProfileAccess(false);
     const std::int16_t r = FetchActuatorConfig();
     CommDef::CommsBusy = false;
@@ -392,7 +393,7 @@ void frmTorqueProfile::cmdGetFromZR_Click() {
 }
 
 void frmTorqueProfile::cmdSendToZR_Click() {
-    if (busy_ || !mayEdit() || !UtilityFuncs::CheckOnline()) return;
+    if (busy_ || !mayEdit() || !LinkGate::PassToSend(LinkGate::Read::Settings)) return;
     const ActuatorBytes bytes = EncodeForActuator(CurrentProfile());
     const auto& c = bytes.coefficients;  // RAM 6-13
     SetProfileAccess(false);

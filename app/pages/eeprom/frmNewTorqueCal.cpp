@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 
+#include "app/comms/LinkGate.h"
 #include "app/links/NumberBox.h"
 #include "app/session/HelpPages.h"
 #include "app/session/PlacedControls.h"
@@ -79,6 +80,7 @@ void frmNewTorqueCal::EnableSensorControls(bool enabled) {
 // --- The calibration sequence ---
 
 void frmNewTorqueCal::cmdCalibrate_Click() {
+    if (!LinkGate::Pass()) return;
     bool done = false;
     if (ValidateBarcodes()) {
         EnableSensorControls(false);

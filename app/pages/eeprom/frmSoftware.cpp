@@ -14,6 +14,7 @@
 #include "app/links/Comms.h"
 #include "app/comms/CommsLinks.h"
 #include "app/comms/CoreExchange.h"
+#include "app/comms/LinkGate.h"
 #include "app/common/EEPromDatDefs.h"
 #include "app/config/EepromDumps.h"
 #include "app/config/EepromPageFile.h"
@@ -373,9 +374,15 @@ bool frmSoftware::LoadUcfImage(bool toCompare) {
 // --- Page operations ---
 
 void frmSoftware::CmdGet_Click() {
+    if (!LinkGate::Pass()) return;
     EnableEepromControls(false);
-    // The version sets MainSoftwareType and MainSoftwareVersion, which the page's file names.
-    CommFuncs::GetSoftwareVersion();
+    // The version sets MainSoftwareType and MainSoftwareVersion, which the page's file names. A
+    // read that fails stops the Get there: nothing else would be answered either.
+    if (!CommFuncs::GetSoftwareVersion()) {
+        setResult(QStringLiteral("Error getting software version"));
+        EnableEepromControls(true);
+        return;
+    }
     bool allFetched = true;
     for (int n = 0; n < kEepromBlocks; ++n) {
         if (!BlockDefsAndFuncs::FetchEEBlock(std::uint8_t(n))) {
@@ -388,6 +395,7 @@ void frmSoftware::CmdGet_Click() {
         std::copy_n(block.begin() + 1, kBlockDataBytes, EEPromDatDefs::EEPROMImage.begin() + n * kBlockDataBytes);
     }
     if (allFetched) {
+        LinkGate::NoteRead(LinkGate::Read::Settings);
         setResult(QStringLiteral("All Blocks Fetched - No Errors"));
         cmdSend->setEnabled(true);
     }
@@ -395,6 +403,7 @@ void frmSoftware::CmdGet_Click() {
 }
 
 void frmSoftware::cmdSend_Click() {
+    if (!LinkGate::PassToSend(LinkGate::Read::Settings)) return;
     EnableEepromControls(false);
     setResult(QStringLiteral("ZR EEPROM update in progress"));
     EepromPageSend::SendChoice choice;
@@ -463,6 +472,7 @@ void frmSoftware::cmdComp_Click() {
 }
 
 void frmSoftware::cmdCheckSoftwareVersion_Click() {
+    if (!LinkGate::Pass()) return;
     EnableEepromControls(false);
     lblSoftwareVer->setText(QStringLiteral("?"));
     // Only shown: MainSoftwareType is left as it is.
@@ -479,6 +489,7 @@ void frmSoftware::imgHelp_Click() { ShowHelpPage(QStringLiteral("SoftwarePage.ht
 // --- Engineering tools ---
 
 void frmSoftware::SetEepromType(std::uint8_t value) {
+    if (!LinkGate::Pass()) return;
     EnableEepromControls(false);
     if (!EepromPageTools::SetEepromType(value)) setResult(QStringLiteral("Failed to change EEPROM type!"));
     EnableEepromControls(true);
@@ -489,6 +500,7 @@ void frmSoftware::cmdHalfProt_Click() { SetEepromType(EepromPageTools::kHalfProt
 void frmSoftware::cmdFullProt_Click() { SetEepromType(EepromPageTools::kFullyProtected); }
 
 void frmSoftware::cmdFD_Click() {
+    if (!LinkGate::Pass()) return;
     EnableEepromControls(false);
     if (confirm(QStringLiteral("Do you really want to restore Factory Defaults? (FD)"),
                 QStringLiteral("Warning - About to destroy Actuator EEPROM data"), false)) {
@@ -515,6 +527,7 @@ void frmSoftware::cmdClearReg_Click() {
 }
 
 void frmSoftware::cmdRAMview_Click() {
+    if (!LinkGate::Pass()) return;
     if (!confirm(QStringLiteral("This could take some time: Proceed?"), kSoftwareProgramTitle, true)) return;
     ProgressBar1->setMaximum(EepromDumps::kRamDumpBytes);
     ProgressBar1->show();
@@ -536,6 +549,7 @@ void frmSoftware::cmdViewOptionEE3_Click() { ViewOptionEeprom(3); }
 void frmSoftware::cmdViewOptionEE5_Click() { ViewOptionEeprom(5); }
 
 void frmSoftware::ViewOptionEeprom(int channel) {
+    if (!LinkGate::Pass()) return;
     ProgressBar1->setMaximum(EepromDumps::kOptionEepromWords);
     ProgressBar1->show();
     const auto words = EepromPageTools::ReadOptionEeprom(channel, [this](int word) {
@@ -558,6 +572,7 @@ void frmSoftware::cmdViewDataloggerBottom_Click() { ViewDataloggerBlocks(0, 127)
 void frmSoftware::cmdViewDataloggerTop_Click() { ViewDataloggerBlocks(128, 255); }
 
 void frmSoftware::ViewDataloggerBlocks(int firstBlock, int lastBlock) {
+    if (!LinkGate::Pass()) return;
     if (!confirm(QStringLiteral("Remember: This takes six minutes! Proceed?"), kSoftwareProgramTitle, true)) return;
     EnableEepromControls(false);
     ProgressBar1->setMaximum(lastBlock - firstBlock + 1);

@@ -9,6 +9,7 @@
 #include "app/common/Language.h"
 #include "app/common/SessionState.h"
 #include "app/common/UtilityFuncs.h"
+#include "app/comms/LinkGate.h"
 #include "app/config/ConfigFile.h"
 #include "app/config/SettingsPacking.h"
 #include "app/links/NumberBox.h"
@@ -152,10 +153,11 @@ void frmTorqueCal::setStatus(const QString& text) {
 // --- Commands ---
 
 void frmTorqueCal::cmdGet_Click() {
-    if (!UtilityFuncs::CheckOnline()) return;
+    if (!LinkGate::Pass()) return;
     setCommandsBusy(true);
     if (const auto read = TorqueCal::ReadCalibration()) {
         values_ = *read;
+        LinkGate::NoteRead(LinkGate::Read::TorqueCalibration);
         ShowCalibrationValues();
     } else {
         platform::MsgBox(TorqueCal::ReadFailedText(), platform::MsgButtons::Ok, kTorqueCalTitle);
@@ -164,7 +166,7 @@ void frmTorqueCal::cmdGet_Click() {
 }
 
 void frmTorqueCal::cmdSend_Click() {
-    if (!UtilityFuncs::CheckOnline()) return;
+    if (!LinkGate::PassToSend(LinkGate::Read::TorqueCalibration)) return;
     if (!NumberBox::AllAccepted(this, cmdSend)) return;
     setCommandsBusy(true);
     const TorqueCal::ParsedCalibration parsed = valuesFromBoxes();
@@ -216,6 +218,7 @@ void frmTorqueCal::CmdLoad_Click() {
     SessionState::ConfigFilePath = path;
     ConfigControlSettings::UnpackEEPROMImage();
     LoadCalibrationFromImage();
+    LinkGate::NoteRead(LinkGate::Read::TorqueCalibration);
     GetAndSaveSettings::SettingsLoaded = true;
     SessionState::ConfigFileReady = true;
     ConfigPageStore::saveConfigFilePath(path);

@@ -13,6 +13,7 @@
 #include "app/common/UserDefs.h"
 #include "app/common/UtilityFuncs.h"
 #include "app/comms/CommFuncs.h"
+#include "app/comms/LinkGate.h"
 #include "app/links/NumberBox.h"
 #include "app/pages/monitor/ServiceNotesAreas.h"
 #include "app/session/PlacedControls.h"
@@ -260,6 +261,7 @@ void dlgOperatorNotes::chkSend_Click(int index) {
 }
 
 void dlgOperatorNotes::cmdSetIDCodes_Click() {
+    if (!LinkGate::PassToSend(LinkGate::Read::Settings)) return;
     if (std::none_of(chkSend.begin(), chkSend.end(), [](const QCheckBox* c) { return c->isChecked(); })) {
         MsgBox(QStringLiteral("Please select at least one ID code checkbox first"), MsgButtons::Ok, kTitle);
         return;
@@ -279,7 +281,7 @@ void dlgOperatorNotes::cmdSetIDCodes_Click() {
 }
 
 void dlgOperatorNotes::cmdSend_Click() {
-    if (!UtilityFuncs::CheckOnline()) return;
+    if (!LinkGate::PassToSend(LinkGate::Read::Settings)) return;
     const BusyWhileSending busy(this);
     const QString notes = operatorNoteText();
     const std::optional<Areas::AreaWrite> write = Areas::userNotesWrite(notes);
@@ -297,6 +299,7 @@ void dlgOperatorNotes::cmdSend_Click() {
 }
 
 void dlgOperatorNotes::cmdSetManufacturing_Click() {
+    if (!LinkGate::PassToSend(LinkGate::Read::Settings)) return;
     const BusyWhileSending busy(this);
     if (!confirmHardwareWrite()) return;
     if (!sendArea(Areas::manufacturingWrite(txtManufacturingInfo->text()))) MsgBox(kWriteFailed, MsgButtons::Ok, kTitle);

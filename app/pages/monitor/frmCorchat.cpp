@@ -7,6 +7,7 @@
 #include "app/common/CommDef.h"
 #include "app/common/UserDefs.h"
 #include "app/common/UtilityFuncs.h"
+#include "app/comms/LinkGate.h"
 #include "app/comms/CoreExchange.h"
 #include "app/comms/LinkState.h"
 #include "app/links/NumberBox.h"
@@ -154,7 +155,7 @@ void frmCorchat::txtTx_Change(int column) {
 }
 
 void frmCorchat::cmdExecute_Click() {
-    if (!NumberBox::AllAccepted(this, cmdExecute)) return;
+    if (!LinkGate::Pass() || !NumberBox::AllAccepted(this, cmdExecute)) return;
     cmdExecute->setEnabled(false);
     cmdStart->setEnabled(false);
     const QPointer<frmCorchat> self(this);
@@ -165,7 +166,7 @@ void frmCorchat::cmdExecute_Click() {
 }
 
 void frmCorchat::cmdStart_Click() {
-    if (!NumberBox::AllAccepted(this, cmdStart)) return;
+    if (!LinkGate::Pass() || !NumberBox::AllAccepted(this, cmdStart)) return;
     cmdStop->setEnabled(true);
     cmdStart->setEnabled(false);
     cmdExecute->setEnabled(false);
@@ -174,19 +175,15 @@ void frmCorchat::cmdStart_Click() {
     // the window all take effect between requests.
     const QPointer<frmCorchat> self(this);
     while (self && running_ && !closed_) {
-        // An entry edited into no byte while the requests repeat stops them, with its message.
-        if (!NumberBox::AllAccepted(this, cmdStart)) {
+        // Each repeat passes the gate as a command does: a lost link answers nothing more until
+        // the next log-in, so the update stops as Stop would. An entry edited into no byte while
+        // the requests repeat stops them too, with its message.
+        if (!LinkGate::Pass() || !NumberBox::AllAccepted(this, cmdStart)) {
             cmdStop_Click();
             break;
         }
         SendRequest();
         if (!self || !running_ || closed_) break;
-        // A lost link answers nothing more until the next log-in: repeating would only add
-        // failure lines, so the update stops as Stop would.
-        if (LinkState::Lost()) {
-            cmdStop_Click();
-            break;
-        }
         UtilityFuncs::WaitMs(RepeatMs);
     }
 }
@@ -234,7 +231,9 @@ void frmCorchat::SendRequest() {
         }
         history_ = Terminal::AppendCut(history_, Terminal::ReplyLine(timeOfDay(), reply_));
     } else {
-        setStatus(QStringLiteral("No reply before timeout"), "#FF0000", Qt::AlignHCenter);
+        // The status names the cause: a lost link is not a late reply.
+        setStatus(LinkState::Lost() ? QStringLiteral("LINK LOST") : QStringLiteral("No reply before timeout"), "#FF0000",
+                  Qt::AlignHCenter);
         rxclear();
         history_ = Terminal::AppendCut(history_, Terminal::FailureLine(timeOfDay()));
     }

@@ -10,6 +10,7 @@
 #include "app/common/PageOpenFlags.h"
 #include "app/common/UtilityFuncs.h"
 #include "app/comms/CommFuncs.h"
+#include "app/comms/LinkGate.h"
 #include "app/links/NumberBox.h"
 #include "app/pages/monitor/DiagnosticChecks.h"
 #include "app/session/HelpPages.h"
@@ -158,7 +159,7 @@ void frmDoctor::mouseMoveEvent(QMouseEvent* event) {
 
 void frmDoctor::cmdStart_Click() {
     if (!cmdStart->isEnabled()) return;
-    if (!UtilityFuncs::CheckOnline()) return;
+    if (!LinkGate::Pass()) return;
     cmdStart->setEnabled(false);
     const QPointer<frmDoctor> self(this);
     Diagnose();

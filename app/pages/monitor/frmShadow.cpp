@@ -8,6 +8,7 @@
 #include "app/common/BlockDefsAndFuncs.h"
 #include "app/common/GlobalsAndDefs.h"
 #include "app/common/UtilityFuncs.h"
+#include "app/comms/LinkGate.h"
 #include "app/comms/BlockFuncs.h"
 #include "app/comms/CoreExchange.h"
 #include "app/links/NumberBox.h"
@@ -121,7 +122,7 @@ void frmShadow::closeEvent(QCloseEvent* event) {
 }
 
 void frmShadow::Command1_Click() {
-    if (reading_) return;
+    if (reading_ || !LinkGate::Pass()) return;
     reading_ = true;
     setButtonsEnabled(false);
     // Each fetch waits with window events running; the window may close during it.
@@ -195,7 +196,7 @@ void frmSRAMfill::closeEvent(QCloseEvent* event) {
 }
 
 void frmSRAMfill::cmdFill_Click() {
-    if (!NumberBox::AllAccepted(this, cmdFill)) return;
+    if (!LinkGate::Pass() || !NumberBox::AllAccepted(this, cmdFill)) return;
     const std::optional<SramFill::Request> fill =
         SramFill::FromEntries(Text1->text(), Text2->text(), Text3->text());
     if (!fill) return;  // cannot be: the boxes were accepted

@@ -27,6 +27,7 @@
 #include "app/comms/BlockFuncs.h"
 #include "app/comms/CommFuncs.h"
 #include "app/comms/CommsLinks.h"
+#include "app/comms/LinkGate.h"
 #include "app/comms/LinkState.h"
 #include "app/comms/CommsLog.h"
 #include "app/comms/CoreExchange.h"
@@ -597,9 +598,11 @@ void frmSpool::chkOneShot_Click() {
 bool frmSpool::checkTimeBox(SpoolRun::TimeBox box, QLineEdit* edit) {
     std::optional<SpoolRun::Refusal> refusal = SpoolRun::CheckTimeBox(box, edit->text());
     if (!refusal) refusal = SpoolRun::CheckTotalTime(txtSecs->text(), txtMins->text(), txtHours->text());
-    if (!refusal) return true;
+    if (!refusal || checkingTimeBox_) return !refusal;
+    checkingTimeBox_ = true;
     platform::MsgBox(refusal->text, platform::MsgButtons::Ok, refusal->title);
     edit->setFocus();  // the focus stays in the box
+    checkingTimeBox_ = false;
     return false;
 }
 
@@ -810,7 +813,7 @@ bool frmSpool::AgreeToReplace(const QString& path) {
 }
 
 void frmSpool::cmdGet_Click() {
-    if (!UtilityFuncs::CheckOnline()) return;
+    if (!LinkGate::Pass()) return;
     if (txtFileName->text() == kNoFile) {
         platform::MsgBox(QStringLiteral("No File Selected - Please Select a log file to save datalog data in first"), platform::MsgButtons::Ok,
                          kProgramTitle);
@@ -852,7 +855,7 @@ void frmSpool::cmdGet_Click() {
 }
 
 void frmSpool::cmdClear_Click() {
-    if (!UtilityFuncs::CheckOnline()) return;
+    if (!LinkGate::Pass()) return;
     if (platform::MsgBox(QStringLiteral("Do you really want to clear ALL datalogger data?"), platform::MsgButtons::YesNo, language::LangText[286],
                          platform::MsgIcon::Critical, 1) != platform::MsgResult::Yes)
         return;
@@ -881,7 +884,7 @@ void frmSpool::RestoreRunTimeBoxes() {
 void frmSpool::cmdStartSpool_Click() {
     if (busy_) return;
     SpoolDefs::SpoolMessageArrived = false;
-    if (!UtilityFuncs::CheckOnline()) return;
+    if (!LinkGate::Pass()) return;
     // A timed run reads the three boxes: one that holds no time is refused before any request.
     if (!chkOneShot->isChecked() && !NumberBox::AllAccepted(this, cmdStartSpool)) return;
     const bool saving = chkSaveToFile->isChecked();

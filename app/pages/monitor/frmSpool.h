@@ -237,6 +237,9 @@ private:
     bool AgreeToReplace(const QString& path);
     void loadNamedFile();
     bool checkTimeBox(SpoolRun::TimeBox box, QLineEdit* edit);
+    // A time box's refusal is up: the focus it moves back makes another box lose focus, which is
+    // no new edit to check (two refused boxes would otherwise hand the message back and forth).
+    bool checkingTimeBox_ = false;
     int selectedMode() const;
     frmLCD* lcd();
 

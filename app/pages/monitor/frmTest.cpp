@@ -6,6 +6,7 @@
 #include "app/common/CommDef.h"
 #include "app/common/GlobalsAndDefs.h"
 #include "app/common/UtilityFuncs.h"
+#include "app/comms/LinkGate.h"
 #include "app/comms/CommFuncs.h"
 #include "app/comms/CoreExchange.h"
 #include "app/pages/monitor/TestPageFrames.h"
@@ -162,7 +163,12 @@ void frmTest::setCycleButton(bool cycling) {
 }
 
 void frmTest::cmdIRSet_Click() {
-    if (GlobalsAndDefs::MainSoftwareType == 0) CommFuncs::GetSoftwareVersion();
+    if (!LinkGate::Pass()) return;
+    if (GlobalsAndDefs::MainSoftwareType == 0 && !CommFuncs::GetSoftwareVersion()) {
+        // The lamp test depends on the generation: without it nothing is sent.
+        MsgBox(QStringLiteral("Set Leds failure - check comms"), MsgButtons::Ok, kTestTitle);
+        return;
+    }
     std::array<bool, 4> ticked{};
     for (std::size_t i = 0; i < ticked.size(); ++i) ticked[i] = chkLED[i]->isChecked();
     const std::uint8_t mask = Frames::LampMask(ticked);
@@ -194,6 +200,7 @@ void frmTest::cmdLCD_Click(int index) {
 }
 
 void frmTest::ShowDisplayPattern(int index) {
+    if (!LinkGate::Pass()) return;
     const Frames::DisplayPattern& pattern = Frames::kPatterns[std::size_t(index)];
     SetTestBusy(true, true);
     sendRaw(Frames::SegmentsCommand(pattern.segments), pattern.segmentsFailure);
@@ -207,6 +214,7 @@ void frmTest::CycleDigits() {
         SetTestBusy(false, false);
         return;
     }
+    if (!LinkGate::Pass()) return;
     SetTestBusy(true, false);
     if (!SendBufferAndWait(UtilityFuncs::BuildHexCommand(Frames::SymbolsCommand(0, 0)))) {
         MsgBox(QStringLiteral("Start Cycle Digits failed - Error 22233322"), MsgButtons::Ok, kTestTitle);
@@ -230,6 +238,7 @@ void frmTest::CycleDigits() {
 }
 
 void frmTest::cmdTestBattery_Click() {
+    if (!LinkGate::Pass()) return;
     SetTestBusy(true, true);
     FuncRequest request = MakeRequest(kTestBattery);
     const QPointer<frmTest> self(this);

@@ -18,6 +18,7 @@
 #include "app/common/Language.h"
 #include "app/common/SessionState.h"
 #include "app/common/UtilityFuncs.h"
+#include "app/comms/LinkGate.h"
 #include "app/links/NumberBox.h"
 #include "app/config/ConfigFetch.h"
 #include "app/config/ConfigFile.h"
@@ -274,7 +275,7 @@ void OptionPageBase::SetControlsEnabled(bool enabled, Qt::CursorShape busyCursor
 // --- Get Settings ---
 
 void OptionPageBase::cmdGetFromZR_Click() {
-    if (busy_ || !UtilityFuncs::CheckOnline()) return;
+    if (busy_ || !LinkGate::Pass()) return;
     lblAlert->setText(QStringLiteral("Requesting Data From ZR..."));
     SetControlsEnabled(false);
     const std::int16_t result = FetchActuatorConfig();

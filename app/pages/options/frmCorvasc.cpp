@@ -6,6 +6,7 @@
 #include "app/common/PageOpenFlags.h"
 #include "app/common/UtilityFuncs.h"
 #include "app/comms/CommFuncs.h"
+#include "app/comms/LinkGate.h"
 #include "app/links/NumberBox.h"
 #include "app/pages/options/CorvascRules.h"
 #include "app/pages/options/MonitorRules.h"
@@ -329,7 +330,7 @@ void frmCorvasc::WarnNetworkSettings() {
 // --- Send Settings ---
 
 void frmCorvasc::cmdSendToZR_Click() {
-    if (Busy() || !UtilityFuncs::CheckOnline()) return;
+    if (Busy() || !LinkGate::PassToSend(LinkGate::Read::Settings)) return;
     if (!NumberBox::AllAccepted(this, cmdSendToZR)) return;
     EnableCorvascControls(false, false);
     lblAlert->setText(QStringLiteral("Sending Data To ZR..."));
@@ -383,8 +384,8 @@ void frmCorvasc::setRunStop(bool running) {
 }
 
 void frmCorvasc::cmdRunStop_Click() {
-    if (!UtilityFuncs::CheckOnline()) return;
     if (!Monitoring()) {
+        if (!LinkGate::Pass()) return;
         EnableCorvascControls(false, true);
         setRunStop(true);
     } else {
@@ -396,6 +397,13 @@ void frmCorvasc::cmdRunStop_Click() {
 void frmCorvasc::tmrMonitorLoop_Timer() {
     // A tick that falls due while a poll waits for its replies is dropped.
     if (polling_ || !Monitoring()) return;
+    // Each poll passes the gate as a command does: a lost link ends the monitoring quietly (the
+    // loss has been told once already).
+    if (!LinkGate::Pass()) {
+        setRunStop(false);
+        EnableCorvascControls(true, true);
+        return;
+    }
     polling_ = true;
     CommFuncs::Integer status = 0, alarms = 0;
     CommFuncs::Integer feedback = MonitorReadings[0], demand = MonitorReadings[1];

@@ -14,6 +14,7 @@
 #include "app/common/UserDefs.h"
 #include "app/common/UtilityFuncs.h"
 #include "app/comms/CommFuncs.h"
+#include "app/comms/LinkGate.h"
 #include "app/links/AfterControlAction.h"
 #include "app/links/NumberBox.h"
 #include "app/pages/options/AddressBoxes.h"
@@ -243,7 +244,7 @@ void frmDevicenet::udnDeviceNetAdd_Change() { address_->UpDownChanged(); }
 
 void frmDevicenet::cmdSendToZR_Click() {
     using namespace platform;
-    if (Busy() || !UtilityFuncs::CheckOnline()) return;
+    if (Busy() || !LinkGate::PassToSend(LinkGate::Read::Settings)) return;
     if (!NumberBox::AllAccepted(this, cmdSendToZR)) return;
     if (MsgBox(QStringLiteral("This Operation will update the ZR actuator configuration with these settings. Continue?"),
                MsgButtons::YesNo, QStringLiteral("Warning - About to modify Actuator Settings!"), MsgIcon::Critical,
@@ -272,7 +273,7 @@ void frmDevicenet::reportNoResponse() {
 void frmDevicenet::cmdSetSerNo_Click() {
     using namespace platform;
     if (Busy() || !DeviceNetRules::SerialNumberEditable(UserDefs::CurrentUserType)) return;
-    if (!UtilityFuncs::CheckOnline()) return;
+    if (!LinkGate::Pass()) return;
     if (!NumberBox::AllAccepted(this, cmdSetSerNo)) return;
     EnableDeviceNetControls(false);
     const bool allHex = std::all_of(txtSerNo.begin(), txtSerNo.end(),
@@ -302,7 +303,7 @@ void frmDevicenet::cmdSetSerNo_Click() {
 
 void frmDevicenet::cmdSetAnalogInputMax_Click() {
     using namespace platform;
-    if (Busy() || !UtilityFuncs::CheckOnline()) return;
+    if (Busy() || !LinkGate::Pass()) return;
     EnableDeviceNetControls(false);
     if (MsgBox(QStringLiteral("You are about to setup the analog input max\r\n\r\nContinue?"), MsgButtons::YesNo,
                QStringLiteral("Program New analog input max?"), MsgIcon::Critical, 1) == MsgResult::Yes) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "app/comms/LinkGate.h"
 #include "app/pages/options/AddressBoxes.h"
 #include "app/common/OptionDefs.h"
 #include "app/common/PageOpenFlags.h"
@@ -249,7 +250,7 @@ void frmModbus::udnModBusAdd_Change() { address_->UpDownChanged(); }
 
 void frmModbus::cmdSendToZR_Click() {
     using namespace platform;
-    if (Busy() || !UtilityFuncs::CheckOnline()) return;
+    if (Busy() || !LinkGate::PassToSend(LinkGate::Read::Settings)) return;
     if (const auto refusal = ModbusRules::CheckSendAllowed(OptionDefs::ModbusInstalledType, version())) {
         MsgBox(refusal->message, MsgButtons::Ok, refusal->title, MsgIcon::Critical);
         lblAlert->setText(refusal->alert);

@@ -7,6 +7,7 @@
 #include "app/common/PageOpenFlags.h"
 #include "app/common/UtilityFuncs.h"
 #include "app/comms/CommFuncs.h"
+#include "app/comms/LinkGate.h"
 #include "app/links/NumberBox.h"
 #include "app/links/AfterControlAction.h"
 #include "app/pages/options/AddressBoxes.h"
@@ -285,7 +286,7 @@ void frmProfibus::ShowChannelChangeWarning() { changeWarning(this, channelWarnin
 
 void frmProfibus::cmdSendToZR_Click() {
     using namespace platform;
-    if (Busy() || !UtilityFuncs::CheckOnline()) return;
+    if (Busy() || !LinkGate::PassToSend(LinkGate::Read::Settings)) return;
     if (!NumberBox::AllAccepted(this, cmdSendToZR)) return;
     if (MsgBox(ProfibusRules::SendQuestion(), MsgButtons::YesNo,
                QStringLiteral("Warning - About to modify Actuator Settings!"), MsgIcon::Critical, 1) != MsgResult::Yes)
@@ -328,8 +329,8 @@ void frmProfibus::setRunStop(bool running, const QString& idleColour) {
 }
 
 void frmProfibus::cmdRunStop_Click() {
-    if (!UtilityFuncs::CheckOnline()) return;
     if (!Monitoring()) {
+        if (!LinkGate::Pass()) return;
         EnableProfibusControls(false, true);
         setRunStop(true, kRunGreen);
         lblAlert->setText(QStringLiteral("Monitoring Profibus Status"));
@@ -351,6 +352,9 @@ void frmProfibus::StopProfibusMonitor() {
 
 void frmProfibus::tmrMonitorLoop_Timer() {
     if (!Monitoring() || monitorBusy_) return;
+    // Each poll passes the gate as a command does: a lost link ends the monitoring quietly (the
+    // loss has been told once already).
+    if (!LinkGate::Pass()) return StopProfibusMonitor();
     monitorBusy_ = true;
     const auto slot = CommFuncs::Integer(WriteChannel());
     CommFuncs::Byte errors = 0, warnings = 0, unused = 0, torque = 0, position = 0, s0 = 0, s1 = 0, s2 = 0;
@@ -381,7 +385,7 @@ void frmProfibus::hsbPosDemand_Change() {
 
 void frmProfibus::RunTestCommand(TestCommand command) {
     using namespace platform;
-    if (!UtilityFuncs::CheckOnline()) return;
+    if (!LinkGate::Pass()) return;
     const QString d = ProfibusRules::DemandText(hsbPosDemand->value());
     const auto text = ProfibusRules::CommandText(command, d);
     if (MsgBox(text.firstLine + QStringLiteral("\r\n\r\nAre you sure?"), MsgButtons::YesNo, text.title,

@@ -8,6 +8,7 @@
 #include "app/common/UtilityFuncs.h"
 #include "app/comms/CommFuncs.h"
 #include "app/comms/EepromWrites.h"
+#include "app/comms/LinkGate.h"
 #include "app/links/NumberBox.h"
 #include "app/pages/options/OptionPageWidgets.h"
 #include "app/pages/options/TrevolantRules.h"
@@ -307,7 +308,7 @@ void frmTrevolant::chkPropEnable_Click() {
 
 void frmTrevolant::cmdSendToZR_Click() {
     using namespace platform;
-    if (Busy() || !UtilityFuncs::CheckOnline()) return;
+    if (Busy() || !LinkGate::PassToSend(LinkGate::Read::Settings)) return;
     if (!NumberBox::AllAccepted(this, cmdSendToZR)) return;
     if (MsgBox(QStringLiteral("This Operation will update the ZR actuator configuration with these settings, "
                               "(except Low and High Set Point) - Continue?"),
@@ -333,7 +334,7 @@ void frmTrevolant::cmdSendToZR_Click() {
 
 void frmTrevolant::SetNow(bool high) {
     using namespace platform;
-    if (Busy() || !UtilityFuncs::CheckOnline()) return;
+    if (Busy() || !LinkGate::Pass()) return;
     EnableTrevolantControls(false);
     QScrollBar* bar = high ? hsbHighSet : hsbLowSet;
     const SetNowTexts texts = SetNowQuestion(high, bar->value());

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/comms/LinkGate.h"
 #include "app/common/UtilityFuncs.h"
 #include "app/comms/CommFuncs.h"
 #include "app/pages/options/OptionPageWidgets.h"
@@ -105,10 +106,9 @@ void frmTrevolant::setRunStop(bool running) {
 }
 
 void frmTrevolant::cmdRunStop_Click() {
-    if (!UtilityFuncs::CheckOnline()) return;
     if (Monitoring())
         StopTrevolantMonitor();
-    else
+    else if (LinkGate::Pass())
         StartTrevolantMonitor();
 }
 
@@ -128,6 +128,9 @@ void frmTrevolant::StopTrevolantMonitor() {
 
 void frmTrevolant::tmrMonitorLoop_Timer() {
     if (!Monitoring() || TrevolantMonitorBusy) return;
+    // Each poll passes the gate as a command does: a lost link ends the monitoring quietly (the
+    // loss has been told once already).
+    if (!LinkGate::Pass()) return StopTrevolantMonitor();
     TrevolantMonitorBusy = true;
     const auto slot = CommFuncs::Integer(WriteChannel());
     CommFuncs::Byte status = 0, lost = 0;

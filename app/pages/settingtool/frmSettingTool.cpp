@@ -14,6 +14,7 @@
 #include "app/common/SpoolDefs.h"
 #include "app/common/UtilityFuncs.h"
 #include "app/comms/CommFuncs.h"
+#include "app/comms/LinkGate.h"
 #include "app/links/NumberBox.h"
 #include "app/comms/CoreExchange.h"
 #include "app/config/ConfigFetch.h"
@@ -341,6 +342,7 @@ void frmSettingTool::imgSetTool_MouseDown(Qt::MouseButton button, int x, int y) 
             platform::PlaySoundFile(HelpPagePath(QStringLiteral("WAVS/fanfare.wav")));
             return;
         }
+        if (!LinkGate::Pass()) return;
         Repeating = true;
         imgHot[std::size_t(PressedButton)]->show();
         BeamOn = true;
@@ -487,14 +489,14 @@ void frmSettingTool::EnableToolControls(bool enabled) {
 }
 
 void frmSettingTool::cmdUpdate_Click() {
-    if (!UtilityFuncs::CheckOnline()) return;
+    if (!LinkGate::Pass()) return;
     EnableToolControls(false);
     ReadActuatorDisplay();
     EnableToolControls(true);
 }
 
 void frmSettingTool::cmdGetPassword_Click() {
-    if (!UtilityFuncs::CheckOnline()) return;
+    if (!LinkGate::Pass()) return;
     EnableToolControls(false);
     if (!GetAndSaveSettings::SettingsLoaded) {
         const std::int16_t result = FetchActuatorConfig();
@@ -518,7 +520,7 @@ void frmSettingTool::cmdGetPassword_Click() {
 }
 
 void frmSettingTool::cmdSetPassword_Click() {
-    if (!UtilityFuncs::CheckOnline()) return;
+    if (!LinkGate::Pass()) return;
     // "??" (nothing read) holds no password; any other text must be one hex byte. Either is
     // refused before the question, and nothing is written.
     if (txtPassword->text() == QLatin1String("??")) {
@@ -539,7 +541,7 @@ void frmSettingTool::cmdSetPassword_Click() {
         platform::MsgBox(language::LangText[192] + QStringLiteral("(Error 2120077)"), platform::MsgButtons::Ok, kTitle);
         lblSetTool->setText(language::LangText[299]);
     }
-    CommFuncs::SendSimpleCommand(0x11);
+    CommFuncs::ProtectEeprom();
     // The box shows what the actuator holds now, read back from it, and the configuration in
     // memory takes it too.
     std::uint8_t now = 0, b1 = 0, b2 = 0;

@@ -9,6 +9,7 @@
 #include "app/common/UserDefs.h"
 #include "app/common/UtilityFuncs.h"
 #include "app/comms/CommFuncs.h"
+#include "app/comms/LinkGate.h"
 #include "app/links/NumberBox.h"
 #include "app/links/AfterControlAction.h"
 #include "app/pages/options/AddressBoxes.h"
@@ -353,7 +354,7 @@ bool frmVeskOption::StoreOptionControls() {
 
 void frmVeskOption::cmdSendToZR_Click() {
     using namespace platform;
-    if (Busy() || !UtilityFuncs::CheckOnline()) return;
+    if (Busy() || !LinkGate::PassToSend(LinkGate::Read::Settings)) return;
     if (!NumberBox::AllAccepted(this, cmdSendToZR)) return;
     if (MsgBox(QStringLiteral("This Operation will update the ZR actuator configuration with these settings. Continue?"),
                MsgButtons::YesNo, QStringLiteral("Warning - About to modify Actuator Settings!"), MsgIcon::Critical,
@@ -382,7 +383,7 @@ void frmVeskOption::cmdSendToZR_Click() {
 }
 
 void frmVeskOption::cmdAnaInpMax_Click() {
-    if (Busy() || !UtilityFuncs::CheckOnline()) return;
+    if (Busy() || !LinkGate::Pass()) return;
     EnableOptionControls(false);
     if (!CommFuncs::PokeOption(kCalibrateRegister, kCalibrateValue, 0x33, kCalibrateChannel))
         lblAlert->setText(QStringLiteral("ZR Communications Error"));

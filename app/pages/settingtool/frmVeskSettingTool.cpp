@@ -16,6 +16,7 @@
 #include "app/common/UserDefs.h"
 #include "app/comms/CommFuncs.h"
 #include "app/comms/CommsLinks.h"
+#include "app/comms/LinkGate.h"
 #include "app/comms/LinkState.h"
 #include "app/comms/LinkTransport.h"
 #include "app/config/ConfigFile.h"
@@ -91,7 +92,11 @@ ToolTransfers::SerialHooks serialHooks() {
     hooks.writeRaw = [](const QByteArray& bytes) {
         LinkTransport* link = CommsLinks::serialLink();
         // A lost link takes nothing more until the next log-in, as for the requests.
-        if (LinkState::Lost() || !link || !link->portOpen()) return false;
+        if (LinkState::Lost()) {
+            LinkState::NoteRefused();
+            return false;
+        }
+        if (!link || !link->portOpen()) return false;
         link->writeBytes(bytes);
         return true;
     };
@@ -331,6 +336,7 @@ void frmVeskSettingTool::EnableFileButtons(bool enabled) {
 // --- Refresh and the slot grid ---
 
 void frmVeskSettingTool::cmdRefresh_Click() {
+    if (!LinkGate::Pass()) return;
     EnableStatus(false);
     // Exit and Clear Tool stay as they were, but not while the requests wait.
     const bool exitWas = cmdExit->isEnabled();
@@ -496,6 +502,7 @@ void frmVeskSettingTool::optMode_Click(int index) {
 bool frmVeskSettingTool::sendFormat(std::uint8_t format) { return CommFuncs::SendToolCommand(kFormatCommand, format); }
 
 void frmVeskSettingTool::CmdUpdateMode_Click() {
+    if (!LinkGate::Pass()) return;
     EnableStatus(false);
     UpdateFormat();
     if (sendFormat(OptionDefs::ToolFormat)) {
@@ -507,6 +514,7 @@ void frmVeskSettingTool::CmdUpdateMode_Click() {
 }
 
 void frmVeskSettingTool::CmdUpPart_Click() {
+    if (!LinkGate::Pass()) return;
     EnableStatus(false);
     UpdateFormat();
     if (PartitionChoice == rules::kProgramPartition && !askYesNo(kOverwriteWarning)) {
@@ -523,6 +531,7 @@ void frmVeskSettingTool::CmdUpPart_Click() {
 }
 
 void frmVeskSettingTool::cmdClear_Click() {
+    if (!LinkGate::Pass()) return;
     if (!askYesNo(QStringLiteral("Warning - This will clear all files from Tunewand"))) return;
     EnableStatus(false);
     // Each request only when the one before it was answered.
@@ -557,6 +566,7 @@ void frmVeskSettingTool::setProgress(int value, int maximum) {
 // --- Send to Tool ---
 
 void frmVeskSettingTool::cmdLoad_Click() {
+    if (!LinkGate::Pass()) return;
     if (SelectedSlot >= rules::kFirstDatalogSlot) {
         message(QStringLiteral("Error - Cannot send Configuration Files to this Location"));
         return;
@@ -625,6 +635,7 @@ bool frmVeskSettingTool::SaveSTUCF(const QString& path) {
 }
 
 void frmVeskSettingTool::cmdSave_Click() {
+    if (!LinkGate::Pass()) return;
     BigDatalog = FetchingConfig = FetchingDatalog = false;
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogKind::Save;
@@ -769,6 +780,7 @@ void frmVeskSettingTool::showProgramEnd(ToolTransfers::ProgramResult result) {
 }
 
 void frmVeskSettingTool::cmdUpdateFlash_Click() {
+    if (!LinkGate::Pass()) return;
     EnableStatus(false);
     EnableFileButtons(false);
     const auto end = [this] {
@@ -801,6 +813,7 @@ void frmVeskSettingTool::cmdUpdateFlash_Click() {
 }
 
 void frmVeskSettingTool::cmdLoadLangFile_Click() {
+    if (!LinkGate::Pass()) return;
     EnableStatus(false);
     EnableFileButtons(false);
     bool wasUserMode = false;

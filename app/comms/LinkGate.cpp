@@ -1,0 +1,47 @@
+#include "app/comms/LinkGate.h"
+
+#include <array>
+
+#include "app/common/UtilityFuncs.h"
+#include "app/comms/LinkState.h"
+#include "platform/MsgBox.h"
+
+namespace LinkGate {
+namespace {
+constexpr std::size_t kReads = 2;
+// For each kind of data, whether it was read over the link now up. A log-in (LinkState::Clear)
+// forgets it all.
+std::array<bool, kReads>& readOn() {
+    static std::array<bool, kReads> read{};
+    return read;
+}
+}  // namespace
+
+bool Pass() {
+    if (!UtilityFuncs::CheckOnline()) return false;
+    if (!LinkState::Lost()) return true;
+    LinkState::TellUser();
+    return false;
+}
+
+void NoteRead(Read what) { readOn()[std::size_t(what)] = true; }
+
+bool ReadOverThisLink(Read what) { return readOn()[std::size_t(what)]; }
+
+QString ReadBeforeSendingText() {
+    return QStringLiteral(
+        "No settings have been read since the last Log In, and the actuator now connected may not be the one "
+        "the settings shown came from. Use Get Settings (or Load a configuration file) before sending.");
+}
+
+bool PassToSend(Read what) {
+    if (!Pass()) return false;
+    if (ReadOverThisLink(what)) return true;
+    platform::MsgBox(ReadBeforeSendingText(), platform::MsgButtons::Ok, platform::messageTitle(),
+                     platform::MsgIcon::Exclamation);
+    return false;
+}
+
+void reset() { readOn().fill(false); }
+
+}  // namespace LinkGate

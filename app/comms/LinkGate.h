@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+
+// The one gate for the link. Every command that talks to the actuator or the setting tool (a
+// page's button, a timer's poll, the explorer's raw writes, the request terminal) passes it before
+// it asks the user anything or sends anything. Off line it says that nothing can be reached; once
+// the link is lost it refuses with the lost link's one notice (LinkState::TellUser). Pages keep no
+// checks of their own.
+//
+// The gate also keeps the one record of which link the settings in memory were read over, which
+// every Send asks: settings read from an earlier link (before the last log-in) belong to whatever
+// actuator was connected then, and never go to the one connected now.
+namespace LinkGate {
+
+// True when a command may talk over the link now. False after telling the user why not.
+bool Pass();
+
+// What a page sends back to the actuator after reading it.
+enum class Read {
+    Settings,           // the configuration image with the option cards' settings (any page's Get
+                        // Settings, the EEPROM page's Get, a .ucf file)
+    TorqueCalibration,  // the torque calibration window's values (its Get, or a .ucf file it loads)
+};
+
+// What was just read from the actuator now connected, or loaded from a file during this log-in.
+void NoteRead(Read what);
+bool ReadOverThisLink(Read what);
+
+// Pass(), and then what is to be sent must have been read over this link (or loaded from a file
+// since the log-in); otherwise one message asks for a Get first.
+bool PassToSend(Read what);
+// That message.
+QString ReadBeforeSendingText();
+
+// A new log-in: nothing has been read over the link it brings up.
+void reset();
+
+}  // namespace LinkGate

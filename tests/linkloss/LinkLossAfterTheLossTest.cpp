@@ -1,0 +1,157 @@
+// Commands clicked after the link has gone, and monitors running when it goes. The one gate
+// stops each command before it asks anything or sends anything: the user sees the lost link's
+// notice and nothing else (no "really send?" first, no question about a version that could not be
+// read), and no exchange is even tried.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/comms/LinkGate.h"
+#include "app/pages/configuration/frmConfigure.h"
+#include "app/pages/configuration/frmZRT.h"
+#include "app/pages/datalog/frmDatalog.h"
+#include "app/pages/datalog/frmTorqueProfile.h"
+#include "app/pages/eeprom/frmSoftware.h"
+#include "app/pages/eeprom/frmTorqueCal.h"
+#include "app/pages/monitor/dlgOperatorNotes.h"
+#include "app/pages/monitor/frmCorchat.h"
+#include "app/pages/monitor/frmSpool.h"
+#include "app/pages/monitor/frmTest.h"
+#include "app/pages/options/frmCorvasc.h"
+#include "app/pages/options/frmDevicenet.h"
+#include "app/pages/options/frmModbus.h"
+#include "app/pages/options/frmProfibus.h"
+#include "app/pages/options/frmTrevolant.h"
+#include "app/pages/settingtool/frmVeskOption.h"
+#include "app/pages/settingtool/frmVeskSettingTool.h"
+#include "sim/OptionCardDemo.h"
+#include "tests/linkloss/LinkLossFixture.h"
+
+namespace {
+
+void afterLossFitCorvasc(sim::ActuatorModel& m) { sim::FitCorvascCard(m, 3); }
+void afterLossFitProfibus(sim::ActuatorModel& m) { sim::FitProfibusCard(m, 3); }
+void afterLossFitDeviceNet(sim::ActuatorModel& m) { sim::FitDeviceNetCard(m.channel3); }
+void afterLossFitModbus(sim::ActuatorModel& m) { sim::FitModbusCard(m.channel3); }
+void afterLossFitTrevolant(sim::ActuatorModel& m) { sim::FitTrevolantCard(m, 3); }
+void afterLossFitVesk(sim::ActuatorModel& m) { sim::FitVeskModule(m.channel3, 1); }
+void afterLossFitPartTurn(sim::ActuatorModel& m) { sim::FitPartTurnDrive(m); }
+
+TEST_F(LinkLoss, EverySendAfterTheLossGivesTheNoticeAlone) {
+    runRows({
+        linkLossAfterLossRow<frmConfigure>("configuration Send Settings", &frmConfigure::cmdGetFromZR,
+                                           &frmConfigure::cmdSendToZR),
+        linkLossAfterLossRow<frmConfigure>("configuration Set Turns", &frmConfigure::cmdGetFromZR,
+                                           &frmConfigure::cmdSetTurns),
+        linkLossAfterLossRow<frmZRT>("part-turn Send", &frmZRT::cmdGetFromZR, &frmZRT::cmdSendToZR, afterLossFitPartTurn),
+        linkLossAfterLossRow<frmTorqueProfile>("torque profile Send Setting", &frmTorqueProfile::cmdGetFromZR,
+                                               &frmTorqueProfile::cmdSendToZR),
+        linkLossAfterLossRow<frmSoftware>("EEPROM page Send", &frmSoftware::CmdGet, &frmSoftware::cmdSend),
+        linkLossAfterLossRow<frmCorvasc>("two-wire network Send", &frmCorvasc::cmdGetCorvascFromZR,
+                                         &frmCorvasc::cmdSendCorvascToZR, afterLossFitCorvasc),
+        linkLossAfterLossRow<frmProfibus>("Profibus Send", &frmProfibus::cmdGetFromZR, &frmProfibus::cmdSendToZR,
+                                          afterLossFitProfibus),
+        linkLossAfterLossRow<frmProfibus>("Profibus test command Open", &frmProfibus::cmdGetFromZR, &frmProfibus::cmdOpen,
+                                          afterLossFitProfibus),
+        linkLossAfterLossRow<frmDevicenet>("DeviceNet Send", &frmDevicenet::cmdGetFromZR, &frmDevicenet::cmdSendToZR,
+                                           afterLossFitDeviceNet),
+        linkLossAfterLossRow<frmModbus>("Modbus Send", &frmModbus::cmdGetFromZR, &frmModbus::cmdSendToZR, afterLossFitModbus),
+        linkLossAfterLossRow<frmTrevolant>("analogue positioner Send", &frmTrevolant::cmdGetFromZR,
+                                           &frmTrevolant::cmdSendToZR, afterLossFitTrevolant),
+        linkLossAfterLossRow<frmVeskOption>("fieldbus option Send", &frmVeskOption::cmdGetFromZR,
+                                            &frmVeskOption::cmdSendToZR, afterLossFitVesk),
+        linkLossAfterLossRow<frmDatalog>("data logger Get", nullptr, &frmDatalog::cmdGet),
+        linkLossAfterLossRow<frmDatalog>("data logger Zero All", nullptr, &frmDatalog::cmdZeroAll),
+        linkLossAfterLossRow<frmSpool>("event monitor Start", nullptr, &frmSpool::cmdStartSpool),
+        linkLossAfterLossRow<frmCorchat>("request terminal Execute", nullptr, &frmCorchat::cmdExecute),
+        linkLossAfterLossRow<frmTest>("test page battery", nullptr, &frmTest::cmdTestBattery),
+        {"torque calibration Send", 1000,
+         [](LinkLoss& f) {
+             auto* status = new QLabel;
+             auto* window = linkLossShown(new frmTorqueCal(status));
+             status->setParent(window);
+             linkLossClick(window->cmdGet);
+             f.loseNow();
+             f.boxes.answers.assign(4, platform::MsgResult::Yes);
+             linkLossClick(window->cmdSend);
+             return window->cmdSend->isEnabled();
+         }},
+        {"service notes Send", 1000,
+         [](LinkLoss& f) {
+             LinkGate::NoteRead(LinkGate::Read::Settings);
+             auto* notes = linkLossShown(new dlgOperatorNotes);
+             f.loseNow();
+             f.boxes.answers.assign(4, platform::MsgResult::Yes);
+             linkLossClick(notes->cmdSend);
+             return notes->cmdSend->isEnabled();
+         }},
+    });
+}
+
+TEST_F(LinkLoss, TheExplorerAfterTheLossGivesTheNoticeAlone) {
+    runRows({
+        {"explorer Refresh", 1000,
+         [](LinkLoss& f) {
+             auto* explorer = linkLossShown(new frmVeskSettingTool);
+             explorer->cmdRefresh_Click();
+             f.loseNow();
+             linkLossClick(explorer->cmdRefresh);
+             return explorer->cmdRefresh->isEnabled();
+         },
+         true},
+        {"explorer Clear Tool", 1000,
+         [](LinkLoss& f) {
+             auto* explorer = linkLossShown(new frmVeskSettingTool);
+             explorer->cmdRefresh_Click();
+             f.loseNow();
+             f.boxes.answers.assign(4, platform::MsgResult::Yes);
+             linkLossClick(explorer->cmdClear);
+             return explorer->cmdRefresh->isEnabled();
+         },
+         true},
+    });
+}
+
+// The link goes between two polls, while nothing waits for a reply: the notice comes from the
+// port's report itself, and the monitor's next poll falls due while it is up.
+template <typename W, typename M>
+LinkLossRow betweenPollsMonitorRow(const char* name, M get, LinkLossFit fit) {
+    return {name, 1000, [=](LinkLoss& f) {
+                fit(f.sim.model());
+                auto* w = linkLossShown(new W);
+                linkLossClick(w->*get);
+                linkLossClick(w->cmdRunStop);
+                f.boxes.messages.clear();
+                f.active->dieAfter = 0;
+                f.active->die();
+                EXPECT_TRUE(QTest::qWaitFor([w] { return w->cmdRunStop->text() != QLatin1String("Stop"); }, 10000))
+                    << "the polling stops";
+                QTest::qWait(LinkLoss::kReadingMs);
+                return w->cmdRunStop->isEnabled() && (w->*get)->isEnabled();
+            }};
+}
+
+// (The monitors losing the link in the middle of a poll: LinkLossOptionPagesTest.)
+TEST_F(LinkLoss, EveryMonitorStopsAtALossBetweenPollsWithOneNotice) {
+    runRows({
+        betweenPollsMonitorRow<frmCorvasc>("two-wire network monitor, between polls", &frmCorvasc::cmdGetCorvascFromZR,
+                                           afterLossFitCorvasc),
+        betweenPollsMonitorRow<frmProfibus>("Profibus monitor, between polls", &frmProfibus::cmdGetFromZR,
+                                            afterLossFitProfibus),
+        betweenPollsMonitorRow<frmTrevolant>("analogue positioner monitor, between polls", &frmTrevolant::cmdGetFromZR,
+                                             afterLossFitTrevolant),
+        betweenPollsMonitorRow<frmZRT>("part-turn monitor, between polls", &frmZRT::cmdGetFromZR, afterLossFitPartTurn),
+    });
+}
+
+// Get Settings' option check shows its alert while the link dies: one notice.
+TEST_F(LinkLoss, GetSettingsOptionCheckGivesOneNotice) {
+    runRows({
+        linkLossClickRow<frmConfigure>("configuration Get Settings in the option check", 2, &frmConfigure::cmdGetFromZR),
+        linkLossClickRow<frmZRT>("part-turn Get Settings in the option check", 2, &frmZRT::cmdGetFromZR,
+                                 afterLossFitPartTurn),
+    });
+}
+
+}  // namespace
