@@ -1,5 +1,7 @@
 #include "app/comms/CommsLineEvents.h"
 
+#include "app/comms/LinkState.h"
+
 namespace CommsLineEvents {
 
 QString EventLine(int value) {
@@ -25,6 +27,8 @@ QString EventLine(int value) {
 }
 
 std::optional<int> EventForPortError(QSerialPort::SerialPortError error) {
+    // An error that ends the link is no line event: the lost link's status shows its cause.
+    if (!LinkState::LossForPortError(error).isEmpty()) return std::nullopt;
     switch (error) {
     case QSerialPort::NoError:
     case QSerialPort::DeviceNotFoundError:
@@ -33,8 +37,7 @@ std::optional<int> EventForPortError(QSerialPort::SerialPortError error) {
     case QSerialPort::NotOpenError:
         return std::nullopt;
     default:
-        // Read, write and resource errors (a USB adaptor pulled out), time-outs and the rest
-        // have no published number of their own.
+        // Time-outs and the rest have no published number of their own.
         return kErrorUnknown;
     }
 }

@@ -18,8 +18,9 @@ inline constexpr int kErrorUnknown = 1005;  // not a published number: shows the
 QString EventLine(int value);
 
 // The number a serial port error shows as; none for errors that are no line event (no error, a
-// failed open, which the retry timer handles quietly). Linux reports no framing, parity, break
-// or overrun errors through the port, so those numbers never come from here.
+// failed open, which the retry timer handles quietly, and the read, write and resource errors
+// that end the link, whose cause the lost link's status shows). Linux reports no framing,
+// parity, break or overrun errors through the port, so those numbers never come from here.
 std::optional<int> EventForPortError(QSerialPort::SerialPortError error);
 
 }  // namespace CommsLineEvents

@@ -597,8 +597,10 @@ void Comms::UpdateModemLamps() {
     lastLineBits_ = bits;
 }
 
-void Comms::ShowCommEvent(int value) {
-    lblStatMsg->setText(CommsLineEvents::EventLine(value));
+void Comms::ShowCommEvent(int value) { showEventLine(CommsLineEvents::EventLine(value)); }
+
+void Comms::showEventLine(const QString& text) {
+    lblStatMsg->setText(text);
     StatusShownAt = DisplayTickCount;
     lblStatMsg->setVisible(true);
 }
@@ -613,6 +615,8 @@ void Comms::showLinkLost() {
     CommsPanelActive = false;
     setStatus(QStringLiteral("LINK LOST - Log In again"), ModemDialling::kRed);
     UpdateModemLamps();
+    // After the lamps, which show the line changes they see (the carrier's drop among them).
+    showEventLine(QStringLiteral("Error: ") + LinkState::LostReason());
 }
 
 void Comms::tmrRxLed_Timer() { UpdateModemLamps(); }

@@ -179,7 +179,9 @@ private:
     void sendModemCommand(const QString& command);
     void setWindowHeight();
     void portError(QSerialPort::SerialPortError error);
-    // The status line and lamps once the link is lost.
+    // Shows text on the event line for three to four display ticks.
+    void showEventLine(const QString& text);
+    // The status line, the event line (the loss's cause) and lamps once the link is lost.
     void showLinkLost();
     std::optional<int> modemLineBits() const;
     // The call ended without the user's hang-up: when someone is logged in over it, the link is

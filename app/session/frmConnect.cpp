@@ -57,6 +57,7 @@ const QString kEndUser = QLatin1String(UserDefs::kEndUser);
 const QString kServiceType = QLatin1String(UserDefs::kServiceUser);
 const QString kWizardType = QLatin1String(UserDefs::kWizardType);
 const QString kOffline = QStringLiteral("Connect Mode: OFFLINE");
+const QString kUserTypeLine = QStringLiteral("User Type: ");
 const QString kCommsError = QStringLiteral("IrDA Communications Error");
 const QString kLoggingOut = QStringLiteral("Status: Logging out - closing the link...");
 const QString kToolUnreachable = QStringLiteral("Unable to connect to Tunewand. Please Log out and try again");
@@ -620,8 +621,7 @@ bool frmConnect::logIn() {
     // The new link starts whole; it is identified below before anything is written to it.
     LinkState::Clear();
 
-    lblStatus->setText(LangText[34] + QLatin1Char(' ') + UserDefs::LoggedInUser + kCrLf + LangText[35] + kCrLf +
-                       QStringLiteral("User Type: ") + userType);
+    lblStatus->setText(userNameLine() + kCrLf + LangText[35] + kCrLf + kUserTypeLine + UserDefs::CurrentUserType);
     switch (selectedMode()) {
     case 1: return logInSerialIrDA();
     case 2: return logInModem();
@@ -870,6 +870,22 @@ void frmConnect::mouseMoveEvent(QMouseEvent* event) {
 
 // --- Wizard mode ---
 
+QString frmConnect::userNameLine() { return LangText[34] + QLatin1Char(' ') + UserDefs::LoggedInUser; }
+
+void frmConnect::showSessionUser() {
+    QStringList lines = lblStatus->text().split(kCrLf);
+    const auto replaceOrAppend = [&lines](const QString& start, const QString& line) {
+        const auto at = std::find_if(lines.begin(), lines.end(), [&start](const QString& l) { return l.startsWith(start); });
+        if (at == lines.end())
+            lines << line;
+        else
+            *at = line;
+    };
+    replaceOrAppend(LangText[34] + QLatin1Char(' '), userNameLine());
+    replaceOrAppend(kUserTypeLine, kUserTypeLine + UserDefs::CurrentUserType);
+    lblStatus->setText(lines.join(kCrLf));
+}
+
 void frmConnect::lblSecret_Click() {
     if (UserDefs::CurrentUserType.compare(kServiceType, Qt::CaseInsensitive) != 0) return;
     if (++secretClicks_ < 3) return;
@@ -880,6 +896,7 @@ void frmConnect::lblSecret_Click() {
     message(QStringLiteral("Welcome, O Master!"), QStringLiteral("Invoke Wizard mode!"));
     UserDefs::CurrentUserType = kWizardType;
     UserDefs::LoggedInUser = UserDefs::WizardUserName();
+    showSessionUser();
     if (CommDef::LinkMode == 1) {
         IrDAComms* window = loadedIrDAWindow();
         if (!window) window = loadIrDAWindow();

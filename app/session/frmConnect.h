@@ -142,6 +142,11 @@ private:
     void lightMainMenuLink(bool lit);
     void appendStatus(const QString& text);
     void showLinkLost();
+    // The status's line naming the logged-in user.
+    static QString userNameLine();
+    // The user and the type the session runs as, in the status lines that name them (added
+    // when it has none), the rest of the status kept: for a change of user under a log-in.
+    void showSessionUser();
     enum class PasswordCheck { Refused, Accepted, AcceptedOldLine };
     PasswordCheck checkPassword(int entry, int slot) const;
     void dropRememberedLogin();

@@ -583,17 +583,25 @@ TEST_F(frmConnectTest, TheWizardNameIsASetting) {
     EXPECT_EQ(boxes.texts(), QStringList{"Welcome, O Master!"});
 }
 
+// The status names the user and the type the session runs as: the wizard's once the wizard mode
+// is on (the link's lines kept), the selected user's type after a Log In in wizard mode.
 TEST_F(frmConnectTest, LogInInWizardModeSkipsThePasswordAndTakesTheUsersType) {
     frmConnect& w = open();
     logIn(1, QStringLiteral("hammer"));
+    ASSERT_EQ(w.lblStatus->text(), QStringLiteral("User: bob\r\nLog-in successful\r\nUser Type: Tazmek Service\r\n"
+                                                  "Connect Mode: OFFLINE"));
     boxes.inputAnswers.push_back({true, QStringLiteral("tolbrek")});
     for (int i = 0; i < 3; ++i) w.lblSecret->clicked();
     ASSERT_EQ(UserDefs::CurrentUserType, QStringLiteral("Wizard"));
+    EXPECT_EQ(w.lblStatus->text(), QStringLiteral("User: tolbrek\r\nLog-in successful\r\nUser Type: Wizard\r\n"
+                                                  "Connect Mode: OFFLINE"));
     boxes.messages.clear();
     logIn(0, QStringLiteral("not alice's"));
     EXPECT_TRUE(boxes.messages.empty());
     EXPECT_EQ(UserDefs::LoggedInUser, QStringLiteral("tolbrek"));
     EXPECT_EQ(UserDefs::CurrentUserType, kEndUser);
+    EXPECT_EQ(w.lblStatus->text(), QStringLiteral("User: tolbrek\r\nLog-in successful\r\nUser Type: End User\r\n"
+                                                  "Connect Mode: OFFLINE"));
 }
 
 // --- Edit User Details, Main Menu, help ---

@@ -115,7 +115,7 @@ TEST_F(DatalogPage, GetDownloadsSavesAndShowsWhatTheFileHolds) {
     // The command controls stay disabled while the download runs.
     QList<bool> enabledDuringDownload;
     QObject::connect(page->ProgressBar1, &QProgressBar::valueChanged, page.get(), [&] {
-        for (QWidget* w : std::initializer_list<QWidget*>{page->cmdGet, page->cmdFileLoad, page->cmdClear, page->lblMain})
+        for (QWidget* w : std::initializer_list<QWidget*>{page->cmdGet, page->cmdFileLoad, page->cmdClear, page->lblMain, page->txtFileName})
             enabledDuringDownload << w->isEnabled();
     });
     getInto(*page, path);
@@ -124,6 +124,7 @@ TEST_F(DatalogPage, GetDownloadsSavesAndShowsWhatTheFileHolds) {
     ASSERT_FALSE(enabledDuringDownload.isEmpty());
     EXPECT_FALSE(enabledDuringDownload.contains(true));
     EXPECT_TRUE(page->cmdGet->isEnabled());
+    EXPECT_TRUE(page->txtFileName->isEnabled());
 
     // What reached the actuator: the relay settings, version, clock, the values before the
     // blocks, the pointer, 128 event blocks (wrapped) and the three groups, then 0xF0.
@@ -194,32 +195,47 @@ TEST_F(DatalogPage, GetDownloadsSavesAndShowsWhatTheFileHolds) {
     EXPECT_TRUE(link.takeRequests().isEmpty()) << "a load does not talk to the actuator";
 }
 
-// The actuator falls silent in the middle of the event stream: the earlier file stays as it
-// was, the page says the download failed and keeps showing what it showed.
-TEST_F(DatalogPage, InterruptedDownloadLeavesTheEarlierFile) {
+// The actuator falls silent in the middle of the event stream, whether the download was to
+// replace the earlier file or to go into a new one: the earlier file stays as it was, the page
+// says the download failed and keeps showing the earlier data, named by its own file.
+TEST_F(DatalogPage, InterruptedDownloadLeavesTheEarlierFileAndItsData) {
     const auto page = openPage();
     const QString path = env.filePath(QStringLiteral("pump.dfg"));
     getInto(*page, path);
     ASSERT_EQ(page->lblStatus->text(), QStringLiteral("Data Loaded"));
     const QByteArray earlier = readAll(path);
     const auto shown = page->TorqueDat[0].CloseLastPeak;
+    const QString stamp = page->lblTimeStamp->text();
+    ASSERT_FALSE(stamp.isEmpty());
 
-    sim.faults().stallBlockStreamAfter = 20;
     link.silenceAfter = [](const QByteArray& frame) { return std::uint8_t(frame[5]) == 0x2A && std::uint8_t(frame[7]) == 0x7F; };
-    boxes.messages.clear();
-    getInto(*page, path);
-    EXPECT_EQ(readAll(path), earlier);
-    const QStringList texts = boxes.texts();
-    ASSERT_FALSE(texts.isEmpty());
-    EXPECT_TRUE(texts.last().startsWith(QLatin1String("The datalog download did not complete - nothing was saved."))) << texts.last().toStdString();
-    EXPECT_TRUE(texts.last().contains(QStringLiteral("The file saved earlier is unchanged: ") + path));
-    EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Download Failed - File Not Saved"));
-    EXPECT_EQ(page->TorqueDat[0].CloseLastPeak, shown);
-    EXPECT_TRUE(page->cmdGet->isEnabled());
+    for (const QString& target : {path, env.filePath(QStringLiteral("retry.dfg"))}) {
+        SCOPED_TRACE(target.toStdString());
+        sim.faults().silentAlways = false;
+        sim.faults().stallBlockStreamAfter = 20;
+        boxes.messages.clear();
+        getInto(*page, target);
+        boxes.answers.clear();
+        EXPECT_EQ(readAll(path), earlier);
+        EXPECT_TRUE(target == path || !QFile::exists(target));
+        const QStringList texts = boxes.texts();
+        ASSERT_FALSE(texts.isEmpty());
+        EXPECT_TRUE(texts.last().startsWith(QLatin1String("The datalog download did not complete - nothing was saved."))) << texts.last().toStdString();
+        EXPECT_TRUE(texts.last().contains(target == path ? QStringLiteral("\nThe file saved earlier is unchanged: ") + path
+                                                         : QStringLiteral("\nFile: ") + target));
+        EXPECT_TRUE(texts.last().endsWith(QStringLiteral("\nThe page still shows the data of ") + path));
+        EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Download Failed - File Not Saved"));
+        EXPECT_EQ(page->txtFileName->text(), path) << "the data on view beside its own file's name";
+        EXPECT_EQ(page->TorqueDat[0].CloseLastPeak, shown);
+        EXPECT_EQ(page->lblTimeStamp->text(), stamp);
+        EXPECT_TRUE(page->cmdGet->isEnabled());
+        EXPECT_TRUE(page->txtFileName->isEnabled());
+    }
 }
 
 // A header read that goes unanswered (relay settings, software version or clock) stops the
-// download before any block is asked for: the earlier file and what the page shows stay.
+// download before any block is asked for: the earlier file, what the page shows and its file's
+// name in the box stay.
 TEST_F(DatalogPage, AFailedHeaderReadStopsTheDownloadAndKeepsTheEarlierFile) {
     // The start of the request body the actuator does not answer.
     for (const char* lost : {"A0 2C", "A0 37", "0B 00", "20 00"}) {
@@ -236,13 +252,17 @@ TEST_F(DatalogPage, AFailedHeaderReadStopsTheDownloadAndKeepsTheEarlierFile) {
         link.takeRequests();
 
         link.lose = [lost](const QByteArray& frame) { return RequestBody(frame).startsWith(QLatin1String(lost)); };
-        getInto(*page, path, MsgResult::Yes);
+        const QString retry = env.filePath(QStringLiteral("retry.dfg"));
+        getInto(*page, retry);
+        boxes.answers.clear();
         const QStringList requests = link.takeRequests();
         ASSERT_FALSE(requests.isEmpty());
         EXPECT_TRUE(requests.last().startsWith(QLatin1String(lost))) << "nothing is asked after the failed read: " << requests.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(readAll(path), earlier);
+        EXPECT_FALSE(QFile::exists(retry));
         EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Download Failed - File Not Saved"));
         EXPECT_EQ(page->TorqueDat[0].CloseLastPeak, shown);
+        EXPECT_EQ(page->txtFileName->text(), path) << "the data on view beside its own file's name";
         EXPECT_EQ(page->SSTab1->isTabVisible(3), lastTab);
         EXPECT_TRUE(page->cmdGet->isEnabled());
         link.lose = {};

@@ -328,8 +328,17 @@ TEST(CommsLineEvents, TextsByNumber) {
         {2, "Error: Unknown error or event"},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(CommsLineEvents::EventLine(value), QString::fromLatin1(text));
-    EXPECT_FALSE(CommsLineEvents::EventForPortError(QSerialPort::DeviceNotFoundError));
-    EXPECT_EQ(CommsLineEvents::EventForPortError(QSerialPort::ResourceError), 1005);
+}
+
+// Errors that end the link show their cause with the lost link, not as an unknown line event.
+TEST(CommsLineEvents, PortErrorsThatShowAsLineEvents) {
+    const std::pair<QSerialPort::SerialPortError, std::optional<int>> cases[] = {
+        {QSerialPort::DeviceNotFoundError, std::nullopt}, {QSerialPort::OpenError, std::nullopt},
+        {QSerialPort::ReadError, std::nullopt},           {QSerialPort::WriteError, std::nullopt},
+        {QSerialPort::ResourceError, std::nullopt},       {QSerialPort::TimeoutError, 1005},
+        {QSerialPort::UnknownError, 1005},
+    };
+    for (const auto& [error, event] : cases) EXPECT_EQ(CommsLineEvents::EventForPortError(error), event) << error;
 }
 
 // A burst of log lines, as noise on the line gives, is drawn once at its start and once more at
@@ -515,7 +524,10 @@ TEST_F(CommsWindow, ADeviceThatGoesAwayStaysLostUntilTheNextLogIn) {
     EXPECT_TRUE(platform::PumpEvents(2000, [w] { return !w->portOpen(); }));
     EXPECT_TRUE(LinkState::Lost());
     EXPECT_FALSE(CommDef::CommsPanelActive);
-    EXPECT_EQ(w->lblStatMsg->text(), QStringLiteral("Error: Unknown error or event"));
+    // The event line names the cause, and the port's error that ended the link is no other event.
+    EXPECT_FALSE(LinkState::LostReason().isEmpty());
+    EXPECT_EQ(w->lblStatMsg->text(), QStringLiteral("Error: ") + LinkState::LostReason());
+    EXPECT_TRUE(w->lblStatMsg->isVisibleTo(w));
     EXPECT_EQ(w->lblStatus[1]->text(), QStringLiteral("LINK LOST - Log In again"));
     EXPECT_EQ(boxes.texts(), QStringList{LinkState::NoticeText()});
 

@@ -330,7 +330,8 @@ TEST_F(ModemLink, LostCarrierWithoutRedialEnablesDial) {
 }
 
 // The modem drops its carrier (DCD) under a call, as a modem set to quiet results does without a
-// word: with someone logged in over the call the link is lost; without, only the line event shows.
+// word: with someone logged in over the call the link is lost and the event line names the cause;
+// without, only the line event shows.
 TEST_F(ModemLink, CarrierDroppedUnderALoggedInCallIsALostLink) {
     for (const bool loggedIn : {false, true}) {
         SCOPED_TRACE(loggedIn);
@@ -348,7 +349,8 @@ TEST_F(ModemLink, CarrierDroppedUnderALoggedInCallIsALostLink) {
 
         lines &= ~TIOCM_CD;
         w->tmrRxLed_Timer();
-        EXPECT_EQ(w->lblStatMsg->text(), CommsLineEvents::EventLine(CommsLineEvents::kEventCd));
+        EXPECT_EQ(w->lblStatMsg->text(), loggedIn ? QStringLiteral("Error: The modem dropped the carrier (DCD).")
+                                                  : CommsLineEvents::EventLine(CommsLineEvents::kEventCd));
         EXPECT_EQ(LinkState::Lost(), loggedIn);
         EXPECT_FALSE(w->modemCallUp());
         if (loggedIn) {

@@ -160,17 +160,51 @@ TEST_F(OperatorNotes, AFailedIdCodeEndsTheSequenceAndTheEepromIsProtectedAgain) 
     EXPECT_TRUE(d->isEnabled()) << "the busy mark is cleared";
 }
 
-TEST_F(OperatorNotes, AnEmptyTickedCodeIsRefusedAndStopsTheSequence) {
-    const auto d = open("Wizard");
-    tick(*d, 0, QString());
-    tick(*d, 2, QStringLiteral("RES"));
-    boxes.answers = {MsgResult::Yes};
-    click(d->cmdSetIDCodes);
-    ASSERT_EQ(boxes.texts().size(), 3);
-    EXPECT_TRUE(boxes.texts()[1].endsWith(QStringLiteral(" is less than 2 chars")));
-    EXPECT_EQ(boxes.texts()[2], kWriteFailed);
-    EXPECT_EQ(functions(), QStringLiteral("11")) << "a refused text still ends with the protect request";
-    EXPECT_TRUE(changedOutside().empty());
+// An empty box cannot be written (with its terminator it is one byte, and the writer writes
+// pairs): each Send checks its boxes first and names the empty one, before the question and
+// before anything goes out, other ticked codes included.
+TEST_F(OperatorNotes, AnEmptyBoxIsNamedBeforeTheQuestionAndNothingIsSent) {
+    struct Case {
+        QString box;
+        int most;
+        std::function<QAbstractButton*(dlgOperatorNotes&)> empty;  // empties the box, gives its Send
+    };
+    std::vector<Case> cases;
+    const QStringList codes = {"ID Code Main Board",        "ID Code Local Board",    "ID Code Resolver Board",
+                               "ID Code Power Board",       "ID Code Torque Transducer", "ID Code Option 1 Board",
+                               "ID Code Option 2 Board",    "ID Code Option 3 Board"};
+    for (int i = 0; i < 8; ++i) {
+        cases.push_back({codes[i], 16, [i](dlgOperatorNotes& d) -> QAbstractButton* {
+                             tick(d, (i + 5) % 8, QStringLiteral("GOOD"));  // before or after the empty one
+                             tick(d, i, QString());
+                             return d.cmdSetIDCodes;
+                         }});
+    }
+    cases.push_back({QStringLiteral("User Notes"), 47, [](dlgOperatorNotes& d) -> QAbstractButton* {
+                         d.setOperatorNoteText(QString());
+                         return d.cmdSend;
+                     }});
+    cases.push_back({QStringLiteral("Manufacturing Data"), 65, [](dlgOperatorNotes& d) -> QAbstractButton* {
+                         d.txtManufacturingInfo->clear();
+                         return d.cmdSetManufacturing;
+                     }});
+
+    fetchedTexts();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box.toStdString());
+        boxes.messages.clear();
+        link.written.clear();
+        const auto d = open("Wizard");
+        QAbstractButton* send = c.empty(*d);
+        boxes.answers = {MsgResult::Yes};
+        click(send);
+        EXPECT_EQ(boxes.texts(), QStringList{c.box + QStringLiteral(" is empty: enter 1 to %1 characters before sending")
+                                                      .arg(c.most)});
+        EXPECT_EQ(boxes.messages[0].title, QStringLiteral("ZR-Kestrix"));
+        EXPECT_TRUE(link.written.isEmpty()) << functions().toStdString();
+        EXPECT_TRUE(changedOutside().empty());
+        EXPECT_TRUE(d->isEnabled());
+    }
 }
 
 // A fetched code is stored as its 16 bytes and a dot; sent unedited it stays in its own area.

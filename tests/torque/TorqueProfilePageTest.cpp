@@ -276,16 +276,19 @@ TEST_F(TorqueProfilePage, ProfileFileRoundTripAndARefusedFile) {
     EXPECT_TRUE(page->chkClose->isChecked());
     EXPECT_EQ(page->lblAlert->text(), QStringLiteral("Torque Profile Date File Loaded"));
 
-    // A file cut short changes nothing and says why.
+    // A file cut short changes nothing and says why; the status no longer reports the earlier
+    // file saved.
     const QString shortFile = env.writeFile(QStringLiteral("short.tpd"), readAll(path).left(21));
     setValues(*page, sampleProfile());
-    page->lblAlert->clear();
+    boxes.fileAnswers.push_back(path);
+    click(page->cmdSaveProfile);
+    ASSERT_EQ(page->lblAlert->text(), QStringLiteral("Torque Profile Date File Saved"));
     boxes.fileAnswers.push_back(shortFile);
     click(page->cmdLoad);
     EXPECT_EQ(page->CurrentProfile(), sampleProfile());
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_TRUE(boxes.messages[0].text.startsWith(QStringLiteral("Error Loading File!\n") + shortFile));
-    EXPECT_TRUE(page->lblAlert->text().isEmpty());
+    EXPECT_EQ(page->lblAlert->text(), QStringLiteral("Torque Profile File Not Loaded"));
 
     // A save that cannot be written is not reported as saved.
     boxes.fileAnswers.push_back(env.filePath(QStringLiteral("missing/p.tpd")));

@@ -401,9 +401,9 @@ void frmDatalog::ClearBlockData() {
 
 std::vector<QWidget*> frmDatalog::commandControls() const {
     // The clearing commands and the stroke constant too: their requests would otherwise mix
-    // with a download's.
-    return {cmdGet, cmdFileSave, cmdFileLoad, cmdReport, cmdPrintScreen, SSTab1, imgMainMenu, lblMain,
-            OptWord, OptExcel,   cmdClear,    cmdZeroAll, txtTimeConst, UpDown1};
+    // with a download's. The file name too: a download writes the file named when it started.
+    return {cmdGet,  cmdFileSave, cmdFileLoad, cmdReport,  cmdPrintScreen, SSTab1,  imgMainMenu, lblMain,
+            OptWord, OptExcel,    cmdClear,    cmdZeroAll, txtTimeConst,   UpDown1, txtFileName};
 }
 
 void frmDatalog::EnableDatalogControls(bool enabled) {
@@ -520,6 +520,7 @@ bool frmDatalog::LoadDatalogFile() {
     DatalogTimeStamp = c.timeStamp;
     TorqueDefs::StrokeTimeConstant = c.strokeTimeConstant;
     strokeTimeConstantKnown_ = true;
+    shownFile_ = path;
     return true;
 }
 
@@ -574,10 +575,16 @@ void frmDatalog::cmdGet_Click() {
         EnableDatalogControls(true);
         return;
     }
+    // A download that ends without new data on view leaves the earlier data shown, and beside it
+    // the name of the file it came from (unchanged on disk) rather than the name nothing was
+    // written to: the box and the data agree, and a retry into that file asks before replacing it.
+    const auto keepEarlierData = [this] {
+        if (!shownFile_.isEmpty()) txtFileName->setText(shownFile_);
+        EnableDatalogControls(true);
+    };
     if (!DatalogRequests::ReadDownloadHeader(RelaySettings)) {
         lblStatus->setText(QStringLiteral("Download Failed - File Not Saved"));
-        EnableDatalogControls(true);
-        return;
+        return keepEarlierData();
     }
     SetDatalogTabs();
     const QDateTime retrievalTime = QDateTime::currentDateTime();
@@ -590,20 +597,19 @@ void frmDatalog::cmdGet_Click() {
         if (!emptyLog) {
             lblStatus->setText(QStringLiteral("Download Failed - File Not Saved"));
             platform::MsgBox(QStringLiteral("The datalog download did not complete - nothing was saved.") +
-                                 (earlierFile ? QStringLiteral("\nThe file saved earlier is unchanged: ") : QStringLiteral("\nFile: ")) + path,
+                                 (earlierFile ? QStringLiteral("\nThe file saved earlier is unchanged: ") : QStringLiteral("\nFile: ")) + path +
+                                 (shownFile_.isEmpty() ? QString() : QStringLiteral("\nThe page still shows the data of ") + shownFile_),
                              platform::MsgButtons::Ok, kProgramTitle);
         }
-        EnableDatalogControls(true);
-        return;
+        return keepEarlierData();
     }
     strokeTimeConstantKnown_ = true;
     const bool saved = SaveDatalogFile(retrievalTime);
     cmdGet->setEnabled(true);
-    if (saved && LoadDatalogFile()) {
-        ShowDecodedData();
-        if (GlobalsAndDefs::MainSoftwareType == 4) lblRefFileName->setText(QStringLiteral("Reference Loaded from Actuator"));
-        lblStatus->setText(QStringLiteral("Data Loaded"));
-    }
+    if (!saved || !LoadDatalogFile()) return keepEarlierData();
+    ShowDecodedData();
+    if (GlobalsAndDefs::MainSoftwareType == 4) lblRefFileName->setText(QStringLiteral("Reference Loaded from Actuator"));
+    lblStatus->setText(QStringLiteral("Data Loaded"));
     EnableDatalogControls(true);
 }
 

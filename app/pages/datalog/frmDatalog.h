@@ -160,6 +160,7 @@ private:
     void ClearStartsReadout();
 
     bool busy_ = false;
+    QString shownFile_;  // the data-log file whose data the page shows (empty: none yet)
     PageChrome::Chrome chrome_;
     bool strokeTimeConstantKnown_ = false;  // read from the actuator or a file, or edited
     bool showingTimeConst_ = false;         // the box is being written, not typed into

@@ -475,8 +475,10 @@ void frmTorqueProfile::cmdLoad_Click() {
     if (path.isEmpty()) return;
     const TorqueProfileFile::ReadResult read = TorqueProfileFile::LoadProfileFile(path);
     if (!read.ok) {
-        // Nothing of a refused file reaches the page.
+        // Nothing of a refused file reaches the page, and the status no longer speaks of an
+        // earlier file.
         tell(QStringLiteral("Error Loading File!\n") + path + QLatin1Char('\n') + read.message);
+        lblAlert->setText(QStringLiteral("Torque Profile File Not Loaded"));
         return;
     }
     ShowProfileValues(read.profile);

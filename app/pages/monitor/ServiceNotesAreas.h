@@ -17,6 +17,10 @@ inline constexpr int kUserNotesRoom = 48;
 inline constexpr int kUserNotesMaxChars = kUserNotesRoom - 1;  // the last byte is the 0xFF end mark
 inline constexpr int kManufacturingStart = 188;
 inline constexpr int kManufacturingRoom = 66;
+// Every area's text needs at least this many characters besides its terminator: the EEPROM text
+// writer writes pairs of bytes and refuses a write of fewer than two, so an empty box is never
+// sent.
+inline constexpr int kMinChars = 1;
 
 struct AreaWrite {
     int start = 0;

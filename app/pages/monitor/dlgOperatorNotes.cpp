@@ -91,7 +91,18 @@ private:
     QWidget* form_;
 };
 
+// Every text reaching the writer has been checked against its area's rules first, so a false
+// here is a write the actuator did not take.
 bool sendArea(const Areas::AreaWrite& write) { return CommFuncs::WriteEepromString(write.text, write.start); }
+
+// Tells the user that a box is too short to be sent and what it needs; true when it was.
+bool refuseEmptyBox(const QString& box, const QString& text, int most) {
+    if (text.size() >= Areas::kMinChars) return false;
+    MsgBox(box + QStringLiteral(" is empty: enter ") + QString::number(Areas::kMinChars) + QStringLiteral(" to ") +
+               QString::number(most) + QStringLiteral(" characters before sending"),
+           MsgButtons::Ok, kTitle);
+    return true;
+}
 
 // The same question before either hardware write.
 bool confirmHardwareWrite() {
@@ -266,6 +277,11 @@ void dlgOperatorNotes::cmdSetIDCodes_Click() {
         MsgBox(QStringLiteral("Please select at least one ID code checkbox first"), MsgButtons::Ok, kTitle);
         return;
     }
+    // Every ticked code is checked before anything is asked or sent.
+    for (std::size_t i = 0; i < chkSend.size(); ++i) {
+        if (chkSend[i]->isChecked() && refuseEmptyBox(lblIDCode[i]->text(), txtIDCodeVal[i]->text(), kIdCodeTyped))
+            return;
+    }
     const BusyWhileSending busy(this);
     if (!confirmHardwareWrite()) return;
     // One protected write per code, in index order; the first failure ends the sequence and
@@ -291,6 +307,7 @@ void dlgOperatorNotes::cmdSend_Click() {
                MsgButtons::Ok, kTitle);
         return;
     }
+    if (refuseEmptyBox(fraUserNotes->title(), notes, Areas::kUserNotesMaxChars)) return;
     if (MsgBox(QStringLiteral("Do you really want to update the ZR User Notes?"), MsgButtons::YesNo,
                QStringLiteral("Warning - About to modify Actuator User Notes!"), MsgIcon::Critical,
                1) != MsgResult::Yes)
@@ -300,6 +317,7 @@ void dlgOperatorNotes::cmdSend_Click() {
 
 void dlgOperatorNotes::cmdSetManufacturing_Click() {
     if (!LinkGate::PassToSend(LinkGate::Read::Settings)) return;
+    if (refuseEmptyBox(Frame1->title(), txtManufacturingInfo->text(), kManufacturingTyped)) return;
     const BusyWhileSending busy(this);
     if (!confirmHardwareWrite()) return;
     if (!sendArea(Areas::manufacturingWrite(txtManufacturingInfo->text()))) MsgBox(kWriteFailed, MsgButtons::Ok, kTitle);
