@@ -29,16 +29,14 @@ std::optional<double> parse(const QString& text, const Rule& rule) {
     for (qsizetype j = i; j < t.size(); ++j) {
         if (isDigit(t[j]))
             ++digits;
-        else if (kind == Kind::Decimal && (t[j] == u'.' || t[j] == u','))
+        else if (kind == Kind::Decimal && t[j] == u'.')
             ++points;
         else
             return std::nullopt;
     }
     if (digits == 0 || points > 1) return std::nullopt;
-    QString plain = t;
-    plain.replace(u',', u'.');
     bool ok = false;
-    const double value = QLocale::c().toDouble(plain, &ok);
+    const double value = QLocale::c().toDouble(t, &ok);
     if (!ok || !std::isfinite(value)) return std::nullopt;
     return value;
 }
@@ -83,7 +81,12 @@ QString RangeText(const Rule& rule) {
 
 QString RefusalText(const QString& text, const Rule& rule) {
     const QString what = rule.kind == Kind::Whole ? QStringLiteral("a whole number") : QStringLiteral("a number");
-    return QStringLiteral("%1: \"%2\" is not valid - enter %3 %4.").arg(rule.box, text, what, RangeText(rule));
+    QString form;
+    if (text.contains(u',')) {
+        form = QStringLiteral(", without a comma");
+        if (rule.kind == Kind::Decimal) form += QStringLiteral(" (use a point for decimals: 2.5)");
+    }
+    return QStringLiteral("%1: \"%2\" is not valid - enter %3 %4%5.").arg(rule.box, text.trimmed(), what, RangeText(rule), form);
 }
 
 Reading Read(const QString& text, const Rule& rule) {

@@ -8,12 +8,13 @@
 // Anything else is refused with a message that names the box and its range, so the caller can
 // show it before it asks any question or sends any byte, and leave the user's text in the box
 // to be corrected. Nothing is ever read as 0, cut to fewer bits or taken up to the first
-// character that is no digit.
+// character that is no digit. A comma is refused in every box: "2,500" may mean two and a half
+// or two thousand five hundred, and reading either would be a guess.
 namespace NumberEntry {
 
 enum class Kind {
     Whole,    // optional sign and decimal digits: "-12", "300"
-    Decimal,  // optional sign, digits with one "." or "," as the decimal point: "12.5", "12,5", ".5"
+    Decimal,  // optional sign, digits with at most one "." as the decimal point: "12.5", ".5", "3."
     Hex,      // hexadecimal digits only, either case, no prefix: "7f", "FF"
 };
 
@@ -48,8 +49,12 @@ bool OutOfRange(const QString& text, const Rule& rule);
 // "from 0 to 255", "from 00 to FF (hexadecimal)", "from -9999.99 to 9999.99".
 QString RangeText(const Rule& rule);
 
-// The refusal of a text for a box: names the box, quotes the text and gives the range:
+// The refusal of a text for a box: names the box, quotes the text (without the blanks around
+// it, which the rule ignores) and gives the range:
 // Clockwise Offset: "99999" is not valid - enter a whole number from 0 to 65535.
+// A text with a comma is told the form it needs:
+// Number of Turns: "2,500" is not valid - enter a number from 2.50 to 9999.99, without a comma
+// (use a point for decimals: 2.5).
 QString RefusalText(const QString& text, const Rule& rule);
 
 }  // namespace NumberEntry

@@ -2,47 +2,68 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QPointer>
 #include <QVariant>
+#include <QtGlobal>
+#include <algorithm>
 
 #include "platform/MsgBox.h"
 
 namespace NumberBox {
 
 namespace {
-constexpr char kBox[] = "numberBox";
-constexpr char kLow[] = "numberLow";
-constexpr char kHigh[] = "numberHigh";
-constexpr char kKind[] = "numberKind";
-constexpr char kDecimals[] = "numberDecimals";
-constexpr char kUnit[] = "numberUnit";
-constexpr char kUsedBy[] = "numberUsedBy";
+
 constexpr char kText[] = "textBox";
+
+// A number box's rule and the buttons that read it, owned by the box so that it goes with it.
+class Attachment : public QObject {
+public:
+    explicit Attachment(QLineEdit* box) : QObject(box) {}
+    NumberEntry::Rule rule;
+    QList<QPointer<QAbstractButton>> usedBy;
+};
+
+Attachment* attachmentOf(const QLineEdit* box) {
+    for (QObject* child : box->children())
+        if (auto* attachment = dynamic_cast<Attachment*>(child)) return attachment;
+    return nullptr;
+}
+
+QStringList& readsWithoutRule() {
+    static QStringList reads;
+    return reads;
+}
+
+QString pathOf(const QLineEdit* box) {
+    const QWidget* window = box->window();
+    return (window && window != box ? window->objectName() + u'/' : QString()) + box->objectName();
+}
+
 }  // namespace
 
 void Attach(QLineEdit* box, const NumberEntry::Rule& rule, std::initializer_list<QAbstractButton*> usedBy) {
-    QStringList names;
-    for (const QAbstractButton* button : usedBy) {
+    Attachment* attachment = attachmentOf(box);
+    if (!attachment) attachment = new Attachment(box);
+    attachment->rule = rule;
+    attachment->usedBy.clear();
+    for (QAbstractButton* button : usedBy) {
         Q_ASSERT(button);  // a window names its buttons after it has made them
-        if (button) names << button->objectName();
+        if (button) attachment->usedBy.append(button);
     }
-    box->setProperty(kUsedBy, names);
-    box->setProperty(kBox, rule.box);
-    box->setProperty(kLow, rule.low);
-    box->setProperty(kHigh, rule.high);
-    box->setProperty(kKind, int(rule.kind));
-    box->setProperty(kDecimals, rule.decimals);
-    box->setProperty(kUnit, rule.unit);
 }
 
 std::optional<NumberEntry::Rule> RuleOf(const QLineEdit* box) {
-    const QVariant name = box->property(kBox);
-    if (!name.isValid()) return std::nullopt;
-    return NumberEntry::Rule{name.toString(), box->property(kLow).toDouble(), box->property(kHigh).toDouble(),
-                             NumberEntry::Kind(box->property(kKind).toInt()), box->property(kDecimals).toInt(),
-                             box->property(kUnit).toString()};
+    if (const Attachment* attachment = attachmentOf(box)) return attachment->rule;
+    return std::nullopt;
 }
 
-QStringList UsedBy(const QLineEdit* box) { return box->property(kUsedBy).toStringList(); }
+QList<QAbstractButton*> UsedBy(const QLineEdit* box) {
+    QList<QAbstractButton*> buttons;
+    if (const Attachment* attachment = attachmentOf(box))
+        for (const QPointer<QAbstractButton>& button : attachment->usedBy)
+            if (button) buttons.append(button.data());
+    return buttons;
+}
 
 std::optional<double> Read(QLineEdit* box, const NumberEntry::Rule& rule) {
     const NumberEntry::Reading reading = NumberEntry::Read(box->text(), rule);
@@ -56,20 +77,29 @@ std::optional<double> Read(QLineEdit* box, const NumberEntry::Rule& rule) {
 }
 
 std::optional<double> Read(QLineEdit* box) {
-    const std::optional<NumberEntry::Rule> rule = RuleOf(box);
-    // A box read here without a rule is a fault of the window: refuse rather than guess a range.
-    if (!rule) return Read(box, NumberEntry::WholeRule(box->objectName(), 0, -1));
-    return Read(box, *rule);
+    if (const std::optional<NumberEntry::Rule> rule = RuleOf(box)) return Read(box, *rule);
+    // The window forgot the box's rule: no range can be told to the user, and none is guessed.
+    const QString path = pathOf(box);
+    readsWithoutRule().append(path);
+    qCritical("Number box %s was read without a rule", qPrintable(path));
+    platform::MsgBox(QStringLiteral("Internal error: the box %1 has no number rule, so it cannot be read.").arg(path),
+                     platform::MsgButtons::Ok, QString(), platform::MsgIcon::Critical);
+    return std::nullopt;
 }
 
 bool AllAccepted(QWidget* window, const QAbstractButton* command) {
     const QList<QLineEdit*> boxes = window->findChildren<QLineEdit*>();
     for (QLineEdit* box : boxes) {
-        if (!UsedBy(box).contains(command->objectName())) continue;
+        const QList<QAbstractButton*> users = UsedBy(box);
+        if (std::find(users.begin(), users.end(), command) == users.end()) continue;
         if (!Read(box)) return false;
     }
     return true;
 }
+
+QStringList ReadsWithoutRule() { return readsWithoutRule(); }
+
+void ForgetReadsWithoutRule() { readsWithoutRule().clear(); }
 
 void MarkAsText(QLineEdit* box) { box->setProperty(kText, true); }
 

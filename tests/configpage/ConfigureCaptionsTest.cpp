@@ -150,8 +150,9 @@ TEST(ConfigureCaptionsTest, TravelTextBetweenTurnsAndDegrees) {
         const char* converted;
     };
     const Case cases[] = {
-        {"1.5", TravelUnit::Degrees, "540.000"},   {"1,5", TravelUnit::Degrees, "540.000"},
-        {"540", TravelUnit::Turns, "1.500"},       {"90,000", TravelUnit::Turns, "0.250"},
+        {"1.5", TravelUnit::Degrees, "540.000"},   {"540", TravelUnit::Turns, "1.500"},
+        // A comma is no decimal point here either: "90,000" may be ninety thousand.
+        {"1,5", TravelUnit::Degrees, "1,5"},       {"90,000", TravelUnit::Turns, "90,000"},
         {"????", TravelUnit::Degrees, "????"},     {"????", TravelUnit::Turns, "????"},
         {"-0.5", TravelUnit::Degrees, "-180.000"}, {" 2", TravelUnit::Degrees, "720.000"},
         // A text that is no number stays as it was: it never becomes 0.

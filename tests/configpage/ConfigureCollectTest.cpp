@@ -118,12 +118,16 @@ TEST(ConfigureCollect, ControlsBecomeTheirBits) {
         {"first-generation actuator: second-generation options untouched",
          [](PageState& p) { p.mainSoftwareType = 3; p.canBus = true; p.language = -1; },
          [](const Values& v) { return (v.VeskConfig & 0x0F) == 0x06 && v.DisplayLanguage == 7; }},
-        {"multi-turn travel is the text's number", [](PageState& p) { p.turnsText = QStringLiteral("2,5"); },
+        {"multi-turn travel is the text's number", [](PageState& p) { p.turnsText = QStringLiteral("2.5"); },
          [](const Values& v) { return v.Turns == 2.5; }},
+        {"multi-turn travel is the span its count holds", [](PageState& p) { p.turnsText = QStringLiteral("9999.99"); },
+         [](const Values& v) { return v.Turns == 479999.0 / 48; }},
         // A travel text that is no number leaves Turns as it was (never 0, never its leading digits).
         {"travel text with a word after the number", [](PageState& p) { p.turnsText = QStringLiteral("2.5 t"); },
          [](const Values& v) { return v.Turns == 7.5; }},
         {"travel text without a number", [](PageState& p) { p.turnsText = QStringLiteral("abc"); },
+         [](const Values& v) { return v.Turns == 7.5; }},
+        {"travel text with a comma", [](PageState& p) { p.turnsText = QStringLiteral("2,500"); },
          [](const Values& v) { return v.Turns == 7.5; }},
     };
     for (const auto& c : cases) {
@@ -191,8 +195,9 @@ TEST(ConfigureCollect, AValueThatDoesNotFitStopsTheCollection) {
     }
 }
 
-// A travel text that is no number the 24-bit count can hold is not collected: the rest is, and
-// the refusal naming the box goes back for Send and Save to show before they do anything.
+// A travel text its box's rule refuses (a multi-turn span outside 2.5..9999.99, a part-turn one
+// whose count does not fit 24 bits) is not collected: the rest is, and the refusal naming the
+// box goes back for Send and Save to show before they do anything.
 TEST(ConfigureCollect, ATravelTextThatIsNoNumberIsNotCollectedAndSaysWhy) {
     const struct {
         bool partTurn;
@@ -200,6 +205,7 @@ TEST(ConfigureCollect, ATravelTextThatIsNoNumberIsNotCollectedAndSaysWhy) {
         const char* box;
     } cases[] = {
         {false, "1e400", "Number of Turns"}, {false, "????", "Number of Turns"}, {false, "400000", "Number of Turns"},
+        {false, "0.000", "Number of Turns"}, {false, "10000", "Number of Turns"},
         {true, "1e306", "Degrees / Turns (turns)"}, {true, "", "Degrees / Turns (turns)"},
     };
     for (const auto& c : cases) {
@@ -214,6 +220,41 @@ TEST(ConfigureCollect, ATravelTextThatIsNoNumberIsNotCollectedAndSaysWhy) {
         EXPECT_TRUE(r.refusal.startsWith(QLatin1String(c.box) + QStringLiteral(": \"") + QLatin1String(c.text)))
             << r.refusal.toStdString();
         EXPECT_EQ(v.Turns, 7.5);
+    }
+}
+
+// A span the page showed (read from the actuator or a file) goes back as it came, also one
+// outside the span box's range, which the limit commands make (Set Limit Open from 2.1 turns):
+// only a span typed into the box must lie in 2.5..9999.99, and a refusal names that range.
+TEST(ConfigureCollect, AShownSpanGoesBackAsItCameAndATypedOneMustBeInTheBoxesRange) {
+    const QString range = QStringLiteral(" is not valid - enter a number from 2.50 to 9999.99.");
+    const struct {
+        const char* text;
+        bool shown;
+        double turns;         // collected; 7.5 (untouched) when refused
+        const char* refused;  // the quoted text of the refusal, or none
+    } cases[] = {
+        {"2.104", true, 2.104, nullptr},
+        {"-35498.667", true, -35498.667, nullptr},  // the closed limit's own count
+        {"20000.000", true, 20000, nullptr},
+        {"9999.99", true, 479999.0 / 48, nullptr},  // in range: the span its count holds
+        {"2.104", false, 7.5, "\"2.104\""},
+        {"20000", false, 7.5, "\"20000\""},
+        {"????", true, 7.5, "\"????\""},
+        {"400000", true, 7.5, "\"400000\""},  // beyond 24 bits
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.shown ? " shown" : " typed"));
+        PageState page = plainPage();
+        page.turnsText = QString::fromLatin1(c.text);
+        page.turnsShown = c.shown;
+        Values v;
+        v.Turns = 7.5;
+        const ConfigureCollect::Result r = ConfigureCollect::collect(page, v);
+        EXPECT_EQ(r.outcome, Outcome::Collected);
+        EXPECT_DOUBLE_EQ(v.Turns, c.turns);
+        EXPECT_EQ(r.refusal, c.refused ? QStringLiteral("Number of Turns: ") + QLatin1String(c.refused) + range
+                                       : QString());
     }
 }
 

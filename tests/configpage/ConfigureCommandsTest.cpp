@@ -484,6 +484,54 @@ TEST_F(ConfigureCommands, SetSpanClampsAndWritesTheCount) {
     EXPECT_EQ(requestBodies().last(), QStringLiteral("11 00 00 00 00"));
 }
 
+// The span box takes 2.5 to 9999.99 turns, and a span Set writes reads back as one it takes
+// again: 9999.99 lies between two counts (48 a turn), and the nearer one once read back as
+// 10000.000. Send Settings takes the span read back and writes the same count; a text the box
+// refuses is named with the box's own range (once the count's, -35498.677 to 314026.656).
+TEST_F(ConfigureCommands, ASpanSetReadsBackInTheBoxesRangeAndSendTakesIt) {
+    actuatorHolds([] {});
+    frmConfigure* page = openPageAndGet();
+    page->txtTurns->setText(QStringLiteral("abc"));
+    boxes.messages.clear();
+    sim.clearRequestLog();
+    boxes.answers = {MsgResult::Yes, MsgResult::Yes};
+    click(page->cmdSendToZR);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral(
+                                 "Number of Turns: \"abc\" is not valid - enter a number from 2.50 to 9999.99.")});
+    EXPECT_TRUE(sim.requestLog().isEmpty());
+
+    const struct {
+        const char* typed;
+        std::int64_t count;
+        const char* readBack;
+    } cases[] = {
+        {"9999.99", kBase + 479999, "9999.979"},  // 479999.52 counts: the top count of the range
+        {"12345", kBase + 479999, "9999.979"},    // brought to 9999.99 as the box is left
+        {"2.5", kBase + 120, "2.500"},
+        {"100.01", kBase + 4800, "100.000"},      // 4800.48 counts
+        {"9999.979", kBase + 479999, "9999.979"}, // a span read back writes its own count again
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        page->txtTurns->setText(QString::fromLatin1(c.typed));
+        emit page->txtTurns->editingFinished();
+        boxes.messages.clear();
+        boxes.answers = {MsgResult::Ok};
+        page->cmdSetTurns_Click();
+        EXPECT_EQ(countAt(sim.model().ram, 68), c.count);
+        page->txtTurns->clear();
+        page->cmdGetTurns_Click();
+        EXPECT_EQ(page->txtTurns->text(), QLatin1String(c.readBack));
+
+        boxes.messages.clear();
+        boxes.answers = {MsgResult::Yes, MsgResult::Yes};
+        click(page->cmdSendToZR);
+        EXPECT_EQ(page->lblAlert->text(), language::LangText[270]) << boxes.texts().join('|').toStdString();
+        const auto& eeprom = sim.model().eeprom;
+        EXPECT_EQ(eeprom[324] | eeprom[325] << 8 | std::int64_t(eeprom[326]) << 16, c.count) << "the same count sent";
+    }
+}
+
 TEST_F(ConfigureCommands, PartTurnSpanInDegreesUsesTheDrivesCounts) {
     OptionDefs::IsZRTActuator = true;
     OptionDefs::Settings.ZRTType = 2;  // 4228 counts a turn

@@ -109,7 +109,7 @@ TEST_F(ConfigureEntry, AScrollBarArrowMovesItsBarOneStepWhileTheNoticeIsRead) {
 // A text that is no number in the box's range is refused with one message naming the box,
 // before the question; the box keeps it, and nothing reaches the actuator. "abc" once asked
 // "change the Current Position to: abc turns" and wrote 0, the closed limit; a span of "abc"
-// became 2.5 turns.
+// became 2.5 turns, and one of "2,500" (two thousand five hundred?) 2.5 turns too.
 TEST_F(ConfigureEntry, LimitsBoxesRefuseATextThatIsNoNumberInRangeBeforeTheirQuestion) {
     const struct {
         bool partTurn;
@@ -119,8 +119,8 @@ TEST_F(ConfigureEntry, LimitsBoxesRefuseATextThatIsNoNumberInRangeBeforeTheirQue
         std::vector<const char*> texts;
     } cases[] = {
         {false, "txtCurrentPosition", "cmdSetCurrentPosition", "Current Position",
-         {"abc", "", "12abc", "10000", "-9999.991", "1e3"}},
-        {false, "txtTurns", "cmdSetTurns", "Number of Turns", {"abc", "", "2.4", "10000", "5 turns"}},
+         {"abc", "", "12abc", "10000", "-9999.991", "1e3", "12,5"}},
+        {false, "txtTurns", "cmdSetTurns", "Number of Turns", {"abc", "", "2.4", "10000", "5 turns", "2,500"}},
         {true, "txtZRTCurrentPosition", "cmdSetZRTCurrentPosition", "Current Position (turns)", {"abc", "", "3566"}},
         {true, "txtZRTTurns", "cmdSetZRTTurns", "Degrees / Turns (turns)", {"abc", "", "3566", "0x10"}},
     };
@@ -152,7 +152,7 @@ TEST_F(ConfigureEntry, LimitsBoxesRefuseATextThatIsNoNumberInRangeBeforeTheirQue
 
 TEST_F(ConfigureEntry, LimitsBoxesStillTakeTheirWholeRanges) {
     frmConfigure* page = openPageAndGet();
-    for (const char* text : {"-9999.99", "9999.99", "12,5"}) {
+    for (const char* text : {"-9999.99", "9999.99", "12.5"}) {
         SCOPED_TRACE(text);
         page->txtCurrentPosition->setText(QString::fromLatin1(text));
         boxes.messages.clear();

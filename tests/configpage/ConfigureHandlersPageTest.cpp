@@ -399,7 +399,7 @@ TEST_F(ConfigureHandlersPageTest, TurnsAndDegreesConvertBothBoxes) {
         EXPECT_FALSE(page->lblZRTTurns[i]->isHidden()) << i;
     }
 
-    page->txtZRTTurns->setText(QStringLiteral("1,5"));
+    page->txtZRTTurns->setText(QStringLiteral("1.5"));
     page->OptDeg->click();
     EXPECT_TRUE(page->OptDeg->isChecked());
     EXPECT_FALSE(page->OptTurns->isChecked());

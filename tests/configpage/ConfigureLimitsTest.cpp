@@ -18,7 +18,7 @@ TEST(ConfigureLimits, TurnsBecomeCountsAboveTheBase) {
         std::optional<std::int64_t> count;
     } cases[] = {
         {2.5, 48, kLimitsBase + 120},
-        {9999.99, 48, kLimitsBase + 480000},  // 479999.52 rounds to the nearest
+        {10000, 48, kLimitsBase + 480000},
         {0.25, 4228, kLimitsBase + 1057},
         {1, 3999, kLimitsBase + 3999},
         {-1, 48, kLimitsBase - 48},
@@ -60,7 +60,7 @@ TEST(ConfigureLimits, EntriesAndTheSpanClamp) {
         const char* shown;
     } spans[] = {
         {"1", 2.5, "2.5"},    {"abc", std::nullopt, ""}, {"", std::nullopt, ""}, {"2.5", 2.5, ""},
-        {"12,5", 12.5, ""},   {"9999.99", 9999.99, ""},  {"12345", 9999.99, "9999.99"},
+        {"12,5", std::nullopt, ""}, {"9999.99", 9999.99, ""},  {"12345", 9999.99, "9999.99"},
         {"1e400", std::nullopt, ""}, {"2.5 turns", std::nullopt, ""},
     };
     for (const auto& c : spans) {
@@ -73,7 +73,7 @@ TEST(ConfigureLimits, EntriesAndTheSpanClamp) {
     const auto takes = [](const NumberEntry::Rule& rule, const char* text) {
         return bool(NumberEntry::Read(QString::fromLatin1(text), rule));
     };
-    for (const char* text : {"-9999.99", "9999.99", "12,5", "0"}) EXPECT_TRUE(takes(L::positionRule(), text)) << text;
+    for (const char* text : {"-9999.99", "9999.99", "12.5", "0"}) EXPECT_TRUE(takes(L::positionRule(), text)) << text;
     for (const char* text : {"-9999.991", "10000", "abc", "", "1e400"})
         EXPECT_FALSE(takes(L::positionRule(), text)) << text;
     EXPECT_TRUE(takes(L::spanRule(), "2.5"));
@@ -91,9 +91,38 @@ TEST(ConfigureLimits, EntriesAndTheSpanClamp) {
     const NumberEntry::Rule degrees = L::partTurnRule(false, true, 4228);
     EXPECT_TRUE(takes(degrees, "90"));
     EXPECT_FALSE(takes(degrees, "1283439.2"));
-    // The travel collected from the multi-turn box: the closed limit's own count, as shown, is taken.
-    EXPECT_TRUE(takes(L::travelRule(false, false, 48), "-35498.667"));
     EXPECT_FALSE(takes(L::partTurnRule(false, true, std::nullopt), "abc"));
+}
+
+// The span's count stays within the span box's range, and every count so written reads back
+// (as the box shows it, three decimals) as a text the box takes and that writes the same count.
+TEST(ConfigureLimits, ASpanWritesACountThatReadsBackAsASpanTheBoxTakes) {
+    const struct {
+        double turns;
+        std::int64_t count;
+    } cases[] = {
+        {2.5, kLimitsBase + 120},
+        {9999.99, kLimitsBase + 479999},  // 479999.52 counts: the nearer, 480000, is past the end
+        {12345, kLimitsBase + 479999},
+        {100.01, kLimitsBase + 4800},     // 4800.48 counts
+        {9999.979, kLimitsBase + 479999},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.turns);
+        EXPECT_EQ(L::spanCount(c.turns), c.count);
+        EXPECT_EQ(L::countOfTurns(L::spanTurns(c.turns), 48), c.count) << "what the settings pack";
+    }
+    for (std::int64_t counts = 120; counts <= 479999; counts += 997) {
+        for (const std::int64_t n : {counts, std::int64_t(479999)}) {
+            const QString shown = QString::number(L::turnsOfCount(kLimitsBase + n, 48), 'f', 3);
+            const NumberEntry::Reading again = NumberEntry::Read(shown, L::spanRule());
+            ASSERT_TRUE(again) << again.refusal.toStdString();
+            EXPECT_EQ(L::spanCount(again.value), kLimitsBase + n) << shown.toStdString();
+        }
+    }
+    // The settings' travel box on a multi-turn actuator is the span box, with its range.
+    EXPECT_EQ(NumberEntry::Read(QStringLiteral("abc"), L::travelRule(false, false, 48)).refusal,
+              QStringLiteral("Number of Turns: \"abc\" is not valid - enter a number from 2.50 to 9999.99."));
 }
 
 TEST(ConfigureLimits, SetLimitRules) {

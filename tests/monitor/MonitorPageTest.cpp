@@ -153,6 +153,37 @@ TEST_F(MonitorPage, StartRefusalsSendNoSpoolRequest) {
     EXPECT_TRUE(link.takeRequests().isEmpty());
 }
 
+// The run time boxes take whole numbers only, as the boxes count a run down: "3.7" seconds
+// once started a run that ended after 3. A fraction stops Start with the box named, before any
+// request.
+TEST_F(MonitorPage, AFractionInARunTimeBoxIsRefusedByName) {
+    auto page = openPage();
+    const struct {
+        QLineEdit* frmSpool::*box;
+        const char* text;
+        const char* refusal;
+    } cases[] = {
+        {&frmSpool::txtSecs, "3.7", "Seconds: \"3.7\" is not valid - enter a whole number from 0 to 59."},
+        {&frmSpool::txtSecs, "1.5", "Seconds: \"1.5\" is not valid - enter a whole number from 0 to 59."},
+        {&frmSpool::txtMins, "0.5", "Minutes: \"0.5\" is not valid - enter a whole number from 0 to 59."},
+        {&frmSpool::txtHours, "0.25", "Hours: \"0.25\" is not valid - enter a whole number from 0 to 4."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        page->txtSecs->setText(QStringLiteral("10"));
+        page->txtMins->setText(QStringLiteral("00"));
+        page->txtHours->setText(QStringLiteral("00"));
+        (page.get()->*c.box)->setText(QString::fromLatin1(c.text));
+        boxes.messages.clear();
+        link.takeRequests();
+        click(page->cmdStartSpool);
+        EXPECT_EQ(boxes.texts(), QStringList{QString::fromLatin1(c.refusal)});
+        EXPECT_TRUE(link.takeRequests().isEmpty());
+        EXPECT_FALSE(CommDef::SpoolActive);
+        EXPECT_EQ((page.get()->*c.box)->text(), QLatin1String(c.text)) << "kept to be corrected";
+    }
+}
+
 TEST_F(MonitorPage, OneShotCompletesAtItsRecordWithoutAFile) {
     auto page = openPage();
     page->chkOneShot->click();

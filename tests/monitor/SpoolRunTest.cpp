@@ -20,7 +20,8 @@ TEST(SpoolRunTimeBoxes, RangesAndTotal) {
                  {TimeBox::Seconds, "-1", false, "Seconds"}, {TimeBox::Seconds, "abc", false, "Seconds"},
                  {TimeBox::Seconds, "", false, "Seconds"},   {TimeBox::Minutes, "0", true, ""},
                  {TimeBox::Minutes, "75", false, "Minutes"}, {TimeBox::Hours, "4", true, ""},
-                 {TimeBox::Hours, "5", false, "Hours"}};
+                 {TimeBox::Hours, "5", false, "Hours"},      {TimeBox::Seconds, "3.7", false, "Seconds"},
+                 {TimeBox::Minutes, "1.5", false, "Minutes"}, {TimeBox::Hours, "0.5", false, "Hours"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const auto refusal = CheckTimeBox(c.box, QString::fromLatin1(c.text));
@@ -55,12 +56,29 @@ TEST(SpoolRunStart, RequestBytesAndRefusals) {
     EXPECT_EQ(PlanStart(false, "0", "00", "00").refusal, "Please select a run time greater than zero seconds");
     // Boxes restored from the settings that hold no number in range are refused by name, never
     // read as 0 or as their leading digits.
-    EXPECT_EQ(PlanStart(false, "x", "", "").refusal, "Seconds: \"x\" is not valid - enter a number from 0 to 59.");
-    EXPECT_EQ(PlanStart(false, "10", "5s", "0").refusal, "Minutes: \"5s\" is not valid - enter a number from 0 to 59.");
-    EXPECT_EQ(PlanStart(false, "0", "0", "9").refusal, "Hours: \"9\" is not valid - enter a number from 0 to 4.");
+    // A fraction is refused too: "3.7" seconds once started a run that ended after 3.
+    const struct {
+        const char* secs;
+        const char* mins;
+        const char* hours;
+        const char* refusal;
+    } refused[] = {
+        {"x", "", "", "Seconds: \"x\" is not valid - enter a whole number from 0 to 59."},
+        {"10", "5s", "0", "Minutes: \"5s\" is not valid - enter a whole number from 0 to 59."},
+        {"0", "0", "9", "Hours: \"9\" is not valid - enter a whole number from 0 to 4."},
+        {"3.7", "0", "0", "Seconds: \"3.7\" is not valid - enter a whole number from 0 to 59."},
+        {"1.5", "00", "00", "Seconds: \"1.5\" is not valid - enter a whole number from 0 to 59."},
+        {"10", "0.5", "0", "Minutes: \"0.5\" is not valid - enter a whole number from 0 to 59."},
+        {"0", "0", "1,5", "Hours: \"1,5\" is not valid - enter a whole number from 0 to 4, without a comma."},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.refusal);
+        const StartPlan plan = PlanStart(false, r.secs, r.mins, r.hours);
+        EXPECT_FALSE(plan.request);
+        EXPECT_EQ(plan.refusal, QLatin1String(r.refusal));
+    }
     // A count that would not fit the two request bytes.
     EXPECT_EQ(PlanStart(false, "59", "59", "4").refusal, "Internal Error in Spool Count Calculation, Aborting Run...");
-    EXPECT_EQ(PlanStart(false, "0.375", "0", "0").request->totalCount, 2) << "a half count rounds to even";
 }
 
 TEST(SpoolRunStart, RemainingTime) {

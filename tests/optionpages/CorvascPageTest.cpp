@@ -240,6 +240,50 @@ TEST_F(CorvascPage, AddressBoxesTakeOnlyAnAddressAndSendRefusesAnyOtherText) {
     }
 }
 
+// The address boxes keep the keys typed into them. Rewritten in their own form as each key came,
+// a typed "F" became "0F" and the "1" typed next made "0F1" of the "F1" typed, and a typed "3"
+// became " 3", so "300" showed as " 300": Send quoted what nobody typed. A typed address takes
+// the boxes' form once its box is left.
+TEST_F(CorvascPage, AddressBoxesKeepWhatIsTypedAndSendQuotesIt) {
+    frmCorvasc* page = openWithCard(3);
+    const struct {
+        QLineEdit* frmCorvasc::*box;
+        const char* typed;
+        const char* refusal;  // Send's message; none when the address is taken
+        const char* decimal;  // the boxes once the typed box is left
+        const char* hex;
+    } cases[] = {
+        {&frmCorvasc::txtCorAddHex, "F1",
+         "Address (hex): \"F1\" is not valid - enter a number from 00 to F0 (hexadecimal).", " 15", "F1"},
+        {&frmCorvasc::txtCorAddDec, "300", "Address: \"300\" is not valid - enter a whole number from 0 to 240.",
+         "300", "1E"},
+        {&frmCorvasc::txtCorAddDec, "42", nullptr, " 42", "2A"},
+        {&frmCorvasc::txtCorAddHex, "c", nullptr, " 12", "0C"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QLineEdit* box = page->*c.box;
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(box->text(), QLatin1String(c.typed)) << "the keys as typed";
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(page->txtCorAddDec->text(), QLatin1String(c.decimal));
+        EXPECT_EQ(page->txtCorAddHex->text(), QLatin1String(c.hex));
+        if (!c.refusal) {
+            EXPECT_EQ(OptionDefs::Settings.CorvascAddress, page->udnCorAdd->value());
+            continue;
+        }
+        boxes.messages.clear();
+        boxes.answers.push_back(platform::MsgResult::Yes);
+        click(page->cmdSendCorvascToZR);
+        EXPECT_EQ(boxes.texts(), QStringList{QString::fromLatin1(c.refusal)});
+        EXPECT_TRUE(pokes().isEmpty()) << "nothing written";
+        boxes.answers.clear();
+        page->txtCorAddDec->setText(QStringLiteral("100"));  // a valid address for the next case
+    }
+}
+
 TEST_F(CorvascPage, NetworkWarningOnlyAtTheUsersFirstBaudChange) {
     frmCorvasc* page = openWithCard(3);
     page->cbBaudPri->setCurrentIndex(1);  // the page's own selection: stores nothing, no warning

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QScrollBar>
+#include <QTest>
 
 #include "app/common/NumberEntry.h"
 #include "app/common/OptionDefs.h"
@@ -160,6 +161,47 @@ TEST(AddressBoxes, TakeOnlyAnAddressInRangeAndKeepAnyOtherText) {
             EXPECT_EQ(hex->text(), UtilityFuncs::FormatHexByte(std::uint8_t(c.address)));
         }
     }
+    platform::setBeepHook({});
+}
+
+// The decimal box keeps the keys typed into it: tidied as each key came, a typed "3" became " 3"
+// and the "00" typed next made " 300", which the refusal then quoted. It takes its own form once
+// it is left, and the arrows still write it.
+TEST(AddressBoxes, KeepTheKeysTypedIntoTheDecimalBox) {
+    QWidget window;
+    auto* decimal = new QLineEdit(&window);
+    auto* upDown = new QScrollBar(&window);
+    auto* hex = new QLineEdit(&window);
+    upDown->setRange(1, 247);
+    int stored = -1;
+    platform::setBeepHook([] {});
+    AddressBoxes boxes(decimal, upDown, hex, 1, 247, true, [&stored](int v) { stored = v; }, [] {}, &window, {});
+    boxes.Show(100);
+    const auto type = [decimal](const char* keys) {
+        decimal->selectAll();
+        QTest::keyClicks(decimal, QString::fromLatin1(keys));
+    };
+    type("300");
+    EXPECT_EQ(decimal->text(), QStringLiteral("300"));
+    EXPECT_EQ(stored, 30) << "the last address typed that the range takes";
+    EXPECT_EQ(hex->text(), QStringLiteral("1E"));
+    EXPECT_EQ(NumberEntry::Read(decimal->text(), *NumberBox::RuleOf(decimal)).refusal,
+              QStringLiteral("Address: \"300\" is not valid - enter a whole number from 1 to 247."));
+    QTest::keyClick(decimal, Qt::Key_Return);
+    EXPECT_EQ(decimal->text(), QStringLiteral("300")) << "a refused text stays to be corrected";
+
+    type("42");
+    EXPECT_EQ(decimal->text(), QStringLiteral("42"));
+    EXPECT_EQ(stored, 42);
+    EXPECT_EQ(hex->text(), QStringLiteral("2A"));
+    QTest::keyClick(decimal, Qt::Key_Return);
+    EXPECT_EQ(decimal->text(), R::AddressDecimalText(42));
+    EXPECT_EQ(stored, 42);
+
+    type("7");
+    upDown->setValue(9);  // the arrows after typing
+    EXPECT_EQ(decimal->text(), R::AddressDecimalText(9));
+    EXPECT_EQ(stored, 9);
     platform::setBeepHook({});
 }
 

@@ -134,7 +134,9 @@ TEST_F(PartTurnPage, ARampOrControllerBoxWithoutAByteIsRefusedBeforeTheQuestion)
             boxes.messages.clear();
             send(page);
             ASSERT_FALSE(boxes.messages.empty());
-            EXPECT_TRUE(boxes.messages[0].text.startsWith(QStringLiteral("Ramp: \"") + QLatin1String(text)));
+            // The message quotes the text without the blanks around it, which the rule ignores.
+            EXPECT_TRUE(boxes.messages[0].text.startsWith(QStringLiteral("Ramp: \"") +
+                                                          QString::fromLatin1(text).trimmed() + u'"'));
             EXPECT_TRUE(requestsOf("53").isEmpty());
             EXPECT_EQ(page->txtRamp->text(), QLatin1String(text));
         }

@@ -88,10 +88,9 @@ TEST(CalibrationImage, ValuesGoToTheirBytesAndTheGainKeepsBits2To7) {
 // --- The bar-code calculation ---
 
 // Characters 8-9 the load code, 11-12 and 13-15 the voltages in hundredths.
-BarCodeCalibration::Inputs inputs(const char* barCode, const char* thrust = "900", const char* normal = "9",
-                                  const char* gain = "1") {
-    return {QString::fromLatin1(barCode), QString::fromLatin1(thrust), QString::fromLatin1(normal),
-            QString::fromLatin1(gain)};
+BarCodeCalibration::Inputs inputs(const char* barCode, float thrust = 900, std::uint8_t normal = 9,
+                                  std::uint8_t gain = 1) {
+    return {QString::fromLatin1(barCode), thrust, normal, gain};
 }
 
 TEST(BarCodeCalculation, WorkedExample) {
@@ -115,19 +114,19 @@ TEST(BarCodeCalculation, LoadTable) {
 TEST(BarCodeCalculation, RefusedBarCodes) {
     const struct {
         const char* barCode;
-        const char* thrust;
+        float thrust;
         Outcome::Kind kind;
     } cases[] = {
-        {"ABC123464-60250", "900", Outcome::Kind::Done},        // V0 = 0.60 V is the limit and passes
-        {"ABC123464-61250", "900", Outcome::Kind::BadBarCode},  // 0.61 V
-        {"ABC123464-30500", "900", Outcome::Kind::Done},        // Vc = 5.00 V passes
-        {"ABC123464-30501", "900", Outcome::Kind::BadBarCode},
-        {"ABC123467-30250", "900", Outcome::Kind::BadBarCode},  // load code 67 is not in the table
-        {"ABC123471-30250", "6000", Outcome::Kind::Done},       // 7500 lbf
+        {"ABC123464-60250", 900, Outcome::Kind::Done},        // V0 = 0.60 V is the limit and passes
+        {"ABC123464-61250", 900, Outcome::Kind::BadBarCode},  // 0.61 V
+        {"ABC123464-30500", 900, Outcome::Kind::Done},        // Vc = 5.00 V passes
+        {"ABC123464-30501", 900, Outcome::Kind::BadBarCode},
+        {"ABC123467-30250", 900, Outcome::Kind::BadBarCode},  // load code 67 is not in the table
+        {"ABC123471-30250", 6000, Outcome::Kind::Done},       // 7500 lbf
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.barCode);
-        EXPECT_EQ(BarCodeCalibration::Calculate(inputs(c.barCode, c.thrust, "8")).kind, c.kind);
+        EXPECT_EQ(BarCodeCalibration::Calculate(inputs(c.barCode, c.thrust, 8)).kind, c.kind);
     }
 }
 
@@ -138,25 +137,20 @@ TEST(BarCodeCalculation, RunTimeErrorsAndTheirMessage) {
         int error;
         const char* text;
     } cases[] = {
-        {"gain 0: rated and offset counts equal", inputs("ABC123464-30250", "900", "9", "0"), kDivisionByZero,
+        {"gain 0: rated and offset counts equal", inputs("ABC123464-30250", 900, 9, 0), kDivisionByZero,
          "Calculation Error: 11\r\nOffset = 0.3  Cal.Point = 2.5\r\nCal.Load = 1800  Rated Load = 900\r\n"
          "ADC Rated = 0  ADC Offset = 0"},
-        {"thrust 0", inputs("ABC123464-30250", "0"), kDivisionByZero,
-         "Calculation Error: 11\r\nOffset = 0.3  Cal.Point = 2.5\r\nCal.Load = 1800  Rated Load = 0\r\n"
-         "ADC Rated = 61  ADC Offset = 61"},
-        {"scale above 255", inputs("ABC123464-30250", "900", "12"), kOverflow,
+        {"thrust too small to move the rated count", inputs("ABC123464-30250", 1), kOverflow,
+         "Calculation Error: 6\r\nOffset = 0.3  Cal.Point = 2.5\r\nCal.Load = 1800  Rated Load = 1\r\n"
+         "ADC Rated = 62  ADC Offset = 61"},
+        {"scale above 255", inputs("ABC123464-30250", 900, 12), kOverflow,
          "Calculation Error: 6\r\nOffset = 0.3  Cal.Point = 2.5\r\nCal.Load = 1800  Rated Load = 900\r\n"
          "ADC Rated = 286  ADC Offset = 61"},
-        {"negative scale (thrust below zero load)", inputs("ABC123464-30250", "-900"), kOverflow, nullptr},
-        {"ADC count beyond 16 bits", inputs("ABC123464-30250", "900", "9", "255"), kOverflow, nullptr},
+        {"ADC count beyond 16 bits", inputs("ABC123464-30250", 900, 9, 255), kOverflow, nullptr},
         {"bar code too short", inputs("ABC1234"), kTypeMismatch,
          "Calculation Error: 13\r\nOffset = 0  Cal.Point = 0\r\nCal.Load = 0  Rated Load = 0\r\n"
          "ADC Rated = 0  ADC Offset = 0"},
         {"letters where digits are read", inputs("ABC123464-3O250"), kTypeMismatch, nullptr},
-        {"thrust no number", inputs("ABC123464-30250", "lots"), kTypeMismatch,
-         "Calculation Error: 13\r\nOffset = 0.3  Cal.Point = 2.5\r\nCal.Load = 0  Rated Load = 0\r\n"
-         "ADC Rated = 0  ADC Offset = 0"},
-        {"normalisation above a byte", inputs("ABC123464-30250", "900", "256"), kOverflow, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

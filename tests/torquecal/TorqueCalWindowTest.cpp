@@ -179,6 +179,43 @@ TEST_F(TorqueCalWindow, CalculateFillsTheOffsetsAndScalesOnly) {
     EXPECT_EQ(boxTexts(), (QStringList{"61", "61", "228", "228", "9", "0"})) << "the boxes keep their values";
 }
 
+// Calculate reads the thrust, the normalisation and the gain under their rules: a box that
+// holds anything else is named with its range, alone, and nothing is computed. The thrust was
+// once parsed apart: "1e3" was taken, and "-5", "0" or "abc" gave "Calculation Error" with
+// three lines of figures.
+TEST_F(TorqueCalWindow, CalculateRefusesABoxOutsideItsRuleByName) {
+    const struct {
+        const char* thrust;
+        const char* normalisation;
+        const char* gain;
+        const char* refusal;
+    } cases[] = {
+        {"-5", "9", "1", "Rated Wormshaft Thrust: \"-5\" is not valid - enter a number from 1 to 99999."},
+        {"0", "9", "1", "Rated Wormshaft Thrust: \"0\" is not valid - enter a number from 1 to 99999."},
+        {"abc", "9", "1", "Rated Wormshaft Thrust: \"abc\" is not valid - enter a number from 1 to 99999."},
+        {"1e3", "9", "1", "Rated Wormshaft Thrust: \"1e3\" is not valid - enter a number from 1 to 99999."},
+        {"", "9", "1", "Rated Wormshaft Thrust: \"\" is not valid - enter a number from 1 to 99999."},
+        {"900", "256", "1", "Normalisation Factor: \"256\" is not valid - enter a whole number from 0 to 255."},
+        {"900", "9", "4", "ADC Gain selection: \"4\" is not valid - enter a whole number from 0 to 3."},
+    };
+    window->txtBarCode->setText(QStringLiteral("ABC123464-30250"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.thrust + std::string(" ") + c.normalisation + " " + c.gain);
+        typeValues({"5", "6", "7", "8", QString::fromLatin1(c.normalisation), QString::fromLatin1(c.gain)});
+        window->txtThrust->setText(QString::fromLatin1(c.thrust));
+        click(window->cmdCalc);
+        EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("ZR-Kestrix: ") + QString::fromLatin1(c.refusal)});
+        EXPECT_EQ(boxTexts(), (QStringList{"5", "6", "7", "8", c.normalisation, c.gain})) << "nothing computed";
+    }
+    // The thrust's range takes a fraction of a pound.
+    typeValues({"5", "6", "7", "8", "9", "1"});
+    window->txtThrust->setText(QStringLiteral("900.5"));
+    click(window->cmdCalc);
+    EXPECT_EQ(takeMessages(), QStringList{});
+    EXPECT_EQ(boxTexts(), (QStringList{"61", "61", "227", "227", "9", "1"}));
+    EXPECT_EQ(link.takeRequests(), QStringList{}) << "nothing is sent";
+}
+
 TEST_F(TorqueCalWindow, SaveWritesTheValuesIntoAFileAndLoadReadsThemBack) {
     GlobalsAndDefs::MainSoftwareType = 4;
     EEPROMImage[282] = 0xF4;  // bits 2-7 of the gain byte hold other settings

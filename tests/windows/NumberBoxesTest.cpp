@@ -1,7 +1,10 @@
 // Every box a user can type into, on every window of the catalogue, is either a number box with
 // its rule or marked as text; and every number box, typed full of what its rule refuses, stops
 // each command that reads it with one message naming the box, before any question and before
-// any request reaches the simulated actuator, while values in its range are taken.
+// any request reaches the simulated actuator, while values in its range are taken. Every box
+// given a rule is typed into and read by a command in at least one state of its window (a box
+// that no state enables, or that no command reads, would escape the check), and no command
+// reads a box that was given no rule.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -9,7 +12,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <cmath>
+#include <set>
 
 #include "app/common/CommDef.h"
 #include "app/common/NumberEntry.h"
@@ -36,11 +41,12 @@ QString numberText(double value, const NumberEntry::Rule& rule) {
 }
 
 // Texts the rule must refuse: letters, nothing, one past each end, a huge number, a fraction
-// where whole numbers are due, and a number with something after it.
+// where whole numbers are due, a number with something after it, and a comma.
 QStringList badTexts(const NumberEntry::Rule& rule) {
     const double step = rule.kind == NumberEntry::Kind::Decimal ? std::pow(10.0, -rule.decimals) : 1;
     QStringList texts{QStringLiteral("xyz"), QString(), QStringLiteral("1") + QString(30, u'0'),
-                      numberText(rule.high + step, rule), numberText(rule.low, rule) + QStringLiteral("x")};
+                      numberText(rule.high + step, rule), numberText(rule.low, rule) + QStringLiteral("x"),
+                      numberText(rule.low, rule) + QStringLiteral(",5")};
     if (rule.low - step >= 0 || rule.kind != NumberEntry::Kind::Hex) texts << numberText(rule.low - step, rule);
     if (rule.kind != NumberEntry::Kind::Decimal) texts << QStringLiteral("1.5");
     return texts;
@@ -67,15 +73,66 @@ bool typable(const QLineEdit* box, const QWidget* window) {
            !qobject_cast<const QAbstractSpinBox*>(box->parentWidget());
 }
 
+// A box is tied to the buttons themselves: a button renamed after the window made it still reads
+// its boxes (tied by name, the box was silently no longer read). A box read without a rule is
+// refused, recorded and named, never read under a made-up range ("from 0 to -1").
+TEST(NumberBoxes, BoxesFollowTheirButtonsAndABoxWithoutARuleIsAFaultOnRecord) {
+    MsgBoxRecorder boxes;
+    NumberBox::ForgetReadsWithoutRule();
+    QWidget window;
+    window.setObjectName(QStringLiteral("frmSample"));
+    auto* send = new QPushButton(&window);
+    send->setObjectName(QStringLiteral("cmdSend"));
+    auto* other = new QPushButton(&window);
+    other->setObjectName(QStringLiteral("cmdOther"));
+    auto* address = new QLineEdit(QStringLiteral("300"), &window);
+    NumberBox::Attach(address, NumberEntry::WholeRule(QStringLiteral("Address"), 0, 240), {send});
+    auto* loose = new QLineEdit(QStringLiteral("7"), &window);
+    loose->setObjectName(QStringLiteral("txtLoose"));
+
+    for (const char* name : {"cmdSend", "cmdRenamed", ""}) {
+        SCOPED_TRACE(name);
+        send->setObjectName(QString::fromLatin1(name));
+        boxes.messages.clear();
+        EXPECT_FALSE(NumberBox::AllAccepted(&window, send));
+        ASSERT_EQ(boxes.messages.size(), 1u);
+        EXPECT_EQ(boxes.messages[0].text,
+                  QStringLiteral("Address: \"300\" is not valid - enter a whole number from 0 to 240."));
+        EXPECT_TRUE(NumberBox::AllAccepted(&window, other)) << "a command that does not read the box";
+    }
+    EXPECT_EQ(NumberBox::UsedBy(address), QList<QAbstractButton*>{send});
+    NumberBox::Attach(address, NumberEntry::WholeRule(QStringLiteral("Address"), 0, 400), {other});
+    EXPECT_EQ(NumberBox::UsedBy(address), QList<QAbstractButton*>{other}) << "attaching again replaces";
+    EXPECT_TRUE(NumberBox::AllAccepted(&window, other));
+    delete other;
+    EXPECT_TRUE(NumberBox::UsedBy(address).isEmpty()) << "a deleted button is dropped";
+    EXPECT_TRUE(NumberBox::ReadsWithoutRule().isEmpty());
+
+    boxes.messages.clear();
+    EXPECT_FALSE(NumberBox::Read(loose).has_value());
+    EXPECT_EQ(NumberBox::ReadsWithoutRule(), QStringList{QStringLiteral("frmSample/txtLoose")});
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_FALSE(boxes.messages[0].text.contains(QStringLiteral("to -1")));
+    NumberBox::ForgetReadsWithoutRule();
+}
+
 TEST(NumberBoxes, EveryWindowRefusesWhatANumberBoxRuleRefusesBeforeAnyQuestionOrRequest) {
-    int numberBoxes = 0;
+    // The number boxes of each window ("program: window/box"), and those a state let the walk
+    // type into and read through each of their commands.
+    std::set<QString> ruled, exercised;
     for (const WindowState& state : Catalogue()) {
         SCOPED_TRACE(state.name.toStdString());
         WindowSession session;
         sim::ActuatorSim actuator;
         MemoryLink link{actuator};
+        NumberBox::ForgetReadsWithoutRule();
         QWidget* window = state.open(session);
         ASSERT_TRUE(window);
+        const auto keyOf = [&state, window](const QLineEdit* box) {
+            return state.program + QStringLiteral(": ") + window->objectName() + u'/' + box->objectName();
+        };
+        for (const QLineEdit* box : window->findChildren<QLineEdit*>())
+            if (NumberBox::RuleOf(box)) ruled.insert(keyOf(box));
         // The commands find an actuator on the serial link.
         CommsLinks::setSerialLinkFactory([&link] { return &link; });
         CommDef::LinkMode = 2;
@@ -91,17 +148,17 @@ TEST(NumberBoxes, EveryWindowRefusesWhatANumberBoxRuleRefusesBeforeAnyQuestionOr
             const std::optional<NumberEntry::Rule> rule = NumberBox::RuleOf(box);
             ASSERT_TRUE(rule || NumberBox::IsText(box)) << "a box with neither a number rule nor a text mark";
             if (!rule) continue;
-            ++numberBoxes;
             const QString original = box->text();
-            for (const QString& command : NumberBox::UsedBy(box)) {
+            const QList<QAbstractButton*> commands = NumberBox::UsedBy(box);
+            for (QAbstractButton* button : commands) {
+                const QString command = button->objectName();
                 SCOPED_TRACE(command.toStdString());
-                auto* button = window->findChild<QAbstractButton*>(command);
-                ASSERT_TRUE(button);
+                ASSERT_TRUE(window->isAncestorOf(button)) << "a command of another window";
                 // The command's other boxes hold values they take, so that this box's text is
                 // the only one refused (a window that holds no settings yet may show none).
                 for (QLineEdit* other : window->findChildren<QLineEdit*>()) {
                     const auto otherRule = NumberBox::RuleOf(other);
-                    if (other == box || !otherRule || !NumberBox::UsedBy(other).contains(command)) continue;
+                    if (other == box || !otherRule || !NumberBox::UsedBy(other).contains(button)) continue;
                     if (!NumberEntry::Read(other->text(), *otherRule)) other->setText(goodTexts(*otherRule)[1]);
                 }
                 for (const QString& text : badTexts(*rule)) {
@@ -138,10 +195,17 @@ TEST(NumberBoxes, EveryWindowRefusesWhatANumberBoxRuleRefusesBeforeAnyQuestionOr
                 }
                 box->setText(original);
             }
+            if (!commands.isEmpty()) exercised.insert(keyOf(box));
         }
+        EXPECT_EQ(NumberBox::ReadsWithoutRule(), QStringList()) << "boxes read without a number rule";
+        NumberBox::ForgetReadsWithoutRule();
         CommsLinks::reset();
     }
-    EXPECT_GT(numberBoxes, 0);
+    EXPECT_FALSE(ruled.empty());
+    for (const QString& box : ruled)
+        EXPECT_TRUE(exercised.count(box)) << box.toStdString()
+                                          << ": a number box that no state lets a command read (never enabled, or "
+                                             "no command named)";
 }
 
 }  // namespace

@@ -252,35 +252,39 @@ WindowState configureOnTab(int tab) {
 // --- The part-turn page and the nameplate window ---
 
 // The part-turn page for the Wizard (who also sees the ramps and the controller) with a drive's
-// settings in memory and the monitor running with values shown.
-WindowState partTurnPageMonitoring() {
-    return {kMain, QStringLiteral("frmZRT-wizard-monitoring"),
-            [](WindowSession& s) -> QWidget* {
-                logInAs("tolbrek", "Wizard");
-                auto& zrt = OptionDefs::Settings;
-                zrt.ZRTType = 4;
-                zrt.ZRTSpeed = 60;
-                zrt.ZRTSlowSpeed = 30;
-                zrt.ZRTRamp = 20;
-                zrt.ZRTSlowRamp = 40;
-                zrt.ZRTBoardVersion = QStringLiteral("Q101");
-                SessionState::ConfigFilePath = QStringLiteral("/tmp/drive.ucf");
-                GetAndSaveSettings::SettingsLoaded = true;
-                auto* window = shown<frmZRT>(s);
-                GetAndSaveSettings::SettingsLoaded = false;
-                SessionState::ConfigFilePath.clear();
-                OptionDefs::reset();
-                CommDef::ConnectMode = 1;
-                window->cmdRunStop_Click();
-                CommDef::ConnectMode = 0;
-                window->tmrMonitorLoop->stop();
-                window->txtMdata[0]->setText(QStringLiteral("60  %"));
-                window->txtMdata[1]->setText(QStringLiteral("20.00  A"));
-                window->txtMdata[2]->setText(QStringLiteral("135  C"));
-                for (QCheckBox* box : window->chkStatus) box->setChecked(true);
-                return window;
-            },
-            kMainMenuLinkOverlaps, Pages::Page::ZRT};
+// settings in memory.
+frmZRT* partTurnPageForTheWizard(WindowSession& s) {
+    logInAs("tolbrek", "Wizard");
+    auto& zrt = OptionDefs::Settings;
+    zrt.ZRTType = 4;
+    zrt.ZRTSpeed = 60;
+    zrt.ZRTSlowSpeed = 30;
+    zrt.ZRTRamp = 20;
+    zrt.ZRTSlowRamp = 40;
+    zrt.ZRTPiGain = 7;
+    zrt.ZRTPiIntegralTime = 9;
+    zrt.ZRTBoardVersion = QStringLiteral("Q101");
+    SessionState::ConfigFilePath = QStringLiteral("/tmp/drive.ucf");
+    GetAndSaveSettings::SettingsLoaded = true;
+    auto* window = shown<frmZRT>(s);
+    GetAndSaveSettings::SettingsLoaded = false;
+    SessionState::ConfigFilePath.clear();
+    OptionDefs::reset();
+    return window;
+}
+
+// The same with the monitor running with values shown (the ramp and controller boxes wait).
+QWidget* partTurnPageMonitoring(WindowSession& s) {
+    frmZRT* window = partTurnPageForTheWizard(s);
+    CommDef::ConnectMode = 1;
+    window->cmdRunStop_Click();
+    CommDef::ConnectMode = 0;
+    window->tmrMonitorLoop->stop();
+    window->txtMdata[0]->setText(QStringLiteral("60  %"));
+    window->txtMdata[1]->setText(QStringLiteral("20.00  A"));
+    window->txtMdata[2]->setText(QStringLiteral("135  C"));
+    for (QCheckBox* box : window->chkStatus) box->setChecked(true);
+    return window;
 }
 
 // The nameplate window drawing a plate text held in the configuration image: in the
@@ -925,7 +929,8 @@ const std::vector<WindowState>& Catalogue() {
         nameplateWith("part-turn", "A1234567,WD-0042-01-01,ZRT250,F10,30,CDC4,415350,06/26,R7"),
         nameplateWith("old-short", "SN1234567890A,01/02/03,RIG4,WD-0042-01-01", 140),
         page<frmZRT>("frmZRT", Page::ZRT, kMainMenuLinkOverlaps),
-        partTurnPageMonitoring(),
+        {kMain, QStringLiteral("frmZRT-wizard"), partTurnPageForTheWizard, kMainMenuLinkOverlaps, Page::ZRT},
+        {kMain, QStringLiteral("frmZRT-wizard-monitoring"), partTurnPageMonitoring, kMainMenuLinkOverlaps, Page::ZRT},
         page<frmDatalog>("frmDatalog", Page::Datalog),
         datalogOnTab(0),
         datalogOnTab(1),

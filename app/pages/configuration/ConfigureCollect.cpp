@@ -108,15 +108,23 @@ void collectControl(const PageState& p, Values& v) {
 }
 
 // Travel: on a part-turn actuator the text is in turns or degrees of the output, and Turns is
-// scaled so that packing (Turns x 48 above the base count) writes the part-turn counts. A text
-// that is no number the count can hold is not collected: Turns keeps its value and the refusal
-// is handed back for Send and Save to show.
+// scaled so that packing (Turns x 48 above the base count) writes the part-turn counts; on a
+// multi-turn one Turns is the span the written count stands for, as Set writes it. A span the
+// page showed (read from the actuator or a file) goes back as it was, also one the limit
+// commands made shorter than 2.5 turns; a typed one must be in the box's range. A text refused
+// is not collected: Turns keeps its value and the refusal is handed back for Send and Save to
+// show.
 void collectTravel(const PageState& p, Values& v, QString& refusal) {
     const double perTurn = p.partTurn ? partTurnCountsPerTurn(p.zrtType) : ConfigureLimits::kMultiTurnCountsPerTurn;
     const QString& text = p.partTurn ? p.zrtTurnsText : p.turnsText;
     const NumberEntry::Reading entry =
         NumberEntry::Read(text, ConfigureLimits::travelRule(p.partTurn, p.partTurn && p.zrtDegrees, perTurn));
     if (!entry) {
+        const NumberEntry::Reading shown = NumberEntry::Read(text, ConfigureLimits::shownSpanRule());
+        if (!p.partTurn && p.turnsShown && shown) {
+            v.Turns = shown.value;
+            return;
+        }
         refusal = entry.refusal;
         return;
     }
@@ -125,7 +133,7 @@ void collectTravel(const PageState& p, Values& v, QString& refusal) {
         v.ZRTTurnsValue = t;
         v.Turns = finite(t * perTurn / GetAndSaveSettings::CountsPerTurn);
     } else {
-        v.Turns = entry.value;
+        v.Turns = ConfigureLimits::spanTurns(entry.value);  // the span the actuator can hold
     }
 }
 

@@ -56,6 +56,7 @@ struct PageState {
     QString zrtTurnsText;                 // txtZRTTurns
     bool zrtDegrees = false;              // OptDeg chosen (else the text holds turns)
     QString turnsText;                    // txtTurns
+    bool turnsShown = false;              // txtTurns holds what the page showed, not what was typed
 
     int mainSoftwareType = 0;
     int midTravelLed = 2;                 // LedState(1): 1 on, 2 off

@@ -1,7 +1,7 @@
 #include "app/pages/configuration/ConfigureLimits.h"
 
+#include <algorithm>
 #include <cmath>
-
 
 namespace ConfigureLimits {
 
@@ -64,9 +64,20 @@ NumberEntry::Rule partTurnRule(bool span, bool degrees, std::optional<double> co
 }
 
 NumberEntry::Rule travelRule(bool partTurn, bool degrees, double countsPerTurn) {
-    if (!partTurn) return countRule(QStringLiteral("Number of Turns"), false, countsPerTurn);
+    if (!partTurn) return spanRule();
     return countRule(QStringLiteral("Degrees / Turns") + unitOf(degrees), degrees, countsPerTurn);
 }
+
+NumberEntry::Rule shownSpanRule() { return countRule(spanRule().box, false, kMultiTurnCountsPerTurn); }
+
+std::int64_t spanCount(double turns) {
+    const double lowest = std::ceil(kMinimumSpan * kMultiTurnCountsPerTurn);
+    const double highest = std::floor(kMaximumSpan * kMultiTurnCountsPerTurn);
+    const double counts = std::clamp(std::nearbyint(turns * kMultiTurnCountsPerTurn), lowest, highest);
+    return kCountBase + std::int64_t(counts);
+}
+
+double spanTurns(double turns) { return turnsOfCount(spanCount(turns), kMultiTurnCountsPerTurn); }
 
 std::optional<Clamped> clampSpan(const QString& text) {
     const NumberEntry::Reading number =

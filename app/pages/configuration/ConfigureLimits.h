@@ -34,15 +34,29 @@ struct CountBytes {
 CountBytes bytesOfCount(std::int64_t count);
 
 // The rules of the limits boxes. The multi-turn position is taken from -9999.99 to +9999.99
-// turns and the span from 2.5 to 9999.99 turns ("," reads as "."). A part-turn box takes the
-// turns or degrees whose count fits 24 bits at the drive's counts a turn; with no counts a turn
-// known only the number itself is checked (the command then says the type is unknown).
+// turns and the span from 2.5 to 9999.99 turns. A part-turn box takes the turns or degrees whose
+// count fits 24 bits at the drive's counts a turn; with no counts a turn known only the number
+// itself is checked (the command then says the type is unknown).
 NumberEntry::Rule positionRule();
 NumberEntry::Rule spanRule();
 NumberEntry::Rule partTurnRule(bool span, bool degrees, std::optional<double> countsPerTurn);
-// The travel box the page's settings are collected from (txtTurns, or txtZRTTurns on a
-// part-turn actuator): any span whose count fits 24 bits.
+// The travel box the page's settings are collected from: the span box's own rule on a
+// multi-turn actuator, txtZRTTurns' on a part-turn one.
 NumberEntry::Rule travelRule(bool partTurn, bool degrees, double countsPerTurn);
+// The multi-turn spans a 24-bit count can hold, as the page shows them (three decimals): a span
+// read from the actuator may lie outside the span box's range (Set Limit Open makes spans from
+// 2.1 turns), and goes back as it came.
+NumberEntry::Rule shownSpanRule();
+
+// The open-limit count of a multi-turn span the span rule took: the nearest count (halves to
+// even), but never one past the ends of the range. At 48 counts a turn 9999.99 lies between two
+// counts, and the nearer one, 480000, would read back as 10000.000, a span the box refuses; it
+// gets 479999 (9999.979), the largest count in the range. Every count written this way reads
+// back (three decimals) as a text that writes the same count again.
+std::int64_t spanCount(double turns);
+// The span that count stands for, in turns: what the settings collect, so that packing writes
+// the same count as Set does.
+double spanTurns(double turns);
 
 // The span entry kept between 2.5 and 9999.99 turns when the box loses the focus: the value,
 // and the text the box shows when the value was clamped (empty when it was not). A text that is

@@ -69,6 +69,7 @@ ConfigureCollect::PageState frmConfigure::pageState() const {
     p.zrtTurnsText = txtZRTTurns->text();
     p.zrtDegrees = OptDeg->isChecked();
     p.turnsText = txtTurns->text();
+    p.turnsShown = !txtTurns->isModified();
     p.mainSoftwareType = GlobalsAndDefs::MainSoftwareType;
     p.midTravelLed = LedState[1];
     p.canBus = ChkCanBus->isChecked();
@@ -124,8 +125,9 @@ void frmConfigure::attachNumberRules() {
     NumberBox::Attach(txtCurrentPosition, L::positionRule(), {cmdSetCurrentPosition});
     NumberBox::Attach(txtTurns, L::spanRule(), {cmdSetTurns});
     attachPartTurnRules();
-    // Shown for the drive's slow speed; no command reads it.
-    NumberBox::Attach(txtSlwSpeed, NumberEntry::WholeRule(QStringLiteral("Slow Speed"), 25, 105));
+    // The slow-speed box stands on the part-turn tab, but no command fills or reads it (the
+    // part-turn page sets the slow speed): it takes no typing that would be lost unseen.
+    txtSlwSpeed->setReadOnly(true);
 }
 
 // The part-turn boxes' ranges follow the drive's size and the unit chosen: given again whenever

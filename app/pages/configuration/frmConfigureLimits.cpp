@@ -193,10 +193,7 @@ void frmConfigure::cmdSetTurns_Click() {
                 QStringLiteral(" turns - are you sure you want to do this?"),
             QStringLiteral("Change Valve Span Setting?"))) {
         SpanValue = *turns;
-        const auto count = L::countOfTurns(SpanValue, L::kMultiTurnCountsPerTurn);
-        if (!count)
-            txtTurns->setText(QStringLiteral("Error!"));
-        else if (!pokeCount(L::kOpenLimitAddress, *count))
+        if (!pokeCount(L::kOpenLimitAddress, L::spanCount(SpanValue)))
             tell(QStringLiteral("Error - failed to set new turns count - check comms link"));
     }
     SetControlsEnabled(true);

@@ -1,6 +1,5 @@
 #include "app/pages/eeprom/BarCodeCalibration.h"
 
-#include <QLocale>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -19,6 +18,7 @@ constexpr LoadEntry kLoads[] = {{63, 700}, {64, 1800}, {65, 2000}, {66, 3700}, {
 constexpr int kMaxZeroHundredths = 60;  // 0.6 V
 constexpr int kMaxCalHundredths = 500;  // 5 V
 constexpr float kCountsPer5Volts = 1023.0f;
+constexpr int kMaxThrustLbf = 99999;
 
 // Characters from..from + count - 1 (from counted from 1) as a whole number of digits only;
 // none when the code is too short there or holds anything but digits.
@@ -45,6 +45,10 @@ float volts(std::uint8_t gain, float v) { return float(gain) * v * kCountsPer5Vo
 
 }  // namespace
 
+NumberEntry::Rule ThrustRule() {
+    return NumberEntry::DecimalRule(QStringLiteral("Rated Wormshaft Thrust"), 1, kMaxThrustLbf, 0);
+}
+
 int CalibrationLoad(int code) {
     for (const LoadEntry& e : kLoads)
         if (e.code == code) return e.lbf;
@@ -67,16 +71,9 @@ Outcome Calculate(const Inputs& in) {
     out.calVolts = float(*cal) / 100.0f;
     const auto code = digitsAt(in.barCode, 8, 2);
     if (!code) return fail(TorqueCal::kTypeMismatch);
-    bool numeric = false;
-    const float thrust = QLocale::c().toFloat(in.thrust.trimmed(), &numeric);
-    if (!numeric || !std::isfinite(thrust)) return fail(TorqueCal::kTypeMismatch);
-    out.thrust = thrust;
-    const auto normalisation = TorqueCal::ByteFromText(in.normalisation);
-    if (!normalisation) return fail(normalisation.error);
-    out.normalisation = std::uint8_t(normalisation.value);
-    const auto gain = TorqueCal::ByteFromText(in.gain);
-    if (!gain) return fail(gain.error);
-    out.gain = std::uint8_t(gain.value);
+    out.thrust = in.thrust;
+    out.normalisation = in.normalisation;
+    out.gain = in.gain;
 
     // The ranges are checked on the hundredths, so that 0.60 V itself passes.
     const int load = CalibrationLoad(*code);

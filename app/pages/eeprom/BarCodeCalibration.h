@@ -2,9 +2,13 @@
 #include <QString>
 #include <cstdint>
 
+#include "app/common/NumberEntry.h"
+
 // A fresh set of offsets and scales computed from the torque transducer's bar code and the
 // actuator's rated wormshaft thrust, with the normalisation and gain the user typed. Needs no
-// actuator: the user writes the result to the actuator or a file afterwards.
+// actuator: the user writes the result to the actuator or a file afterwards. The thrust,
+// normalisation and gain come in as numbers their boxes' rules took (ThrustRule and the
+// calibration rules), so a box that holds anything else is refused by name before this runs.
 //
 // The bar code (characters counted from 1): 8-9 the calibration load code, 11-12 the output at
 // zero load and 13-15 the output at the calibration load, in hundredths of a volt. The gain box
@@ -13,15 +17,19 @@ namespace BarCodeCalibration {
 
 struct Inputs {
     QString barCode;
-    QString thrust;         // lbf
-    QString normalisation;  // N, 0-255
-    QString gain;           // g, 0-255
+    float thrust = 0;               // T, lbf
+    std::uint8_t normalisation = 0;  // N
+    std::uint8_t gain = 0;           // g
 };
+
+// The rated wormshaft thrust box: a number of lbf above zero (at zero or below the rated and
+// zero-load counts meet or cross, and no scale follows).
+NumberEntry::Rule ThrustRule();
 
 struct Outcome {
     enum class Kind { Done, BadBarCode, Error };
     Kind kind = Kind::Error;
-    int error = 0;  // run-time error number when kind is Error
+    int error = 0;  // run-time error number when kind is Error (a count or scale out of range)
 
     // The result: both offsets take OffsetAdc, both scales Scale.
     std::int16_t offsetAdc = 0;

@@ -96,16 +96,16 @@ void frmTorqueCal::buildControls() {
     imgHelp = makeHelpImage(120, 3660);
 
     // Set and Save take the six values whole: a box that holds anything else is refused, with
-    // its name and range, before anything is written.
+    // its name and range, before anything is written. Calculate reads the normalisation, the
+    // gain and the thrust the same way before it computes.
     const std::pair<QLineEdit*, NumberEntry::Rule> values[] = {
-        {txtCLOffset, TorqueCal::OffsetRule(true)},    {txtACLOffset, TorqueCal::OffsetRule(false)},
-        {txtCLScale, TorqueCal::ScaleRule(true)},      {txtACLScale, TorqueCal::ScaleRule(false)},
-        {txtNormal, TorqueCal::NormalisationRule()},   {txtGain, TorqueCal::GainRule()}};
+        {txtCLOffset, TorqueCal::OffsetRule(true)},  {txtACLOffset, TorqueCal::OffsetRule(false)},
+        {txtCLScale, TorqueCal::ScaleRule(true)},    {txtACLScale, TorqueCal::ScaleRule(false)}};
     for (const auto& [box, rule] : values) NumberBox::Attach(box, rule, {cmdSend, cmdSave});
-    // The bar code is a code; the thrust is read by Calculate, which sends nothing and names its
-    // own errors.
-    NumberBox::MarkAsText(txtBarCode);
-    NumberBox::Attach(txtThrust, NumberEntry::DecimalRule(QStringLiteral("Rated Wormshaft Thrust"), 0, 1e9));
+    NumberBox::Attach(txtNormal, TorqueCal::NormalisationRule(), {cmdSend, cmdSave, cmdCalc});
+    NumberBox::Attach(txtGain, TorqueCal::GainRule(), {cmdSend, cmdSave, cmdCalc});
+    NumberBox::Attach(txtThrust, BarCodeCalibration::ThrustRule(), {cmdCalc});
+    NumberBox::MarkAsText(txtBarCode);  // a code, read character by character
     connect(cmdGet, &QPushButton::clicked, this, &frmTorqueCal::cmdGet_Click);
     connect(cmdSend, &QPushButton::clicked, this, &frmTorqueCal::cmdSend_Click);
     connect(CmdLoad, &QPushButton::clicked, this, &frmTorqueCal::CmdLoad_Click);
@@ -182,8 +182,15 @@ void frmTorqueCal::cmdSend_Click() {
 
 void frmTorqueCal::cmdCalc_Click() {
     using BarCodeCalibration::Outcome;
-    const Outcome outcome =
-        BarCodeCalibration::Calculate({txtBarCode->text(), txtThrust->text(), txtNormal->text(), txtGain->text()});
+    // A box that holds no number in its range is named, and nothing is computed.
+    const std::optional<double> normalisation = NumberBox::Read(txtNormal);
+    if (!normalisation) return;
+    const std::optional<double> gain = NumberBox::Read(txtGain);
+    if (!gain) return;
+    const std::optional<double> thrust = NumberBox::Read(txtThrust);
+    if (!thrust) return;
+    const Outcome outcome = BarCodeCalibration::Calculate(
+        {txtBarCode->text(), float(*thrust), std::uint8_t(*normalisation), std::uint8_t(*gain)});
     switch (outcome.kind) {
     case Outcome::Kind::BadBarCode:
         platform::MsgBox(QStringLiteral("Error in bar-code, try again."), platform::MsgButtons::Ok, kTorqueCalTitle);

@@ -28,11 +28,11 @@ QString twoDigits(double v) { return QStringLiteral("%1").arg(qint64(v), 2, 10, 
 
 NumberEntry::Rule TimeBoxRule(TimeBox box) {
     switch (box) {
-    case TimeBox::Seconds: return NumberEntry::DecimalRule(QStringLiteral("Seconds"), 0, 59, 0);
-    case TimeBox::Minutes: return NumberEntry::DecimalRule(QStringLiteral("Minutes"), 0, 59, 0);
+    case TimeBox::Seconds: return NumberEntry::WholeRule(QStringLiteral("Seconds"), 0, 59);
+    case TimeBox::Minutes: return NumberEntry::WholeRule(QStringLiteral("Minutes"), 0, 59);
     case TimeBox::Hours: break;
     }
-    return NumberEntry::DecimalRule(QStringLiteral("Hours"), 0, 4, 0);
+    return NumberEntry::WholeRule(QStringLiteral("Hours"), 0, 4);
 }
 
 std::optional<Refusal> CheckTimeBox(TimeBox box, const QString& text) {

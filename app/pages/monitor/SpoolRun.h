@@ -29,7 +29,8 @@ struct Refusal {
     QString text;
     QString title;
 };
-// A box's rule: a number (a fraction allowed) 0-59 for seconds and minutes, 0-4 for hours.
+// A box's rule: a whole number 0-59 for seconds and minutes, 0-4 for hours; the boxes count a
+// run down in whole seconds, and a fraction typed would not be the run's length.
 NumberEntry::Rule TimeBoxRule(TimeBox box);
 // One box's own range, with the box's own message when the box is left.
 std::optional<Refusal> CheckTimeBox(TimeBox box, const QString& text);
@@ -43,8 +44,8 @@ struct StartRequest {
     std::array<std::uint8_t, 4> parameters{};  // request bytes 6-9
     double totalCount = 0;                      // records the run asks for; 0 for one record
 };
-// One-shot asks for a single record; otherwise (s + 60 m + 3600 h) x 4 records from the leading
-// numbers of the boxes. A refusal (nothing to send) for no run time or a count beyond 16 bits.
+// One-shot asks for a single record; otherwise (s + 60 m + 3600 h) x 4 records from the boxes'
+// numbers. A refusal (nothing to send) for no run time or a count beyond 16 bits.
 struct StartPlan {
     std::optional<StartRequest> request;
     QString refusal;  // titled "ZR-Kestrix"

@@ -1,6 +1,7 @@
 #include "app/pages/options/AddressBoxes.h"
 
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 #include "app/common/NumberEntry.h"
@@ -22,6 +23,7 @@ AddressBoxes::AddressBoxes(QLineEdit* decimal, QScrollBar* upDown, QLineEdit* he
       notice_(std::move(notice)) {
     NumberBox::Attach(decimal_, decimalRule(min_, max_), usedBy);
     connect(decimal_, &QLineEdit::textChanged, this, &AddressBoxes::DecimalChanged);
+    connect(decimal_, &QLineEdit::editingFinished, this, &AddressBoxes::DecimalFinished);
     connect(upDown_, &QScrollBar::valueChanged, this, &AddressBoxes::UpDownChanged);
     if (hexEditable) {
         NumberBox::Attach(hex_, hexRule(min_, max_), usedBy);
@@ -46,15 +48,26 @@ void AddressBoxes::DecimalChanged() {
     }
     const int value = int(entry.whole());
     const QString shown = OptionPageRules::AddressDecimalText(value);
-    if (decimal_->text() != shown) {
+    // A text written by the program is tidied at once; keys being typed are left as they are
+    // (rewritten under the cursor, "3" became " 3" and the "00" typed next made " 300").
+    if (decimal_->text() != shown && !decimal_->isModified()) {
         decimal_->setText(shown);  // runs this handler once more with the clean text
         return;
     }
+    const QScopedValueRollback<bool> typing(typing_, typing_ || decimal_->isModified());
     hex_->setText(UtilityFuncs::FormatHexByte(static_cast<std::uint8_t>(value)));
     if (upDown_->value() != value)
         upDown_->setValue(value);
     else if (stored_ != value)
         UpDownChanged();  // the arrows already stand there: store the address all the same
+}
+
+void AddressBoxes::DecimalFinished() {
+    if (!decimal_->isModified()) return;
+    const NumberEntry::Reading entry = NumberEntry::Read(decimal_->text(), decimalRule(min_, max_));
+    if (!entry) return;  // stays as typed, to be corrected
+    const QSignalBlocker quiet(decimal_);  // the address was taken as it was typed
+    decimal_->setText(OptionPageRules::AddressDecimalText(int(entry.whole())));
 }
 
 void AddressBoxes::HexValidated() {
@@ -74,7 +87,7 @@ void AddressBoxes::UpDownChanged() {
     stored_ = value;
     store_(value);
     const QString shown = OptionPageRules::AddressDecimalText(value);
-    if (decimal_->text() != shown) {
+    if (!typing_ && decimal_->text() != shown) {
         const QSignalBlocker quiet(decimal_);
         decimal_->setText(shown);
     }

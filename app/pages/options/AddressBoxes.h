@@ -13,7 +13,8 @@ class QScrollBar;
 // as hex). A box's text is taken only when it is a whole number (hex digits in the hex box)
 // within the range; anything else stays as typed and is not stored, with a beep for a number
 // outside the range, and the commands named as its users refuse it with a message naming the
-// box before they do anything.
+// box before they do anything. The decimal box keeps the keys typed into it; it shows the
+// address in its own form (" 42") once it is left.
 class AddressBoxes : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +27,7 @@ public:
     void Show(int address);
 
     void DecimalChanged();
+    void DecimalFinished();
     void HexValidated();
     void UpDownChanged();
 
@@ -38,4 +40,5 @@ private:
     std::function<void(int)> store_;
     std::function<void()> notice_;
     int stored_ = -1;
+    bool typing_ = false;  // the decimal box's typed text is being taken
 };

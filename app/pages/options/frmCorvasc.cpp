@@ -1,5 +1,6 @@
 #include "app/pages/options/frmCorvasc.h"
 
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include "app/common/OptionDefs.h"
@@ -157,6 +158,8 @@ void frmCorvasc::buildLayout() {
     connect(cbBaudPri, &QComboBox::activated, this, &frmCorvasc::cbBaudPri_Click);
     connect(txtCorAddDec, &QLineEdit::textChanged, this, &frmCorvasc::txtCorAddDec_Change);
     connect(txtCorAddHex, &QLineEdit::textChanged, this, &frmCorvasc::txtCorAddHex_Change);
+    for (QLineEdit* box : {txtCorAddDec, txtCorAddHex})
+        connect(box, &QLineEdit::editingFinished, this, [this, box] { tidyAddress(box); });
     connect(udnCorAdd, &QScrollBar::valueChanged, this, &frmCorvasc::udnCorAdd_Change);
 }
 
@@ -284,14 +287,17 @@ void frmCorvasc::ShowCorvascAddress() {
     const std::uint8_t address = settings().CorvascAddress;
     const QString decimal = OptionPageRules::AddressDecimalText(address);
     const QString hex = UtilityFuncs::FormatHexByte(address);
-    // Rewriting a box with the text it holds changes nothing further.
-    if (txtCorAddDec->text() != decimal) txtCorAddDec->setText(decimal);
-    if (txtCorAddHex->text() != hex) txtCorAddHex->setText(hex);
+    // Rewriting a box with the text it holds changes nothing further. The box being typed in
+    // keeps its keys: rewritten under the user's cursor, "F" became "0F", and the "1" typed
+    // next made "0F1" of the "F1" the user typed.
+    if (txtCorAddDec != typingIn_ && txtCorAddDec->text() != decimal) txtCorAddDec->setText(decimal);
+    if (txtCorAddHex != typingIn_ && txtCorAddHex->text() != hex) txtCorAddHex->setText(hex);
 }
 
 // A box's text is taken only when it is an address 0-240 (two hex digits in the hex box);
 // anything else stays as typed and is not stored (a number past an end beeps), and Send and
-// Save refuse it with a message naming the box.
+// Save refuse it with a message naming the box. A typed address is shown in the boxes' own
+// form once the box is left.
 void frmCorvasc::txtCorAddDec_Change() { takeAddress(txtCorAddDec); }
 
 void frmCorvasc::txtCorAddHex_Change() { takeAddress(txtCorAddHex); }
@@ -303,8 +309,15 @@ void frmCorvasc::takeAddress(QLineEdit* box) {
         if (NumberEntry::OutOfRange(box->text(), rule)) platform::Beep();
         return;
     }
+    const QScopedValueRollback<QLineEdit*> typing(typingIn_, box->isModified() ? box : typingIn_);
     settings().CorvascAddress = std::uint8_t(entry.whole());
     udnCorAdd->setValue(int(entry.whole()));
+    ShowCorvascAddress();
+}
+
+void frmCorvasc::tidyAddress(QLineEdit* box) {
+    if (!box->isModified() || !NumberEntry::Read(box->text(), *NumberBox::RuleOf(box))) return;
+    box->setModified(false);
     ShowCorvascAddress();
 }
 

@@ -86,6 +86,7 @@ public:
     void txtCorAddDec_Change();
     void txtCorAddHex_Change();
     void takeAddress(QLineEdit* box);
+    void tidyAddress(QLineEdit* box);
     void udnCorAdd_Change();
     void cmdRunStop_Click();
     void tmrMonitorLoop_Timer();
@@ -106,4 +107,5 @@ private:
     MonitorBar demandBar_, feedbackBar_;
     bool baudWarningShown_ = false;
     bool polling_ = false;
+    QLineEdit* typingIn_ = nullptr;  // the address box whose typed text is being taken
 };
