@@ -390,6 +390,66 @@ TEST_F(ModemLogIn, WithoutACallNoRequestGoesOut) {
     EXPECT_EQ(CommDef::DialString, QStringLiteral("ATDT0123456"));
 }
 
+// The log-in's wait for the call ends as soon as the link is lost (the port's device goes) or
+// the user clicks Log Out, the only control of the log-in window usable in it; it does not run
+// out its time. A loss fails the log-in with the lost link's one message and its status lines;
+// Log Out logs out. Either way the window is usable again.
+TEST_F(ModemLogIn, TheWaitForTheCallEndsAtALostLinkOrAtLogOut) {
+    const struct {
+        const char* name;
+        bool pullOut;  // the port's device goes; otherwise the user clicks Log Out
+    } cases[] = {{"the port's device goes", true}, {"Log Out", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete window.data();
+        runOnPort(*modem);
+        LinkState::Clear();
+        frmConnect::ModemCallWaitMs = 30000;
+        frmConnect& w = openWith(2, false);
+        bool onlyLogOutUsable = false;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            Comms* panel = serialWindow();
+            if (!panel || !panel->isVisible() || !w.lblStatus->text().endsWith(QStringLiteral("Dial from the Communications window")))
+                return;
+            user.stop();
+            onlyLogOutUsable = w.cmdLogout->isEnabled() && !w.cmdLogin->isEnabled() && !w.optMode[0]->isEnabled() &&
+                               !w.cboName->isEnabled() && !w.lblMain->isEnabled();
+            if (c.pullOut)
+                runner->hangUp();
+            else
+                QTest::mouseClick(w.cmdLogout, Qt::LeftButton);  // through the input gate, as the user's
+        });
+        user.start(10);
+        const long long waitedBefore = platform::RequestedWaitMs();
+        logIn(0, QStringLiteral("Secret1"));
+        user.stop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        EXPECT_TRUE(onlyLogOutUsable);
+        EXPECT_LT(platform::RequestedWaitMs() - waitedBefore, frmConnect::ModemCallWaitMs) << "the wait did not run out";
+        EXPECT_EQ(requestsReachingTheFarEnd(), 0);
+        EXPECT_TRUE(w.cmdLogin->isEnabled() && w.cmdLogout->isEnabled() && w.optMode[0]->isEnabled())
+            << "the window is usable again";
+        if (c.pullOut) {
+            EXPECT_TRUE(LinkState::Lost());
+            EXPECT_EQ(boxes.texts(), QStringList{LinkState::NoticeText()});
+            QStringList expected = userLines("alice", kEndUser);
+            expected << "Connect Mode: On Line - Modem Connect" << "Port: COM3"
+                     << QStringLiteral("LINK LOST: ") + LinkState::LostReason() << "Log In again to reconnect.";
+            EXPECT_EQ(lines(w.lblStatus), expected);
+            EXPECT_EQ(UserDefs::LoggedInUser, QStringLiteral("alice"));
+        } else {
+            EXPECT_FALSE(LinkState::Lost());
+            EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join('|').toStdString();
+            EXPECT_EQ(w.lblStatus->text(), QStringLiteral("Status: No user logged in."));
+            EXPECT_TRUE(UserDefs::LoggedInUser.isEmpty());
+            EXPECT_EQ(serialWindow(), nullptr) << "the log-out closed the link";
+            EXPECT_TRUE(w.optMode[0]->isChecked());
+        }
+    }
+}
+
 TEST_F(ModemLogIn, ToASilentSettingToolGoesOffLine) {
     frmConnect::ModemCallWaitMs = 300;
     frmConnect& w = openWith(2, true);
