@@ -92,6 +92,29 @@ TEST_F(LogInLink, SerialIrDAStartsTheStackAndWaitsWithTheControlsDisabled) {
     EXPECT_EQ(alert->Timer1->interval(), dlgDialogMessage::intervalMs(frmConnect::IrDAAlertSeconds()));
 }
 
+// The stack finds the actuator, but its connect attempt gets no answer, which the stack reports
+// as a disconnection: the log-in says that the connection failed, and no link counts as lost
+// (no lost-link message, no lost-link lines).
+TEST_F(LogInLink, SerialIrDAWhoseConnectAttemptFailsSaysSo) {
+    prepareStack = [](FakeIrDAStack& s) {
+        s.raise(ZandrellIrDA::irdaEvDiscover, QStringLiteral("ZR "));
+        // The discovery's version request goes out while the attempt fails.
+        s.onOutput = [&s](const QByteArray&) { s.raise(ZandrellIrDA::irdaEvDisconnect); };
+    };
+    frmConnect& w = openWith(1, false);
+    logIn(0, QStringLiteral("Secret1"));
+
+    ASSERT_EQ(stacks.size(), 1u);
+    EXPECT_FALSE(stacks[0]->outputs.empty()) << "the attempt was made";
+    EXPECT_FALSE(LinkState::Lost());
+    EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join('|').toStdString();
+    QStringList expected = userLines("alice", kEndUser);
+    expected << "Connect Mode: On Line - Serial IrDA Connect" << "Port: COM3"
+             << "IrDA link Initiated - attempting to connect..." << IrDAComms::kConnectFailed;
+    EXPECT_EQ(lines(w.lblStatus), expected);
+    EXPECT_TRUE(w.cmdLogin->isEnabled());
+}
+
 TEST(LogInWait, TheAlertClosesASecondBeforeTheWaitEnds) {
     EXPECT_EQ(frmConnect::IrDAConnectWaitMs, 12000);
     EXPECT_EQ(frmConnect::IrDAAlertSeconds(), 10);  // shown for 11 seconds
