@@ -28,6 +28,7 @@ IrDAStackLink::~IrDAStackLink() {
 
 IrDAStackLink::StartResult IrDAStackLink::start(std::int16_t port, std::int16_t dongleType) {
     release();
+    linkWasUp_ = false;
     const IrDAStackFactory::Created created = IrDAStackFactory::CreateIrDAStack();
     if (!created.stack) return {false, created.description, created.hr};
     stack_ = created.stack;
@@ -89,9 +90,13 @@ void IrDAStackLink::OnStackEvent() {
         if (hr = s->get_Input(&input); Failed(hr)) return fault(hr);
         // The bytes Input returned are the packet, whatever the count said (more may have
         // arrived since the count was read).
-        if (!input.bytes.isEmpty()) Comm_Rx(input.bytes);
+        if (!input.bytes.isEmpty()) {
+            linkWasUp_ = true;
+            Comm_Rx(input.bytes);
+        }
         return;
     }
+    if (code == irdaEvConnect) linkWasUp_ = true;
     QString name;
     if (code == irdaEvDiscover) {
         Variant device;

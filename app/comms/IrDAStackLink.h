@@ -39,6 +39,10 @@ public:
 
     // The stack object held now; null before start, after a failed creation and after release.
     ZandrellIrDA::IIrDAStack* stack() const { return stack_; }
+    // The link to the device has been up since start: the stack reported the connection, or
+    // bytes came over it (a connect notification read after a later event reads that event's
+    // code, so the bytes may be all that tells).
+    bool linkWasUp() const { return linkWasUp_; }
 
     // Hands a frame (at most 60 bytes) to the stack's Output. A refusal only adds a log line.
     void SendData(const QByteArray& SendBuff);
@@ -63,5 +67,6 @@ private:
     ZandrellIrDA::IIrDAStack* stack_ = nullptr;
     EventSink* sink_ = nullptr;
     std::uint32_t sinkCookie_ = 0;
+    bool linkWasUp_ = false;
     Listener listener_;
 };

@@ -354,11 +354,20 @@ void IrDAComms::stack_OnIrDAEvent(std::int16_t code, const QString& deviceName) 
             break;
         case irdaEvDisconnect:
             log_.AppendText(QStringLiteral("Infrared Link Disconnected"));
+            // A stack being let go (unload, restart) ends its link on purpose: that is no loss.
+            if (!loaded_ || !stack()) break;
+            if (!link_.linkWasUp()) {
+                // The stack reports a connect attempt that got no answer in the same way: no link
+                // was up, so none is lost. The log-in's status line shows that the connection
+                // failed.
+                log_.AppendText(kConnectFailed);
+                CommDef::IrDAStatusText = kConnectFailed;
+                break;
+            }
             // The link is lost: requests would only be handed to a stack with no link, or to a
             // station that reconnects on its own and need not be the same actuator. The user is
             // told once, in the lost link's message, which says to log in again.
-            // A stack being let go (unload, restart) ends its link on purpose: that is no loss.
-            if (loaded_ && stack()) LinkState::MarkLost(QStringLiteral("Warning - Infrared Link Disconnected"));
+            LinkState::MarkLost(QStringLiteral("Warning - Infrared Link Disconnected"));
             break;
         case irdaEvBeamInterrupt:
             log_.AppendText(QStringLiteral("IrDA Beam Interrupted..."));

@@ -46,6 +46,10 @@ public:
     using AlertHook = std::function<void(const QString& message, const QString& caption, int seconds)>;
     static void setAlertHook(AlertHook hook);
 
+    // The log line and IrDA status text of a connect attempt that the device did not answer
+    // (the log-in shows it after its wait).
+    static inline const QString kConnectFailed = QStringLiteral("IrDA Connection Failed - no answer from the device");
+
     explicit IrDAComms(QWidget* parent = nullptr);
     ~IrDAComms() override;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -580,6 +581,9 @@ void frmConnect::cmdLogin_Click() {
     if (LinkState::Lost() && !lblStatus->text().contains(QStringLiteral("LINK LOST"))) showLinkLost();
     linkCommandRunning_ = false;
     enableControls(true);
+    // Log Out clicked while the log-in waited for the modem call: it runs now that the log-in
+    // has ended.
+    if (std::exchange(logOutAfterLogIn_, false)) cmdLogout_Click();
 }
 
 bool frmConnect::logIn() {
@@ -687,6 +691,9 @@ bool frmConnect::logInModem() {
     // IrDA log-in, the serial link window takes the port as the adaptor's: no modem to call.)
     bool callUp = CommDef::UsbIrdaMode;
     if (!callUp && !waitForModemCall(callUp)) return false;
+    // The user left the wait with Log Out, which follows; or the link went during it, which its
+    // one message and the status's lost-link lines report: nothing more to try or to say.
+    if (logOutAfterLogIn_ || LinkState::Lost()) return true;
     if (!SessionState::SettingToolLink) {
         if (!callUp)
             lblStatus->setText(kCommsError);
@@ -717,8 +724,9 @@ bool frmConnect::logInModem() {
 
 // Loads the serial link window (its load initialises the modem) and shows it with its dial
 // panel; unless a call is up already, waits with events running until the user's dial brings
-// one up, the window goes, or ModemCallWaitMs pass. Returns false when this window went away
-// meanwhile (the program is ending).
+// one up, the link is lost (the port's device went away), the user clicks Log Out, the window
+// goes, or ModemCallWaitMs pass. Returns false when this window went away meanwhile (the
+// program is ending).
 bool frmConnect::waitForModemCall(bool& callUp) {
     QPointer<frmConnect> self(this);
     const QPointer<Comms> window = serialWindow();
@@ -726,18 +734,36 @@ bool frmConnect::waitForModemCall(bool& callUp) {
     callUp = false;
     if (!window) return true;
     window->show();
-    if (!window->modemCallUp()) {
+    if (!window->modemCallUp() && !LinkState::Lost()) {
         const QString status = lblStatus->text();
         appendStatus(QStringLiteral("Waiting for the modem call: Dial from the Communications window"));
-        // The wait is for the user's dial: the Communications window stays usable in it, this one
-        // does not.
+        // The wait is for the user's dial: the Communications window stays usable in it; of this
+        // one only Log Out, which ends the wait.
         const platform::UsableInNextWait dialling(window);
-        platform::PumpEvents(ModemCallWaitMs, [&] { return !self || !window || window->modemCallUp(); });
+        offerLogOutDuringCallWait(true);
+        const auto over = [&] {
+            return !self || !window || window->modemCallUp() || LinkState::Lost() || logOutAfterLogIn_;
+        };
+        // In slices, so that the program's account of its waits holds only what it waited.
+        QElapsedTimer clock;
+        clock.start();
+        for (qint64 left = ModemCallWaitMs; left > 0 && !over(); left = ModemCallWaitMs - clock.elapsed())
+            platform::PumpEvents(int(std::min<qint64>(left, kCallWaitSliceMs)), over);
         if (!self) return false;
+        offerLogOutDuringCallWait(false);
         lblStatus->setText(status);
     }
     callUp = window && window->modemCallUp();
     return true;
+}
+
+void frmConnect::offerLogOutDuringCallWait(bool offered) {
+    // Log In's controls are disabled: the frame that holds Log Out is enabled for it alone.
+    fraLogIn->setEnabled(offered);
+    cmdLogin->setEnabled(!offered);
+    chkRemember->setEnabled(!offered);
+    platform::KeepUsableInWaits(cmdLogout, offered);
+    waitingForCall_ = offered;
 }
 
 bool frmConnect::logInUsbIrDA() {
@@ -788,6 +814,12 @@ bool frmConnect::showSettingToolExplorer(bool refreshFirst) {
 // --- Log Out ---
 
 void frmConnect::cmdLogout_Click() {
+    // During the log-in's wait for the modem call Log Out ends the wait; the log-out itself runs
+    // when the log-in has ended (it closes the link window that the log-in still uses).
+    if (waitingForCall_) {
+        logOutAfterLogIn_ = true;
+        return;
+    }
     if (linkCommandRunning_) return;
     linkCommandRunning_ = true;
     enableControls(false);

@@ -159,6 +159,8 @@ private:
     bool logInSerialIrDA();
     bool logInModem();
     bool waitForModemCall(bool& callUp);
+    // Log Out usable (true) during the wait for the modem call, the rest of Log In's controls not.
+    void offerLogOutDuringCallWait(bool offered);
     bool logInUsbIrDA();
     bool probeActuatorVersion();
     bool waitForIrDALink();
@@ -167,6 +169,11 @@ private:
     bool loaded_ = false;
     bool unloaded_ = false;
     bool linkCommandRunning_ = false;  // a Log In or Log Out runs (both wait with events running)
+    bool waitingForCall_ = false;      // the modem log-in waits for the user's call
+    bool logOutAfterLogIn_ = false;    // Log Out was clicked in that wait: it ends it and follows
+    // The wait for the modem call runs in slices of this many ms (it still ends as soon as it
+    // may): the program's account of its waits then holds what it really waited.
+    static constexpr int kCallWaitSliceMs = 250;
     int secretClicks_ = 0;
     // The remembered log-in taken over at load: its user-list entry and its user as the table
     // held them then. Log In with that entry and the untouched placeholder passes the check.

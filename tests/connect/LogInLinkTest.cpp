@@ -93,6 +93,29 @@ TEST_F(LogInLink, SerialIrDAStartsTheStackAndWaitsWithTheControlsDisabled) {
     EXPECT_EQ(alert->Timer1->interval(), dlgDialogMessage::intervalMs(frmConnect::IrDAAlertSeconds()));
 }
 
+// The stack finds the actuator, but its connect attempt gets no answer, which the stack reports
+// as a disconnection: the log-in says that the connection failed, and no link counts as lost
+// (no lost-link message, no lost-link lines).
+TEST_F(LogInLink, SerialIrDAWhoseConnectAttemptFailsSaysSo) {
+    prepareStack = [](FakeIrDAStack& s) {
+        s.raise(ZandrellIrDA::irdaEvDiscover, QStringLiteral("ZR "));
+        // The discovery's version request goes out while the attempt fails.
+        s.onOutput = [&s](const QByteArray&) { s.raise(ZandrellIrDA::irdaEvDisconnect); };
+    };
+    frmConnect& w = openWith(1, false);
+    logIn(0, QStringLiteral("Secret1"));
+
+    ASSERT_EQ(stacks.size(), 1u);
+    EXPECT_FALSE(stacks[0]->outputs.empty()) << "the attempt was made";
+    EXPECT_FALSE(LinkState::Lost());
+    EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join('|').toStdString();
+    QStringList expected = userLines("alice", kEndUser);
+    expected << "Connect Mode: On Line - Serial IrDA Connect" << "Port: COM3"
+             << "IrDA link Initiated - attempting to connect..." << IrDAComms::kConnectFailed;
+    EXPECT_EQ(lines(w.lblStatus), expected);
+    EXPECT_TRUE(w.cmdLogin->isEnabled());
+}
+
 TEST(LogInWait, TheAlertClosesASecondBeforeTheWaitEnds) {
     EXPECT_EQ(frmConnect::IrDAConnectWaitMs, 12000);
     EXPECT_EQ(frmConnect::IrDAAlertSeconds(), 10);  // shown for 11 seconds
@@ -389,6 +412,66 @@ TEST_F(ModemLogIn, WithoutACallNoRequestGoesOut) {
     EXPECT_EQ(requestsReachingTheFarEnd(), 0);
     EXPECT_FALSE(bytesToTheModem().contains("HHC02")) << "no request was sent to the modem";
     EXPECT_EQ(CommDef::DialString, QStringLiteral("ATDT0123456"));
+}
+
+// The log-in's wait for the call ends as soon as the link is lost (the port's device goes) or
+// the user clicks Log Out, the only control of the log-in window usable in it; it does not run
+// out its time. A loss fails the log-in with the lost link's one message and its status lines;
+// Log Out logs out. Either way the window is usable again.
+TEST_F(ModemLogIn, TheWaitForTheCallEndsAtALostLinkOrAtLogOut) {
+    const struct {
+        const char* name;
+        bool pullOut;  // the port's device goes; otherwise the user clicks Log Out
+    } cases[] = {{"the port's device goes", true}, {"Log Out", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete window.data();
+        runOnPort(*modem);
+        LinkState::Clear();
+        frmConnect::ModemCallWaitMs = 30000;
+        frmConnect& w = openWith(2, false);
+        bool onlyLogOutUsable = false;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            Comms* panel = serialWindow();
+            if (!panel || !panel->isVisible() || !w.lblStatus->text().endsWith(QStringLiteral("Dial from the Communications window")))
+                return;
+            user.stop();
+            onlyLogOutUsable = w.cmdLogout->isEnabled() && !w.cmdLogin->isEnabled() && !w.optMode[0]->isEnabled() &&
+                               !w.cboName->isEnabled() && !w.lblMain->isEnabled();
+            if (c.pullOut)
+                runner->hangUp();
+            else
+                QTest::mouseClick(w.cmdLogout, Qt::LeftButton);  // through the input gate, as the user's
+        });
+        user.start(10);
+        const long long waitedBefore = platform::RequestedWaitMs();
+        logIn(0, QStringLiteral("Secret1"));
+        user.stop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        EXPECT_TRUE(onlyLogOutUsable);
+        EXPECT_LT(platform::RequestedWaitMs() - waitedBefore, frmConnect::ModemCallWaitMs) << "the wait did not run out";
+        EXPECT_EQ(requestsReachingTheFarEnd(), 0);
+        EXPECT_TRUE(w.cmdLogin->isEnabled() && w.cmdLogout->isEnabled() && w.optMode[0]->isEnabled())
+            << "the window is usable again";
+        if (c.pullOut) {
+            EXPECT_TRUE(LinkState::Lost());
+            EXPECT_EQ(boxes.texts(), QStringList{LinkState::NoticeText()});
+            QStringList expected = userLines("alice", kEndUser);
+            expected << "Connect Mode: On Line - Modem Connect" << "Port: COM3"
+                     << QStringLiteral("LINK LOST: ") + LinkState::LostReason() << "Log In again to reconnect.";
+            EXPECT_EQ(lines(w.lblStatus), expected);
+            EXPECT_EQ(UserDefs::LoggedInUser, QStringLiteral("alice"));
+        } else {
+            EXPECT_FALSE(LinkState::Lost());
+            EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join('|').toStdString();
+            EXPECT_EQ(w.lblStatus->text(), QStringLiteral("Status: No user logged in."));
+            EXPECT_TRUE(UserDefs::LoggedInUser.isEmpty());
+            EXPECT_EQ(serialWindow(), nullptr) << "the log-out closed the link";
+            EXPECT_TRUE(w.optMode[0]->isChecked());
+        }
+    }
 }
 
 TEST_F(ModemLogIn, ToASilentSettingToolGoesOffLine) {

@@ -1,6 +1,7 @@
 // The IrDA link window as the link: creating and initialising the stack object, its failures,
 // the stack's notifications, requests answered through the stack, and releasing the object.
 #include <array>
+#include <functional>
 
 #include "app/comms/CoreExchange.h"
 #include "app/comms/LinkState.h"
@@ -151,8 +152,6 @@ struct LinkEventCase {
 TEST_F(IrDACommsTest, LinkEventsLogAndAlert) {
     const std::vector<LinkEventCase> cases = {
         {irdaEvConnect, "IrDA Link Established", {{"Infrared Communications Established", "Communications Established", 3}}},
-        // The link is lost: the lost link's one message (below) instead of an alert.
-        {irdaEvDisconnect, "Infrared Link Disconnected", {}},
         {irdaEvBeamInterrupt, "IrDA Beam Interrupted...", {}},  // the first only starts the count
         {irdaEvSend, nullptr, {}},                               // never raised; ignored
         {irdaEvClosing, nullptr, {}},
@@ -171,15 +170,85 @@ TEST_F(IrDACommsTest, LinkEventsLogAndAlert) {
         EXPECT_EQ(alerts, c.alerts);
         EXPECT_EQ(w.stack(), &stack()) << "the window keeps its stack whatever the link does";
         EXPECT_TRUE(stack().outputs.empty());
-        const bool lost = c.code == irdaEvDisconnect;
-        EXPECT_EQ(LinkState::Lost(), lost);
-        EXPECT_EQ(boxes.texts(), lost ? QStringList{LinkState::NoticeText()} : QStringList{});
-        if (lost) {
+        EXPECT_FALSE(LinkState::Lost());
+        EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join(" | ").toStdString();
+    }
+}
+
+// What happened on the stack before its disconnection report.
+struct DisconnectCase {
+    const char* name;
+    std::function<void(IrDAComms&, FakeIrDAStack&)> before;
+    bool linkWasUp;
+};
+
+// The stack reports a disconnection both when a link that was up goes and when a connect attempt
+// gets no answer. Only the first is a lost link: its one message, and no request reaches the
+// stack any more. The second loses nothing and puts the failed connection in the IrDA status,
+// which the log-in shows. A link is up once the stack said so or bytes came over it; a restart
+// starts a new stack whose link has not been up.
+TEST_F(IrDACommsTest, ADisconnectionIsALostLinkOnlyOnceTheLinkWasUp) {
+    const std::vector<DisconnectCase> cases = {
+        {"a connect attempt without an answer", [](IrDAComms&, FakeIrDAStack&) {}, false},
+        {"after the connection",
+         [](IrDAComms&, FakeIrDAStack& s) {
+             s.raise(irdaEvConnect);
+             settle();
+         },
+         true},
+        // Read after the bytes came, the connect notification reads the receive event's code.
+        {"after bytes came over the link",
+         [](IrDAComms&, FakeIrDAStack& s) {
+             s.deliver(testmsg::actuatorReply(0x0B, {'V', '2', '1', '0'}));
+             settle();
+         },
+         true},
+        {"from a restarted stack after the earlier one's connection",
+         [](IrDAComms& w, FakeIrDAStack& s) {
+             s.raise(irdaEvConnect);
+             settle();
+             w.cmdRestartIrDA->click();
+         },
+         false},
+    };
+    const QString discovered = QStringLiteral("Tazmek ZR/ZRT Actuator Connected");
+    for (const DisconnectCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkState::Clear();
+        CommDef::datawaiting = false;  // the reply delivered in an earlier case
+        IrDAComms& w = load();
+        c.before(w, stack());
+        alerts.clear();
+        boxes.messages.clear();
+        CommDef::IrDAStatusText = discovered;  // as the discovery before the connect attempt set it
+        const int linesBefore = int(logLines().size());
+        const std::size_t outputsBefore = stack().outputs.size();
+        stack().raise(irdaEvDisconnect);
+        settle();
+
+        const QStringList newLines = logLines().mid(linesBefore);
+        EXPECT_TRUE(newLines.contains(QStringLiteral("Infrared Link Disconnected")));
+        EXPECT_TRUE(alerts.empty());
+        EXPECT_EQ(w.stack(), &stack()) << "the window keeps its stack whatever the link does";
+        EXPECT_EQ(LinkState::Lost(), c.linkWasUp);
+        FuncRequest r = MakeRequest(0x0B);
+        if (c.linkWasUp) {
+            EXPECT_EQ(boxes.texts(), QStringList{LinkState::NoticeText()});
             EXPECT_EQ(w.lblStatus_1->text(), QStringLiteral("LINK LOST - Log In again"));
+            EXPECT_EQ(CommDef::IrDAStatusText, discovered);
             // Nothing more goes to the stack, and the request fails at once.
-            FuncRequest r = MakeRequest(0x0B);
             EXPECT_FALSE(ZRfunc(r));
-            EXPECT_TRUE(stack().outputs.empty());
+            EXPECT_EQ(stack().outputs.size(), outputsBefore);
+        } else {
+            EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join(" | ").toStdString();
+            EXPECT_EQ(CommDef::IrDAStatusText, IrDAComms::kConnectFailed);
+            EXPECT_TRUE(newLines.contains(IrDAComms::kConnectFailed));
+            EXPECT_NE(w.lblStatus_1->text(), QStringLiteral("LINK LOST - Log In again"));
+            // Requests still go to the stack, which may yet connect.
+            CommDef::CommsTimeout = 1;
+            CommDef::CommsRetries = 1;
+            ZRfunc(r);
+            EXPECT_EQ(stack().outputs.size(), outputsBefore + 1);
         }
     }
 }

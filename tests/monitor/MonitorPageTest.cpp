@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -315,6 +316,41 @@ TEST_F(MonitorPage, ClosingThePageDuringARunClosesTheFileAndTheRun) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.size(), 44 + 2 * 20) << "the records received are in the file";
+    page.release();  // closing deleted it
+}
+
+// The page closed during a run that replaces a file whose name a folder has taken meanwhile:
+// the run's file cannot take that name. One message says so and names the file beside it that
+// keeps the run's records, which opens as a spool file.
+TEST_F(MonitorPage, ClosingThePageDuringARunReportsAFileThatCouldNotTakeItsName) {
+    SessionState::UnloadingPages = true;  // as a log-out unloads it: the program goes on
+    auto page = openPage();
+    const QString path = env.writeFile(QStringLiteral("taken.spl"), "an earlier run");
+    page->chkSaveToFile->click();
+    boxes.fileAnswers.push_back(path);
+    boxes.answers.push_back(MsgResult::Yes);
+    click(page->cmdFile);
+    click(page->cmdStartSpool);
+    quarterSecond(*page);
+    quarterSecond(*page);
+    ASSERT_TRUE(page->run().Running());
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inside")));
+    boxes.messages.clear();
+
+    page->close();
+    EXPECT_FALSE(CommDef::SpoolActive);
+    EXPECT_FALSE(page->SpoolFileOpen);
+    ASSERT_EQ(boxes.messages.size(), 1u) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    const QString text = boxes.messages[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Unable to save the spool file ("))) << text.toStdString();
+    const QStringList kept = QDir(env.path()).entryList({QStringLiteral("taken.unfinished-*.spl")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("the 2 records of this run are kept in ") + QDir(env.path()).filePath(kept[0])))
+        << text.toStdString();
+    SpoolFile::SpoolReader reader;
+    ASSERT_EQ(reader.Open(QDir(env.path()).filePath(kept[0])).status, SpoolFile::SpoolReader::Status::Loaded);
+    EXPECT_EQ(reader.RecordCount(), 2);
     page.release();  // closing deleted it
 }
 

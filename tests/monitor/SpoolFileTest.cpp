@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "app/pages/monitor/SpoolFile.h"
 #include "tests/support/Bytes.h"
@@ -177,6 +178,81 @@ TEST_F(SpoolFileTest, ANewFileGrowsAsRecordsComeAndAnEarlierOneIsReplacedOnlyByA
             EXPECT_EQ(readAll(file).size(), 44 + c.records * 20);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("run.spl")});
     }
+}
+
+// The files in the test folder other than the chosen one.
+QStringList filesBeside(const QString& folder, const QString& chosen) {
+    QStringList names = QDir(folder).entryList(QDir::Files);
+    names.removeAll(chosen);
+    return names;
+}
+
+// A run that replaces a file writes its records beside it under a name made from the chosen one
+// that still ends in ".spl": what a crash leaves there is found beside the earlier file and opens
+// as a spool file with the records written so far.
+TEST_F(SpoolFileTest, ARunReplacingAFileKeepsItsRecordsBesideItInASpoolFileNamedAfterIt) {
+    const struct {
+        const char* chosen;
+        const char* besidePrefix;
+    } cases[] = {{"run.spl", "run.unfinished-"}, {"RUN.SPL", "RUN.unfinished-"}, {"run.log", "run.log.unfinished-"}};
+    for (const auto& [chosen, besidePrefix] : cases) {
+        SCOPED_TRACE(chosen);
+        const QString file = path(chosen);
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("an earlier run");
+        }
+        auto writer = std::make_unique<SpoolWriter>();
+        ASSERT_FALSE(writer->Open(file, header(2)));
+        for (int n = 1; n <= 3; ++n) ASSERT_FALSE(writer->Append(record(n)));
+
+        const QStringList beside = filesBeside(dir.path(), QLatin1String(chosen));
+        ASSERT_EQ(beside.size(), 1) << beside.join(' ').toStdString();
+        EXPECT_TRUE(beside[0].startsWith(QLatin1String(besidePrefix))) << beside[0].toStdString();
+        EXPECT_TRUE(beside[0].endsWith(QStringLiteral(".spl"), Qt::CaseInsensitive)) << beside[0].toStdString();
+        SpoolReader reader;
+        ASSERT_EQ(reader.Open(dir.filePath(beside[0])).status, SpoolReader::Status::Loaded);
+        EXPECT_EQ(reader.RecordCount(), 3);
+        reader.Close();
+        EXPECT_EQ(readAll(file), QByteArray("an earlier run")) << "until the run ends";
+
+        EXPECT_FALSE(writer->Close());
+        EXPECT_EQ(readAll(file).size(), 44 + 3 * 20);
+        EXPECT_TRUE(filesBeside(dir.path(), QLatin1String(chosen)).isEmpty());
+        QFile::remove(file);
+    }
+}
+
+// The records go to the disk before the new file takes the earlier one's place. A device that
+// takes the writes but cannot flush them (/dev/null refuses, as a failing disk does) leaves the
+// earlier file as it was, with one message that names the file holding the run's records.
+TEST_F(SpoolFileTest, RecordsThatCannotBeFlushedToTheDiskDoNotReplaceTheEarlierFile) {
+    const QString file = path("run.spl");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("an earlier run");
+    }
+    SpoolWriter::setDeviceFactory([](const QString&) {
+        auto device = std::make_unique<QFile>(QStringLiteral("/dev/null"));
+        device->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        return device;
+    });
+    SpoolWriter writer;
+    ASSERT_FALSE(writer.Open(file, header(2)));
+    for (int n = 1; n <= 2; ++n) ASSERT_FALSE(writer.Append(record(n)));
+    const auto failure = writer.Close();
+
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->startsWith(QStringLiteral("Unable to save the spool file ("))) << failure->toStdString();
+    EXPECT_TRUE(failure->contains(QStringLiteral("An earlier file of that name is unchanged")));
+    EXPECT_EQ(readAll(file), QByteArray("an earlier run"));
+    const QStringList beside = filesBeside(dir.path(), QStringLiteral("run.spl"));
+    ASSERT_EQ(beside.size(), 1);
+    EXPECT_TRUE(failure->contains(QStringLiteral("the 2 records of this run are kept in ") + dir.filePath(beside[0])))
+        << failure->toStdString();
+    EXPECT_FALSE(writer.IsOpen());
 }
 
 // A file on a device that fills up: it takes `room` bytes and then refuses, as a full disk does.

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <QtEndian>
 
 namespace SpoolFile {
@@ -37,6 +38,27 @@ QString withFile(const QString& text, const QString& path) { return text + QStri
 
 QString notLoaded(int code, const QString& path) {
     return withFile(QStringLiteral("File not loaded, please specify a .spl or .dfg file. Code:%1").arg(code), path);
+}
+
+// The file a run writes beside an earlier one of the chosen name: named after it, with a random
+// part, and ending as the chosen name does ("run.spl" -> "run.unfinished-a1B2c3.spl"), so that
+// records a crash leaves there are found beside the earlier file in the file boxes and open in
+// the viewer.
+QString unfinishedNameTemplate(const QString& path) {
+    const QString extension = QStringLiteral(".spl");
+    const bool spoolNamed = path.endsWith(extension, Qt::CaseInsensitive);
+    const QString base = spoolNamed ? path.chopped(extension.size()) : path;
+    return base + QStringLiteral(".unfinished-XXXXXX") + (spoolNamed ? path.right(extension.size()) : extension);
+}
+
+// Hands the device's written bytes to the disk; the reason when the system refused. A device
+// that is no file has nothing to hand over.
+QString syncToDisk(QIODevice& device) {
+    auto* file = qobject_cast<QFileDevice*>(&device);
+    if (!file || !file->isOpen()) return QString();
+    if (!file->flush()) return file->errorString();
+    if (::fdatasync(file->handle()) == 0) return QString();
+    return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 }  // namespace
@@ -124,7 +146,7 @@ std::optional<QString> SpoolWriter::Open(const QString& path, const SpoolHeader&
     writePath_ = path;
     if (replacing_) {
         // Beside the earlier file, in its folder, so that putting it in place is a rename.
-        QTemporaryFile beside(path + QStringLiteral(".XXXXXX"));
+        QTemporaryFile beside(unfinishedNameTemplate(path));
         beside.setAutoRemove(false);
         if (!beside.open())
             return withFile(QStringLiteral("Unable to create the spool file: ") + beside.errorString(), path);
@@ -177,6 +199,9 @@ std::optional<QString> SpoolWriter::write(const QByteArray& bytes) {
 }
 
 std::optional<QString> SpoolWriter::finish(bool dropNewFile) {
+    // The records reach the disk before the new file takes the earlier one's place: after a
+    // crash or a power cut the chosen name holds the earlier file or the whole new one.
+    QString why = replacing_ && records_ > 0 ? syncToDisk(*device_) : QString();
     device_->close();
     device_.reset();
     if (!replacing_) {
@@ -188,11 +213,18 @@ std::optional<QString> SpoolWriter::finish(bool dropNewFile) {
         QFile::remove(writePath_);
         return std::nullopt;
     }
-    // rename(2) puts the new file in place of the earlier one in one step.
-    if (std::rename(QFile::encodeName(writePath_).constData(), QFile::encodeName(path_).constData()) == 0) return std::nullopt;
-    const QString why = QString::fromLocal8Bit(std::strerror(errno));
-    QFile::remove(writePath_);
-    return QStringLiteral("Unable to save the spool file (%1). An earlier file of that name is unchanged.").arg(why);
+    if (why.isEmpty()) {
+        // rename(2) puts the new file in place of the earlier one in one step.
+        if (std::rename(QFile::encodeName(writePath_).constData(), QFile::encodeName(path_).constData()) == 0)
+            return std::nullopt;
+        why = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    // The run's records stay where they were written, under a name the user can find and open.
+    return QStringLiteral("Unable to save the spool file (%1). An earlier file of that name is unchanged; the %2 records "
+                          "of this run are kept in %3")
+        .arg(why)
+        .arg(records_)
+        .arg(writePath_);
 }
 
 std::optional<QString> SpoolWriter::Close() {

@@ -52,10 +52,11 @@ HeaderParse ParseHeader(const QByteArray& bytes);
 
 // Writes the records of a live run so that what was recorded survives. A file of a new name is
 // written in place, each record handed to the system as it comes, so a crash keeps the records
-// before it. A run that replaces an existing file writes a file of its own beside it, which takes
-// the chosen name only when the run ends with a record; until then the earlier file is as it
-// was. A write the device does not take (a full disk) ends the writing and is reported; the
-// records written before it are kept.
+// before it. A run that replaces an existing file writes a file of its own beside it, named after
+// it ("run.spl" -> "run.unfinished-a1B2c3.spl"), which is flushed to the disk and takes the chosen
+// name only when the run ends with a record; until then the earlier file is as it was, and a
+// crash leaves the run's records in that spool file beside it. A write the device does not take
+// (a full disk) ends the writing and is reported; the records written before it are kept.
 class SpoolWriter {
 public:
     // Opens the file to write (the chosen name, or the one beside it) as a test device instead of
@@ -75,8 +76,8 @@ public:
     std::optional<QString> Append(const SpoolRecord& record);
     // Ends the writing. A file written beside an earlier one takes its name when it holds a
     // record and is dropped otherwise; a new file stays as written (a header-only file when no
-    // record came). The reason when the file could not be put in place (the earlier one is then
-    // unchanged).
+    // record came). The reason when the file could not be flushed to the disk or put in place:
+    // the earlier one is then unchanged, and the message names the file that keeps the records.
     std::optional<QString> Close();
     bool IsOpen() const { return device_ != nullptr; }
     qint64 RecordsWritten() const { return records_; }

@@ -135,9 +135,7 @@ void frmSpool::Form_Unload() {
         run_.Stop();
         CommDef::SpoolActive = false;
     }
-    writer_.Close();
-    SpoolFileOpen = false;
-    reader_.Close();
+    CloseOpenFile();
 }
 
 // --- Layout ---
@@ -567,9 +565,12 @@ void frmSpool::SetSpoolMode() {
 }
 
 void frmSpool::CloseOpenFile() {
-    writer_.Close();
+    // A run's file closed before the run ended (the page closing mid-run) may fail to take its
+    // name: the message says where its records are.
+    const auto failure = writer_.Close();
     SpoolFileOpen = false;
     reader_.Close();
+    if (failure) platform::MsgBox(*failure, platform::MsgButtons::Ok, kProgramTitle);
 }
 
 void frmSpool::OptMode_Click(int index) {
