@@ -4,6 +4,7 @@
 // than one reply wait after the loss on the program's own account of its waits.
 #include "tests/linkloss/LinkLossFixture.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -71,6 +72,9 @@ public:
     W* openOnTheIrDALink() {
         delete window.data();
         window = new IrDAComms;
+        // The link is up, as after a log-in: a disconnection from here on is a lost link.
+        stacks.back()->raise(ZandrellIrDA::irdaEvConnect);
+        QCoreApplication::processEvents();
         return linkLossShown(new W);
     }
     static void expectNoLongWaitAfterTheLoss() {

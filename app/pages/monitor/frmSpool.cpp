@@ -600,6 +600,8 @@ bool frmSpool::checkTimeBox(SpoolRun::TimeBox box, QLineEdit* edit) {
     std::optional<SpoolRun::Refusal> refusal = SpoolRun::CheckTimeBox(box, edit->text());
     if (!refusal) refusal = SpoolRun::CheckTotalTime(txtSecs->text(), txtMins->text(), txtHours->text());
     if (!refusal || checkingTimeBox_) return !refusal;
+    // Left for Start, which reads the three boxes itself: its one message names the box.
+    if (QApplication::focusWidget() == cmdStartSpool) return false;
     checkingTimeBox_ = true;
     platform::MsgBox(refusal->text, platform::MsgButtons::Ok, refusal->title);
     edit->setFocus();  // the focus stays in the box
