@@ -12,6 +12,7 @@
 #include "platform/EventWait.h"
 #include "app/pages/settingtool/ToolDatalogData.h"
 #include "app/session/ClickLabel.h"
+#include "tests/support/DamagedFiles.h"
 
 namespace {
 
@@ -115,18 +116,37 @@ TEST_F(ToolExplorer, SendToToolPutsTheFileIntoTheSlotAndGetFromToolSavesIt) {
     EXPECT_EQ(explorer.Label1->text(), QStringLiteral("Saved   Configuration 10 As back.ucf"));
 }
 
-TEST_F(ToolExplorer, SendStopsAfterAFileThatCannotBeLoaded) {
+// A file that cannot be read or holds no configuration is refused by the reader with one
+// message naming it: nothing goes to the tool, the slot stays empty, the status line says
+// nothing was sent, and the configuration in memory is the one held before.
+TEST_F(ToolExplorer, SendStopsAfterAFileWithoutAConfiguration) {
+    for (int i = 0; i < 512; ++i) EEPromDatDefs::EEPROMImage[std::size_t(i)] = std::uint8_t(i * 3);
+    const QString good = path(QStringLiteral("good.ucf"));
+    ASSERT_TRUE(ConfigFile::SaveToolConfigFile(good, QStringLiteral("V301")));
+    const QByteArray goodBytes = readFile(good);
     frmVeskSettingTool explorer;
     explorer.cmdRefresh_Click();
-    explorer.lblconfigTitle_Click(0);
-    nextPath = path(QStringLiteral("missing.ucf"));
-    onTool([](sim::SettingToolSim& t) { t.clearRequestLog(); });
-    explorer.cmdLoad_Click();
-    ASSERT_EQ(boxes.texts().size(), 1);
-    EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral("Failed to load Config File ")));
-    EXPECT_TRUE(runner->requestLog().isEmpty()) << "nothing goes to the tool";
-    EXPECT_FALSE(store().configurations[0].has_value());
-    EXPECT_TRUE(explorer.cmdLoad->isEnabled());
+    explorer.lblconfigTitle_Click(1);
+    GlobalsAndDefs::ImageSoftwareVersion = QStringLiteral("V205");
+    const EEPromDatDefs::Image image = EEPromDatDefs::EEPROMImage;
+    for (const DamagedFile& c : DamagedFilesFrom(goodBytes)) {
+        SCOPED_TRACE(c.name);
+        nextPath = path(QString::fromLatin1(c.name) + QStringLiteral(".ucf"));
+        ASSERT_TRUE(PlaceDamagedFile(c, nextPath));
+        const QString status = explorer.Label1->text();
+        boxes.messages.clear();
+        onTool([](sim::SettingToolSim& t) { t.clearRequestLog(); });
+        explorer.cmdLoad_Click();
+        ASSERT_EQ(boxes.texts().size(), 1);
+        EXPECT_TRUE(boxes.texts()[0].startsWith("Failed to load Config File " + nextPath)) << boxes.texts()[0].toStdString();
+        EXPECT_TRUE(runner->requestLog().isEmpty()) << "nothing goes to the tool";
+        EXPECT_FALSE(store().configurations[1].has_value());
+        EXPECT_EQ(explorer.lblconfigTitle[1]->text(), QStringLiteral("          Configuration 2 - Empty"));
+        EXPECT_EQ(explorer.Label1->text(), status);
+        EXPECT_EQ(EEPromDatDefs::EEPROMImage, image);
+        EXPECT_EQ(GlobalsAndDefs::ImageSoftwareVersion, QStringLiteral("V205"));
+        EXPECT_TRUE(explorer.cmdLoad->isEnabled());
+    }
 }
 
 TEST_F(ToolExplorer, GetRefusalsNeedNoTool) {

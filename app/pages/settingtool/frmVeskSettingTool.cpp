@@ -588,9 +588,15 @@ void frmVeskSettingTool::cmdLoad_Click() {
         EnableStatus(true);
     };
 
+    // A file without a "MAIN_SW" line goes to the tool as version "NONE".
+    const QString versionBefore = GlobalsAndDefs::ImageSoftwareVersion;
     GlobalsAndDefs::ImageSoftwareVersion = QStringLiteral("NONE");
-    // A file that could not be read has been reported by the loader; nothing goes to the tool.
-    if (!ConfigFile::LoadConfigFile(ChosenFilePath)) return end();
+    // A file that could not be read, or holds no configuration, has been reported by the loader
+    // and has changed nothing; nothing goes to the tool.
+    if (!ConfigFile::LoadConfigFile(ChosenFilePath)) {
+        GlobalsAndDefs::ImageSoftwareVersion = versionBefore;
+        return end();
+    }
 
     const QString target = slotName(SendSlot);
     setProgress(0, ToolConfigRecord::kRecordLength - 1);
