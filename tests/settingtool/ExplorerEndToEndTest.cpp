@@ -12,6 +12,8 @@
 #include "platform/EventWait.h"
 #include "app/pages/settingtool/ToolDatalogData.h"
 #include "app/session/ClickLabel.h"
+#include "platform/AnsiText.h"
+#include "app/session/UserFile.h"
 #include "tests/support/DamagedFiles.h"
 
 namespace {
@@ -304,6 +306,63 @@ TEST_F(ToolExplorer, ProgramDownloadsEndByTheToolsAnswer) {
             EXPECT_EQ(headers[1], QByteArray("PROG\x01\x02\x00", 7));
             EXPECT_EQ(headers[2], QByteArray("PROG\x01\x04\x00", 7));
         }
+    }
+}
+
+// "Load Flash Upgrade to Tool" sends only an upgrade file (".zr" or ".zrp"). The program's user
+// file shares that extension and sits in the folder the dialog offers: it is refused by its
+// name, and a copy of it by its content, as is a file of any other extension. A refused file
+// gets one message and nothing at all goes to the tool.
+TEST_F(ToolExplorer, FlashUpgradeSendsOnlyAnUpgradeFile) {
+    QByteArray userFile;
+    for (const char* line : {"#USERCOUNT 1", "#USER RECORD", "Ann", "0123456789abcdef", "End User"})
+        userFile += platform::toAnsi(UserDefs::ScrambleText(QLatin1String(line))) + "\r\n";
+    QByteArray program(1100, '\0');
+    for (int i = 0; i < program.size(); ++i) program[i] = char(i * 13);
+    const QString notAnUpgrade = QStringLiteral(" is not a Tazmek ZR Upgrade file (*.zr, *.zrp); nothing was sent");
+    const QString theUserFile =
+        QStringLiteral(" is the program's user file, not a Tazmek ZR Upgrade file (*.zr, *.zrp); nothing was sent");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString message;  // after "Error - " and the name; empty: the file is sent
+    } cases[] = {
+        {"userdat.zrp", userFile, theUserFile},
+        {"USERDAT.ZRP", RandomBytes(700, 3), theUserFile},  // damaged, still the user file by its name
+        {"team.zrp", userFile, theUserFile},                // a copy, by its content
+        {"userdat.bak", userFile, notAnUpgrade},
+        {"firmware.bin", program, notAnUpgrade},
+        {"upgrade", program, notAnUpgrade},
+        {"upgrade.zr", program, {}},
+        {"UPGRADE.ZRP", program, {}},
+    };
+    frmVeskSettingTool explorer;
+    explorer.cmdRefresh_Click();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name);
+        nextPath = path(name);
+        {
+            QFile f(nextPath);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+        }
+        onTool([](sim::SettingToolSim& t) {
+            t.store().program.clear();
+            t.clearRequestLog();
+        });
+        boxes.messages.clear();
+        explorer.cmdUpdateFlash_Click();
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(boxes.texts(), QStringList{"Flash Program Loaded"});
+            EXPECT_EQ(store().program, c.bytes);
+        } else {
+            EXPECT_EQ(boxes.texts(), QStringList{"Error - " + name + c.message});
+            EXPECT_TRUE(runner->requestLog().isEmpty()) << "nothing goes to the tool";
+            EXPECT_TRUE(store().program.isEmpty());
+        }
+        EXPECT_TRUE(explorer.cmdUpdateFlash->isEnabled());
+        QFile::remove(nextPath);
     }
 }
 

@@ -791,6 +791,11 @@ void frmVeskSettingTool::cmdUpdateFlash_Click() {
         message(kOpenError);
         return end();
     }
+    // The dialog offers the program folder, where the user file shares the upgrades' extension.
+    if (const QString refusal = ToolTransfers::NotAProgramReason(path, file); !refusal.isEmpty()) {
+        message(refusal);
+        return end();
+    }
     transferRunning(QStringLiteral("Sending ") + ChosenFileTitle);
     const auto result = ToolTransfers::SendProgramFileToTool(
         file, serialHooks(), [this](int value, int maximum) { setProgress(value, maximum); });
