@@ -155,6 +155,12 @@ bool LoadConfigFile(bool toCompareImage, const QString& path) {
                          QString::number(text.errorNumber) + (text.reason.isEmpty() ? QString() : QStringLiteral(" - ") + text.reason));
         return false;
     }
+    if (const EEPromDatDefs::ImageRegion* missing = ConfigFileText::FirstRegionNotGiven(text.lines)) {
+        platform::MsgBox(QStringLiteral("Failed to load Config File ") + path +
+                         QStringLiteral(" - not a configuration file: no complete \"") + QLatin1String(missing->name) +
+                         QStringLiteral("\" line"));
+        return false;
+    }
     StagedLoad staged;
     for (const QString& line : text.lines) staged.readLine(line);
     staged.commit(toCompareImage);

@@ -1,5 +1,8 @@
 #include "app/config/ConfigFileText.h"
 
+#include <array>
+
+#include "app/config/ImageHexLine.h"
 #include "platform/AnsiText.h"
 #include "platform/FileRead.h"
 
@@ -40,6 +43,18 @@ ReadResult ReadLines(const QString& path) {
 const EEPromDatDefs::ImageRegion* RegionOfLine(const QString& line) {
     for (const EEPromDatDefs::ImageRegion& region : EEPromDatDefs::EEPROMRegions)
         if (line.startsWith(QLatin1String(region.name))) return &region;
+    return nullptr;
+}
+
+const EEPromDatDefs::ImageRegion* FirstRegionNotGiven(const QStringList& lines) {
+    std::array<bool, EEPromDatDefs::kRegionCount> given{};
+    for (const QString& line : lines) {
+        const EEPromDatDefs::ImageRegion* region = RegionOfLine(line);
+        if (region && ImageHexLine::CarriesBytes(line, region->length))
+            given[std::size_t(region - EEPromDatDefs::EEPROMRegions.data())] = true;
+    }
+    for (std::size_t i = 0; i < given.size(); ++i)
+        if (!given[i]) return &EEPromDatDefs::EEPROMRegions[i];
     return nullptr;
 }
 

@@ -24,6 +24,14 @@ ReadResult ReadLines(const QString& path);
 // The region whose key the line begins with (case-sensitive, first in table order), or null.
 const EEPromDatDefs::ImageRegion* RegionOfLine(const QString& line);
 
+// A file holds a configuration when each of the 22 regions of the image has a line that gives
+// it whole: the region's key, a TAB and its length in hex digits (more may follow). Every writer
+// of the format writes all 22; a file that lacks one (an empty, foreign or cut-off file) holds
+// no configuration, only zeros where the missing bytes should be. Returns the first region
+// without such a line, or null when the file holds a configuration. Lines beyond those (versions,
+// option lines, blank lines, a second and bad line for a region) are the readers' business.
+const EEPromDatDefs::ImageRegion* FirstRegionNotGiven(const QStringList& lines);
+
 // The text of a line from its 1-based character position on (empty when the line is shorter).
 inline QString FromCharacter(const QString& line, int position) { return line.mid(position - 1); }
 

@@ -1,5 +1,7 @@
 #include "app/config/ImageHexLine.h"
 
+#include <algorithm>
+
 #include "platform/MsgBox.h"
 
 namespace ImageHexLine {
@@ -42,6 +44,13 @@ void StoreHexLine(const QString& line, int start, std::span<std::uint8_t> target
         }
         target[std::size_t(index)] = pairValue(value[2 * k], value[2 * k + 1]);
     }
+}
+
+bool CarriesBytes(const QString& line, int count) {
+    const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+    if (tab < 0 || line.size() - tab - 1 < 2 * qsizetype(count)) return false;
+    const QStringView digits = QStringView(line).mid(tab + 1, 2 * qsizetype(count));
+    return std::all_of(digits.begin(), digits.end(), [](QChar c) { return hexDigit(c) >= 0; });
 }
 
 }  // namespace ImageHexLine

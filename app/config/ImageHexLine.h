@@ -21,4 +21,8 @@ enum class MissingValue { Report, Ignore };
 //   before it stay.
 void StoreHexLine(const QString& line, int start, std::span<std::uint8_t> target, MissingValue missing);
 
+// Whether the value after the line's first TAB begins with `count` whole bytes: 2 x count hex
+// digits (either case). Whatever follows them does not matter here.
+bool CarriesBytes(const QString& line, int count);
+
 }  // namespace ImageHexLine

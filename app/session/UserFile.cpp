@@ -405,6 +405,13 @@ bool ReplacePasswordLine(int slot, const QString& newLine) {
     return true;
 }
 
+bool IsUserFile(const QString& path, const QByteArray& bytes) {
+    if (QFileInfo(path).fileName().compare(QLatin1String(kFileName), Qt::CaseInsensitive) == 0) return true;
+    // The count line is short: the start of the file is enough to find it.
+    const QString firstLine = platform::splitAnsiLines(bytes.left(64)).value(0);
+    return UnscrambleText(firstLine).startsWith(QLatin1String(kCountPrefix), Qt::CaseInsensitive);
+}
+
 bool UserFileHoldsNoUsers() { return lastReading().noUsers; }
 
 void resetUserTable() {

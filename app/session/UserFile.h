@@ -91,6 +91,11 @@ bool WriteUserFile(const InfoReporter& info = {});
 // still holds the slot's password; false (nothing written) otherwise.
 bool ReplacePasswordLine(int slot, const QString& newLine);
 
+// Whether a file is the user file, or a copy of it: its name is the user file's (in any letter
+// case), or its bytes begin with the user file's count line. A file chosen for something else
+// (a program to send away, say) is checked with this.
+bool IsUserFile(const QString& path, const QByteArray& bytes);
+
 // The last reading found no users: the file's count is below 1, or the editor found no file.
 bool UserFileHoldsNoUsers();
 

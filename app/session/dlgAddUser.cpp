@@ -209,6 +209,10 @@ QString dlgAddUser::selectedType() const {
 }
 
 void dlgAddUser::cmdUpdate_Click() {
+    // The table as it was: an update the file does not take is undone, so that neither this list
+    // nor the log-in list ever holds a user the file does not.
+    const auto usersBefore = UserDefs::Users;
+    const std::int16_t countBefore = UserDefs::UserCount;
     if (optAdd->isChecked()) {
         lblInfo->setText(QStringLiteral("User Added"));
         if (txtName->text().size() < kMinLength) {
@@ -231,8 +235,12 @@ void dlgAddUser::cmdUpdate_Click() {
         if (!changeUser()) return;
     }
 
-    UserDefs::WriteUserFile([this](const QString& text) { lblInfo->setText(text); });
-    LoadEditableUsers();
+    if (UserDefs::WriteUserFile([this](const QString& text) { lblInfo->setText(text); })) {
+        LoadEditableUsers();
+    } else {
+        UserDefs::Users = usersBefore;
+        UserDefs::UserCount = countBefore;
+    }
     lblInfo->show();
     InfoShownAt = InfoTicks;
 }

@@ -1,6 +1,6 @@
 // Seeded random files through the configuration file and report readers: no crash or undefined
-// behaviour (the sanitizers watch), only the readers' own messages, and a load that fails
-// changes nothing.
+// behaviour (the sanitizers watch), only the readers' own messages, and a load that fails (a
+// file holding no configuration) says so once and changes nothing.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -61,30 +61,41 @@ TEST_F(ConfigFileFuzz, RandomFilesReadWithoutHarm) {
     report.setBuffer(&rows);
     report.open(QIODevice::WriteOnly);
     for (int file = 0; file < 300; ++file) {
+        // Every other file begins with a whole image, so that the loader also reads random lines
+        // behind a configuration; the others hold none (the random lines name only some of the
+        // regions) and are refused.
+        const bool withImage = file % 2 == 0;
         QByteArray bytes;
+        if (withImage)
+            for (const EEPromDatDefs::ImageRegion& r : EEPromDatDefs::EEPROMRegions)
+                bytes += QByteArray(r.name) + '\t' + QByteArray("00").repeated(r.length) + "\r\n";
         const int lines = int(std::uniform_int_distribution<int>(0, 30)(rng));
         for (int i = 0; i < lines; ++i) bytes += randomLine(rng) + (i % 5 == 0 ? "\r" : "\r\n");
         const QString path = env.writeFile(QStringLiteral("fuzz.ucf"), bytes);
 
-        recorder.messages.clear();
-        ASSERT_TRUE(ConfigFile::LoadConfigFile(path)) << file;
-        ASSERT_TRUE(ConfigReport::LoadConfigForReport(path, report)) << file;
-        for (const auto& m : recorder.messages) EXPECT_TRUE(isReaderMessage(m.text)) << m.text.toStdString();
-        EXPECT_GE(GlobalsAndDefs::MainSoftwareType, 0);
-        EXPECT_LE(GlobalsAndDefs::MainSoftwareType, 4);
-
-        // A failed load between them changes nothing of what the last one left.
+        // A load that fails changes nothing of what the last one left.
         const EEPromDatDefs::Image image = EEPromDatDefs::EEPROMImage;
         const OptionCardSettings options = OptionDefs::Settings;
         const auto slot3 = OptionDefs::OptionSlot3Types, slot5 = OptionDefs::OptionSlot5Types;
         recorder.messages.clear();
-        ASSERT_FALSE(ConfigFile::LoadConfigFile(env.filePath(QStringLiteral("absent.ucf"))));
-        ASSERT_EQ(recorder.messages.size(), 1u);
-        EXPECT_TRUE(recorder.messages[0].text.startsWith(QLatin1String("Failed to load Config File ")));
-        EXPECT_EQ(EEPromDatDefs::EEPROMImage, image);
-        EXPECT_TRUE(OptionDefs::Settings == options);
-        EXPECT_EQ(OptionDefs::OptionSlot3Types, slot3);
-        EXPECT_EQ(OptionDefs::OptionSlot5Types, slot5);
+        const bool loaded = ConfigFile::LoadConfigFile(path);
+        EXPECT_EQ(loaded, withImage) << file;
+        if (loaded) {
+            for (const auto& m : recorder.messages) EXPECT_TRUE(isReaderMessage(m.text)) << m.text.toStdString();
+        } else {
+            ASSERT_EQ(recorder.messages.size(), 1u);
+            EXPECT_TRUE(recorder.messages[0].text.startsWith("Failed to load Config File " + path));
+            EXPECT_EQ(EEPromDatDefs::EEPROMImage, image);
+            EXPECT_TRUE(OptionDefs::Settings == options);
+            EXPECT_EQ(OptionDefs::OptionSlot3Types, slot3);
+            EXPECT_EQ(OptionDefs::OptionSlot5Types, slot5);
+        }
+        EXPECT_GE(GlobalsAndDefs::MainSoftwareType, 0);
+        EXPECT_LE(GlobalsAndDefs::MainSoftwareType, 4);
+
+        recorder.messages.clear();
+        ASSERT_TRUE(ConfigReport::LoadConfigForReport(path, report)) << file;
+        for (const auto& m : recorder.messages) EXPECT_TRUE(isReaderMessage(m.text)) << m.text.toStdString();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <functional>
 #include <QFile>
 #include <QLocale>
 
@@ -10,10 +11,12 @@
 #include "app/config/SettingsPacking.h"
 #include "app/config/ConfigFile.h"
 #include "app/config/ConfigFileText.h"
+#include "app/config/EepromPageFile.h"
 #include "app/common/EEPromDatDefs.h"
 #include "app/common/GetAndSaveSettings.h"
 #include "app/common/OptionDefs.h"
 #include "app/common/GlobalsAndDefs.h"
+#include "tests/support/DamagedFiles.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/TempEnvironment.h"
 
@@ -44,6 +47,16 @@ protected:
         for (const QString& l : lines) bytes += l.toLatin1() + "\r\n";
         return env.writeFile(QStringLiteral("in.ucf"), bytes);
     }
+    // The 22 region lines of an image whose every byte is `fill`: what makes a file hold a
+    // configuration. The lines a case is about follow them, so they have the last word.
+    static QStringList imageLines(std::uint8_t fill = 0) {
+        const QString pair = QStringLiteral("%1").arg(fill, 2, 16, QLatin1Char('0')).toUpper();
+        QStringList lines;
+        for (const EEPromDatDefs::ImageRegion& r : EEPromDatDefs::EEPROMRegions)
+            lines << QLatin1String(r.name) + QLatin1Char('\t') + pair.repeated(r.length);
+        return lines;
+    }
+    QString writeConfiguration(const QStringList& lines) const { return writeUcf(imageLines() + lines); }
     static QByteArray readFile(const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -159,7 +172,7 @@ TEST_F(ConfigFileTest, MainSoftwareLineIsDecodedAsTheVersionReply) {
     for (const auto& [value, generation] : cases) {
         GlobalsAndDefs::MainSoftwareType = 2;
         SettingsVersion = 2;
-        ASSERT_TRUE(ConfigFile::LoadConfigFile(writeUcf({"MAIN_SW\t" + value})));
+        ASSERT_TRUE(ConfigFile::LoadConfigFile(writeConfiguration({"MAIN_SW\t" + value})));
         EXPECT_EQ(GlobalsAndDefs::MainSoftwareType, generation) << value.toStdString();
         EXPECT_EQ(SettingsVersion, generation) << value.toStdString();
         EXPECT_EQ(GlobalsAndDefs::ImageSoftwareVersion, value);
@@ -193,7 +206,7 @@ TEST_F(ConfigFileTest, MalformedLinesShowTheirMessageAndEndOnlyThemselves) {
     for (const Case& c : cases) {
         SetUp();
         recorder.messages.clear();
-        ASSERT_TRUE(ConfigFile::LoadConfigFile(writeUcf(c.lines))) << c.what;
+        ASSERT_TRUE(ConfigFile::LoadConfigFile(writeConfiguration(c.lines))) << c.what;
         EXPECT_EQ(recorder.texts(), c.messages) << c.what;
         for (const auto& m : recorder.messages) EXPECT_EQ(m.title, QStringLiteral("ZR-Kestrix"));
         for (auto [index, byte] : c.bytes) EXPECT_EQ(EEPROMImage[std::size_t(index)], byte) << c.what << " at " << index;
@@ -202,15 +215,17 @@ TEST_F(ConfigFileTest, MalformedLinesShowTheirMessageAndEndOnlyThemselves) {
 
 TEST_F(ConfigFileTest, LoadReplacesTheWholeImage) {
     EEPROMImage.fill(0x5A);
-    ASSERT_TRUE(ConfigFile::LoadConfigFile(writeUcf({"ID_MAIN\t41"})));
+    ASSERT_TRUE(ConfigFile::LoadConfigFile(writeConfiguration({"ID_MAIN\t41"})));
     EXPECT_EQ(EEPROMImage[12], 0x41);
     EXPECT_EQ(EEPROMImage[0], 0x00);
     EXPECT_EQ(EEPROMImage[511], 0x00);
 }
 
 TEST_F(ConfigFileTest, CarriageReturnAloneEndsALine) {
-    const QString path = env.writeFile(QStringLiteral("cr.ucf"), "ID_MAIN\t41\rID_LOCAL\t42\r");
+    const QString path =
+        env.writeFile(QStringLiteral("cr.ucf"), (imageLines(0x11).join('\r') + "\rID_MAIN\t41\rID_LOCAL\t42\r").toLatin1());
     ASSERT_TRUE(ConfigFile::LoadConfigFile(path));
+    EXPECT_EQ(EEPROMImage[0], 0x11);
     EXPECT_EQ(EEPROMImage[12], 0x41);
     EXPECT_EQ(EEPROMImage[28], 0x42);
 }
@@ -218,7 +233,7 @@ TEST_F(ConfigFileTest, CarriageReturnAloneEndsALine) {
 TEST_F(ConfigFileTest, CompareFlagFillsTheCompareImageOnly) {
     EEPROMImage.fill(0x5A);
     EEPromDatDefs::EEPROMCompareImage.fill(0x77);
-    ASSERT_TRUE(ConfigFile::LoadConfigFile(true, writeUcf({"ID_MAIN\t41"})));
+    ASSERT_TRUE(ConfigFile::LoadConfigFile(true, writeConfiguration({"ID_MAIN\t41"})));
     EXPECT_EQ(EEPromDatDefs::EEPROMCompareImage[12], 0x41);
     EXPECT_EQ(EEPromDatDefs::EEPROMCompareImage[0], 0x00);
     EXPECT_EQ(EEPROMImage[12], 0x5A);
@@ -244,7 +259,7 @@ TEST_F(ConfigFileTest, OptionLinesSetTheirChannelsSlotWord) {
         SetUp();
         OptionDefs::OptionSlot3Types = 5;
         OptionDefs::OptionSlot5Types = 3;
-        ASSERT_TRUE(ConfigFile::LoadConfigFile(writeUcf(c.lines)));
+        ASSERT_TRUE(ConfigFile::LoadConfigFile(writeConfiguration(c.lines)));
         EXPECT_EQ(OptionDefs::OptionSlot3Types, c.slot3) << c.lines.join('|').toStdString();
         EXPECT_EQ(OptionDefs::OptionSlot5Types, c.slot5) << c.lines.join('|').toStdString();
         EXPECT_EQ(OptionDefs::IsZRTActuator, c.zrt) << c.lines.join('|').toStdString();
@@ -284,21 +299,48 @@ TEST_F(ConfigFileTest, SaveProbesForOptionsOnlyOnALinkWithoutKnownCards) {
     EXPECT_EQ(probes, 1);
 }
 
-// A load that cannot read its file shows why and changes nothing: not the image, not the option
-// settings, slot words or versions.
+// A load that cannot read its file, or finds no configuration in it, shows why in one message
+// naming the file and changes nothing: not the image, not the option settings, slot words or
+// versions. A file holds a configuration when every region of the image has a line giving it
+// whole; an empty, foreign or cut-off file has not.
 TEST_F(ConfigFileTest, FailedLoadChangesNothing) {
     struct Case {
         QString path;
-        int error;
-        QString reason;
+        QString reason;  // the message after "Failed to load Config File " and the path
     };
+    const auto notAConfiguration = [](const char* key) {
+        return QStringLiteral(" - not a configuration file: no complete \"%1\" line").arg(QLatin1String(key));
+    };
+    const auto file = [this](const char* name, const QByteArray& bytes) {
+        return env.writeFile(QString::fromLatin1(name), bytes);
+    };
+    const auto withLine = [this](const char* key, const QString& value) {
+        QStringList lines = imageLines();
+        for (QString& line : lines)
+            if (line.startsWith(QLatin1String(key) + QLatin1Char('\t'))) line = QLatin1String(key) + QLatin1Char('\t') + value;
+        QByteArray bytes;
+        for (const QString& l : lines + QStringList{QStringLiteral("MAIN_SW\tV103")}) bytes += l.toLatin1() + "\r\n";
+        return bytes;
+    };
+    const QByteArray good = readTestData(QStringLiteral("small-config.ucf"));
+    ASSERT_FALSE(good.isEmpty());
     // A file of the right name far beyond any configuration is not read (it used to be held
     // whole, however large).
-    const QString huge = env.writeFile(QStringLiteral("huge.ucf"), QByteArray(ConfigFileText::kLargestFile + 1, 'A'));
+    const QString huge = file("huge.ucf", QByteArray(ConfigFileText::kLargestFile + 1, 'A'));
     const std::vector<Case> cases = {
-        {env.filePath(QStringLiteral("missing.ucf")), 53, {}},
-        {env.path(), 75, {}},  // a folder
-        {huge, 7, QStringLiteral(" - not a configuration file: It is too large (1048577 bytes; at most 1048576).")},
+        {env.filePath(QStringLiteral("missing.ucf")), QStringLiteral(" - Error: 53")},
+        {env.path(), QStringLiteral(" - Error: 75")},  // a folder
+        {huge, QStringLiteral(" - Error: 7 - not a configuration file: It is too large (1048577 bytes; at most 1048576).")},
+        {file("empty.ucf", {}), notAConfiguration("CUR_SLEEP")},
+        {file("random.ucf", RandomBytes(4000, 20260309)), notAConfiguration("CUR_SLEEP")},
+        {file("text.ucf", "not a configuration\r\nMAIN_SW\tV103\r\n"), notAConfiguration("CUR_SLEEP")},
+        {file("cut-in-line.ucf", good.left(good.indexOf("NOTES\t") + 16)), notAConfiguration("NOTES")},
+        {file("cut-at-line.ucf", good.left(good.indexOf("UNUSED2\t"))), notAConfiguration("UNUSED2")},
+        {file("short-value.ucf", withLine("DEF_CSUM", QStringLiteral("0"))), notAConfiguration("DEF_CSUM")},
+        {file("no-value.ucf", withLine("ID_CSUM", QString())), notAConfiguration("ID_CSUM")},
+        {file("not-hex.ucf", withLine("ID_MAIN", QStringLiteral("G0").repeated(16))), notAConfiguration("ID_MAIN")},
+        {file("key-case.ucf", withLine("CUR_SLEEP", QStringLiteral("00").repeated(6)).replace("CUR_SLEEP", "cur_sleep")),
+         notAConfiguration("CUR_SLEEP")},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -314,10 +356,10 @@ TEST_F(ConfigFileTest, FailedLoadChangesNothing) {
         const EEPromDatDefs::Image image = EEPROMImage;
         const OptionCardSettings options = OptionDefs::Settings;
 
+        SCOPED_TRACE(c.path.toStdString());
         EXPECT_FALSE(ConfigFile::LoadConfigFile(c.path));
         ASSERT_EQ(recorder.messages.size(), 1u);
-        EXPECT_EQ(recorder.messages[0].text,
-                  "Failed to load Config File " + c.path + " - Error: " + QString::number(c.error) + c.reason);
+        EXPECT_EQ(recorder.messages[0].text, "Failed to load Config File " + c.path + c.reason);
         EXPECT_EQ(recorder.messages[0].title, QStringLiteral("ZR-Kestrix"));
         EXPECT_EQ(EEPROMImage, image);
         EXPECT_EQ(EEPromDatDefs::EEPROMCompareImage[0], 0x6B);
@@ -327,6 +369,42 @@ TEST_F(ConfigFileTest, FailedLoadChangesNothing) {
         EXPECT_EQ(GlobalsAndDefs::MainSoftwareType, 3);
         EXPECT_EQ(SettingsVersion, 3);
         EXPECT_EQ(GlobalsAndDefs::ImageSoftwareVersion, QStringLiteral("V103"));
+    }
+}
+
+// Every form of the file that the program writes holds a configuration: the configuration
+// file, the setting tool's reduced file (no option lines) and the EEPROM page's file (an empty
+// line after each region line); so do lower-case digits and a region line longer than its region.
+TEST_F(ConfigFileTest, EveryWrittenFormHoldsAConfiguration) {
+    EEPromDatDefs::Image written{};
+    for (std::size_t i = 0; i < written.size(); ++i) written[i] = std::uint8_t(i * 7 + 1);
+    EEPromDatDefs::Image allAB{};
+    allAB.fill(0xAB);
+    QStringList lowerCase = imageLines(0xAB);
+    for (QString& line : lowerCase) line = line.section(QLatin1Char('\t'), 0, 0) + QLatin1Char('\t') + line.section(QLatin1Char('\t'), 1).toLower();
+    lowerCase[11] += QStringLiteral("ab");  // NOTES runs on into ID_CSUM, whose own line follows
+    const struct {
+        const char* what;
+        std::function<bool(const QString&)> write;
+        const EEPromDatDefs::Image& expected;
+    } cases[] = {
+        {"configuration file", [](const QString& p) { return ConfigFile::SaveConfigFile(p, kWritten); }, written},
+        {"setting tool's file", [](const QString& p) { return ConfigFile::SaveToolConfigFile(p, QStringLiteral("V301")); }, written},
+        {"EEPROM page's file", [](const QString& p) { return EepromPageFile::SaveUcfImage(p, kWritten); }, written},
+        {"lower-case digits", [this, &lowerCase](const QString& p) { return QFile::rename(writeUcf(lowerCase), p); }, allAB},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        recorder.messages.clear();
+        EEPROMImage = written;
+        const QString path = env.filePath(QStringLiteral("form.ucf"));
+        QFile::remove(path);
+        ASSERT_TRUE(c.write(path));
+        EEPROMImage.fill(0x5A);
+        EXPECT_TRUE(ConfigFile::LoadConfigFile(path));
+        EXPECT_TRUE(recorder.messages.empty()) << recorder.texts().join('|').toStdString();
+        EXPECT_EQ(EEPROMImage, c.expected);
     }
 }
 

@@ -25,6 +25,7 @@
 #include "app/common/Language.h"
 #include "app/common/Relays.h"
 #include "app/common/UserDefs.h"
+#include "app/config/ConfigFile.h"
 #include "app/config/SettingsPacking.h"
 #include "app/pages/configuration/ConfigPageStore.h"
 #include "app/pages/configuration/ConfigurePageRules.h"
@@ -34,6 +35,7 @@
 #include "platform/Printing.h"
 #include "tests/configpage/ActuatorConfiguration.h"
 #include "tests/configpage/ConfigureBench.h"
+#include "tests/support/DamagedFiles.h"
 #include "tests/support/LosingLink.h"
 #include "tests/menu/MenuEnvironment.h"
 #include "tests/options/OptionsBench.h"
@@ -339,21 +341,42 @@ TEST_F(ConfigureCommands, CancelledFileDialogsChangeNothing) {
     EXPECT_FALSE(page->PageFileSaved);
 }
 
-TEST_F(ConfigureCommands, LoadOfAFileThatCannotBeReadSaysSoAndKeepsThePage) {
+// A file that cannot be read or holds no configuration is refused with one message naming it;
+// the page, its buttons, the image and the flags stay as the Get before left them.
+TEST_F(ConfigureCommands, LoadOfAFileWithoutAConfigurationSaysSoAndKeepsThePage) {
     PrivateTempDir dir;
-    const QString path = dir.filePath(QStringLiteral("gone.ucf"));
     actuatorHolds([] { C::RelPos[1] = 44; });
     frmConfigure* page = openPageAndGet();
-    OptionDefs::IsZRTActuator = true;
-    platform::setFileDialogHook([&path](const platform::FileDialogRequest&) { return path; });
-    boxes.messages.clear();
-    click(page->cmdLoad);
-    EXPECT_EQ(page->lblAlert->text(), language::LangText[197]);
-    EXPECT_EQ(page->hsbLevel[1]->value(), 44);
-    ASSERT_EQ(boxes.messages.size(), 1u);
-    EXPECT_TRUE(boxes.messages[0].text.contains(path)) << "the reader names the file";
-    EXPECT_TRUE(OptionDefs::IsZRTActuator) << "nothing loaded, nothing changed";
-    EXPECT_TRUE(page->cmdLoad->isEnabled());
+    const QString good = dir.filePath(QStringLiteral("good.ucf"));
+    ASSERT_TRUE(ConfigFile::SaveConfigFile(good));
+    QFile goodFile(good);
+    ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
+    const QByteArray goodBytes = goodFile.readAll();
+    for (const DamagedFile& c : DamagedFilesFrom(goodBytes)) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".ucf"));
+        ASSERT_TRUE(PlaceDamagedFile(c, path));
+        OptionDefs::IsZRTActuator = true;
+        SessionState::ConfigFileReady = false;
+        GetAndSaveSettings::SettingsLoaded = false;
+        const EEPromDatDefs::Image image = EEPROMImage;
+        const QString pathBefore = ConfigPageStore::loadConfigFilePath();
+        std::vector<std::pair<QAbstractButton*, bool>> buttons;
+        for (QAbstractButton* b : page->findChildren<QAbstractButton*>()) buttons.emplace_back(b, b->isEnabled());
+        platform::setFileDialogHook([&path](const platform::FileDialogRequest&) { return path; });
+        boxes.messages.clear();
+        click(page->cmdLoad);
+        ASSERT_EQ(boxes.messages.size(), 1u) << boxes.texts().join('|').toStdString();
+        EXPECT_TRUE(boxes.messages[0].text.startsWith("Failed to load Config File " + path));
+        EXPECT_EQ(page->lblAlert->text(), language::LangText[197]);
+        EXPECT_EQ(page->hsbLevel[1]->value(), 44);
+        EXPECT_EQ(EEPROMImage, image);
+        EXPECT_TRUE(OptionDefs::IsZRTActuator) << "nothing loaded, nothing changed";
+        EXPECT_FALSE(SessionState::ConfigFileReady);
+        EXPECT_FALSE(GetAndSaveSettings::SettingsLoaded) << "Send has nothing loaded to send";
+        EXPECT_EQ(ConfigPageStore::loadConfigFilePath(), pathBefore);
+        for (const auto& [b, enabled] : buttons) EXPECT_EQ(b->isEnabled(), enabled) << b->objectName().toStdString();
+    }
 }
 
 TEST_F(ConfigureCommands, PrintScreenPrintsThePageToAPdf) {

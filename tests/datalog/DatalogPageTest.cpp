@@ -388,6 +388,46 @@ TEST_F(DatalogPage, ClearWithoutAnAnswerSendsNoProtect) {
     EXPECT_TRUE(link.takeRequests().isEmpty());
 }
 
+// Zero All with one of its requests unanswered: the clearing stops at that request, the protect
+// command follows whenever the unprotect went out (an unanswered unprotect may still have
+// reached the actuator), the user gets one account of the failure and "Data Cleared" only when
+// every step, the protect command included, was answered.
+TEST_F(DatalogPage, ZeroAllStopsAtTheFirstUnansweredRequestAndNeverReportsSuccess) {
+    const QString clear = QStringLiteral("2B 00 00 00 00"), unprotect = QStringLiteral("10 00 00 00 00"),
+                  poke = QStringLiteral("C0 23 11 00 00"), fill = QStringLiteral("2F 7F 7F 00 00"),
+                  protect = QStringLiteral("11 00 00 00 00");
+    const struct {
+        const char* name;
+        std::uint8_t lost;  // function code of the request the actuator ignores; 0 for none
+        QStringList requests;
+        const char* status;
+        const char* message;  // the one box after the question; nullptr for none
+    } cases[] = {
+        {"all answered", 0x00, {clear, unprotect, poke, fill, protect}, "Data Cleared", nullptr},
+        {"clear", 0x2B, {clear}, "Clear Error!", "Timeout attempting to send message"},
+        {"unprotect", 0x10, {clear, unprotect, protect}, "Clear Error!", nullptr},
+        {"stroke constant", 0xC0, {clear, unprotect, poke, protect}, "Clear Error!", nullptr},
+        {"SRAM fill", 0x2F, {clear, unprotect, poke, fill, protect}, "Clear Error!", "Failed to Clear FRAM"},
+        {"protect", 0x11, {clear, unprotect, poke, fill, protect}, "Clear Error!", nullptr},
+    };
+    const auto page = openPage();
+    page->UpDown1->setValue(17);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        link.lose = [&c](const QByteArray& frame) { return frame.size() > 5 && std::uint8_t(frame[5]) == c.lost; };
+        boxes.messages.clear();
+        boxes.answers = {MsgResult::Yes};
+        page->lblStatus->setText(QString());
+        click(page->cmdZeroAll);
+        EXPECT_EQ(link.takeRequests(), c.requests);
+        EXPECT_EQ(page->lblStatus->text(), QLatin1String(c.status));
+        QStringList expected{QStringLiteral("Do you really want to clear ALL datalogger data?")};
+        if (c.message) expected << QLatin1String(c.message);
+        EXPECT_EQ(boxes.texts(), expected);
+        EXPECT_TRUE(page->cmdZeroAll->isEnabled()) << "the page is unlocked after a failure";
+    }
+}
+
 // The box takes a whole number 0-255 and nothing else: a fraction, letters or a number past an
 // end stay as typed and leave the constant as it was (never 0, never rounded); a number past an
 // end also says the range.

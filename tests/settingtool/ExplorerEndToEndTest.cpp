@@ -12,6 +12,9 @@
 #include "platform/EventWait.h"
 #include "app/pages/settingtool/ToolDatalogData.h"
 #include "app/session/ClickLabel.h"
+#include "platform/AnsiText.h"
+#include "app/session/UserFile.h"
+#include "tests/support/DamagedFiles.h"
 
 namespace {
 
@@ -115,18 +118,37 @@ TEST_F(ToolExplorer, SendToToolPutsTheFileIntoTheSlotAndGetFromToolSavesIt) {
     EXPECT_EQ(explorer.Label1->text(), QStringLiteral("Saved   Configuration 10 As back.ucf"));
 }
 
-TEST_F(ToolExplorer, SendStopsAfterAFileThatCannotBeLoaded) {
+// A file that cannot be read or holds no configuration is refused by the reader with one
+// message naming it: nothing goes to the tool, the slot stays empty, the status line says
+// nothing was sent, and the configuration in memory is the one held before.
+TEST_F(ToolExplorer, SendStopsAfterAFileWithoutAConfiguration) {
+    for (int i = 0; i < 512; ++i) EEPromDatDefs::EEPROMImage[std::size_t(i)] = std::uint8_t(i * 3);
+    const QString good = path(QStringLiteral("good.ucf"));
+    ASSERT_TRUE(ConfigFile::SaveToolConfigFile(good, QStringLiteral("V301")));
+    const QByteArray goodBytes = readFile(good);
     frmVeskSettingTool explorer;
     explorer.cmdRefresh_Click();
-    explorer.lblconfigTitle_Click(0);
-    nextPath = path(QStringLiteral("missing.ucf"));
-    onTool([](sim::SettingToolSim& t) { t.clearRequestLog(); });
-    explorer.cmdLoad_Click();
-    ASSERT_EQ(boxes.texts().size(), 1);
-    EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral("Failed to load Config File ")));
-    EXPECT_TRUE(runner->requestLog().isEmpty()) << "nothing goes to the tool";
-    EXPECT_FALSE(store().configurations[0].has_value());
-    EXPECT_TRUE(explorer.cmdLoad->isEnabled());
+    explorer.lblconfigTitle_Click(1);
+    GlobalsAndDefs::ImageSoftwareVersion = QStringLiteral("V205");
+    const EEPromDatDefs::Image image = EEPromDatDefs::EEPROMImage;
+    for (const DamagedFile& c : DamagedFilesFrom(goodBytes)) {
+        SCOPED_TRACE(c.name);
+        nextPath = path(QString::fromLatin1(c.name) + QStringLiteral(".ucf"));
+        ASSERT_TRUE(PlaceDamagedFile(c, nextPath));
+        const QString status = explorer.Label1->text();
+        boxes.messages.clear();
+        onTool([](sim::SettingToolSim& t) { t.clearRequestLog(); });
+        explorer.cmdLoad_Click();
+        ASSERT_EQ(boxes.texts().size(), 1);
+        EXPECT_TRUE(boxes.texts()[0].startsWith("Failed to load Config File " + nextPath)) << boxes.texts()[0].toStdString();
+        EXPECT_TRUE(runner->requestLog().isEmpty()) << "nothing goes to the tool";
+        EXPECT_FALSE(store().configurations[1].has_value());
+        EXPECT_EQ(explorer.lblconfigTitle[1]->text(), QStringLiteral("          Configuration 2 - Empty"));
+        EXPECT_EQ(explorer.Label1->text(), status);
+        EXPECT_EQ(EEPromDatDefs::EEPROMImage, image);
+        EXPECT_EQ(GlobalsAndDefs::ImageSoftwareVersion, QStringLiteral("V205"));
+        EXPECT_TRUE(explorer.cmdLoad->isEnabled());
+    }
 }
 
 TEST_F(ToolExplorer, GetRefusalsNeedNoTool) {
@@ -284,6 +306,63 @@ TEST_F(ToolExplorer, ProgramDownloadsEndByTheToolsAnswer) {
             EXPECT_EQ(headers[1], QByteArray("PROG\x01\x02\x00", 7));
             EXPECT_EQ(headers[2], QByteArray("PROG\x01\x04\x00", 7));
         }
+    }
+}
+
+// "Load Flash Upgrade to Tool" sends only an upgrade file (".zr" or ".zrp"). The program's user
+// file shares that extension and sits in the folder the dialog offers: it is refused by its
+// name, and a copy of it by its content, as is a file of any other extension. A refused file
+// gets one message and nothing at all goes to the tool.
+TEST_F(ToolExplorer, FlashUpgradeSendsOnlyAnUpgradeFile) {
+    QByteArray userFile;
+    for (const char* line : {"#USERCOUNT 1", "#USER RECORD", "Ann", "0123456789abcdef", "End User"})
+        userFile += platform::toAnsi(UserDefs::ScrambleText(QLatin1String(line))) + "\r\n";
+    QByteArray program(1100, '\0');
+    for (int i = 0; i < program.size(); ++i) program[i] = char(i * 13);
+    const QString notAnUpgrade = QStringLiteral(" is not a Tazmek ZR Upgrade file (*.zr, *.zrp); nothing was sent");
+    const QString theUserFile =
+        QStringLiteral(" is the program's user file, not a Tazmek ZR Upgrade file (*.zr, *.zrp); nothing was sent");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString message;  // after "Error - " and the name; empty: the file is sent
+    } cases[] = {
+        {"userdat.zrp", userFile, theUserFile},
+        {"USERDAT.ZRP", RandomBytes(700, 3), theUserFile},  // damaged, still the user file by its name
+        {"team.zrp", userFile, theUserFile},                // a copy, by its content
+        {"userdat.bak", userFile, notAnUpgrade},
+        {"firmware.bin", program, notAnUpgrade},
+        {"upgrade", program, notAnUpgrade},
+        {"upgrade.zr", program, {}},
+        {"UPGRADE.ZRP", program, {}},
+    };
+    frmVeskSettingTool explorer;
+    explorer.cmdRefresh_Click();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name);
+        nextPath = path(name);
+        {
+            QFile f(nextPath);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+        }
+        onTool([](sim::SettingToolSim& t) {
+            t.store().program.clear();
+            t.clearRequestLog();
+        });
+        boxes.messages.clear();
+        explorer.cmdUpdateFlash_Click();
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(boxes.texts(), QStringList{"Flash Program Loaded"});
+            EXPECT_EQ(store().program, c.bytes);
+        } else {
+            EXPECT_EQ(boxes.texts(), QStringList{"Error - " + name + c.message});
+            EXPECT_TRUE(runner->requestLog().isEmpty()) << "nothing goes to the tool";
+            EXPECT_TRUE(store().program.isEmpty());
+        }
+        EXPECT_TRUE(explorer.cmdUpdateFlash->isEnabled());
+        QFile::remove(nextPath);
     }
 }
 

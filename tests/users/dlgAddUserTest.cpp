@@ -292,24 +292,60 @@ TEST_F(AddUserDialog, FirstUserOfAnEmptyFileMayBeOfEitherType) {
     }
 }
 
-// A file that ends before its count's records: the editor lists what is whole, and an update
-// writes nothing over it.
-TEST_F(AddUserDialog, AShortFileIsNotWrittenBack) {
-    writeTeam();
-    QStringList lines = fileLines();
-    lines[0] = QStringLiteral("#USERCOUNT 5");
-    writeUserFile(lines);
-    const QByteArray before = readFile(programUserFile());
-    dlgAddUser& d = open(kService);
-    EXPECT_EQ(listed(), (QStringList{QStringLiteral("Anna"), QStringLiteral("Sam"), QStringLiteral("Bob"),
-                                     QStringLiteral("Sue")}));
-    d.txtName->setText(QStringLiteral("Tim"));
-    d.txtPassword->setText(QStringLiteral("tim-pw"));
-    d.cmdUpdate->click();
-    EXPECT_EQ(d.lblInfo->text(), QStringLiteral("Update FAILED!"));
-    EXPECT_EQ(readFile(programUserFile()), before);
-    ASSERT_EQ(recorder.messages.size(), 2u) << "at the opening and at the reading after the update";
-    EXPECT_TRUE(recorder.messages[1].text.endsWith(QStringLiteral("(Record 5 is missing or incomplete)")));
+// An add that a damaged file refuses changes nothing: the file stays as it was, the editor's
+// list, the count and the log-in list stay as the damaged file gave them, and the refused user
+// can log in under no entry. The damage is reported once, when the editor opens.
+TEST_F(AddUserDialog, AnAddRefusedOverADamagedFileChangesNothing) {
+    const struct {
+        const char* what;
+        int line;  // the line of the team's file replaced, from 0
+        const char* text;
+        QStringList listedAtOpening;
+    } cases[] = {
+        {"count line damaged", 0, "#USERCNT 4", {QStringLiteral("No Users Available")}},
+        {"count beyond the table", 0, "#USERCOUNT 101", {QStringLiteral("No Users Available")}},
+        {"records missing", 0, "#USERCOUNT 5",
+         {QStringLiteral("Anna"), QStringLiteral("Sam"), QStringLiteral("Bob"), QStringLiteral("Sue")}},
+        {"a record's type damaged", 8, "Boss", {QStringLiteral("Anna")}},
+    };
+    const QString added = QStringLiteral("Tim"), password = QStringLiteral("tim-pw");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserDefs::resetUserTable();
+        writeTeam();
+        QStringList lines = fileLines();
+        lines[c.line] = QString::fromLatin1(c.text);
+        writeUserFile(lines);
+        const QByteArray before = readFile(programUserFile());
+        // The session began at the log-in window, which read the same file.
+        const std::optional<UserDefs::LoginUserList> logInBefore = UserDefs::ReadUsersForLogin();
+        ASSERT_TRUE(logInBefore.has_value());
+
+        recorder.messages.clear();
+        dlgAddUser& d = open(kService);
+        EXPECT_EQ(listed(), c.listedAtOpening);
+        EXPECT_EQ(recorder.messages.size(), 1u) << "the damage, told at the opening";
+        const std::int16_t countBefore = UserDefs::UserCount;
+        recorder.messages.clear();
+        d.txtName->setText(added);
+        d.txtPassword->setText(password);
+        d.cmdUpdate->click();
+        EXPECT_EQ(d.lblInfo->text(), QStringLiteral("Update FAILED!"));
+        EXPECT_EQ(readFile(programUserFile()), before);
+        EXPECT_TRUE(recorder.messages.empty()) << recorder.texts().join('|').toStdString();
+        EXPECT_EQ(listed(), c.listedAtOpening);
+        EXPECT_EQ(UserDefs::UserCount, countBefore);
+
+        // Back at the log-in window: the same list, and no entry takes the refused user's password.
+        const std::optional<UserDefs::LoginUserList> logIn = UserDefs::ReadUsersForLogin();
+        ASSERT_TRUE(logIn.has_value());
+        EXPECT_EQ(logIn->names, logInBefore->names);
+        EXPECT_FALSE(logIn->names.contains(added));
+        for (qsizetype entry = 0; entry < logIn->names.size(); ++entry)
+            EXPECT_FALSE(UserDefs::PasswordMatches(UserDefs::Users[std::size_t(entry + 1)].Password, password))
+                << "entry " << entry;
+        dialog.reset();
+    }
 }
 
 TEST_F(AddUserDialog, InfoLabelHidesAfterElevenTicks) {

@@ -39,17 +39,21 @@ bool ReadStrokeTimeConstant(std::uint8_t& value) {
 
 ClearOutcome ClearDatalog(std::uint8_t strokeTimeConstant, bool alsoFram) {
     if (!SendBufferAndWait(UtilityFuncs::BuildHexCommand(QStringLiteral("2BXXXXXXXX")))) return ClearOutcome::SendFailed;
-    CommFuncs::SendSimpleCommand(kUnprotect);
-    if (!CommFuncs::PokeUserRam1Byte(kStrokeTimeConstantAddress, strokeTimeConstant)) {
-        CommFuncs::SendSimpleCommand(kProtect);
-        return ClearOutcome::PokeFailed;
-    }
-    if (alsoFram) {
+    ClearOutcome outcome = ClearOutcome::Cleared;
+    if (!CommFuncs::SendSimpleCommand(kUnprotect)) {
+        outcome = ClearOutcome::UnprotectFailed;
+    } else if (!CommFuncs::PokeUserRam1Byte(kStrokeTimeConstantAddress, strokeTimeConstant)) {
+        outcome = ClearOutcome::PokeFailed;
+    } else if (alsoFram) {
         FuncRequest fill = MakeRequest(kSramFill, 0x7F, 0x7F, 0x00, 0x00);
-        if (!ZRfunc(fill)) platform::MsgBox(QStringLiteral("Failed to Clear FRAM"), platform::MsgButtons::Ok, kProgramTitle);
+        if (!ZRfunc(fill)) outcome = ClearOutcome::FramFailed;
     }
-    CommFuncs::SendSimpleCommand(kProtect);
-    return ClearOutcome::Cleared;
+    // The memory goes back under protection before anything waits on the user.
+    const bool protectedAgain = CommFuncs::SendSimpleCommand(kProtect);
+    if (outcome == ClearOutcome::FramFailed)
+        platform::MsgBox(QStringLiteral("Failed to Clear FRAM"), platform::MsgButtons::Ok, kProgramTitle);
+    if (outcome == ClearOutcome::Cleared && !protectedAgain) outcome = ClearOutcome::ProtectFailed;
+    return outcome;
 }
 
 }  // namespace DatalogRequests

@@ -22,13 +22,18 @@ bool ReadStrokeTimeConstant(std::uint8_t& value);
 
 enum class ClearOutcome {
     Cleared,
-    SendFailed,  // the clear request was not answered: nothing further sent
-    PokeFailed,  // the stroke time constant could not be written back (protect still sent)
+    SendFailed,       // the clear request was not answered: nothing further sent
+    UnprotectFailed,  // the unprotect command was not answered (protect still sent)
+    PokeFailed,       // the stroke time constant could not be written back (protect still sent)
+    FramFailed,       // Zero All's SRAM fill was not answered (protect still sent, message shown)
+    ProtectFailed,    // all went through but the protect command was not answered
 };
 // Clears the data logger (function 0x2B sent raw), then writes the stroke time constant back to
 // RAM 35 between the unprotect (0x10) and protect (0x11) commands. With alsoFram the SRAM fill
-// (0x2F 7F 7F 00 00) goes before the protect command; its failure shows "Failed to Clear FRAM"
-// and the clearing goes on.
+// (0x2F 7F 7F 00 00) goes before the protect command. The first step without an answer ends the
+// clearing; once the unprotect has been sent (even unanswered, it may have reached the actuator)
+// the protect command always follows. A failed SRAM fill shows "Failed to Clear FRAM" after the
+// protect command; every other failure is left to the caller's status line.
 ClearOutcome ClearDatalog(std::uint8_t strokeTimeConstant, bool alsoFram);
 
 }  // namespace DatalogRequests

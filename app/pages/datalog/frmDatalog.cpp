@@ -675,11 +675,9 @@ void frmDatalog::ZeroDatalog(bool alsoFram) {
         }
         SetStrokeTimeConstant(constant);
     }
-    switch (DatalogRequests::ClearDatalog(constant, alsoFram)) {
-    case DatalogRequests::ClearOutcome::Cleared: lblStatus->setText(QStringLiteral("Data Cleared")); break;
-    case DatalogRequests::ClearOutcome::SendFailed:
-    case DatalogRequests::ClearOutcome::PokeFailed: lblStatus->setText(QStringLiteral("Clear Error!")); break;
-    }
+    // Only a clearing that went through whole, protect command included, reads as done.
+    const bool cleared = DatalogRequests::ClearDatalog(constant, alsoFram) == DatalogRequests::ClearOutcome::Cleared;
+    lblStatus->setText(cleared ? QStringLiteral("Data Cleared") : QStringLiteral("Clear Error!"));
     unlock();
 }
 

@@ -1,5 +1,6 @@
 #include "app/pages/settingtool/ToolTransfers.h"
 
+#include <QFileInfo>
 #include <span>
 
 #include "app/common/CommDef.h"
@@ -7,6 +8,7 @@
 #include "app/comms/CoreExchange.h"
 #include "app/comms/StreamProcessors.h"
 #include "app/pages/settingtool/ToolDatalogData.h"
+#include "app/session/UserFile.h"
 #include "platform/EventWait.h"
 
 using namespace CommDef;
@@ -132,6 +134,19 @@ DatalogFetch GetDLFromST(int fileNumber, const SerialHooks& serial, const Progre
     ToolReceiveTotal = 0;
     fetch.ok = true;
     return fetch;
+}
+
+QString NotAProgramReason(const QString& path, const QByteArray& bytes) {
+    const QFileInfo file(path);
+    const QString suffix = file.suffix().toLower();
+    const QString upgrade = QStringLiteral("a Tazmek ZR Upgrade file (*.zr, *.zrp)");
+    if (suffix != QLatin1String("zr") && suffix != QLatin1String("zrp"))
+        return QStringLiteral("Error - ") + file.fileName() + QStringLiteral(" is not ") + upgrade +
+               QStringLiteral("; nothing was sent");
+    if (UserDefs::IsUserFile(path, bytes))
+        return QStringLiteral("Error - ") + file.fileName() + QStringLiteral(" is the program's user file, not ") + upgrade +
+               QStringLiteral("; nothing was sent");
+    return {};
 }
 
 ProgramResult SendProgramFileToTool(const QByteArray& file, const SerialHooks& serial, const Progress& progress) {

@@ -60,6 +60,12 @@ DatalogFetch GetDLFromST(int fileNumber, const SerialHooks& serial, const Progre
 inline constexpr int kProgramChunk = 512;
 inline constexpr int kLargestProgram = 126976;
 
+// Why a file chosen as a firmware upgrade is not one (empty when it may be sent). An upgrade
+// ends in ".zr" or ".zrp"; the file's bytes carry no mark of their own, so that is all that is
+// known of one. The program's user file ("userdat.zrp", or a copy of it under another name)
+// shares the extension and is refused by its name or its content.
+QString NotAProgramReason(const QString& path, const QByteArray& bytes);
+
 enum class ProgramResult {
     Stored,        // "P-END"
     AllAcked,      // every chunk answered "P-OK ", no "P-END"

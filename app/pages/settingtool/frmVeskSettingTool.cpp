@@ -598,9 +598,15 @@ void frmVeskSettingTool::cmdLoad_Click() {
         EnableStatus(true);
     };
 
+    // A file without a "MAIN_SW" line goes to the tool as version "NONE".
+    const QString versionBefore = GlobalsAndDefs::ImageSoftwareVersion;
     GlobalsAndDefs::ImageSoftwareVersion = QStringLiteral("NONE");
-    // A file that could not be read has been reported by the loader; nothing goes to the tool.
-    if (!ConfigFile::LoadConfigFile(ChosenFilePath)) return end();
+    // A file that could not be read, or holds no configuration, has been reported by the loader
+    // and has changed nothing; nothing goes to the tool.
+    if (!ConfigFile::LoadConfigFile(ChosenFilePath)) {
+        GlobalsAndDefs::ImageSoftwareVersion = versionBefore;
+        return end();
+    }
 
     const QString target = slotName(SendSlot);
     setProgress(0, ToolConfigRecord::kRecordLength - 1);
@@ -795,6 +801,11 @@ void frmVeskSettingTool::cmdUpdateFlash_Click() {
     const QByteArray file = readProgramFile(path, ok);
     if (!ok) {
         message(kOpenError);
+        return end();
+    }
+    // The dialog offers the program folder, where the user file shares the upgrades' extension.
+    if (const QString refusal = ToolTransfers::NotAProgramReason(path, file); !refusal.isEmpty()) {
+        message(refusal);
         return end();
     }
     transferRunning(QStringLiteral("Sending ") + ChosenFileTitle);
