@@ -292,8 +292,8 @@ TEST_F(AddUserDialog, FirstUserOfAnEmptyFileMayBeOfEitherType) {
     }
 }
 
-// A file that ends before its count's records: the editor lists what is whole, and an update
-// writes nothing over it.
+// A file that ends before its count's records: the editor lists what is whole, says so once,
+// and an update writes nothing over it.
 TEST_F(AddUserDialog, AShortFileIsNotWrittenBack) {
     writeTeam();
     QStringList lines = fileLines();
@@ -308,8 +308,9 @@ TEST_F(AddUserDialog, AShortFileIsNotWrittenBack) {
     d.cmdUpdate->click();
     EXPECT_EQ(d.lblInfo->text(), QStringLiteral("Update FAILED!"));
     EXPECT_EQ(readFile(programUserFile()), before);
-    ASSERT_EQ(recorder.messages.size(), 2u) << "at the opening and at the reading after the update";
-    EXPECT_TRUE(recorder.messages[1].text.endsWith(QStringLiteral("(Record 5 is missing or incomplete)")));
+    // Told at the opening; the reading after the update finds the same fault and tells it no more.
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_TRUE(recorder.messages[0].text.endsWith(QStringLiteral("(Record 5 is missing or incomplete)")));
 }
 
 TEST_F(AddUserDialog, InfoLabelHidesAfterElevenTicks) {
