@@ -10,7 +10,6 @@
 #include "app/common/PageOpenFlags.h"
 #include "app/common/UtilityFuncs.h"
 #include "app/comms/CommFuncs.h"
-#include "app/links/NumberBox.h"
 #include "app/pages/monitor/DiagnosticChecks.h"
 #include "app/session/HelpPages.h"
 #include "app/session/PlacedControls.h"
@@ -91,8 +90,8 @@ void frmDoctor::buildGroups() {
         b->setMaxLength(5000);
         b->setFont(boxFont);
         b->setStyleSheet(QStringLiteral("QLineEdit { background-color: #E0E0E0; color: #000000; }"));
+        b->setReadOnly(true);  // a check's verdict: for reading (and copying) only
         txtResult[std::size_t(index)] = b;
-        NumberBox::MarkAsText(b);  // a check's result, as text
     };
     const auto heading = [&](int group, const char* caption, int left, int top) {
         lblGroups[std::size_t(group)] = placed(new QLabel(QLatin1String(caption), this), indexed("lblGroups", group),
