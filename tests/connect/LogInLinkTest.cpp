@@ -177,7 +177,8 @@ TEST_F(LogInLink, AnAdaptorPulledOutAfterTheLogInShowsTheLinkLostUntilTheNextLog
 
     runner->hangUp();
     ASSERT_TRUE(platform::PumpEvents(2000, [] { return LinkState::Lost(); }));
-    const QStringList lost{QStringLiteral("Connect Mode: On Line - Actuator Responding"), QStringLiteral("Port: COM3"),
+    // What holds after the loss: off line, no actuator ready, the way back.
+    const QStringList lost{QStringLiteral("Connect Mode: OFFLINE"), QStringLiteral("Port: COM3"),
                            QStringLiteral("LINK LOST: ") + LinkState::LostReason(),
                            QStringLiteral("Log In again to reconnect.")};
     EXPECT_EQ(lines(w.lblStatus), userLines("alice", kEndUser) + lost);
@@ -587,6 +588,10 @@ TEST_F(ModemLogIn, ALineDroppedWhileLoggedInIsALostLink) {
     EXPECT_EQ(boxes.texts(), QStringList{LinkState::NoticeText()});
     EXPECT_TRUE(w.lblStatus->text().contains(QStringLiteral("LINK LOST"))) << w.lblStatus->text().toStdString();
     EXPECT_FALSE(w.lblStatus->text().contains(QStringLiteral("Ready - actuator connected")));
+    // The two on-line connect modes of the modem log-in (the call, the actuator answering) give
+    // way to one that holds.
+    EXPECT_FALSE(w.lblStatus->text().contains(QStringLiteral("On Line"))) << w.lblStatus->text().toStdString();
+    EXPECT_EQ(lines(w.lblStatus).filter(QStringLiteral("Connect Mode:")), QStringList{QStringLiteral("Connect Mode: OFFLINE")});
     EXPECT_EQ(serialWindow()->lblStatus[1]->text(), QStringLiteral("LINK LOST - Log In again"));
 
     boxes.messages.clear();
