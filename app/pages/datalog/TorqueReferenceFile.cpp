@@ -42,12 +42,12 @@ QString columnHeader(CurveKind kind) {
 // Line 2 and line 4: "#" and at most one more character.
 bool isSpacerLine(const QString& line) { return line.size() <= 2 && line.startsWith(QLatin1Char('#')); }
 
-// The value a piece of a row gives: the number it begins with, blanks trimmed (0 when it begins
+// The value a column of a row gives: the number it begins with, blanks trimmed (0 when it begins
 // with none). Nothing for a value that can be no torque: outside 0 to kHighestValue, beyond the
 // range of a double, or a text that names no number ("nan", "inf", "1.#QNAN"); such a file is
 // damaged and would load without a curve to see.
-std::optional<double> valueIn(const QString& piece) {
-    const QString text = piece.trimmed();
+std::optional<double> valueIn(const QString& column) {
+    const QString text = column.trimmed();
     for (const char* noNumber : {"nan", "inf", ".#"})
         if (text.contains(QLatin1String(noNumber), Qt::CaseInsensitive)) return std::nullopt;
     const double v = UtilityFuncs::LeadingNumber(text);
