@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "app/common/DamagedLine.h"
 #include "app/common/GlobalsAndDefs.h"
 #include "app/common/Relays.h"
 #include "platform/AnsiText.h"
@@ -58,16 +59,18 @@ void LoadLanguageFile(const QString& fileName) {
     }
     const QString& header = lines.front();
     const QString marker = QString::fromLatin1(kHeaderMarker);
+    // The messages show a short printable excerpt of the header line: a damaged or foreign file's
+    // first line may be binary and of any length.
     if (header.left(kMarkerLength) != marker) {
         report(QStringLiteral("Error 2190862 - language file: ") + path +
-               QStringLiteral(" does not have correct header, expected:") + marker + QStringLiteral(" ") +
-               QStringLiteral(" , contains:") + header);
+               QStringLiteral(" line 1 does not have correct header, expected:") + marker + QStringLiteral(" ") +
+               QStringLiteral(" , contains:") + DamagedLine::Excerpt(header));
         return;
     }
     if (header.mid(kNameStart) != fileName) {
         report(QStringLiteral("Error 7512525 - language file: ") + path +
-               QStringLiteral(" header does not have matching filename, expected:") + fileName +
-               QStringLiteral("contains:") + header.mid(30));
+               QStringLiteral(" line 1 header does not have matching filename, expected:") + fileName +
+               QStringLiteral("contains:") + DamagedLine::Excerpt(header.mid(30)));
         return;
     }
 

@@ -1,6 +1,7 @@
 #include "app/session/UserFile.h"
 
 #include <QDir>
+#include <QSet>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/common/DamagedLine.h"
 #include "app/common/Language.h"
 #include "app/common/UserDefs.h"
 #include "app/common/UtilityFuncs.h"
@@ -66,6 +68,13 @@ LastReading& lastReading() {
     return reading;
 }
 
+// The faults of the user file reported in this run. The file is read by every log-in window,
+// the automatic log-in and the user editor; a fault is told once, not at each of them.
+QSet<QString>& reportedFaults() {
+    static QSet<QString> faults;
+    return faults;
+}
+
 QString& dataFolderOverride() {
     static QString folder;
     return folder;
@@ -102,10 +111,27 @@ bool isStoredType(const QString& text, Qt::CaseSensitivity cs) {
     return text.compare(QLatin1String(kEndUser), cs) == 0 || text.compare(QLatin1String(kServiceUser), cs) == 0;
 }
 
-void report(const QString& text) { platform::MsgBox(text); }
+// A fault is the file, the line at fault (0: the file as a whole), what that line holds and what
+// is wrong with it: the same fault found again (by another reader too) is not told again; the
+// file changed is a new fault.
+void report(const QString& path, int n, const QString& line, const QString& fault, const QString& text) {
+    const QString key = path + QLatin1Char('\n') + QString::number(n) + QLatin1Char('\n') + fault + QLatin1Char('\n') +
+                        QString::number(qHash(line));
+    if (reportedFaults().contains(key)) return;
+    reportedFaults().insert(key);
+    platform::MsgBox(text);
+}
 
+// "Error 3021 - Problem reading User File", for a file that cannot be read or a count or
+// record the table cannot hold.
+void reportUnreadable(const QString& path, int n, const QString& line, const char* fault) {
+    report(path, n, line, QLatin1String(fault), QLatin1String(kReadError));
+}
+
+// The messages show a short printable excerpt of the line at fault, never the line itself:
+// a damaged file's line may be binary and of any length.
 QString lineMessage(const QString& s, int n, const QString& path) {
-    return QStringLiteral("Invalid Entry:") + s + QStringLiteral(" at line ") + QString::number(n) +
+    return QStringLiteral("Invalid Entry:") + DamagedLine::Excerpt(s) + QStringLiteral(" at line ") + QString::number(n) +
            QStringLiteral(" of file: ") + path;
 }
 
@@ -121,12 +147,12 @@ ReadOutcome readUserLines(Reader reader, const QString& path) {
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        report(QLatin1String(kReadError));
+        reportUnreadable(path, 0, QString(), "open");
         return ReadOutcome::Failed;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        report(QLatin1String(kReadError));
+        reportUnreadable(path, 0, QString(), "read");
         return ReadOutcome::Failed;
     }
     file.close();
@@ -143,25 +169,28 @@ ReadOutcome readUserLines(Reader reader, const QString& path) {
 
         if (n == 1) {
             if (s.left(11).compare(QLatin1String(kCountPrefix), cs) != 0) {
+                const QString excerpt = DamagedLine::Excerpt(s);
                 if (reader == Reader::LogIn)
-                    report(QStringLiteral("Connect Invalid Entry:") + s + QStringLiteral(" at line 1 file: ") + path);
+                    report(path, n, s, QStringLiteral("count line"),
+                           QStringLiteral("Connect Invalid Entry:") + excerpt + QStringLiteral(" at line 1 file: ") + path);
                 else
-                    report(QStringLiteral("Edit User Invalid Entry:") + s + QStringLiteral(" at line 1 of file: ") +
-                           path + QStringLiteral(" Entry:") + s.left(11) + QStringLiteral("<> #USERCOUNT "));
+                    report(path, n, s, QStringLiteral("count line"),
+                           QStringLiteral("Edit User Invalid Entry:") + excerpt + QStringLiteral(" at line 1 of file: ") + path +
+                               QStringLiteral(" Entry:") + DamagedLine::Excerpt(s.left(11)) + QStringLiteral("<> #USERCOUNT "));
                 return ReadOutcome::Stopped;
             }
             const double count = leadingNumber(s.mid(11));
             if (count > std::numeric_limits<std::int16_t>::max() || count < std::numeric_limits<std::int16_t>::min()) {
-                report(QLatin1String(kReadError));
+                reportUnreadable(path, n, s, "count beyond 16 bits");
                 return ReadOutcome::Failed;
             }
             if (count > kMaxUsers) {
                 // The count is refused and UserCount keeps its former value (at most 100), so
                 // no list and no later write ever reaches past the table.
-                QString text = QStringLiteral("Too Many Entries:") + s + QStringLiteral(" at line 1 of file: ") + path;
+                QString text = QStringLiteral("Too Many Entries:") + DamagedLine::Excerpt(s) + QStringLiteral(" at line 1 of file: ") + path;
                 if (reader == Reader::LogIn)
                     text += QStringLiteral(" (Maximum Permitted = ") + QString::number(kMaxUsers) + u')';
-                report(text);
+                report(path, n, s, QStringLiteral("too many"), text);
                 return ReadOutcome::Stopped;
             }
             if (count < 1) {
@@ -174,25 +203,25 @@ ReadOutcome readUserLines(Reader reader, const QString& path) {
 
         const int slot = (n + 2) / 4;
         if (slot > kMaxUsers) {  // a record beyond the 100th: the table has no room for it
-            report(QLatin1String(kReadError));
+            reportUnreadable(path, n, s, "record beyond the table");
             return ReadOutcome::Failed;
         }
         UserRecord& user = Users[slot];
         const int field = n % 4;
         if (field == 2) {
             if (s.compare(QLatin1String(kRecordMarker), cs) != 0) {
-                report(lineMessage(s, n, path));
+                report(path, n, s, QStringLiteral("marker"), lineMessage(s, n, path));
                 return ReadOutcome::Stopped;
             }
             user.Marker = s;
             continue;
         }
         if (s.size() < 2) {
-            report(lineMessage(s, n, path) + QStringLiteral(" (Insufficient characters)"));
+            report(path, n, s, QStringLiteral("short"), lineMessage(s, n, path) + QStringLiteral(" (Insufficient characters)"));
             return ReadOutcome::Stopped;
         }
         if (field == 1 && !isStoredType(s, cs)) {
-            report(lineMessage(s, n, path) + QStringLiteral(" (Invalid User Type)"));
+            report(path, n, s, QStringLiteral("type"), lineMessage(s, n, path) + QStringLiteral(" (Invalid User Type)"));
             return ReadOutcome::Stopped;
         }
         if (field == 3)
@@ -207,8 +236,10 @@ ReadOutcome readUserLines(Reader reader, const QString& path) {
     // complete records are listed, so that no empty or left-over slot passes for a user.
     const int wholeRecords = int((lines.size() - 1) / 4);
     if (wholeRecords < UserCount) {
-        report(lineMessage(UnscrambleText(lines[0]), 1, path) + QStringLiteral(" (Record ") +
-               QString::number(wholeRecords + 1) + QStringLiteral(" is missing or incomplete)"));
+        const QString countLine = UnscrambleText(lines[0]);
+        report(path, int(lines.size()), countLine, QStringLiteral("short file"),
+               lineMessage(countLine, 1, path) + QStringLiteral(" (Record ") + QString::number(wholeRecords + 1) +
+                   QStringLiteral(" is missing or incomplete)"));
         UserCount = std::int16_t(wholeRecords);
         return ReadOutcome::Stopped;
     }
@@ -322,7 +353,7 @@ std::optional<QStringList> ReadUsersForEditing() {
         // would be written with none of its records). The writer creates the file.
         UserCount = 0;
         lastReading() = {true, true};
-        report(QStringLiteral("File does not exist."));
+        platform::MsgBox(QStringLiteral("File does not exist."));
         return std::nullopt;
     }
     const ReadOutcome outcome = readAndNote(Reader::Editor, path);
@@ -418,6 +449,7 @@ void resetUserTable() {
     Users.fill(UserRecord{});
     UserCount = 0;
     lastReading() = LastReading{};
+    reportedFaults().clear();
 }
 
 }  // namespace UserDefs

@@ -59,7 +59,9 @@ void setUserDataFolder(const QString& folder);  // empty: back to the standard l
 // The log-in window's reading of the user file: fills Users and UserCount (reporting a bad file
 // in a message box) and returns the names for the log-in list, with hidePassword set when the
 // file holds no users. Returns nothing when the file could not be read at all; the list is
-// then left as it was.
+// then left as it was. Both readers report each fault of the file once in a run, however often
+// the file is read; a message names the file and the line and shows a short printable excerpt
+// of the line.
 struct LoginUserList {
     QStringList names;
     bool hidePassword = false;
@@ -99,7 +101,8 @@ bool IsUserFile(const QString& path, const QByteArray& bytes);
 // The last reading found no users: the file's count is below 1, or the editor found no file.
 bool UserFileHoldsNoUsers();
 
-// Empties every slot and sets UserCount to 0 (and forgets what the last reading left).
+// Empties every slot and sets UserCount to 0 (and forgets what the last reading left and the
+// faults reported): the table as the program starts.
 void resetUserTable();
 
 }  // namespace UserDefs

@@ -127,11 +127,24 @@ frmConnect::frmConnect(QWidget* parent) : PageForm(PageOpenFlags::ConnectPageOpe
     connect(&LinkState::notifier(), &LinkState::Notifier::lost, this, [this] { showLinkLost(); });
 }
 
-// The status says that the link is lost and how to get it back; the line that said the actuator
-// was ready goes.
+// The status says that the link is lost and how to get it back. What no longer holds goes: the
+// line that said the actuator was ready, and the on-line connect mode, which reads off line in its
+// place until the next log-in.
 void frmConnect::showLinkLost() {
-    QStringList lines = lblStatus->text().split(kCrLf);
-    lines.removeAll(withoutAccessKeys(LangText[27]));
+    QStringList onLineModes;
+    for (const int mode : {24, 37, 38})  // serial IrDA, modem, actuator responding
+        onLineModes << withoutAccessKeys(LangText[36] + QLatin1Char(' ') + LangText[mode]);
+    QStringList lines;
+    bool modeReplaced = false;
+    for (const QString& line : lblStatus->text().split(kCrLf)) {
+        if (line == withoutAccessKeys(LangText[27])) continue;
+        if (onLineModes.contains(line)) {
+            if (!modeReplaced) lines << kOffline;
+            modeReplaced = true;
+            continue;
+        }
+        lines << line;
+    }
     lines << QStringLiteral("LINK LOST: ") + LinkState::LostReason() << QStringLiteral("Log In again to reconnect.");
     lblStatus->setText(lines.join(kCrLf));
 }

@@ -26,6 +26,10 @@ namespace {
 
 QStringList lines(const QLabel* label) { return label->text().split(QStringLiteral("\r\n")); }
 
+// The most a test waits for something the simulated line does at once (a loss, a hang-up): the
+// wait ends when it happens, and the bound leaves room for a loaded machine.
+constexpr int kLineEventWaitMs = 20000;
+
 class LogInLink : public LinkTest {
 protected:
     void SetUp() override {
@@ -200,8 +204,9 @@ TEST_F(LogInLink, AnAdaptorPulledOutAfterTheLogInShowsTheLinkLostUntilTheNextLog
     ASSERT_EQ(lines(w.lblStatus), userLines("alice", kEndUser) + respondingLines());
 
     runner->hangUp();
-    ASSERT_TRUE(platform::PumpEvents(2000, [] { return LinkState::Lost(); }));
-    const QStringList lost{QStringLiteral("Connect Mode: On Line - Actuator Responding"), QStringLiteral("Port: COM3"),
+    ASSERT_TRUE(platform::PumpEvents(kLineEventWaitMs, [] { return LinkState::Lost(); }));
+    // What holds after the loss: off line, no actuator ready, the way back.
+    const QStringList lost{QStringLiteral("Connect Mode: OFFLINE"), QStringLiteral("Port: COM3"),
                            QStringLiteral("LINK LOST: ") + LinkState::LostReason(),
                            QStringLiteral("Log In again to reconnect.")};
     EXPECT_EQ(lines(w.lblStatus), userLines("alice", kEndUser) + lost);
@@ -237,7 +242,7 @@ TEST_F(LogInLink, SendAfterALogInAgainWaitsForAGetOfTheActuatorNowConnected) {
     ASSERT_TRUE(GetAndSaveSettings::SettingsLoaded);
 
     runner->hangUp();
-    ASSERT_TRUE(platform::PumpEvents(2000, [] { return LinkState::Lost(); }));
+    ASSERT_TRUE(platform::PumpEvents(kLineEventWaitMs, [] { return LinkState::Lost(); }));
     runOnPort(actuator);
     logIn(0, QStringLiteral("Secret1"));
     ASSERT_FALSE(LinkState::Lost());
@@ -621,7 +626,7 @@ TEST_F(ModemLogIn, GetSettingsAfterTheCallIsHungUpEndsAfterOneExchangeWithOneMes
     ASSERT_TRUE(carrier());
     serialWindow()->cmdHangUp->click();
     // The hang-up command's last bytes are still on the line when the click returns.
-    ASSERT_TRUE(platform::PumpEvents(2000, [&] { return !carrier(); })) << "on hook";
+    ASSERT_TRUE(platform::PumpEvents(kLineEventWaitMs, [&] { return !carrier(); })) << "on hook";
     ASSERT_EQ(CommDef::LinkMode, 2);
     boxes.messages.clear();
     const qsizetype writtenBefore = bytesToTheModem().size();
@@ -666,11 +671,15 @@ TEST_F(ModemLogIn, ALineDroppedWhileLoggedInIsALostLink) {
     const qsizetype writtenBefore = bytesToTheModem().size();
 
     runner->call([this] { modem->dropLine(); });
-    ASSERT_TRUE(platform::PumpEvents(2000, [] { return LinkState::Lost(); })) << "marked lost when NO CARRIER arrives";
+    ASSERT_TRUE(platform::PumpEvents(kLineEventWaitMs, [] { return LinkState::Lost(); })) << "marked lost when NO CARRIER arrives";
     EXPECT_EQ(LinkState::LostReason(), QStringLiteral("The modem lost the call (NO CARRIER)."));
     EXPECT_EQ(boxes.texts(), QStringList{LinkState::NoticeText()});
     EXPECT_TRUE(w.lblStatus->text().contains(QStringLiteral("LINK LOST"))) << w.lblStatus->text().toStdString();
     EXPECT_FALSE(w.lblStatus->text().contains(QStringLiteral("Ready - actuator connected")));
+    // The two on-line connect modes of the modem log-in (the call, the actuator answering) give
+    // way to one that holds.
+    EXPECT_FALSE(w.lblStatus->text().contains(QStringLiteral("On Line"))) << w.lblStatus->text().toStdString();
+    EXPECT_EQ(lines(w.lblStatus).filter(QStringLiteral("Connect Mode:")), QStringList{QStringLiteral("Connect Mode: OFFLINE")});
     EXPECT_EQ(serialWindow()->lblStatus[1]->text(), QStringLiteral("LINK LOST - Log In again"));
 
     boxes.messages.clear();

@@ -1,13 +1,18 @@
 // The shadow RAM viewer and the SRAM fill window against a simulated actuator, and the EEPROM
-// page's toolbox buttons that open them.
+// page's toolbox buttons that open them; the engineering windows' result boxes.
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <memory>
+#include <vector>
 
 #include "app/common/GlobalsAndDefs.h"
 #include "app/common/NumberEntry.h"
 #include "app/common/TimeTexts.h"
 #include "app/pages/eeprom/frmSoftware.h"
 #include "app/pages/monitor/ShadowRam.h"
+#include "app/pages/monitor/frmDoctor.h"
 #include "app/pages/monitor/frmShadow.h"
 #include "sim/ActuatorTestPanel.h"
 #include "tests/diagnostics/DiagnosticsFixture.h"
@@ -199,6 +204,52 @@ TEST_F(ShadowWindows, FillRefusesEndBlockFFAndReportsAFailedRequest) {
     EXPECT_EQ(boxes.messages.back().text, QStringLiteral("Failed to Fill SRAM"));
     EXPECT_EQ(boxes.messages.back().title, QStringLiteral("Wizard Mode"));
     EXPECT_TRUE(f->cmdFill->isEnabled() && f->cmdExit->isEnabled());
+}
+
+QString textOf(const QWidget* box) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(box)) return line->text();
+    return qobject_cast<const QPlainTextEdit*>(box)->toPlainText();
+}
+
+// The boxes that only show a result take no typing; the boxes a user fills in (a record number,
+// block numbers, a fill value) still do. The diagnostics page's result boxes alike.
+TEST_F(ShadowWindows, ResultBoxesTakeNoTypingAndEntryBoxesDo) {
+    frmShadow* viewer = frmShadow::ShowWindow(nullptr);
+    frmSRAMfill* fill = frmSRAMfill::ShowWindow(nullptr);
+    const auto doctor = std::make_unique<frmDoctor>();
+    doctor->show();
+
+    struct Case {
+        QString window;
+        QWidget* box;
+        bool displayOnly;
+    };
+    std::vector<Case> cases = {
+        {"Shadow RAM viewer", viewer->Text2, true},  // the list of the records read
+        {"Shadow RAM viewer", viewer->Text3, true},  {"Shadow RAM viewer", viewer->Text4, true},
+        {"Shadow RAM viewer", viewer->Text5, true},  {"Shadow RAM viewer", viewer->Text6, true},
+        {"Shadow RAM viewer", viewer->Text7, true},  {"Shadow RAM viewer", viewer->Text1, false},
+        {"SRAM Fill", fill->Text1, false},           {"SRAM Fill", fill->Text2, false},
+        {"SRAM Fill", fill->Text3, false},
+    };
+    int results = 0;
+    for (QLineEdit* box : doctor->txtResult) {
+        if (!box) continue;  // there is no box 9
+        cases.push_back({"Diagnostics", box, true});
+        ++results;
+    }
+    ASSERT_EQ(results, 20);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.window + QLatin1Char(' ') + c.box->objectName()).toStdString());
+        const QString before = textOf(c.box);
+        QTest::keyClicks(c.box, QStringLiteral("1"));
+        if (c.displayOnly) {
+            EXPECT_EQ(textOf(c.box), before) << "typing changed a box that only shows a result";
+        } else {
+            EXPECT_NE(textOf(c.box), before) << "a box the user fills in takes typing";
+        }
+    }
 }
 
 }  // namespace

@@ -175,6 +175,16 @@ TEST_F(PlaybackPage, StepsAndSliderMoveThroughASpoolFile) {
     EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
 }
 
+// Spool records carry no encoder count: with the actuator's full-stroke count known, their
+// position works out far below 0 %, so the label shows the position byte.
+TEST_F(PlaybackPage, SpoolRecordsShowTheirPositionByte) {
+    TorqueDefs::PositionData = {0xB0, 0x04, 0x1A};  // a span of 1200 counts
+    auto page = viewSpoolFile();
+    EXPECT_EQ(page->lblPosition->text(), percent(5));
+    click(page->cmdNext);
+    EXPECT_EQ(page->lblPosition->text(), percent(10));
+}
+
 TEST_F(PlaybackPage, TheSliderBeepsWithoutAFile) {
     auto page = openPage();
     ASSERT_EQ(page->txtFileName->text(), QStringLiteral("No File Selected"));
@@ -396,6 +406,87 @@ TEST_F(PlaybackPage, AHeaderOnlySpoolFileLoadsWithNothingToPlay) {
     for (QWidget* w : std::initializer_list<QWidget*>{page->cmdBack, page->cmdNext, page->cmdRunStop, page->sldPlayback})
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
     EXPECT_EQ(page->txtFileName->text(), path);
+}
+
+// A file that shows no record after one that did: every indicator the earlier file lit goes
+// back to its unlit look. A header-only file still shows its own relay settings and remote
+// source; a file that could not be read shows nothing of the earlier file at all.
+TEST_F(PlaybackPage, AFileWithNoRecordToShowClearsTheEarlierFilesIndicators) {
+    const QString good = env.filePath(QStringLiteral("lit.spl"));
+    {
+        SpoolFile::SpoolWriter writer;
+        SpoolFile::SpoolHeader header;
+        header.softwareType = 4;
+        header.controlConfiguration = 3u << 11;       // "Analogue - Trevolant"
+        header.relaySettings = {2, 2, 2, 2, 2, 2, 2, 2};  // trip-on index 1, normally open
+        ASSERT_FALSE(writer.Open(good, header));
+        SpoolRecord r{};
+        r.PositionPercent = 70;
+        r.TorquePercent = 80;
+        r.Temperature = 25;
+        r.StatusB = 0x02;      // open limit
+        r.StatusE = 0x07;      // all three alarms
+        r.RelayStatus = 0xFF;  // every relay energised: every contact made
+        ASSERT_FALSE(writer.Append(r));
+        ASSERT_FALSE(writer.Close());
+    }
+    const QString headerOnly = env.filePath(QStringLiteral("empty.spl"));
+    {
+        SpoolFile::SpoolWriter writer;
+        SpoolFile::SpoolHeader header;
+        header.softwareType = 4;
+        ASSERT_FALSE(writer.Open(headerOnly, header));
+        ASSERT_FALSE(writer.Close());
+    }
+    const QString damaged = env.filePath(QStringLiteral("short.spl"));
+    env.writeFile(QStringLiteral("short.spl"), QByteArray(10, '\x55'));
+    const QString damagedLog = env.filePath(QStringLiteral("short.dfg"));
+    env.writeFile(QStringLiteral("short.dfg"), QByteArray("not a data log"));
+
+    const struct {
+        const char* what;
+        QString path;
+        bool headerShown;  // its relay settings and remote source replace the earlier file's
+    } cases[] = {
+        {"header-only spool file", headerOnly, true},
+        {"damaged spool file", damaged, false},
+        {"damaged data log", damagedLog, false},
+        {"missing file", env.filePath(QStringLiteral("gone.spl")), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto page = openPage();
+        page->txtFileName->setText(good);
+        page->OptMode[1]->click();
+        ASSERT_EQ(page->lblTorque->text(), percent(80));
+        ASSERT_EQ(page->lblAlarm[0]->text(), QStringLiteral("Control Active"));
+        ASSERT_TRUE(page->relays[0]->on());
+
+        page->txtFileName->setText(c.path);
+        page->OptMode[1]->click();
+
+        EXPECT_EQ(page->lblPosition->text(), QStringLiteral("?"));
+        EXPECT_EQ(page->lblTorque->text(), QStringLiteral("?"));
+        EXPECT_EQ(page->shpTorque->coverHeight(), page->shpTorque->height()) << "the torque bar empty";
+        EXPECT_EQ(page->shpPosit->coverHeight(), page->shpPosit->height()) << "the position bar empty";
+        EXPECT_EQ(page->lblProcessorTemp->text(), QStringLiteral("?"));
+        EXPECT_EQ(page->lblAlarm[0]->text(), QStringLiteral("Control Status"));
+        EXPECT_EQ(page->lblAlarm[1]->text(), QStringLiteral("Actuator Status"));
+        EXPECT_EQ(page->lblAlarm[2]->text(), QStringLiteral("Valve Status"));
+        EXPECT_EQ(page->lblAlarm[0]->palette().color(QPalette::Window), kPaleYellow);
+        EXPECT_EQ(page->lblStatMon[10]->palette().color(QPalette::Window), QColor(0x80, 0x80, 0x80)) << "open limit unlit";
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_FALSE(page->relays[std::size_t(i)]->on()) << "relay " << i;
+            EXPECT_EQ(page->relays[std::size_t(i)]->arm(), 0) << "relay " << i;
+        }
+        EXPECT_EQ(page->lblStatMon[25]->text(),
+                  c.headerShown ? QStringLiteral("Remote Control Disabled") : QStringLiteral("??"));
+        EXPECT_EQ(page->lblRelTrig[0]->text(),
+                  c.headerShown ? StatusDisplay::RelayTripText(0) : QStringLiteral("Relay Trigger"));
+        EXPECT_FALSE(page->cmdNext->isVisible());
+        EXPECT_EQ(page->lblLastEvent->text(), QStringLiteral("0"));
+        boxes.messages.clear();
+    }
 }
 
 // A data log of an earlier generation viewed when the page opens on it (no file dialog chose

@@ -111,23 +111,37 @@ TEST_F(StatusDisplayTest, AlarmsFromTheFaultBits) {
     EXPECT_EQ(MapAlarms(withBit(34))[0].caption, "Control OK");
 }
 
+// The worked-out position is shown only when it lies in 0-100 % and within 1 % of the position
+// byte; in every other case the byte. Records of the live stream and of spool files carry no
+// encoder count (zeros), which works out far below 0 %.
 TEST_F(StatusDisplayTest, PositionLabel) {
-    const std::array<std::uint8_t, 3> full{0x00, 0x80, 0x1A};  // 1A8000
-    const std::array<std::uint8_t, 3> count{0xCD, 0x4C, 0x1A}; // 1A4CCD: 60.0 %
-    EXPECT_EQ(PositionText(60, count, full), "60.0%");
-    EXPECT_EQ(PositionText(45, count, full), " 45%") << "far from the byte: the byte";
-    // -12.5 %: an encoder count below the base.
-    EXPECT_EQ(PositionText(0, {0x00, 0xF0, 0x19}, full), "-12.5%");
-    EXPECT_EQ(PositionText(4, {0xCD, 0x04, 0x1A}, full), "03.8%") << "two digits before the point";
-    // A blank in the full-stroke count, or no span at all: the byte.
-    EXPECT_EQ(PositionText(45, count, {0x00, 32, 0x1A}), " 45%");
-    EXPECT_EQ(PositionText(45, count, {0x00, 0x00, 0x1A}), " 45%");
-}
-
-TEST_F(StatusDisplayTest, PositionOutsideTheScaleIsShownAsWorkedOut) {
-    const std::array<std::uint8_t, 3> full{0x00, 0x80, 0x1A};
-    // 0x8200 of a 0x8000 span is 101.5625 % -> 101.6 %, shown although far from the byte.
-    EXPECT_EQ(PositionText(50, {0x00, 0x82, 0x1A}, full), "101.6%");
+    using Count = std::array<std::uint8_t, 3>;
+    const Count full{0x00, 0x80, 0x1A};  // 1A8000: a span of 8000 hex above the base 1A0000
+    const struct {
+        const char* what;
+        std::uint8_t byte;
+        Count count, fullStroke;
+        const char* shown;
+    } cases[] = {
+        {"near the byte", 60, {0xCD, 0x4C, 0x1A}, full, "60.0%"},
+        {"two digits before the point", 4, {0xCD, 0x04, 0x1A}, full, "03.8%"},
+        {"at the closed limit", 0, {0x00, 0x00, 0x1A}, full, "00.0%"},
+        {"a hair below the closed limit", 0, {0xFF, 0xFF, 0x19}, full, "00.0%"},
+        {"at the full stroke", 100, {0x00, 0x80, 0x1A}, full, "100.0%"},
+        {"far from the byte", 45, {0xCD, 0x4C, 0x1A}, full, " 45%"},
+        {"below the scale (-12.5 %)", 0, {0x00, 0xF0, 0x19}, full, " 0%"},
+        {"above the scale (101.6 %)", 50, {0x00, 0x82, 0x1A}, full, " 50%"},
+        {"no encoder count, short span (-141994.7 %)", 37, {0, 0, 0}, {0xB0, 0x04, 0x1A}, " 37%"},
+        {"no encoder count", 100, {0, 0, 0}, full, " 100%"},
+        {"a blank in the full-stroke count", 45, {0xCD, 0x4C, 0x1A}, {0x00, 32, 0x1A}, " 45%"},
+        {"no span", 45, {0xCD, 0x4C, 0x1A}, {0x00, 0x00, 0x1A}, " 45%"},
+        {"a full-stroke count below the base", 45, {0xCD, 0x4C, 0x1A}, {0x00, 0x00, 0x19}, " 45%"},
+        {"nothing known (all zero)", 100, {0, 0, 0}, {0, 0, 0}, " 100%"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PositionText(c.byte, c.count, c.fullStroke), QLatin1String(c.shown));
+    }
 }
 
 TEST_F(StatusDisplayTest, BarsCoverWhatLiesAboveTheValue) {

@@ -15,6 +15,7 @@
 #include "app/common/Language.h"
 #include "app/common/UserDefs.h"
 #include "app/pages/options/OptionCardWrites.h"
+#include "app/pages/options/TrevolantRules.h"
 #include "app/session/ClickLabel.h"
 #include "platform/Printing.h"
 #include "tests/menu/MenuEnvironment.h"
@@ -44,6 +45,7 @@ protected:
         boxes.answers.clear();
         boxes.fileAnswers.clear();
         pauses.clear();
+        TrevolantRules::RememberedSession() = {};  // what the Trevolant page keeps between its loads
         language::SelectLanguage(1);
         CommsLinks::setSerialLinkFactory([this] { return &pageLink; });
         CommDef::ConnectMode = 2;

@@ -24,7 +24,6 @@ class TrevolantPage : public OptionPageFixture {
 protected:
     void SetUp() override {
         OptionPageFixture::SetUp();
-        TrevolantRules::RememberedSession() = {};
         QLocale::setDefault(QLocale::c());
     }
     frmTrevolant* openWithCard(int channel) {

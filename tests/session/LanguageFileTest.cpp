@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRandomGenerator>
 
 #include "app/common/Language.h"
 #include "app/common/Relays.h"
@@ -54,14 +55,24 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NameSpelledWithCapital", "English.txt", kHeader + "\r\nText\r\n",
                     "Error 239487 - language file: {path} not found"},
         FailureCase{"WrongHeader", "english.txt", "#ZR-Kestrix LABELS DEFINITION LIST english.txt\r\nText\r\n",
-                    "Error 2190862 - language file: {path} does not have correct header, "
+                    "Error 2190862 - language file: {path} line 1 does not have correct header, "
                     "expected:#ZR-Kestrix LABELS DEFINITION FILE  , contains:"
                     "#ZR-Kestrix LABELS DEFINITION LIST english.txt"},
+        // A foreign or damaged file: its first line shown as a short printable excerpt only.
+        FailureCase{"BinaryHeader", "english.txt", QByteArray("\x01\x02PK\x03\x04\x1b[2J\x7f\xff\r\nText\r\n"),
+                    "Error 2190862 - language file: {path} line 1 does not have correct header, "
+                    "expected:#ZR-Kestrix LABELS DEFINITION FILE  , contains:..PK...[2J.."},
+        FailureCase{"EndlessHeader", "english.txt", QByteArray(5000, 'A') + "\r\nText\r\n",
+                    "Error 2190862 - language file: {path} line 1 does not have correct header, "
+                    "expected:#ZR-Kestrix LABELS DEFINITION FILE  , contains:" + QString(60, QLatin1Char('A')) + "..."},
         FailureCase{"WrongName", "english.txt", "#ZR-Kestrix LABELS DEFINITION FILE german.txt\r\nText\r\n",
-                    "Error 7512525 - language file: {path} header does not have matching filename, "
+                    "Error 7512525 - language file: {path} line 1 header does not have matching filename, "
                     "expected:english.txtcontains:FILE german.txt"},
+        FailureCase{"EndlessName", "english.txt", "#ZR-Kestrix LABELS DEFINITION FILE " + QByteArray(300, '\t') + "\r\nText\r\n",
+                    "Error 7512525 - language file: {path} line 1 header does not have matching filename, "
+                    "expected:english.txtcontains:FILE " + QString(55, QLatin1Char('.')) + "..."},
         FailureCase{"TrailingBlankAfterName", "english.txt", kHeader + " \r\nText\r\n",
-                    "Error 7512525 - language file: {path} header does not have matching filename, "
+                    "Error 7512525 - language file: {path} line 1 header does not have matching filename, "
                     "expected:english.txtcontains:FILE english.txt "},
         FailureCase{"NoHeaderAtAll", "english.txt", QByteArray(), "Error 90870912 - unable to load language file"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -144,6 +155,39 @@ TEST(LanguageFile, UnreadableFileIsReported) {
     if (QFile(path).open(QIODevice::ReadOnly)) GTEST_SKIP() << "running with rights that read any file";
     language::LoadLanguageFile(QStringLiteral("english.txt"));
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Error 90870912 - unable to load language file")});
+}
+
+// Seeded random bytes as the language file, some behind a good header: at most one message,
+// which names the file and holds nothing of the file but a short printable excerpt.
+class LanguageFileRandom : public ::testing::Test {
+protected:
+    void SetUp() override { language::reset(); }
+    void TearDown() override { language::reset(); }
+};
+
+TEST_F(LanguageFileRandom, GivesAtMostOneShortPrintableMessage) {
+    TempEnvironment env;
+    MsgBoxRecorder boxes;
+    QRandomGenerator random(2190862);
+    const QString path = env.filePath(QStringLiteral("english.txt"));
+    for (int n = 0; n < 300; ++n) {
+        SCOPED_TRACE(n);
+        QByteArray bytes(int(random.bounded(0, 8000)), Qt::Uninitialized);
+        for (char& b : bytes) b = char(random.bounded(256));
+        if (n % 3 == 0) bytes.prepend(n % 2 ? kHeader + "\r\n" : QByteArray("#ZR-Kestrix LABELS DEFINITION FILE "));
+        env.writeFile(QStringLiteral("english.txt"), bytes);
+        boxes.messages.clear();
+        language::LoadLanguageFile(QStringLiteral("english.txt"));
+        ASSERT_LE(boxes.messages.size(), 1u);
+        if (boxes.messages.empty()) continue;
+        QString text = boxes.messages[0].text;
+        if (text != QLatin1String("Error 90870912 - unable to load language file")) {
+            EXPECT_TRUE(text.contains(path + QStringLiteral(" line 1 "))) << text.toStdString();
+            text.remove(path);
+        }
+        EXPECT_LE(text.size(), 200) << text.toStdString();
+        for (const QChar ch : text) EXPECT_TRUE(ch.unicode() >= 32 && ch.unicode() <= 126) << text.toStdString();
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <limits>
 
 #include "app/common/GlobalsAndDefs.h"
 #include "app/common/UserDefs.h"
@@ -184,6 +185,47 @@ TEST_F(DatalogReference, RefusedAndFailedLoads) {
     EXPECT_EQ(boxes.messages[1].text, QStringLiteral("Torque Ref file: ") + huge +
                                           QStringLiteral(" is not a torque reference file. It is too large (262145 bytes; at most 262144)."));
     EXPECT_EQ(page->RefCurve[0], 9);
+}
+
+// Damaged files the loader used to take or pass over in silence: each is refused with one
+// message naming the file, and nothing of it is loaded (the values, the markers and the label
+// keep what the last good file gave).
+TEST_F(DatalogReference, DamagedFilesAreRefusedWithOneMessageAndLoadNothing) {
+    Curves good{};
+    good.fill(40);
+    boxes.fileAnswers.push_back(env.writeFile(QStringLiteral("good.trf"), platform::toAnsi(CurveFileText(CurveKind::Both, good))));
+    QTest::mouseClick(page->cmdLoadRef, Qt::LeftButton);
+    const QString loaded = page->lblRefFileName->text();
+    ASSERT_TRUE(loaded.endsWith(QLatin1String(" Loaded")));
+
+    Curves nan{};
+    nan.fill(std::numeric_limits<double>::quiet_NaN());
+    Curves huge{};
+    huge.fill(1e30);
+    const struct {
+        const char* what;
+        const char* name;
+        QByteArray bytes;
+        const char* says;
+    } cases[] = {
+        {"NaN values", "nan.trf", platform::toAnsi(CurveFileText(CurveKind::Both, nan)), "Line 5 does not hold a torque value"},
+        {"huge values", "huge.trf", platform::toAnsi(CurveFileText(CurveKind::Closing, huge)), "Line 5 does not hold a torque value"},
+        {"no bytes at all", "empty.trf", QByteArray(), "is not a torque reference file: it is empty."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.messages.clear();
+        const QString path = env.writeFile(QLatin1String(c.name), c.bytes);
+        boxes.fileAnswers.push_back(path);
+        QTest::mouseClick(page->cmdLoadRef, Qt::LeftButton);
+        ASSERT_EQ(boxes.messages.size(), 1u);
+        EXPECT_TRUE(boxes.messages[0].text.startsWith(QStringLiteral("Torque Ref file: ") + path)) << boxes.messages[0].text.toStdString();
+        EXPECT_TRUE(boxes.messages[0].text.contains(QLatin1String(c.says))) << boxes.messages[0].text.toStdString();
+        EXPECT_EQ(page->lblRefFileName->text(), loaded);
+        EXPECT_EQ(page->RefCurve[0], 40);
+        EXPECT_EQ(page->RefCurve[199], 40);
+        EXPECT_EQ(page->shpCloseBorder->markers()[0], 40.0);
+    }
 }
 
 }  // namespace datalog_reference_test

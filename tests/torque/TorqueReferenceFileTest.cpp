@@ -131,8 +131,18 @@ TEST(TorqueReferenceFile, LoaderRefusals) {
         {"101 rows", header("#    POSITION      CLOSING TORQUE") + rows(101), Status::Failed, QString()},
         {"100 rows and an empty line", header("#    POSITION      CLOSING TORQUE") + rows(100) + QStringLiteral("\r\n"), Status::Failed, QString()},
         {"99 rows and two empty lines", header("#    POSITION      CLOSING TORQUE") + rows(99) + QStringLiteral("\r\n\r\n"), Status::Failed, QString()},
-        {"ends in the header", QStringLiteral("#    REFERENCE TORQUE CURVE\r\n#\r\n"), Status::Failed, QString()},
-        {"empty file", QString(), Status::Failed, QString()},
+        // A file that ends within its header, or holds nothing at all, is no reference file.
+        {"ends in the header", QStringLiteral("#    REFERENCE TORQUE CURVE\r\n#\r\n"), Status::Refused,
+         QStringLiteral("Torque Ref file: /data/ref.trf is not a torque reference file: it ends after line 2, before its header is complete.")},
+        {"ends after line 3", QStringLiteral("#    REFERENCE TORQUE CURVE\r\n#\r\n") + closing, Status::Refused,
+         QStringLiteral("Torque Ref file: /data/ref.trf is not a torque reference file: it ends after line 3, before its header is complete.")},
+        {"ends after line 1", QStringLiteral("#    REFERENCE TORQUE CURVE"), Status::Refused,
+         QStringLiteral("Torque Ref file: /data/ref.trf is not a torque reference file: it ends after line 1, before its header is complete.")},
+        {"empty file", QString(), Status::Refused, QStringLiteral("Torque Ref file: /data/ref.trf is not a torque reference file: it is empty.")},
+        // A foreign file's first line: a short printable excerpt of it.
+        {"binary line 1", QStringLiteral("\x01PK\x03\x04") + QString(200, QLatin1Char('z')), Status::Refused,
+         QStringLiteral("Error 197311 - Torque Ref file: /data/ref.trf Line 1 does not have correct header, expected:"
+                        "#    REFERENCE TORQUE CURVE , contains:.PK..") + QString(55, QLatin1Char('z')) + QStringLiteral("...")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,6 +150,59 @@ TEST(TorqueReferenceFile, LoaderRefusals) {
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.message, c.message);
     }
+}
+
+// A value that can be no torque refuses the file, naming the line: text that names no number
+// ("nan", "inf" and their spellings), a value beyond the range of a double, or one outside
+// 0-255 %. Values at the ends of the range load.
+TEST(TorqueReferenceFile, ValuesThatCanBeNoTorqueRefuseTheFile) {
+    const struct {
+        const char* kind;
+        const char* columns;
+    } kinds[] = {{"closing", "#    POSITION      CLOSING TORQUE"}, {"both", kBothHeader}};
+    const struct {
+        const char* what;
+        QString value;
+        bool loads;
+    } values[] = {
+        {"nan", QStringLiteral("nan"), false},         {"NaN", QStringLiteral("NaN"), false},
+        {"-nan", QStringLiteral("-nan"), false},       {"inf", QStringLiteral("inf"), false},
+        {"-Infinity", QStringLiteral("-Infinity"), false}, {"1.#QNAN", QStringLiteral("1.#QNAN"), false},
+        {"1.#INF", QStringLiteral("1.#INF"), false},   {"1e300", QStringLiteral("1e300"), false},
+        {"1e999", QStringLiteral("1e999"), false},     {"a long row of digits", QString(400, QLatin1Char('9')), false},
+        {"255.01", QStringLiteral("255.01"), false},   {"-0.01", QStringLiteral("-0.01"), false},
+        {"255", QStringLiteral("255.00"), true},       {"0", QStringLiteral("0.00"), true},
+        {"130", QStringLiteral("130.00"), true},
+    };
+    for (const auto& k : kinds) {
+        for (const auto& v : values) {
+            SCOPED_TRACE(std::string(k.kind) + ", " + v.what);
+            const bool both = qstrcmp(k.kind, "both") == 0;
+            QString text = header(k.columns);
+            for (int i = 0; i < kBins; ++i) {
+                // Row 42 (line 47) holds the value, in the last column of its kind.
+                const QString last = i == 42 ? v.value : QStringLiteral("12.50");
+                text += (both ? CurveRow(i, 10).leftJustified(40, QLatin1Char(' ')) : CurveRow(i, 0).left(19)) + last + QStringLiteral("\r\n");
+            }
+            const ReadResult r = ParseCurveFile(bytesOf(text), kPath);
+            if (v.loads) {
+                ASSERT_EQ(r.status, Status::Loaded) << r.message.toStdString();
+                EXPECT_EQ(r.curves[std::size_t(both ? kBins + 42 : 42)], v.value.toDouble());
+                continue;
+            }
+            EXPECT_EQ(r.status, Status::Refused);
+            const QString row = (both ? CurveRow(42, 10).leftJustified(40, QLatin1Char(' ')) : CurveRow(42, 0).left(19)) + v.value;
+            EXPECT_EQ(r.message, QStringLiteral("Torque Ref file: /data/ref.trf Line 47 does not hold a torque value of 0 to 255 %, contains:") +
+                                     (row.size() > 60 ? row.left(60) + QStringLiteral("...") : row));
+        }
+    }
+    // The first value of a two-value row is checked as well.
+    QString text = header(kBothHeader);
+    for (int i = 0; i < kBins; ++i) text += CurveRow(i, 10, 20) + QStringLiteral("\r\n");
+    text.replace(QStringLiteral("     5             10.00"), QStringLiteral("     5             nan  "));
+    const ReadResult r = ParseCurveFile(bytesOf(text), kPath);
+    EXPECT_EQ(r.status, Status::Refused);
+    EXPECT_TRUE(r.message.contains(QStringLiteral(" Line 10 "))) << r.message.toStdString();
 }
 
 TEST(TorqueReferenceFile, OddLinesThatStillLoad) {
@@ -190,7 +253,8 @@ TEST(TorqueReferenceFile, CommitTakesOnlyTheFilesHalves) {
     EXPECT_EQ(page[0], 1) << "a refused file changes nothing";
 }
 
-// Random and damaged files never crash the loader; every loaded value is finite.
+// Random and damaged files never crash the loader; every loaded value is a torque of 0-255 %,
+// and a refusal's message holds nothing of the file but short printable excerpts.
 TEST(TorqueReferenceFile, SeededRandomInput) {
     QRandomGenerator random(2208);
     const QByteArray good = bytesOf(CurveFileText(CurveKind::Both, sampleCurves()));
@@ -206,9 +270,13 @@ TEST(TorqueReferenceFile, SeededRandomInput) {
             for (int k = 0; k < 1 + n % 5; ++k) bytes[int(random.bounded(bytes.size()))] = alphabet[int(random.bounded(alphabet.size()))];
         }
         const ReadResult r = ParseCurveFile(bytes, kPath);
+        if (r.status == Status::Refused) {
+            EXPECT_LE(r.message.size(), 250) << r.message.toStdString();
+            for (const QChar ch : r.message) EXPECT_TRUE(ch.unicode() >= 32 && ch.unicode() <= 126) << r.message.toStdString();
+        }
         if (r.status != Status::Loaded) continue;
         ++loaded;
-        for (const double v : r.curves) EXPECT_TRUE(std::isfinite(v));
+        for (const double v : r.curves) EXPECT_TRUE(v >= 0 && v <= kHighestValue) << v;
     }
     EXPECT_GT(loaded, 50);
 }

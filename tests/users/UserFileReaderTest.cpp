@@ -1,4 +1,7 @@
+#include <QRandomGenerator>
 #include <optional>
+
+#include "app/session/RememberedLogin.h"
 
 #include "tests/users/UsersFixture.h"
 
@@ -119,27 +122,25 @@ TEST_F(UsersTest, CountBelowOneListsThePlaceholderAndHidesThePassword) {
 }
 
 // A file that ends before the records its count announces (whole records missing, or the last
-// one cut off) is reported by both readers; only its complete records are listed, never an
-// empty slot or one an earlier reading left, and nothing is written back from it.
+// one cut off) is reported (once: the editor's reading finds the same fault); only its complete
+// records are listed, never an empty slot or one an earlier reading left, and nothing is
+// written back from it.
 TEST_F(UsersTest, ShortFilesAreReportedAndNeverWrittenBack) {
     struct Case {
         const char* what;
         QStringList lines;
-        QString logInMessage, editorMessage;  // %1 stands for the file's path
-        QStringList names;                    // listed by the log-in reader (none: the placeholder)
+        QString message;    // %1 stands for the file's path
+        QStringList names;  // listed by the log-in reader (none: the placeholder)
     };
     const QString shortOf =
         QStringLiteral("Invalid Entry:#USERCOUNT %2 at line 1 of file: %1 (Record %3 is missing or incomplete)");
     const Case cases[] = {
         {"a record missing", fileOf(2, 1), shortOf.arg(QStringLiteral("%1"), QStringLiteral("2"), QStringLiteral("2")),
-         shortOf.arg(QStringLiteral("%1"), QStringLiteral("2"), QStringLiteral("2")), {QStringLiteral("user1")}},
+         {QStringLiteral("user1")}},
         {"the last record cut off", fileOf(2, 2).mid(0, 8),
-         shortOf.arg(QStringLiteral("%1"), QStringLiteral("2"), QStringLiteral("2")),
          shortOf.arg(QStringLiteral("%1"), QStringLiteral("2"), QStringLiteral("2")), {QStringLiteral("user1")}},
-        {"no record at all", fileOf(3, 0), shortOf.arg(QStringLiteral("%1"), QStringLiteral("3"), QStringLiteral("1")),
-         shortOf.arg(QStringLiteral("%1"), QStringLiteral("3"), QStringLiteral("1")), {}},
-        {"an empty file", {}, QStringLiteral("Connect Invalid Entry: at line 1 file: %1"),
-         QStringLiteral("Edit User Invalid Entry: at line 1 of file: %1 Entry:<> #USERCOUNT "), {}},
+        {"no record at all", fileOf(3, 0), shortOf.arg(QStringLiteral("%1"), QStringLiteral("3"), QStringLiteral("1")), {}},
+        {"an empty file", {}, QStringLiteral("Connect Invalid Entry: at line 1 file: %1"), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -160,15 +161,118 @@ TEST_F(UsersTest, ShortFilesAreReportedAndNeverWrittenBack) {
         const auto editable = UserDefs::ReadUsersForEditing();
         ASSERT_TRUE(editable);
         EXPECT_EQ(*editable, c.names.isEmpty() ? QStringList{QStringLiteral("No Users Available")} : c.names);
-        ASSERT_EQ(recorder.messages.size(), 2u);
-        EXPECT_EQ(recorder.messages[0].text, c.logInMessage.arg(programUserFile()));
-        EXPECT_EQ(recorder.messages[1].text, c.editorMessage.arg(programUserFile()));
+        EXPECT_EQ(recorder.texts(), QStringList{c.message.arg(programUserFile())});
 
         QStringList info;
         EXPECT_FALSE(UserDefs::WriteUserFile([&info](const QString& t) { info << t; }));
         EXPECT_EQ(info, QStringList{QStringLiteral("Update FAILED!")});
         EXPECT_FALSE(UserDefs::ReplacePasswordLine(1, QStringLiteral("pbkdf2-sha256$1$00$00")));
         EXPECT_EQ(readFile(programUserFile()), before);
+    }
+}
+
+// The user file is read by the automatic log-in, by every log-in window and by the user editor
+// when it opens and closes: one fault of the file is told once in a run, whichever reads it.
+// A file changed to another fault is told again; so is the same fault in the next run.
+TEST_F(UsersTest, EachFaultOfTheFileIsToldOncePerRun) {
+    writeUserFile(fileOf(1, 0) + oneRecord(QStringLiteral("A"), QStringLiteral("End User")));
+    const QString shortName =
+        QStringLiteral("Invalid Entry:A at line 3 of file: %1 (Insufficient characters)").arg(programUserFile());
+    UserDefs::CurrentUserType = QStringLiteral("Tazmek Service");
+    const auto readEverywhere = [] {
+        RememberedLogin::UserFileStillHolds(QStringLiteral("A"), QStringLiteral("End User"), QStringLiteral("verifier"));
+        UserDefs::ReadUsersForLogin();
+        UserDefs::ReadUsersForEditing();
+        UserDefs::ReadUsersForLogin();
+    };
+    readEverywhere();
+    EXPECT_EQ(recorder.texts(), QStringList{shortName});
+
+    writeUserFile(fileOf(1, 0) + oneRecord(QStringLiteral("Anna"), QStringLiteral("Commissioning")));
+    readEverywhere();
+    EXPECT_EQ(recorder.texts(),
+              (QStringList{shortName, QStringLiteral("Invalid Entry:Commissioning at line 5 of file: %1 (Invalid User Type)")
+                                          .arg(programUserFile())}));
+
+    QFile::remove(programUserFile());
+    readEverywhere();
+    readEverywhere();
+    EXPECT_EQ(recorder.texts().count(QStringLiteral("Error 3021 - Problem reading User File")), 1) << "a missing file too";
+
+    UserDefs::resetUserTable();  // the program as it starts
+    recorder.messages.clear();
+    writeUserFile(fileOf(1, 0) + oneRecord(QStringLiteral("A"), QStringLiteral("End User")));
+    UserDefs::ReadUsersForLogin();
+    EXPECT_EQ(recorder.texts(), QStringList{shortName});
+}
+
+// A damaged line is shown as a short printable excerpt in the message, never whole: at most 60
+// characters, each outside 32-126 as ".", and "..." after a line that was cut. The message still
+// names the file and the line.
+TEST_F(UsersTest, MessagesShowAShortPrintableExcerptOfTheDamagedLine) {
+    const QString sixty = QStringLiteral("#USERCOUNTx") + QString(49, QLatin1Char('y'));
+    const QString controls = QStringLiteral("\x01\x02\x1b[2J\x7f bad \u00e9");
+    struct Case {
+        const char* what;
+        Reader reader;
+        QStringList lines;
+        QString message;  // %1 stands for the file's path
+    };
+    const Case cases[] = {
+        {"a long count line", Reader::LogIn, {sixty + QStringLiteral("zzzz")},
+         QStringLiteral("Connect Invalid Entry:") + sixty + QStringLiteral("... at line 1 file: %1")},
+        {"a long count line", Reader::Editor, {sixty + QStringLiteral("zzzz")},
+         QStringLiteral("Edit User Invalid Entry:") + sixty +
+             QStringLiteral("... at line 1 of file: %1 Entry:#USERCOUNTx<> #USERCOUNT ")},
+        {"a count line of exactly 60 characters", Reader::LogIn, {sixty},
+         QStringLiteral("Connect Invalid Entry:") + sixty + QStringLiteral(" at line 1 file: %1")},
+        {"control characters", Reader::LogIn, {controls},
+         QStringLiteral("Connect Invalid Entry:...[2J. bad . at line 1 file: %1")},
+        {"control characters", Reader::Editor, {controls},
+         QStringLiteral("Edit User Invalid Entry:...[2J. bad . at line 1 of file: %1 Entry:...[2J. bad<> #USERCOUNT ")},
+        {"too many, and a long tail", Reader::LogIn, {QStringLiteral("#USERCOUNT 101") + QString(100, QLatin1Char('x'))},
+         QStringLiteral("Too Many Entries:") + QStringLiteral("#USERCOUNT 101") + QString(46, QLatin1Char('x')) +
+             QStringLiteral("... at line 1 of file: %1 (Maximum Permitted = 100)")},
+        {"a marker line of control characters", Reader::LogIn, fileOf(1, 0) << QStringLiteral("#USER\tRECORD\x03"),
+         QStringLiteral("Invalid Entry:#USER.RECORD. at line 2 of file: %1")},
+        {"a long type line", Reader::LogIn, fileOf(1, 0) + oneRecord(QStringLiteral("Anna"), QString(500, QLatin1Char('T'))),
+         QStringLiteral("Invalid Entry:") + QString(60, QLatin1Char('T')) + QStringLiteral("... at line 5 of file: %1 (Invalid User Type)")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + (c.reader == Reader::LogIn ? " (log-in)" : " (editor)"));
+        UserDefs::resetUserTable();
+        UserDefs::CurrentUserType = QStringLiteral("Tazmek Service");
+        writeUserFile(c.lines);
+        recorder.messages.clear();
+        readNames(c.reader);
+        EXPECT_EQ(recorder.texts(), QStringList{c.message.arg(programUserFile())});
+    }
+}
+
+// Seeded random bytes in place of the user file: one message naming the file, holding nothing
+// of the file but a short printable excerpt, and never a count beyond the table.
+TEST_F(UsersTest, RandomBytesGiveOneShortPrintableMessage) {
+    QRandomGenerator random(3021);
+    for (int n = 0; n < 200; ++n) {
+        SCOPED_TRACE(n);
+        QByteArray bytes(int(random.bounded(1, 6000)), Qt::Uninitialized);
+        for (char& b : bytes) b = char(random.bounded(256));
+        if (n % 2 == 0) bytes.replace('\n', ' ').replace('\r', ' ');  // one endless line
+        env.writeFile(QStringLiteral("userdat.zrp"), bytes);
+        UserDefs::resetUserTable();
+        recorder.messages.clear();
+        readNames(n % 4 < 2 ? Reader::LogIn : Reader::Editor);
+        ASSERT_LE(recorder.messages.size(), 1u);
+        EXPECT_LE(UserDefs::UserCount, UserDefs::kMaxUsers);
+        if (recorder.messages.empty()) continue;
+        QString text = recorder.messages[0].text;
+        if (text == QLatin1String("Error 3021 - Problem reading User File")) continue;
+        EXPECT_TRUE(text.contains(QStringLiteral(" of file: ") + programUserFile()) ||
+                    text.contains(QStringLiteral(" file: ") + programUserFile()))
+            << text.toStdString();
+        text.remove(programUserFile());
+        EXPECT_LE(text.size(), 200) << text.toStdString();
+        for (const QChar ch : text) EXPECT_TRUE(ch.unicode() >= 32 && ch.unicode() <= 126) << text.toStdString();
     }
 }
 

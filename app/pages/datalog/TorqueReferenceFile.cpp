@@ -4,7 +4,9 @@
 #include <QSaveFile>
 #include <QStringList>
 #include <cmath>
+#include <optional>
 
+#include "app/common/DamagedLine.h"
 #include "app/common/UtilityFuncs.h"
 #include "platform/AnsiText.h"
 #include "platform/FileRead.h"
@@ -21,6 +23,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 constexpr int kFirstValueColumn = 20;   // 1-based
 constexpr int kSecondValueColumn = 41;  // 1-based
+constexpr int kHeaderLines = 4;
 
 // Two decimals and a "." whatever the machine's locale.
 QString valueText(double v) { return QString::number(v, 'f', 2); }
@@ -39,17 +42,29 @@ QString columnHeader(CurveKind kind) {
 // Line 2 and line 4: "#" and at most one more character.
 bool isSpacerLine(const QString& line) { return line.size() <= 2 && line.startsWith(QLatin1Char('#')); }
 
-// The number a piece of a row begins with, blanks trimmed; 0 for none (and for a number too
-// large to hold).
-double numberIn(const QString& piece) {
-    const double v = UtilityFuncs::LeadingNumber(piece.trimmed());
-    return std::isfinite(v) ? v : 0;
+// The value a column of a row gives: the number it begins with, blanks trimmed (0 when it begins
+// with none). Nothing for a value that can be no torque: outside 0 to kHighestValue, beyond the
+// range of a double, or a text that names no number ("nan", "inf", "1.#QNAN"); such a file is
+// damaged and would load without a curve to see.
+std::optional<double> valueIn(const QString& column) {
+    const QString text = column.trimmed();
+    for (const char* noNumber : {"nan", "inf", ".#"})
+        if (text.contains(QLatin1String(noNumber), Qt::CaseInsensitive)) return std::nullopt;
+    const double v = UtilityFuncs::LeadingNumber(text);
+    if (!std::isfinite(v) || v < 0 || v > kHighestValue) return std::nullopt;
+    return v;
 }
 
+// The messages show a short printable excerpt of the line at fault: a damaged or foreign file's
+// line may be binary and of any length.
 QString headerMessage(const QString& error, const QString& path, int lineNumber, const QString& expected, const QString& line) {
     return QStringLiteral("Error %1 - Torque Ref file: ").arg(error) + path +
            QStringLiteral(" Line %1 does not have correct header, expected:").arg(lineNumber) + expected +
-           QStringLiteral(" , contains:") + line;
+           QStringLiteral(" , contains:") + DamagedLine::Excerpt(line);
+}
+
+QString notReferenceFile(const QString& path, const QString& why) {
+    return QStringLiteral("Torque Ref file: ") + path + QStringLiteral(" is not a torque reference file: ") + why;
 }
 
 }  // namespace
@@ -87,14 +102,21 @@ QString WriteCurveFile(const QString& path, CurveKind kind, const Curves& curves
 ReadResult ParseCurveFile(const QByteArray& bytes, const QString& path) {
     ReadResult r;
     const QStringList lines = platform::splitAnsiLines(bytes);
-    if (lines.size() < 4) return r;  // ends before its header is complete
     const auto refuse = [&r](const QString& message) {
         r.status = ReadResult::Status::Refused;
         r.message = message;
         return r;
     };
+    if (lines.isEmpty()) return refuse(notReferenceFile(path, QStringLiteral("it is empty.")));
+    // The header's lines are checked as far as the file goes; a file that ends within them is
+    // refused for that.
+    const auto endsAfter = [&](int n) {
+        return refuse(notReferenceFile(path, QStringLiteral("it ends after line %1, before its header is complete.").arg(n)));
+    };
     if (!lines[0].startsWith(kTitle)) return refuse(headerMessage(QStringLiteral("197311"), path, 1, kTitle, lines[0]));
+    if (lines.size() < 2) return endsAfter(1);
     if (!isSpacerLine(lines[1])) return refuse(headerMessage(QStringLiteral("197312"), path, 2, QStringLiteral("#"), lines[1]));
+    if (lines.size() < 3) return endsAfter(2);
     const QString& header = lines[2];
     const QString expectedWords =
         QStringLiteral("#    POSITION      (folowed by CLOSING TORQUE and/or OPENING TORQUE) ");
@@ -105,21 +127,27 @@ ReadResult ParseCurveFile(const QByteArray& bytes, const QString& path) {
     r.kind = closingAt < 0 ? CurveKind::Opening : openingAt < 0 ? CurveKind::Closing : CurveKind::Both;
     if (r.kind == CurveKind::Both && openingAt < closingAt)
         return refuse(headerMessage(QStringLiteral("1973131"), path, 3, QStringLiteral("CLOSING TORQUE before OPENING TORQUE"), header));
+    if (lines.size() < kHeaderLines) return endsAfter(3);
     if (!isSpacerLine(lines[3])) return refuse(headerMessage(QStringLiteral("197314"), path, 4, QStringLiteral("#"), lines[3]));
 
     int count = 0;
-    for (qsizetype n = 4; n < lines.size(); ++n) {
+    for (qsizetype n = kHeaderLines; n < lines.size(); ++n) {
         const QString& line = lines[n];
         if (isSpacerLine(line)) continue;
         if (count == kBins) return ReadResult{};  // a 101st row
-        const double last = numberIn(line.right(12));
+        const std::optional<double> last = valueIn(line.right(12));
+        const std::optional<double> first = r.kind == CurveKind::Both ? valueIn(line.mid(13, 20)) : last;
+        if (!first || !last)
+            return refuse(QStringLiteral("Torque Ref file: ") + path +
+                          QStringLiteral(" Line %1 does not hold a torque value of 0 to %2 %, contains:").arg(n + 1).arg(kHighestValue) +
+                          DamagedLine::Excerpt(line));
         switch (r.kind) {
         case CurveKind::Both:
-            r.curves[std::size_t(count)] = numberIn(line.mid(13, 20));
-            r.curves[std::size_t(kBins + count)] = last;
+            r.curves[std::size_t(count)] = *first;
+            r.curves[std::size_t(kBins + count)] = *last;
             break;
-        case CurveKind::Opening: r.curves[std::size_t(kBins + count)] = last; break;
-        case CurveKind::Closing: r.curves[std::size_t(count)] = last; break;
+        case CurveKind::Opening: r.curves[std::size_t(kBins + count)] = *last; break;
+        case CurveKind::Closing: r.curves[std::size_t(count)] = *last; break;
         }
         ++count;
     }

@@ -15,6 +15,9 @@ namespace TorqueReferenceFile {
 inline constexpr int kBins = 100;
 // A reference file is about 4 KB; a larger file than this is refused unread.
 inline constexpr qint64 kLargestFile = 256 * 1024;
+// The highest torque a row may give, in percent: the range of the actuator's torque byte. The
+// writers stay well inside it (latest peaks up to 120 %, limit curves up to 100 %).
+inline constexpr int kHighestValue = 255;
 
 // Which curves a file holds (the numbers the pages use).
 enum class CurveKind { Closing = 0, Opening = 1, Both = 2 };
@@ -35,8 +38,9 @@ QString WriteCurveFile(const QString& path, CurveKind kind, const Curves& curves
 struct ReadResult {
     enum class Status {
         Loaded,   // every line read: kind and curves hold the file
-        Refused,  // a header or the row count is wrong, or the file is too large: message says which
-        Failed,   // no file, a file ending before its header, or more than 100 rows: no message
+        Refused,  // a header, a value or the row count is wrong, the file is empty, ends within
+                  // its header or is too large: message says which
+        Failed,   // no file, or more than 100 rows: no message
     };
     Status status = Status::Failed;
     CurveKind kind = CurveKind::Both;
@@ -45,7 +49,9 @@ struct ReadResult {
 };
 // Checks the file line by line. The rows are taken in file order (their bin numbers are not
 // read); lines of one or two characters beginning with "#" are skipped, every other line is a
-// row, an empty one included.
+// row, an empty one included (of value 0). A value outside 0 to kHighestValue, or one that
+// names no number ("nan", "inf"), refuses the file. The messages name the file and the line
+// and show a short printable excerpt of the line.
 ReadResult ParseCurveFile(const QByteArray& bytes, const QString& path);
 ReadResult ReadCurveFile(const QString& path);
 

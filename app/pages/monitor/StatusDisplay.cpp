@@ -46,14 +46,16 @@ QString PositionText(std::uint8_t b, const std::array<std::uint8_t, 3>& encoderC
         if (x == kBlank) return PercentText(b);
     const double span = count24(fullStrokeCount) - kEncoderBase;
     // No travel between the base count and the full stroke: the byte is all there is.
-    if (span == 0) return PercentText(b);
+    if (span <= 0) return PercentText(b);
     const double travel = count24(encoderCount) - kEncoderBase;
     const double p = std::nearbyint(travel / span * 100 * 10) / 10;  // one decimal, halves to even
+    // A position off the scale is no position: the live stream and spool records carry no
+    // encoder count at all (zeros, far below 0 %), and a damaged configuration gives any span.
     const bool farFromByte = p >= b + 1 || p <= b - 1;
-    if (farFromByte && p >= 0 && p <= 100) return PercentText(b);
-    QString digits = QString::number(std::fabs(p), 'f', 1);
+    if (farFromByte || p < 0 || p > 100) return PercentText(b);
+    QString digits = QString::number(p == 0 ? 0.0 : p, 'f', 1);  // a hair below 0 rounds to -0
     if (digits.indexOf(QLatin1Char('.')) < 2) digits.prepend(QLatin1Char('0'));
-    return (p < 0 ? QStringLiteral("-") : QString()) + digits + QLatin1Char('%');
+    return digits + QLatin1Char('%');
 }
 
 int CoverHeight(int fullHeight, int value, int scale) {

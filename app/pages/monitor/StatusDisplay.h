@@ -32,8 +32,8 @@ struct Indicator {
 // --- Position and torque ---
 
 // The valve position label. With the full-stroke count known (no byte of it a blank, 32) and a
-// span above zero, the position worked out from the encoder count is shown ("60.0%") unless it
-// lies in 0-100 % and 1 % or more away from the position byte; otherwise the byte (" 45%").
+// span above zero, the position worked out from the encoder count is shown ("60.0%") when it
+// lies in 0-100 % and within 1 % of the position byte; otherwise the byte (" 45%").
 // A full-stroke count with no span beyond the encoder's base count shows the byte.
 QString PositionText(std::uint8_t positionByte, const std::array<std::uint8_t, 3>& encoderCount,
                      const std::array<std::uint8_t, 3>& fullStrokeCount);

@@ -92,8 +92,8 @@ void frmDoctor::buildGroups() {
         b->setMaxLength(5000);
         b->setFont(boxFont);
         b->setStyleSheet(QStringLiteral("QLineEdit { background-color: #E0E0E0; color: #000000; }"));
+        b->setReadOnly(true);  // a check's verdict: for reading (and copying) only
         txtResult[std::size_t(index)] = b;
-        NumberBox::MarkAsText(b);  // a check's result, as text
     };
     const auto heading = [&](int group, const char* caption, int left, int top) {
         lblGroups[std::size_t(group)] = placed(new QLabel(QLatin1String(caption), this), indexed("lblGroups", group),

@@ -83,6 +83,7 @@ frmShadow::frmShadow(QWidget* parent) : QWidget(parent) {
     Text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text2->setTabStopDistance(platform::Twips(780));  // the columns under the heading
     Text2->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Text2->setReadOnly(true);  // the records as read; copied whole by "Copy to Clipboard"
     Command1 = button(this, "Command1", "Display Data", TwipsRect(5040, 400, 1680, 375));
     Command2 = button(this, "Command2", "Copy to Clipboard", TwipsRect(5040, 880, 1680, 375));
     Label1 = label(this, "Label1", "RAM address 0-84", TwipsRect(120, 4200, 1500, 255));
@@ -100,8 +101,8 @@ frmShadow::frmShadow(QWidget* parent) : QWidget(parent) {
     Label7 = label(this, "Label7", "Time Changed", TwipsRect(120, 5730, 1500, 255));
     Text7 = box(this, "Text7", TwipsRect(1680, 5700, 2400, 315));
     Command4 = button(this, "Command4", "Exit", TwipsRect(5040, 5700, 1680, 375));
-    // The record's values as the detail shows them; nothing reads them back.
-    for (QLineEdit* shown : {Text3, Text4, Text5, Text6, Text7}) NumberBox::MarkAsText(shown);
+    // The record's values as the detail shows them: for reading (and copying) only.
+    for (QLineEdit* shown : {Text3, Text4, Text5, Text6, Text7}) shown->setReadOnly(true);
     connect(Command1, &QPushButton::clicked, this, &frmShadow::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmShadow::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &frmShadow::Command3_Click);

@@ -65,6 +65,7 @@ constexpr int kPageHeight = 9000;
 constexpr std::uint8_t kSpoolFunction = 0x29;
 constexpr std::uint8_t kClearDatalogFunction = 0x2B;
 constexpr std::uint8_t kControlConfigurationRegister = 110;
+constexpr std::size_t kRemoteSourceLabel = 25;  // lblStatMon(25): from the file's header, not a record
 
 // A lamp label: a box filled with the lamp's colour. Drawn with the palette rather than a style
 // sheet, which would make every repaint of the display many times slower.
@@ -86,6 +87,22 @@ void setIfChanged(QLabel* l, const QString& text) {
 void showIndicator(QLabel* l, const StatusDisplay::Indicator& indicator) {
     setIfChanged(l, indicator.caption);
     setLamp(l, indicator.colour);
+}
+
+// A display label's unlit look: its caption and colour as built, kept on the label so that the
+// display can go back to it when no record is shown.
+const char* const kDesignCaption = "designCaption";
+const char* const kDesignLamp = "designLamp";
+const QString kRelayTriggerDesign = QStringLiteral("Relay Trigger");
+
+void setDesignLamp(QLabel* l, Lamp colour) {
+    setLamp(l, colour);
+    l->setProperty(kDesignCaption, l->text());
+    l->setProperty(kDesignLamp, uint(colour));
+}
+
+void showDesign(QLabel* l) {
+    showIndicator(l, {l->property(kDesignCaption).toString(), Lamp(l->property(kDesignLamp).toUInt())});
 }
 
 }  // namespace
@@ -224,7 +241,7 @@ void frmSpool::buildDisplay() {
     const auto statMon = [this](QWidget* parent, int index, const char* caption, int left, int top, int width) {
         QLabel* l = label(parent, indexed("lblStatMon", index), QLatin1String(caption), TwipsRect(left, top, width, 255));
         l->setAlignment(Qt::AlignCenter);
-        setLamp(l, Lamp::Grey);
+        setDesignLamp(l, Lamp::Grey);
         lblStatMon[std::size_t(index)] = l;
         return l;
     };
@@ -236,7 +253,7 @@ void frmSpool::buildDisplay() {
     label(position, QStringLiteral("lblPositBottom"), QStringLiteral("0%"), TwipsRect(700, 2380, 600, 255));
     lblPosition = label(position, indexed("lblPosition", 0), QStringLiteral("?"), TwipsRect(1400, 330, 1700, 315));
     lblPosition->setAlignment(Qt::AlignCenter);
-    setLamp(lblPosition, Lamp::PaleYellow);
+    setDesignLamp(lblPosition, Lamp::PaleYellow);
     const std::pair<int, const char*> positionLamps[] = {{10, "OPEN LIMIT"},        {11, "CLOSE LIMIT"},       {3, "MOVING ACLKWISE"},
                                                          {15, "Interrupter Active"}, {0, "Contactor CLKWISE"}, {2, "Contactor ACLKWISE"}};
     int top = 780;
@@ -254,7 +271,7 @@ void frmSpool::buildDisplay() {
     label(torque, QStringLiteral("lblTorqueCaption"), QStringLiteral("% Torque"), TwipsRect(1350, 330, 1000, 255))->setAlignment(Qt::AlignCenter);
     lblTorque = label(torque, indexed("lblTorque", 0), QStringLiteral("?"), TwipsRect(1350, 650, 1000, 315));
     lblTorque->setAlignment(Qt::AlignCenter);
-    setLamp(lblTorque, Lamp::PaleYellow);
+    setDesignLamp(lblTorque, Lamp::PaleYellow);
     statMon(torque, 32, "TORQUE TRIP", 850, 1110, 1550);
     statMon(torque, 18, "MOTOR STALLED", 850, 1440, 1550);
 
@@ -269,7 +286,7 @@ void frmSpool::buildDisplay() {
     statMon(supply, 4, "Thermostat TRIPPED", 150, 2060, 3180);
     label(supply, QStringLiteral("lblTempCaption"), QStringLiteral("Temp:"), TwipsRect(150, 2450, 700, 255));
     lblProcessorTemp = label(supply, QStringLiteral("lblProcessorTemp"), QStringLiteral("?"), TwipsRect(900, 2410, 1200, 315));
-    setLamp(lblProcessorTemp, Lamp::PaleYellow);
+    setDesignLamp(lblProcessorTemp, Lamp::PaleYellow);
 
     // Remote inputs: four push-button contacts and the two interlock switches.
     QGroupBox* remote = frame("fraRemote", "Remote Inputs", 3600, 3420, 3300, 2600);
@@ -308,13 +325,13 @@ void frmSpool::buildDisplay() {
     for (int i = 0; i < 3; ++i) {
         lblAlarm[std::size_t(i)] = label(alarms, indexed("lblAlarm", i + 2), QLatin1String(alarmCaptions[i]), TwipsRect(150, 330 + 400 * i, 3180, 315));
         lblAlarm[std::size_t(i)]->setAlignment(Qt::AlignCenter);
-        setLamp(lblAlarm[std::size_t(i)], Lamp::PaleYellow);
+        setDesignLamp(lblAlarm[std::size_t(i)], Lamp::PaleYellow);
     }
     label(alarms, QStringLiteral("lblRemoteSource"), QStringLiteral("Remote Source"), TwipsRect(150, 1650, 3180, 255));
     QLabel* source = label(alarms, indexed("lblStatMon", 25), QStringLiteral("??"), TwipsRect(150, 1950, 3180, 315));
     source->setAlignment(Qt::AlignCenter);
-    setLamp(source, Lamp::PaleYellow);
-    lblStatMon[25] = source;
+    setDesignLamp(source, Lamp::PaleYellow);
+    lblStatMon[kRemoteSourceLabel] = source;
 
     // Indication contacts S1-S8 with their trip-on settings.
     QGroupBox* contactsFrame = frame("fraRelays", "Indication Contacts", 3600, 6120, 9480, 2180);
@@ -322,7 +339,7 @@ void frmSpool::buildDisplay() {
         const int x = 120 + 1160 * i;
         relays[std::size_t(i)] = placed(new StatusSymbol(Kind::Relay, QStringLiteral("S%1").arg(i + 1), contactsFrame), indexed("Shape1", i),
                                         TwipsRect(x, 300, 1100, 900));
-        QLabel* trip = label(contactsFrame, indexed("lblRelTrig", i), QStringLiteral("Relay Trigger"), TwipsRect(x, 1260, 1100, 820));
+        QLabel* trip = label(contactsFrame, indexed("lblRelTrig", i), kRelayTriggerDesign, TwipsRect(x, 1260, 1100, 820));
         trip->setWordWrap(true);
         trip->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         lblRelTrig[std::size_t(i)] = trip;
@@ -441,7 +458,7 @@ void frmSpool::ShowEventAndTime(bool live) {
     if (kind == StatusDisplay::RecordKind::DatalogEvent) txtTextDebug->setText(texts.debug);
 }
 
-void frmSpool::ShowRemoteSource() { lblStatMon[25]->setText(StatusDisplay::RemoteSourceText(ControlConfiguration)); }
+void frmSpool::ShowRemoteSource() { lblStatMon[kRemoteSourceLabel]->setText(StatusDisplay::RemoteSourceText(ControlConfiguration)); }
 
 bool frmSpool::GetRemoteSource() {
     CommFuncs::Long value = 0;
@@ -506,6 +523,27 @@ void frmSpool::ShowRecordPanels(bool live, bool virtualDisplay) {
         ShowTemp(false);
         ShowEventAndTime(false);
     }
+}
+
+void frmSpool::ClearRecordPanels(bool fileSettingsToo) {
+    for (QLabel* l : {lblPosition, lblTorque, lblProcessorTemp}) showDesign(l);
+    for (QLabel* l : lblAlarm) showDesign(l);
+    for (std::size_t i = 0; i < lblStatMon.size(); ++i)
+        if (lblStatMon[i] && (fileSettingsToo || i != kRemoteSourceLabel)) showDesign(lblStatMon[i]);
+    shpPosit->setCoverHeight(shpPosit->height());
+    shpTorque->setCoverHeight(shpTorque->height());
+    for (StatusSymbol* s : contacts) s->setState(false);
+    for (StatusSymbol* s : switches) s->setState(false);
+    battery->setState(false);
+    for (StatusSymbol* s : relays) s->setState(false, 0);
+    if (fileSettingsToo)
+        for (QLabel* l : lblRelTrig) l->setText(kRelayTriggerDesign);
+}
+
+void frmSpool::ShowNoFileLoaded() {
+    PlaybackLast = 0;
+    SetUpPlayback();
+    ClearRecordPanels(true);
 }
 
 // --- Modes ---
@@ -738,6 +776,7 @@ void frmSpool::LoadSpoolFile() {
         if (opened.status == SpoolFile::SpoolReader::Status::Failed)
             platform::MsgBox(opened.message, platform::MsgButtons::Ok, kProgramTitle);
         txtFileName->setText(kNoFile);
+        ShowNoFileLoaded();
         return;
     }
     const SpoolFile::SpoolHeader& h = reader_.Header();
@@ -750,8 +789,12 @@ void frmSpool::LoadSpoolFile() {
     ShowRelaySettings();
     PlaybackLast = reader_.RecordCount();
     SetUpPlayback();
-    // A run that received nothing leaves a header alone: there is no record to show.
-    if (PlaybackLast > 0) ShowSpoolRecord();
+    // A run that received nothing leaves a header alone: there is no record to show, and nothing
+    // of an earlier file's record stays lit.
+    if (PlaybackLast > 0)
+        ShowSpoolRecord();
+    else
+        ClearRecordPanels(false);
 }
 
 // --- Data-log files ---
@@ -786,6 +829,7 @@ bool frmSpool::LoadDatalogFile() {
     if (!read.missing && !read.message.isEmpty()) platform::MsgBox(read.message, platform::MsgButtons::Ok, kProgramTitle);
     if (!read.ok) {
         txtFileName->setText(kNoFile);
+        ShowNoFileLoaded();
         return false;
     }
     const DfgFile::DfgContents& c = read.contents;

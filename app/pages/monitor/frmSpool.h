@@ -83,6 +83,9 @@ public:
     void ShowLiveRecord();
     // SpoolDat on every panel; the virtual display too when `virtualDisplay`.
     void ShowRecordPanels(bool live, bool virtualDisplay);
+    // Every record indicator unlit, as the page was built: no record is shown. With
+    // fileSettingsToo also the remote source and the relay settings a file's header gave.
+    void ClearRecordPanels(bool fileSettingsToo);
 
     // --- Playback ---
     // Reads record PlaybackIndex of the loaded spool file into SpoolDat and shows it.
@@ -236,6 +239,9 @@ private:
     // (asked here unless already agreed when the file was chosen).
     bool AgreeToReplace(const QString& path);
     void loadNamedFile();
+    // After a file that could not be loaded: no records to play and nothing of an earlier
+    // file's shown.
+    void ShowNoFileLoaded();
     bool checkTimeBox(SpoolRun::TimeBox box, QLineEdit* edit);
     // A time box's refusal is up: the focus it moves back makes another box lose focus, which is
     // no new edit to check (two refused boxes would otherwise hand the message back and forth).

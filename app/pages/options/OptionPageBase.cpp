@@ -217,8 +217,10 @@ void OptionPageBase::Form_Load() {
     ShowStartValues();
     AuxFilling = false;
     ListFilling = false;
-    Loading = false;
+    // The settings in memory shown once more: still the load, so still no settings-changed notice
+    // (nothing has been touched yet) and no warning meant for a change the user makes.
     if (GetAndSaveSettings::SettingsLoaded && card_.refillAfterLoad) ShowCardSettings();
+    Loading = false;
 }
 
 // --- Alert line and aux-input editor ---
