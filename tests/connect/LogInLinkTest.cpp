@@ -464,7 +464,7 @@ TEST_F(ModemLogIn, TheWaitForTheCallEndsAtALostLinkOrAtLogOut) {
             EXPECT_TRUE(LinkState::Lost());
             EXPECT_EQ(boxes.texts(), QStringList{LinkState::NoticeText()});
             QStringList expected = userLines("alice", kEndUser);
-            expected << "Connect Mode: On Line - Modem Connect" << "Port: COM3"
+            expected << "Connect Mode: OFFLINE" << "Port: COM3"
                      << QStringLiteral("LINK LOST: ") + LinkState::LostReason() << "Log In again to reconnect.";
             EXPECT_EQ(lines(w.lblStatus), expected);
             EXPECT_EQ(UserDefs::LoggedInUser, QStringLiteral("alice"));

@@ -317,14 +317,14 @@ TEST_F(AddUserDialog, AnAddRefusedOverADamagedFileChangesNothing) {
         lines[c.line] = QString::fromLatin1(c.text);
         writeUserFile(lines);
         const QByteArray before = readFile(programUserFile());
-        // The session began at the log-in window, which read the same file.
+        // The session began at the log-in window, which read the same file and told its damage.
+        recorder.messages.clear();
         const std::optional<UserDefs::LoginUserList> logInBefore = UserDefs::ReadUsersForLogin();
         ASSERT_TRUE(logInBefore.has_value());
 
-        recorder.messages.clear();
         dlgAddUser& d = open(kService);
         EXPECT_EQ(listed(), c.listedAtOpening);
-        EXPECT_EQ(recorder.messages.size(), 1u) << "the damage, told at the opening";
+        EXPECT_EQ(recorder.messages.size(), 1u) << "the damage, told once in all";
         const std::int16_t countBefore = UserDefs::UserCount;
         recorder.messages.clear();
         d.txtName->setText(added);
