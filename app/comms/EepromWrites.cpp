@@ -1,6 +1,7 @@
 #include "app/comms/EepromWrites.h"
 
 #include "app/comms/CommFuncs.h"
+#include "app/comms/LinkState.h"
 
 namespace EepromWrites {
 namespace {
@@ -10,6 +11,8 @@ constexpr CommFuncs::Byte kUnprotectEeprom = 0x10;
 BracketResult WriteUnprotected(const std::function<bool(bool unprotectAnswered)>& writes) {
     BracketResult result;
     result.unprotectAnswered = CommFuncs::SendSimpleCommand(kUnprotectEeprom);
+    // A link lost at the unprotect request takes no writes: the command ends there.
+    if (LinkState::Lost()) return result;
     try {
         result.written = writes(result.unprotectAnswered);
     } catch (...) {
@@ -18,6 +21,15 @@ BracketResult WriteUnprotected(const std::function<bool(bool unprotectAnswered)>
     }
     CommFuncs::ProtectEeprom();
     return result;
+}
+
+bool TryEach(std::initializer_list<std::function<bool()>> writes) {
+    bool all = true;
+    for (const auto& write : writes) {
+        all = write() && all;
+        if (LinkState::Lost()) return false;
+    }
+    return all;
 }
 
 bool WithEepromUnprotected(const std::function<bool()>& writes) {

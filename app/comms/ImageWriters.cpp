@@ -53,7 +53,11 @@ bool writeTextBytes(const QString& text, Integer start) {
         return false;
     }
 
-    SendSimpleCommand(kUnprotectEeprom);
+    // Without the unprotect nothing written would take: the write stops there.
+    if (!SendSimpleCommand(kUnprotectEeprom)) {
+        platform::MsgBox(QStringLiteral("Failed to update ZR - check communications link"));
+        return false;
+    }
     // Pairs of characters; an odd text ends with a pair that overlaps the one before by one
     // byte, so nothing beyond the text's last character is written.
     for (int offset : requestStarts(0, n - 1, 2)) {

@@ -28,7 +28,7 @@ frmTorqueCal* linkLossTorqueCal() {
 
 // A command of the configuration page's limits: the settings read on a whole link,
 // the link dying at the command's first request, every question answered OK.
-LinkLossRow linkLossConfigCommandRow(const char* name, QPushButton* frmConfigure::*command, int stillTried = 0) {
+LinkLossRow linkLossConfigCommandRow(const char* name, QPushButton* frmConfigure::*command) {
     return {name, 0, [command](LinkLoss& f) {
                 auto* page = linkLossShown(new frmConfigure);
                 linkLossClick(page->cmdGetFromZR);
@@ -39,18 +39,17 @@ LinkLossRow linkLossConfigCommandRow(const char* name, QPushButton* frmConfigure
                 f.boxes.answers.assign(3, platform::MsgResult::Ok);
                 linkLossClick(page->*command);
                 return (page->*command)->isEnabled() && page->cmdGetFromZR->isEnabled();
-            },
-            false, stillTried};
+            }};
 }
 
 TEST_F(LinkLoss, ConfigurationPageCommandsStopAtTheLoss) {
     runRows({
         linkLossConfigCommandRow("Get Turns", &frmConfigure::cmdGetTurns),
-        linkLossConfigCommandRow("Set Turns", &frmConfigure::cmdSetTurns, 1),
+        linkLossConfigCommandRow("Set Turns", &frmConfigure::cmdSetTurns),
         linkLossConfigCommandRow("Get Current Position", &frmConfigure::cmdGetCurrentPosition),
-        linkLossConfigCommandRow("Set Current Position", &frmConfigure::cmdSetCurrentPosition, 1),
-        linkLossConfigCommandRow("Set Open Limit", &frmConfigure::cmdSetLimOpen, 1),
-        linkLossConfigCommandRow("Set Closed Limit", &frmConfigure::cmdSetLimClosed, 1),
+        linkLossConfigCommandRow("Set Current Position", &frmConfigure::cmdSetCurrentPosition),
+        linkLossConfigCommandRow("Set Open Limit", &frmConfigure::cmdSetLimOpen),
+        linkLossConfigCommandRow("Set Closed Limit", &frmConfigure::cmdSetLimClosed),
     });
 }
 
@@ -99,10 +98,9 @@ TEST_F(LinkLoss, EveryCommandStopsAtTheLossWithOneMessage) {
              f.boxes.answers.push_back(platform::MsgResult::Yes);
              linkLossClick(window->cmdSend);
              return window->cmdSend->isEnabled() && window->cmdGet->isEnabled();
-         },
-         false, 1},
+         }},
         linkLossAfterGetRow<frmTorqueProfile>("torque profile Send Setting", 2, &frmTorqueProfile::cmdGetFromZR,
-                                          &frmTorqueProfile::cmdSendToZR, {}, 4),
+                                          &frmTorqueProfile::cmdSendToZR),
         {"data logger Clear", 0,
          [](LinkLoss& f) {
              auto* page = linkLossShown(new frmDatalog);

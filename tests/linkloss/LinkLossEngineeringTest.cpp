@@ -26,7 +26,7 @@ frmTest* linkLossTestPage(LinkLoss& f) {
 
 // A command of the EEPROM page's engineering toolbox, open to the wizard user: the link dies at its `dieAfter`-th request,
 // its question answered Yes.
-LinkLossRow linkLossToolboxRow(const char* name, int dieAfter, QPushButton* frmSoftware::*command, int stillTried = 0) {
+LinkLossRow linkLossToolboxRow(const char* name, int dieAfter, QPushButton* frmSoftware::*command) {
     return {name, dieAfter, [command](LinkLoss& f) {
                 UserDefs::CurrentUserType = QString::fromLatin1(UserDefs::kWizardType);  // the toolbox's user
                 auto* page = linkLossShown(new frmSoftware);
@@ -34,15 +34,14 @@ LinkLossRow linkLossToolboxRow(const char* name, int dieAfter, QPushButton* frmS
                 linkLossClick(page->*command);
                 UserDefs::CurrentUserType = QString::fromLatin1(UserDefs::kServiceUser);
                 return (page->*command)->isEnabled() && page->CmdGet->isEnabled();
-            },
-            false, stillTried};
+            }};
 }
 
 TEST_F(LinkLoss, EngineeringCommandsStopAtTheLoss) {
     runRows({
         linkLossClickRow<frmSoftware>("EEPROM page Get", 2, &frmSoftware::CmdGet),
         linkLossAfterGetRow<frmSoftware>("EEPROM page Send", 2, &frmSoftware::CmdGet, &frmSoftware::cmdSend),
-        linkLossToolboxRow("EEPROM page Half Protect", 1, &frmSoftware::cmdHalfProt, 1),
+        linkLossToolboxRow("EEPROM page Half Protect", 1, &frmSoftware::cmdHalfProt),
         linkLossToolboxRow("EEPROM page Factory Defaults", 1, &frmSoftware::cmdFD),
         linkLossToolboxRow("EEPROM page RAM view", 3, &frmSoftware::cmdRAMview),
         linkLossToolboxRow("EEPROM page view datalogger", 3, &frmSoftware::cmdViewDataloggerBottom),
@@ -70,15 +69,13 @@ TEST_F(LinkLoss, EngineeringCommandsStopAtTheLoss) {
              frmTest* page = linkLossTestPage(f);
              linkLossClick(page->cmdIRSet);
              return page->cmdIRSet->isEnabled();
-         },
-         false, 2},
+         }},
         {"test page display pattern", 1,
          [](LinkLoss& f) {
              frmTest* page = linkLossTestPage(f);
              linkLossClick(page->cmdLCD[0]);
              return page->cmdLCD[0]->isEnabled();
-         },
-         false, 1},
+         }},
         {"test page digit cycle", 3,
          [](LinkLoss& f) {
              frmTest* page = linkLossTestPage(f);
@@ -99,8 +96,7 @@ TEST_F(LinkLoss, EngineeringCommandsStopAtTheLoss) {
              f.boxes.answers.push_back(platform::MsgResult::Yes);
              linkLossClick(notes->cmdSend);
              return notes->cmdSend->isEnabled();
-         },
-         false, 1},
+         }},
         {"service notes Set ID Codes", 1,
          [](LinkLoss& f) {
              LinkGate::NoteRead(LinkGate::Read::Settings);
@@ -112,8 +108,7 @@ TEST_F(LinkLoss, EngineeringCommandsStopAtTheLoss) {
              f.boxes.answers.push_back(platform::MsgResult::Yes);
              linkLossClick(notes->cmdSetIDCodes);
              return notes->cmdSetIDCodes->isEnabled();
-         },
-         false, 1},
+         }},
     });
 }
 

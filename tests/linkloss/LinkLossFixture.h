@@ -82,10 +82,6 @@ struct LinkLossRow {
     std::function<bool(LinkLoss&)> run;
     // The row talks to the setting tool instead of the actuator.
     bool tool = false;
-    // Exchanges the command still tries after the loss (each refused at once, without a wait or a
-    // message): writes of a sequence that go on after a failed one. Each such row is a command
-    // still to be made to stop at its first failure; every other row tries none.
-    int stillTriedAfterLoss = 0;
 };
 
 class LinkLoss : public ::testing::Test {
@@ -170,7 +166,7 @@ protected:
             }
             EXPECT_TRUE(beforeLoss.isEmpty()) << "a message before the loss: " << beforeLoss.join(QStringLiteral(" | ")).toStdString();
             EXPECT_EQ(afterLoss, QStringList{LinkState::NoticeText()}) << afterLoss.join(QStringLiteral(" | ")).toStdString();
-            EXPECT_EQ(LinkState::RefusedSinceLoss(), row.stillTriedAfterLoss) << "no exchange is tried after the loss";
+            EXPECT_EQ(LinkState::RefusedSinceLoss(), 0) << "no exchange is tried after the loss";
             EXPECT_EQ(dying.writesAfterLoss, 0) << "nothing is sent after the loss";
             for (const QString& f : writtenFiles()) EXPECT_FALSE(QFile::exists(f)) << "no file is written: " << f.toStdString();
             EXPECT_TRUE(usable) << "the window is usable again";
@@ -258,7 +254,7 @@ LinkLossRow linkLossAfterLossRow(const char* name, G get, C command, LinkLossFit
 }
 
 template <typename W, typename G, typename C>
-LinkLossRow linkLossAfterGetRow(const char* name, int requests, G get, C send, LinkLossFit fit = {}, int stillTried = 0) {
+LinkLossRow linkLossAfterGetRow(const char* name, int requests, G get, C send, LinkLossFit fit = {}) {
     return {name, 1000, [=](LinkLoss& f) {
                 if (fit) fit(f.sim.model());
                 auto* w = linkLossShown(new W);
@@ -268,6 +264,5 @@ LinkLossRow linkLossAfterGetRow(const char* name, int requests, G get, C send, L
                 f.boxes.answers.push_back(platform::MsgResult::Yes);
                 linkLossClick(w->*send);
                 return (w->*send)->isEnabled() && (w->*get)->isEnabled();
-            },
-            false, stillTried};
+            }};
 }

@@ -49,8 +49,7 @@ bool linkLossExplorerIdle(frmVeskSettingTool* explorer) {
 // A row of the explorer: its slot list read on a whole link, a slot chosen, the answers given
 // (Yes to a question, then a file path), and the link dying `requests` requests into the command.
 LinkLossRow linkLossExplorerRow(const char* name, int requests, QPushButton* frmVeskSettingTool::*command,
-                                const QString& fileAnswer = {}, std::function<void(frmVeskSettingTool*)> choose = {},
-                                int stillTried = 0) {
+                                const QString& fileAnswer = {}, std::function<void(frmVeskSettingTool*)> choose = {}) {
     return {name, 0,
             [=](LinkLoss& f) {
                 auto* explorer = linkLossShown(new frmVeskSettingTool);
@@ -63,7 +62,7 @@ LinkLossRow linkLossExplorerRow(const char* name, int requests, QPushButton* frm
                 linkLossClick(explorer->*command);
                 return linkLossExplorerIdle(explorer);
             },
-            true, stillTried};
+            true};
 }
 
 TEST_F(LinkLossTool, ExplorerTransfersStopAtTheLoss) {
@@ -86,8 +85,7 @@ TEST_F(LinkLossTool, ExplorerTransfersStopAtTheLoss) {
         linkLossExplorerRow("setting tool configuration from file", 1, &frmVeskSettingTool::cmdLoad, source,
                             [](frmVeskSettingTool* e) { e->lblconfigTitle_Click(5); }),
         linkLossExplorerRow("setting tool program download", 2, &frmVeskSettingTool::cmdUpdateFlash, program),
-        // The format put back after the failed transfer: a bounded number of tries.
-        linkLossExplorerRow("setting tool language file", 2, &frmVeskSettingTool::cmdLoadLangFile, program, {}, 4),
+        linkLossExplorerRow("setting tool language file", 2, &frmVeskSettingTool::cmdLoadLangFile, program),
         linkLossExplorerRow("setting tool Clear", 2, &frmVeskSettingTool::cmdClear),
     });
 }

@@ -244,12 +244,13 @@ void frmConfigure::cmdSetZRTTurns_Click() { setPartTurnCount(true); }
 // --- Limits ---
 
 void frmConfigure::rereadSpanAndPosition(LimitsTab tab) {
+    // The second read passes the gate too: a link lost at the first is not asked again.
     if (tab == LimitsTab::PartTurn) {
         ReadZRTTurnsQuiet();
-        ReadZRTPositionQuiet();
+        if (LinkGate::Pass()) ReadZRTPositionQuiet();
     } else {
         ReadTurnsQuiet();
-        ReadPositionQuiet();
+        if (LinkGate::Pass()) ReadPositionQuiet();
     }
 }
 

@@ -398,15 +398,17 @@ void frmTorqueProfile::cmdSendToZR_Click() {
     const auto& c = bytes.coefficients;  // RAM 6-13
     SetProfileAccess(false);
     // Nothing is written when the unprotect request goes unanswered; otherwise every write is
-    // tried whatever the ones before it gave. The protect request follows in either case.
+    // tried whatever the ones before it gave (up to a lost link). The protect request follows in
+    // either case.
     const bool written = EepromWrites::WriteUnprotected([&](bool unprotectAnswered) {
         if (!unprotectAnswered) return false;
-        bool ok = CommFuncs::PokeUserRam3Bytes(9, c[3], c[4], c[5]);
-        ok = CommFuncs::PokeUserRam3Bytes(11, c[5], c[6], c[7]) && ok;
-        ok = CommFuncs::PokeUserRam3Bytes(6, c[0], c[1], c[2]) && ok;
-        ok = CommFuncs::PokeUserRam1Byte(kCloseMinimumRam, bytes.closeMinimum) && ok;
-        ok = CommFuncs::PokeUserRam1Byte(kOpenMinimumRam, bytes.openMinimum) && ok;
-        return ok;
+        return EepromWrites::TryEach({
+            [&] { return CommFuncs::PokeUserRam3Bytes(9, c[3], c[4], c[5]); },
+            [&] { return CommFuncs::PokeUserRam3Bytes(11, c[5], c[6], c[7]); },
+            [&] { return CommFuncs::PokeUserRam3Bytes(6, c[0], c[1], c[2]); },
+            [&] { return CommFuncs::PokeUserRam1Byte(kCloseMinimumRam, bytes.closeMinimum); },
+            [&] { return CommFuncs::PokeUserRam1Byte(kOpenMinimumRam, bytes.openMinimum); },
+        });
     }).written;
     CommDef::CommsBusy = false;
     SetProfileAccess(true);

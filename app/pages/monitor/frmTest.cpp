@@ -60,7 +60,8 @@ QLabel* shape(QWidget* parent, const QString& name, const QRect& geometry, const
 
 QString colourName(std::uint32_t rgb) { return QStringLiteral("#%1").arg(rgb, 6, 16, QLatin1Char('0')).toUpper(); }
 
-// A raw display command, sent once; its failure message follows the transport's own.
+// A raw display command, sent once; its failure message follows the transport's own. The next
+// one of a command goes whatever this one gave, as long as the link is there (the gate).
 void sendRaw(const QString& hex, const char* failure) {
     if (!SendBufferAndWait(UtilityFuncs::BuildHexCommand(hex))) MsgBox(QLatin1String(failure), MsgButtons::Ok, kTestTitle);
 }
@@ -186,8 +187,8 @@ void frmTest::cmdIRSet_Click() {
         // Later software takes the lamps from a control register, after the display is lit.
         const Frames::DisplayPattern& allOn = Frames::kPatterns[0];
         sendRaw(Frames::SegmentsCommand(allOn.segments), allOn.segmentsFailure);
-        sendRaw(Frames::SymbolsCommand(allOn.symbol1, allOn.symbol2), allOn.symbolsFailure);
-        CommFuncs::PokeContRegWord(kLampRegister, mask, 0, kAndPoke);  // its answer is not checked
+        if (LinkGate::Pass()) sendRaw(Frames::SymbolsCommand(allOn.symbol1, allOn.symbol2), allOn.symbolsFailure);
+        if (LinkGate::Pass()) CommFuncs::PokeContRegWord(kLampRegister, mask, 0, kAndPoke);  // its answer is not checked
     }
     SetTestBusy(false, true);
 }
@@ -204,7 +205,7 @@ void frmTest::ShowDisplayPattern(int index) {
     const Frames::DisplayPattern& pattern = Frames::kPatterns[std::size_t(index)];
     SetTestBusy(true, true);
     sendRaw(Frames::SegmentsCommand(pattern.segments), pattern.segmentsFailure);
-    sendRaw(Frames::SymbolsCommand(pattern.symbol1, pattern.symbol2), pattern.symbolsFailure);
+    if (LinkGate::Pass()) sendRaw(Frames::SymbolsCommand(pattern.symbol1, pattern.symbol2), pattern.symbolsFailure);
     SetTestBusy(false, true);
 }
 

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "app/common/CommDef.h"
+#include "app/comms/LinkGate.h"
 #include "app/comms/CommFuncs.h"
 #include "app/comms/CoreExchange.h"
 #include "app/comms/StreamProcessors.h"
@@ -159,6 +160,8 @@ ProgramResult SendProgramFileToTool(const QByteArray& file, const SerialHooks& s
 
     int offset = 1;
     for (int position = 0; position < n; position += kProgramChunk, offset += kProgramChunk) {
+        // Each chunk passes the gate: over a lost link the transfer ends at the chunk that met it.
+        if (!LinkGate::Pass()) return ProgramResult::NoAnswer;
         CommFuncs::SendProgHeader(byteOf(offset, 0), byteOf(offset, 1), byteOf(offset, 2));
         const QByteArray chunk = file.mid(position, kProgramChunk);
         if (progress) progress(std::min(offset, n), n);

@@ -835,7 +835,9 @@ void frmVeskSettingTool::cmdLoadLangFile_Click() {
         const std::uint8_t formatBefore = rules::FormatOf(wasFilePartition ? rules::kFilePartition : rules::kProgramPartition,
                                                       wasUserMode ? rules::kUserMode : rules::kServiceMode);
         bool restored = false;
-        for (int i = 0; i < ToolTransfers::timings().formatTries && !restored; ++i) restored = sendFormat(formatBefore);
+        // Each try passes the gate: over a lost link none is made.
+        for (int i = 0; i < ToolTransfers::timings().formatTries && !restored && LinkGate::Pass(); ++i)
+            restored = sendFormat(formatBefore);
         if (!restored) message(kCommsError);
         cmdRefresh_Click();
         EnableFileButtons(true);
@@ -869,9 +871,9 @@ void frmVeskSettingTool::cmdLoadLangFile_Click() {
     if (!failure.isEmpty()) message(failure);
     showProgramEnd(result);
 
-    // The program partition stays; the user's mode comes back.
+    // The program partition stays; the user's mode comes back (not over a lost link: the gate).
     const std::uint8_t mode = rules::FormatOf(rules::kProgramPartition, wasUserMode ? rules::kUserMode : rules::kServiceMode);
-    if (!sendFormat(mode)) return failurePath(true);
+    if (!LinkGate::Pass() || !sendFormat(mode)) return failurePath(true);
     if (failure.isEmpty()) {
         transferEnded(QStringLiteral("Flash Program Loaded"));
         message(QStringLiteral("Flash Program Loaded"));
