@@ -30,37 +30,29 @@
 
 namespace {
 
-void afterLossFitCorvasc(sim::ActuatorModel& m) { sim::FitCorvascCard(m, 3); }
-void afterLossFitProfibus(sim::ActuatorModel& m) { sim::FitProfibusCard(m, 3); }
-void afterLossFitDeviceNet(sim::ActuatorModel& m) { sim::FitDeviceNetCard(m.channel3); }
-void afterLossFitModbus(sim::ActuatorModel& m) { sim::FitModbusCard(m.channel3); }
-void afterLossFitTrevolant(sim::ActuatorModel& m) { sim::FitTrevolantCard(m, 3); }
-void afterLossFitVesk(sim::ActuatorModel& m) { sim::FitVeskModule(m.channel3, 1); }
-void afterLossFitPartTurn(sim::ActuatorModel& m) { sim::FitPartTurnDrive(m); }
-
 TEST_F(LinkLoss, EverySendAfterTheLossGivesTheNoticeAlone) {
     runRows({
         linkLossAfterLossRow<frmConfigure>("configuration Send Settings", &frmConfigure::cmdGetFromZR,
                                            &frmConfigure::cmdSendToZR),
         linkLossAfterLossRow<frmConfigure>("configuration Set Turns", &frmConfigure::cmdGetFromZR,
                                            &frmConfigure::cmdSetTurns),
-        linkLossAfterLossRow<frmZRT>("part-turn Send", &frmZRT::cmdGetFromZR, &frmZRT::cmdSendToZR, afterLossFitPartTurn),
+        linkLossAfterLossRow<frmZRT>("part-turn Send", &frmZRT::cmdGetFromZR, &frmZRT::cmdSendToZR, linkLossFitPartTurn),
         linkLossAfterLossRow<frmTorqueProfile>("torque profile Send Setting", &frmTorqueProfile::cmdGetFromZR,
                                                &frmTorqueProfile::cmdSendToZR),
         linkLossAfterLossRow<frmSoftware>("EEPROM page Send", &frmSoftware::CmdGet, &frmSoftware::cmdSend),
         linkLossAfterLossRow<frmCorvasc>("two-wire network Send", &frmCorvasc::cmdGetCorvascFromZR,
-                                         &frmCorvasc::cmdSendCorvascToZR, afterLossFitCorvasc),
+                                         &frmCorvasc::cmdSendCorvascToZR, linkLossFitCorvasc),
         linkLossAfterLossRow<frmProfibus>("Profibus Send", &frmProfibus::cmdGetFromZR, &frmProfibus::cmdSendToZR,
-                                          afterLossFitProfibus),
+                                          linkLossFitProfibus),
         linkLossAfterLossRow<frmProfibus>("Profibus test command Open", &frmProfibus::cmdGetFromZR, &frmProfibus::cmdOpen,
-                                          afterLossFitProfibus),
+                                          linkLossFitProfibus),
         linkLossAfterLossRow<frmDevicenet>("DeviceNet Send", &frmDevicenet::cmdGetFromZR, &frmDevicenet::cmdSendToZR,
-                                           afterLossFitDeviceNet),
-        linkLossAfterLossRow<frmModbus>("Modbus Send", &frmModbus::cmdGetFromZR, &frmModbus::cmdSendToZR, afterLossFitModbus),
+                                           linkLossFitDeviceNet),
+        linkLossAfterLossRow<frmModbus>("Modbus Send", &frmModbus::cmdGetFromZR, &frmModbus::cmdSendToZR, linkLossFitModbus),
         linkLossAfterLossRow<frmTrevolant>("analogue positioner Send", &frmTrevolant::cmdGetFromZR,
-                                           &frmTrevolant::cmdSendToZR, afterLossFitTrevolant),
+                                           &frmTrevolant::cmdSendToZR, linkLossFitTrevolant),
         linkLossAfterLossRow<frmVeskOption>("fieldbus option Send", &frmVeskOption::cmdGetFromZR,
-                                            &frmVeskOption::cmdSendToZR, afterLossFitVesk),
+                                            &frmVeskOption::cmdSendToZR, linkLossFitVesk),
         linkLossAfterLossRow<frmDatalog>("data logger Get", nullptr, &frmDatalog::cmdGet),
         linkLossAfterLossRow<frmDatalog>("data logger Zero All", nullptr, &frmDatalog::cmdZeroAll),
         linkLossAfterLossRow<frmSpool>("event monitor Start", nullptr, &frmSpool::cmdStartSpool),
@@ -136,12 +128,12 @@ LinkLossRow betweenPollsMonitorRow(const char* name, M get, LinkLossFit fit) {
 TEST_F(LinkLoss, EveryMonitorStopsAtALossBetweenPollsWithOneNotice) {
     runRows({
         betweenPollsMonitorRow<frmCorvasc>("two-wire network monitor, between polls", &frmCorvasc::cmdGetCorvascFromZR,
-                                           afterLossFitCorvasc),
+                                           linkLossFitCorvasc),
         betweenPollsMonitorRow<frmProfibus>("Profibus monitor, between polls", &frmProfibus::cmdGetFromZR,
-                                            afterLossFitProfibus),
+                                            linkLossFitProfibus),
         betweenPollsMonitorRow<frmTrevolant>("analogue positioner monitor, between polls", &frmTrevolant::cmdGetFromZR,
-                                             afterLossFitTrevolant),
-        betweenPollsMonitorRow<frmZRT>("part-turn monitor, between polls", &frmZRT::cmdGetFromZR, afterLossFitPartTurn),
+                                             linkLossFitTrevolant),
+        betweenPollsMonitorRow<frmZRT>("part-turn monitor, between polls", &frmZRT::cmdGetFromZR, linkLossFitPartTurn),
     });
 }
 
@@ -150,7 +142,7 @@ TEST_F(LinkLoss, GetSettingsOptionCheckGivesOneNotice) {
     runRows({
         linkLossClickRow<frmConfigure>("configuration Get Settings in the option check", 2, &frmConfigure::cmdGetFromZR),
         linkLossClickRow<frmZRT>("part-turn Get Settings in the option check", 2, &frmZRT::cmdGetFromZR,
-                                 afterLossFitPartTurn),
+                                 linkLossFitPartTurn),
     });
 }
 

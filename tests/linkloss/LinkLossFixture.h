@@ -33,6 +33,7 @@
 #include "app/session/Pages.h"
 #include "sim/ActuatorDatalog.h"
 #include "sim/ActuatorSim.h"
+#include "sim/OptionCardDemo.h"
 #include "sim/SettingToolSim.h"
 #include "tests/menu/MenuEnvironment.h"
 #include "tests/support/CommsState.h"
@@ -220,6 +221,15 @@ W* linkLossShown(W* w) {
 
 // What a row fits into the simulated actuator (an option card) before its window opens.
 using LinkLossFit = std::function<void(sim::ActuatorModel&)>;
+
+// The option cards and modules the rows fit, on channel 3 (the part-turn drive on channel 5).
+inline void linkLossFitCorvasc(sim::ActuatorModel& m) { sim::FitCorvascCard(m, 3); }
+inline void linkLossFitProfibus(sim::ActuatorModel& m) { sim::FitProfibusCard(m, 3); }
+inline void linkLossFitDeviceNet(sim::ActuatorModel& m) { sim::FitDeviceNetCard(m.channel3); }
+inline void linkLossFitModbus(sim::ActuatorModel& m) { sim::FitModbusCard(m.channel3); }
+inline void linkLossFitTrevolant(sim::ActuatorModel& m) { sim::FitTrevolantCard(m, 3); }
+inline void linkLossFitVesk(sim::ActuatorModel& m) { sim::FitVeskModule(m.channel3, 1); }
+inline void linkLossFitPartTurn(sim::ActuatorModel& m) { sim::FitPartTurnDrive(m); }
 
 // The common row: opens a new W, clicks its command button, and the window is usable again when
 // the button is enabled. W is named (the button may be a member of its base).

@@ -15,14 +15,6 @@
 
 namespace {
 
-void linkLossFitCorvasc(sim::ActuatorModel& m) { sim::FitCorvascCard(m, 3); }
-void linkLossFitProfibus(sim::ActuatorModel& m) { sim::FitProfibusCard(m, 3); }
-void linkLossFitDeviceNet(sim::ActuatorModel& m) { sim::FitDeviceNetCard(m.channel3); }
-void linkLossFitModbus(sim::ActuatorModel& m) { sim::FitModbusCard(m.channel3); }
-void linkLossFitTrevolant(sim::ActuatorModel& m) { sim::FitTrevolantCard(m, 3); }
-void linkLossFitVesk(sim::ActuatorModel& m) { sim::FitVeskModule(m.channel3, 1); }
-void linkLossFitPartTurn(sim::ActuatorModel& m) { sim::FitPartTurnDrive(m); }
-
 TEST_F(LinkLoss, OptionCardGetAndSendStopAtTheLoss) {
     runRows({
         linkLossClickRow<frmCorvasc>("two-wire network Get", 3, &frmCorvasc::cmdGetCorvascFromZR, linkLossFitCorvasc),
