@@ -15,8 +15,8 @@ struct BracketResult {
 };
 
 // Sends 0x10, runs writes with its answer (true: answered), sends 0x11 whatever happened, and
-// reports both. A link lost at the unprotect request runs no writes. A caller whose writes must not go out after an unanswered unprotect returns
-// false from them at once.
+// reports both. A link lost at the unprotect request runs no writes. A caller whose writes must
+// not go out after an unanswered unprotect returns false from them at once.
 BracketResult WriteUnprotected(const std::function<bool(bool unprotectAnswered)>& writes);
 
 // Sends 0x10, runs writes, sends 0x11, and returns what writes returned, for callers that try

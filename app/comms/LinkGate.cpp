@@ -8,7 +8,7 @@
 
 namespace LinkGate {
 namespace {
-constexpr std::size_t kReads = 2;
+constexpr std::size_t kReads = std::size_t(Read::TorqueCalibration) + 1;  // the last kind
 // For each kind of data, whether it was read over the link now up. A log-in (LinkState::Clear)
 // forgets it all.
 std::array<bool, kReads>& readOn() {

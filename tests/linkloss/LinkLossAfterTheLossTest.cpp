@@ -1,4 +1,4 @@
-// Commands clicked after the link has gone, and monitors running when it goes. The one gate
+// Commands clicked after the link has gone. The one gate
 // stops each command before it asks anything or sends anything: the user sees the lost link's
 // notice and nothing else (no "really send?" first, no question about a version that could not be
 // read), and no exchange is even tried.
@@ -60,9 +60,7 @@ TEST_F(LinkLoss, EverySendAfterTheLossGivesTheNoticeAlone) {
         linkLossAfterLossRow<frmTest>("test page battery", nullptr, &frmTest::cmdTestBattery),
         {"torque calibration Send", 1000,
          [](LinkLoss& f) {
-             auto* status = new QLabel;
-             auto* window = linkLossShown(new frmTorqueCal(status));
-             status->setParent(window);
+             frmTorqueCal* window = linkLossTorqueCal();
              linkLossClick(window->cmdGet);
              f.loseNow();
              f.boxes.answers.assign(4, platform::MsgResult::Yes);
@@ -102,38 +100,6 @@ TEST_F(LinkLoss, TheExplorerAfterTheLossGivesTheNoticeAlone) {
              return explorer->cmdRefresh->isEnabled();
          },
          true},
-    });
-}
-
-// The link goes between two polls, while nothing waits for a reply: the notice comes from the
-// port's report itself, and the monitor's next poll falls due while it is up.
-template <typename W, typename M>
-LinkLossRow betweenPollsMonitorRow(const char* name, M get, LinkLossFit fit) {
-    return {name, 1000, [=](LinkLoss& f) {
-                fit(f.sim.model());
-                auto* w = linkLossShown(new W);
-                linkLossClick(w->*get);
-                linkLossClick(w->cmdRunStop);
-                f.boxes.messages.clear();
-                f.active->dieAfter = 0;
-                f.active->die();
-                EXPECT_TRUE(QTest::qWaitFor([w] { return w->cmdRunStop->text() != QLatin1String("Stop"); }, 10000))
-                    << "the polling stops";
-                QTest::qWait(LinkLoss::kReadingMs);
-                return w->cmdRunStop->isEnabled() && (w->*get)->isEnabled();
-            }};
-}
-
-// (The monitors losing the link in the middle of a poll: LinkLossOptionPagesTest.)
-TEST_F(LinkLoss, EveryMonitorStopsAtALossBetweenPollsWithOneNotice) {
-    runRows({
-        betweenPollsMonitorRow<frmCorvasc>("two-wire network monitor, between polls", &frmCorvasc::cmdGetCorvascFromZR,
-                                           linkLossFitCorvasc),
-        betweenPollsMonitorRow<frmProfibus>("Profibus monitor, between polls", &frmProfibus::cmdGetFromZR,
-                                            linkLossFitProfibus),
-        betweenPollsMonitorRow<frmTrevolant>("analogue positioner monitor, between polls", &frmTrevolant::cmdGetFromZR,
-                                             linkLossFitTrevolant),
-        betweenPollsMonitorRow<frmZRT>("part-turn monitor, between polls", &frmZRT::cmdGetFromZR, linkLossFitPartTurn),
     });
 }
 

@@ -19,13 +19,6 @@
 
 namespace {
 
-frmTorqueCal* linkLossTorqueCal() {
-    auto* status = new QLabel;  // the page's status line, which the window writes
-    auto* window = linkLossShown(new frmTorqueCal(status));
-    status->setParent(window);
-    return window;
-}
-
 // A command of the configuration page's limits: the settings read on a whole link,
 // the link dying at the command's first request, every question answered OK.
 LinkLossRow linkLossConfigCommandRow(const char* name, QPushButton* frmConfigure::*command) {

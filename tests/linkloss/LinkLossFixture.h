@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QSerialPort>
 #include <QTest>
 #include <QTimer>
@@ -29,6 +30,7 @@
 #include "app/comms/CommsLinks.h"
 #include "app/comms/LinkState.h"
 #include "app/config/OptionProbe.h"
+#include "app/pages/eeprom/frmTorqueCal.h"
 #include "app/pages/settingtool/frmSettingTool.h"
 #include "app/session/Pages.h"
 #include "sim/ActuatorDatalog.h"
@@ -217,6 +219,14 @@ template <typename W>
 W* linkLossShown(W* w) {
     w->show();
     return w;
+}
+
+// The torque calibration window, shown, with the status line of the page that opens it.
+inline frmTorqueCal* linkLossTorqueCal() {
+    auto* status = new QLabel;  // the page's status line, which the window writes
+    auto* window = linkLossShown(new frmTorqueCal(status));
+    status->setParent(window);
+    return window;
 }
 
 // What a row fits into the simulated actuator (an option card) before its window opens.

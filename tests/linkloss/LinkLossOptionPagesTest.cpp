@@ -48,8 +48,9 @@ TEST_F(LinkLoss, OptionCardGetAndSendStopAtTheLoss) {
 }
 
 // A monitor row: the page's Get on a whole link, then Run; the link dies `pollRequests`
-// requests into the polling, which must stop by itself instead of polling a dead link, with the
-// one notice although the next poll falls due while it is up.
+// requests into the polling, or, with 0, between two polls while nothing waits for a reply (the
+// notice then comes from the port's report itself). The polling must stop by itself instead of
+// polling a dead link, with the one notice although the next poll falls due while it is up.
 template <typename W, typename M>
 LinkLossRow linkLossMonitorRow(const char* name, int pollRequests, M get, LinkLossFit fit) {
     return {name, 1000, [=](LinkLoss& f) {
@@ -57,8 +58,13 @@ LinkLossRow linkLossMonitorRow(const char* name, int pollRequests, M get, LinkLo
                 auto* w = linkLossShown(new W);
                 linkLossClick(w->*get);
                 f.boxes.messages.clear();
-                f.dieAfterMore(pollRequests);
+                if (pollRequests > 0) f.dieAfterMore(pollRequests);
                 linkLossClick(w->cmdRunStop);
+                if (pollRequests == 0) {
+                    f.boxes.messages.clear();
+                    f.active->dieAfter = 0;
+                    f.active->die();
+                }
                 // Run reads "Stop" while the page polls.
                 EXPECT_TRUE(QTest::qWaitFor([w] { return w->cmdRunStop->text() != QLatin1String("Stop"); }, 10000))
                     << "the polling stops";
@@ -75,6 +81,13 @@ TEST_F(LinkLoss, MonitorPollingStopsAtTheLoss) {
         linkLossMonitorRow<frmTrevolant>("analogue positioner monitor", 6, &frmTrevolant::cmdGetFromZR,
                                          linkLossFitTrevolant),
         linkLossMonitorRow<frmZRT>("part-turn monitor", 6, &frmZRT::cmdGetFromZR, linkLossFitPartTurn),
+        linkLossMonitorRow<frmCorvasc>("two-wire network monitor, between polls", 0, &frmCorvasc::cmdGetCorvascFromZR,
+                                       linkLossFitCorvasc),
+        linkLossMonitorRow<frmProfibus>("Profibus monitor, between polls", 0, &frmProfibus::cmdGetFromZR,
+                                        linkLossFitProfibus),
+        linkLossMonitorRow<frmTrevolant>("analogue positioner monitor, between polls", 0, &frmTrevolant::cmdGetFromZR,
+                                         linkLossFitTrevolant),
+        linkLossMonitorRow<frmZRT>("part-turn monitor, between polls", 0, &frmZRT::cmdGetFromZR, linkLossFitPartTurn),
     });
 }
 

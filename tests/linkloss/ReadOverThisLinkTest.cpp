@@ -58,9 +58,7 @@ TEST_F(LinkLoss, EverySendWaitsForAGetOverTheLinkNowUp) {
                                linkLossFitVesk),
         {"torque calibration", {},
          [] {
-             auto* status = new QLabel;
-             auto* w = linkLossShown(new frmTorqueCal(status));
-             status->setParent(w);
+             frmTorqueCal* w = linkLossTorqueCal();
              return std::pair<QAbstractButton*, QAbstractButton*>{w->cmdGet, w->cmdSend};
          }},
     };
