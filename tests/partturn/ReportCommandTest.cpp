@@ -56,14 +56,38 @@ TEST_F(ReportCommand, SavesFirstThenWritesTheReportOfTheSavedFile) {
     EXPECT_TRUE(bytes.endsWith("\r\n"));
 }
 
-TEST_F(ReportCommand, WithoutASavedFileNothingIsWritten) {
-    frmConfigure* page = openPageAndGet();
-    answerDialogs({});
-    click(page->cmdReportExcel);
-    EXPECT_EQ(boxes.texts(), QStringList({"Please Save the current file or a load a file first",
-                                          "Please Save the current file or a load a file first"}));
-    EXPECT_EQ(boxes.fileDialogs.size(), 0u) << "the recorder sees no dialog: the hook answers";
-    EXPECT_FALSE(QFile::exists(csv));
+// The report is only ever about the file its own Save has just written. A Save that is
+// cancelled, refused or fails ends the command: a failure with the one message Save gave, a
+// cancel silently, and never with a report of the file saved or loaded before.
+TEST_F(ReportCommand, WithoutAFileJustSavedNothingIsReported) {
+    const struct {
+        const char* what;
+        bool earlierSave;   // a file was saved before, so the page holds one ready
+        QString ucfAnswer;  // the Save dialog's answer: empty for Cancel
+        QStringList afterPrompt;
+    } cases[] = {
+        {"cancelled, nothing saved before", false, QString(), {}},
+        {"cancelled after an earlier save", true, QString(), {}},
+        {"the file cannot be written, after an earlier save", true, QStringLiteral("/nowhere/at/all/v.ucf"),
+         {QStringLiteral("Error attempting to save UCF data to file")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(ucf);
+        QFile::remove(csv);
+        frmConfigure* page = openPageAndGet();
+        if (c.earlierSave) {
+            answerDialogs({ucf});
+            click(page->cmdSave);
+            ASSERT_TRUE(QFile::exists(ucf));
+            boxes.messages.clear();
+        }
+        answerDialogs({c.ucfAnswer, csv});
+        click(page->cmdReportExcel);
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Please Save the current file or a load a file first")} + c.afterPrompt);
+        EXPECT_FALSE(QFile::exists(csv)) << "no report of the earlier file";
+        delete page;
+    }
 }
 
 TEST_F(ReportCommand, AnUnwritableFileReportsFailureAndACancelNothing) {

@@ -57,6 +57,9 @@ public:
     // collected stops them with its one message, before any question, file dialog or request.
     // Sending also needs the part-turn size list to name a size. True when all is well.
     bool EntriesAccepted(bool sending);
+    // The Save command: true only when it has just written the configuration file now named by
+    // ConfigFilePath. A refusal or a failure has been told once; a cancel says nothing.
+    bool SaveSettingsFile();
     // Gives the limits boxes their number rules and the buttons that read them.
     void attachNumberRules();
     void attachPartTurnRules();

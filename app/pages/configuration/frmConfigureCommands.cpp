@@ -275,17 +275,19 @@ void frmConfigure::cmdLoad_Click() {
 
 // --- Save ---
 
-void frmConfigure::cmdSave_Click() {
-    if (!EntriesAccepted(false)) return;
+void frmConfigure::cmdSave_Click() { SaveSettingsFile(); }
+
+bool frmConfigure::SaveSettingsFile() {
+    if (!EntriesAccepted(false)) return false;
     if (ReadLocalControls() == ConfigureCollect::Outcome::Failed) {
         lblAlert->setText(text(266));
-        return;
+        return false;
     }
     const QString path = chooseUcfFile(platform::FileDialogKind::Save, 198);
     if (path.isEmpty()) {
         lblAlert->setText(text(266));
         SetControlsEnabled(true);
-        return;
+        return false;
     }
     const QString title = QFileInfo(path).fileName();
     lblAlert->setText(text(199));
@@ -299,19 +301,20 @@ void frmConfigure::cmdSave_Click() {
         tell(QStringLiteral("The setting ") + packed.field + QStringLiteral(" does not fit the configuration file."));
         lblAlert->setText(text(266));
         SetControlsEnabled(true);
-        return;
+        return false;
     }
     EEPromDatDefs::UpdateImageChecksums();
     if (!ConfigFile::SaveConfigFile(path)) {
         // The writer has said why; a file that was there is as it was.
         lblAlert->setText(text(266));
         SetControlsEnabled(true);
-        return;
+        return false;
     }
     PageFileSaved = true;
     SessionState::ConfigFileReady = true;
     lblAlert->setText(title + QLatin1Char(' ') + text(265));
     SetControlsEnabled(true);
+    return true;
 }
 
 // --- Send Settings ---

@@ -39,11 +39,10 @@ bool writeReport(const QString& csvPath, const QString& configPath) {
 
 void frmConfigure::cmdReportExcel_Click() {
     configureReportTell(kSaveFirst);
-    cmdSave_Click();
-    if (!SessionState::ConfigFileReady) {
-        configureReportTell(kSaveFirst);
-        return;
-    }
+    // The report is made from the file this Save writes, never from one saved or loaded before:
+    // when Save is cancelled, refused or fails there is nothing to report on. Save has told a
+    // refusal or failure; a cancel is the user's choice.
+    if (!SaveSettingsFile()) return;
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogKind::Save;
     request.title = QStringLiteral("Select Comma Separated Value File to save");
