@@ -309,8 +309,10 @@ TEST_F(DatalogPage, AnEmptyLoggerSavesNothing) {
 
 // --- Load ---
 
-// A log cut short still loads: the page says how many decoded blocks it found and shows what
-// the file holds. A file that is no data log changes nothing and names the file.
+// A log cut short still loads: the page says that it loaded it and how many decoded blocks it
+// found, and shows what the file holds. A file whose header is no data log's, whatever records
+// follow it, and an empty file change nothing: the page keeps the log it showed, and what
+// reaches the actuator afterwards (the stroke constant that clearing writes back) is that log's.
 TEST_F(DatalogPage, ACutLogLoadsWithItsCountAndAForeignFileChangesNothing) {
     const auto page = openPage();
     const QString good = env.filePath(QStringLiteral("good.dfg"));
@@ -325,7 +327,9 @@ TEST_F(DatalogPage, ACutLogLoadsWithItsCountAndAForeignFileChangesNothing) {
     boxes.messages.clear();
     boxes.fileAnswers.push_back(bad);
     click(page->cmdFileLoad);
-    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("File not loaded, please specify a valid .dfg file. Code:0  Valid Block Count:24\nFile: ") + bad});
+    EXPECT_EQ(boxes.texts(),
+              QStringList{QStringLiteral("File loaded, but not a whole data log.  Valid Block Count:24 (a whole log has 25)\nFile: ") + bad});
+    EXPECT_EQ(page->lblStatus->text(), QStringLiteral("File Loaded"));
     EXPECT_EQ(page->txtFileName->text(), bad);
     EXPECT_EQ(BlockDefsAndFuncs::BlockDat.Block[0xC0][1], std::uint8_t(cut[c0 + 1]));
     EXPECT_EQ(BlockDefsAndFuncs::BlockDat.Block[0xF0], DataBlock{}) << "rows the file lacks are empty";
@@ -334,17 +338,42 @@ TEST_F(DatalogPage, ACutLogLoadsWithItsCountAndAForeignFileChangesNothing) {
     const auto shown = page->TorqueDat;
     const auto rowBefore = BlockDefsAndFuncs::BlockDat.Block[0xC0];
     const int typeBefore = GlobalsAndDefs::MainSoftwareType;
-    const QString foreign = env.writeFile(QStringLiteral("notes.dfg"), QByteArray("Sync,rtc\r\n1,2\r\n").repeated(20));
-    boxes.messages.clear();
-    boxes.fileAnswers.push_back(foreign);
-    click(page->cmdFileLoad);
-    ASSERT_EQ(boxes.texts().size(), 1);
-    EXPECT_TRUE(boxes.texts()[0].contains(QLatin1String("It is not a data-log file")));
-    EXPECT_TRUE(boxes.texts()[0].endsWith(foreign));
-    EXPECT_EQ(page->txtFileName->text(), QStringLiteral("No File Selected"));
-    EXPECT_EQ(page->TorqueDat[0].OpenLastPeak, shown[0].OpenLastPeak);
-    EXPECT_EQ(BlockDefsAndFuncs::BlockDat.Block[0xC0], rowBefore);
-    EXPECT_EQ(GlobalsAndDefs::MainSoftwareType, typeBefore);
+    const QString stampBefore = page->lblTimeStamp->text();
+    // Bytes that are no data-log header (a stroke constant of 253 where the log's is 42) before
+    // whole records of the log: decoded blocks do not make the header a data log's.
+    QByteArray junkHeader(DfgFile::kHeaderSize, char(0xFD));
+    const QByteArray foreignBytes = junkHeader + cut.mid(DfgFile::kHeaderSize);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* told;
+    } refused[] = {
+        {"a text file", QByteArray("Sync,rtc\r\n1,2\r\n").repeated(20), "It is not a data-log file"},
+        {"whole records behind a foreign header", foreignBytes, "It is not a data-log file"},
+        {"an empty file", QByteArray(), "too short for a data-log header"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        const QString foreign = env.writeFile(QStringLiteral("foreign.dfg"), c.bytes);
+        boxes.messages.clear();
+        boxes.fileAnswers.push_back(foreign);
+        click(page->cmdFileLoad);
+        ASSERT_EQ(boxes.texts().size(), 1);
+        EXPECT_TRUE(boxes.texts()[0].contains(QLatin1String(c.told))) << boxes.texts()[0].toStdString();
+        EXPECT_TRUE(boxes.texts()[0].endsWith(foreign));
+        EXPECT_EQ(page->txtFileName->text(), QStringLiteral("No File Selected"));
+        EXPECT_EQ(page->TorqueDat[0].OpenLastPeak, shown[0].OpenLastPeak);
+        EXPECT_EQ(BlockDefsAndFuncs::BlockDat.Block[0xC0], rowBefore);
+        EXPECT_EQ(GlobalsAndDefs::MainSoftwareType, typeBefore);
+        EXPECT_EQ(page->lblTimeStamp->text(), stampBefore);
+        EXPECT_EQ(page->txtTimeConst->text(), QStringLiteral("42"));
+    }
+    link.takeRequests();
+    boxes.answers.push_back(MsgResult::Yes);
+    click(page->cmdClear);
+    EXPECT_EQ(link.takeRequests(), (QStringList{QStringLiteral("2B 00 00 00 00"), QStringLiteral("10 00 00 00 00"),
+                                           QStringLiteral("C0 23 2A 00 00"), QStringLiteral("11 00 00 00 00")}))
+        << "the constant of the log shown, never the foreign file's";
 }
 
 // --- Clearing and the stroke constant ---

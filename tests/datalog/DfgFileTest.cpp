@@ -208,6 +208,11 @@ TEST_F(DfgFiles, ForeignFilesAreRefusedNamingTheFile) {
         {"empty", QByteArray(), "It is too short for a data-log header (0 bytes)."},
         {"short header", good.left(100), "It is too short for a data-log header (100 bytes)."},
         {"a text file", QByteArray("Sync,rtc\r\n1,2\r\n").repeated(20), "It is not a data-log file:\n Unexpected Byte in header"},
+        // Records of blocks the pages decode do not make up for a header that is no data log's.
+        {"whole records behind a foreign header", QByteArray(kHeaderSize, char(0xFD)) + good.mid(kHeaderSize),
+         "It is not a data-log file:\n Unexpected Byte in header"},
+        {"a header whose clock fields hold no numbers", QByteArray(good).replace(0, 12, "SYNC-UNKNOWN"),
+         "It is not a data-log file:\n The header starts with no clock numbers."},
     };
     for (const auto& c : cases)
         for (const DfgVariant variant : {DfgVariant::DatalogPage, DfgVariant::EventMonitor}) {
@@ -247,12 +252,12 @@ TEST_F(DfgFiles, DamagedLogsAreReadAsFarAsTheyGo) {
          " Unexpected Byte in header after rtc: 120\n Unexpected Byte in header (should be 0x1A): 32", 25, 154},
         {"LF ends the header", withByte(good, 131, '\n'), DfgVariant::DatalogPage, " Unexpected Byte in header (last byte): 10", 25, 154},
         {"no statistics block", withoutStatistics, DfgVariant::DatalogPage,
-         "File not loaded, please specify a valid .dfg file. Code:0  Valid Block Count:24", 24, 153},
+         "File loaded, but not a whole data log.  Valid Block Count:24 (a whole log has 25)", 24, 153},
         {"cut inside the last record", good.left(good.size() - 5), DfgVariant::DatalogPage,
-         "File not loaded, please specify a valid .dfg file. Code:0  Valid Block Count:24", 24, 153},
+         "File loaded, but not a whole data log.  Valid Block Count:24 (a whole log has 25)", 24, 153},
         {"cut inside the last record, monitor", good.left(good.size() - 5), DfgVariant::EventMonitor, "", 24, 153},
         {"header only", good.left(kHeaderSize), DfgVariant::DatalogPage,
-         "File not loaded, please specify a valid .dfg file. Code:0  Valid Block Count:0", 0, 0},
+         "File loaded, but not a whole data log.  Valid Block Count:0 (a whole log has 25)", 0, 0},
         {"header fault, monitor", withByte(good, 63, ' '), DfgVariant::EventMonitor, " Unexpected Byte in header after Datstr: 32", 25, 154},
         {"unknown block for the monitor", withByte(good, int(firstDecoded), char(0xC8)), DfgVariant::EventMonitor,
          "File not loaded, .dfg file bad data. Code: 200", 0, 129},

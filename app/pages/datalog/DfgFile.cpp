@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <cmath>
 
 #include "app/pages/datalog/DatalogDecode.h"
@@ -33,6 +34,14 @@ QByteArray fitted(const QByteArray& bytes, int width) { return bytes.leftJustifi
 
 QString withFile(const QString& text, const QString& path) {
     return text + QStringLiteral("\nFile: ") + path;
+}
+
+// A Sync or rtc field as the writers make it: 12 digits, or a "-" and 11 digits. Every data-log
+// header starts with two of them; other files' first bytes almost never look like that.
+bool isClockField(const QByteArray& field) {
+    if (field.size() != 12) return false;
+    const qsizetype first = field.startsWith('-') ? 1 : 0;
+    return std::all_of(field.begin() + first, field.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // The leading number of a field, as the fields are written: optional blanks and sign, digits.
@@ -271,11 +280,20 @@ ReadResult ParseDfg(const QByteArray& bytes, const QString& path, DfgVariant var
             c.pointer = {c.rows[std::size_t(n)][1], c.rows[std::size_t(n)][2], c.rows[std::size_t(n)][3]};
         }
     }
-    // A header that fits nowhere and no block the pages decode: some other file, left alone.
-    if (!header.mismatches.isEmpty() && c.validBlockCount == 0)
-        return fail(notValid + QStringLiteral(" It is not a data-log file:\n") + header.mismatches.join(QLatin1Char('\n')));
+    // Some other file, left alone whatever records seem to follow: a header without the clock
+    // numbers a data log starts with, or one that fits nowhere and no block the pages decode.
+    // Nothing of such a file is taken, so none of its bytes can reach the page or the actuator.
+    const bool clockNumbers = isClockField(sync) && isClockField(rtc);
+    if (!clockNumbers || (!header.mismatches.isEmpty() && c.validBlockCount == 0)) {
+        QStringList why = header.mismatches;
+        if (!clockNumbers) why << QStringLiteral(" The header starts with no clock numbers.");
+        return fail(notValid + QStringLiteral(" It is not a data-log file:\n") + why.join(QLatin1Char('\n')));
+    }
+    // A data log cut short (a download that broke off) is loaded as far as it goes, and says so.
     if (variant == DfgVariant::DatalogPage && c.validBlockCount != kRequiredDecodedBlocks)
-        notices << notValid + QStringLiteral(" Code:0  Valid Block Count:%1").arg(c.validBlockCount);
+        notices << QStringLiteral("File loaded, but not a whole data log.  Valid Block Count:%1 (a whole log has %2)")
+                       .arg(c.validBlockCount)
+                       .arg(kRequiredDecodedBlocks);
     result.ok = true;
     if (!notices.isEmpty()) result.message = withFile(notices.join(QLatin1Char('\n')), path);
     return result;

@@ -124,11 +124,13 @@ struct ReadResult {
     DfgContents contents;
 };
 
-// Parses a whole file's bytes; `path` only names the file in messages. A file whose header is
-// intact or whose records hold decoded blocks is read as far as it goes: an unexpected header
-// byte, a part record at the end, a count of decoded blocks other than 25 or (event monitor) a
-// block number it does not know leave a notice and what was read. A file too short for a
-// header, or with a header that fits nowhere and no decoded block, is refused.
+// Parses a whole file's bytes; `path` only names the file in messages. A file whose header is a
+// data log's (it starts with the Sync and rtc numbers) is read as far as it goes: an
+// unexpected header byte, a part record at the end, a count of decoded blocks other than 25
+// (told as a file loaded in part) or (event monitor) a block number it does not know leave a
+// notice and what was read. A file too short for a header, a header without the clock
+// numbers, or one that fits nowhere with no decoded block behind it, is refused, whatever
+// records follow.
 ReadResult ParseDfg(const QByteArray& bytes, const QString& path, DfgVariant variant);
 ReadResult ReadDfgFile(const QString& path, DfgVariant variant);
 
