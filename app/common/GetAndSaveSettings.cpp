@@ -21,11 +21,17 @@ bool ReportHasZRTModule = false;
 std::array<QString, 8> IdCodes;
 QString UserNotes;
 QString ManufacturingData;
+std::array<TextAreaRead, 8> IdCodesRead;
+TextAreaRead UserNotesRead;
+TextAreaRead ManufacturingRead;
 
 void resetFetchedTexts() {
     IdCodes.fill(QString());
     UserNotes.clear();
     ManufacturingData.clear();
+    IdCodesRead.fill(TextAreaRead{});
+    UserNotesRead = {};
+    ManufacturingRead = {};
 }
 
 void reset() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -53,6 +54,18 @@ extern QString UserNotes;
 // Manufacturing data (nameplate text): image 188 up to the first 0xFF, at most to 253, and ".";
 // "..." after FetchActuatorConfig and "[NO DATA FOUND]" after FetchEEPROMStrings when empty.
 extern QString ManufacturingData;
+
+// What each text above was made from, set with the texts by every fetch or configuration-file
+// load: the bytes of its area in the image (16, 48 and 66 bytes) and the text as first made. A
+// text that still equals its `text` has not been changed since, and can go back to the actuator
+// as exactly the bytes it was read from.
+struct TextAreaRead {
+    QString text;
+    QByteArray bytes;
+};
+extern std::array<TextAreaRead, 8> IdCodesRead;
+extern TextAreaRead UserNotesRead;
+extern TextAreaRead ManufacturingRead;
 
 void resetFetchedTexts();
 

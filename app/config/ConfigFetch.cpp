@@ -70,6 +70,22 @@ void readManufacturingData(const QString& whenEmpty) {
     GetAndSaveSettings::ManufacturingData = s.size() > 1 ? UtilityFuncs::Printable(s) : whenEmpty;
 }
 
+QByteArray imageBytes(std::int16_t start, std::uint8_t n) {
+    return QByteArray(reinterpret_cast<const char*>(EEPromDatDefs::EEPROMImage.data()) + start, n);
+}
+
+// Each text beside the bytes it was made from, so that an unchanged text can be written back
+// exactly as it was read.
+void keepTextAreas() {
+    using namespace GetAndSaveSettings;
+    for (int k = 0; k < int(IdCodes.size()); ++k) {
+        const auto start = std::int16_t(kIdCodesStart + kIdCodeLength * k);
+        IdCodesRead[std::size_t(k)] = {IdCodes[std::size_t(k)], imageBytes(start, kIdCodeLength)};
+    }
+    UserNotesRead = {UserNotes, imageBytes(kUserNotesStart, kUserNotesLength)};
+    ManufacturingRead = {ManufacturingData, imageBytes(kManufacturingStart, kManufacturingLength)};
+}
+
 // Unread input is dropped before the first request, so nothing left on the line from before is
 // taken for an answer. Only the link in use is asked: on the IrDA link the serial link window is
 // not loaded (that would open its port) just to empty it.
@@ -130,4 +146,5 @@ std::int16_t FetchEEPROMStrings() {
 void ReadImageTexts(const QString& whenEmpty) {
     readIdAndNotes();
     readManufacturingData(whenEmpty);
+    keepTextAreas();
 }

@@ -12,8 +12,10 @@
 
 #include "app/common/CommDef.h"
 #include "app/common/GetAndSaveSettings.h"
+#include "app/common/EEPromDatDefs.h"
 #include "app/common/UserDefs.h"
 #include "app/comms/CommsLinks.h"
+#include "app/config/ConfigFetch.h"
 #include "app/pages/monitor/dlgOperatorNotes.h"
 #include "platform/Printing.h"
 #include "sim/ActuatorSim.h"
@@ -76,6 +78,18 @@ protected:
             GetAndSaveSettings::IdCodes[std::size_t(i)] = QStringLiteral("CODE-%1").arg(i) + QString(11, '.');
         GetAndSaveSettings::UserNotes = QStringLiteral("Inlet valve 7") + QString(36, '.');
         GetAndSaveSettings::ManufacturingData = QStringLiteral("Built 2024 line 3.");
+        GetAndSaveSettings::SettingsLoaded = true;
+    }
+    // A configuration read from an image whose text areas hold the pattern except where `areas`
+    // (start address, bytes) say otherwise: the texts are made of the image as every fetch and
+    // configuration-file load makes them. The actuator's EEPROM keeps its pattern, so each byte
+    // a Send writes shows.
+    static void readTexts(std::initializer_list<std::pair<int, QByteArray>> areas) {
+        auto& image = EEPromDatDefs::EEPROMImage;
+        for (int i = 0; i < int(image.size()); ++i) image[std::size_t(i)] = pattern(i);
+        for (const auto& [start, bytes] : areas)
+            for (int k = 0; k < bytes.size(); ++k) image[std::size_t(start + k)] = std::uint8_t(bytes[k]);
+        ReadImageTexts(QStringLiteral("..."));
         GetAndSaveSettings::SettingsLoaded = true;
     }
     static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
@@ -207,17 +221,76 @@ TEST_F(OperatorNotes, AnEmptyBoxIsNamedBeforeTheQuestionAndNothingIsSent) {
     }
 }
 
-// A fetched code is stored as its 16 bytes and a dot; sent unedited it stays in its own area.
-TEST_F(OperatorNotes, AnUneditedFetchedCodeIsWrittenWithinItsSixteenBytes) {
-    fetchedTexts();
-    const auto d = open("Wizard");
-    ASSERT_EQ(d->txtIDCodeVal[3]->text().size(), 17);
-    click(d->chkSend[3]);
-    boxes.answers = {MsgResult::Yes};
-    click(d->cmdSetIDCodes);
-    EXPECT_EQ(boxes.texts(), QStringList{kHardwareQuestion});
-    EXPECT_EQ(eeprom(60, 16), QByteArray("CODE-3") + QByteArray(10, '.'));
-    EXPECT_TRUE(changedOutside({{60, 16}}).empty()) << "code 4's area (76 on) keeps its bytes";
+// A text read from the actuator shows without its padding and end mark. Sent unedited, it goes
+// back byte for byte as it was read: its bytes and the NUL or 0xFF after them, whichever the
+// actuator held, and no byte beyond; closing leaves the shared texts as they were read. Once
+// edited it is written with the area's own terminator.
+TEST_F(OperatorNotes, AReadTextGoesBackAsItWasReadUnlessEdited) {
+    const auto idCode = [](int i) {
+        return [i](dlgOperatorNotes& d) -> QAbstractButton* {
+            click(d.chkSend[std::size_t(i)]);
+            return d.cmdSetIDCodes;
+        };
+    };
+    const auto notes = [](dlgOperatorNotes& d) -> QAbstractButton* { return d.cmdSend; };
+    const auto manufacturing = [](dlgOperatorNotes& d) -> QAbstractButton* { return d.cmdSetManufacturing; };
+    const auto box = [](dlgOperatorNotes& d, int start) -> QString {
+        if (start == 140) return d.operatorNoteText();
+        if (start == 188) return d.txtManufacturingInfo->text();
+        return d.txtIDCodeVal[std::size_t((start - 12) / 16)]->text();
+    };
+    const QByteArray nul(1, '\0');
+    const QByteArray erased(1, '\xFF');
+    const struct {
+        const char* what;
+        int start;
+        QByteArray read;  // the area's first bytes as read; the rest keeps the pattern
+        QString shown;
+        std::function<QAbstractButton*(dlgOperatorNotes&)> send;
+        QString typed;     // typed over the box before sending, when not empty
+        QByteArray written;  // the bytes from `start` that reach the actuator
+    } cases[] = {
+        {"ID code ended by a NUL, old bytes after it", 44, "CODE-2" + nul, "CODE-2", idCode(2), {}, "CODE-2" + nul},
+        {"ID code padded with erased bytes", 92, "MB-7" + erased.repeated(12), "MB-7", idCode(5), {}, "MB-7" + erased},
+        {"ID code of sixteen characters", 124, "0123456789ABCDEF", "0123456789ABCDEF", idCode(7), {}, "0123456789ABCDEF"},
+        {"notes with their end mark", 140, "Inlet valve 7" + erased + nul.repeated(34), "Inlet valve 7", notes, {},
+         "Inlet valve 7" + erased},
+        {"notes padded with NULs", 140, "Pump 3" + nul.repeated(42), "Pump 3", notes, {}, "Pump 3" + nul},
+        {"notes of 48 characters, no end mark", 140, letters(48).toLatin1(), letters(48), notes, {}, letters(48).toLatin1()},
+        {"manufacturing data with a control byte in it", 188, "SN\x01" "4711" + nul + erased.repeated(58), "SN.4711",
+         manufacturing, {}, "SN\x01" "4711" + nul},
+        {"edited notes take the end mark", 140, "Inlet valve 7" + nul.repeated(35), "Inlet valve 7", notes,
+         QStringLiteral("Inlet valve 7 ok"), "Inlet valve 7 ok" + erased},
+        {"an edited ID code takes the NUL", 92, "MB-7" + erased.repeated(12), "MB-7", idCode(5), QStringLiteral("MB-8"),
+         "MB-8" + nul},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < sim::ActuatorModel::kEepromSize; ++i) sim.model().eeprom[std::size_t(i)] = pattern(i);
+        boxes.messages.clear();
+        readTexts({{c.start, c.read}});
+        const auto idCodes = GetAndSaveSettings::IdCodes;
+        const QString userNotes = GetAndSaveSettings::UserNotes;
+        const QString manufacturingData = GetAndSaveSettings::ManufacturingData;
+        const auto d = open("Wizard");
+        EXPECT_EQ(box(*d, c.start).toStdString(), c.shown.toStdString());
+        QAbstractButton* send = c.send(*d);
+        if (!c.typed.isEmpty()) {
+            if (c.start == 140) d->setOperatorNoteText(c.typed);
+            else d->txtIDCodeVal[std::size_t((c.start - 12) / 16)]->setText(c.typed);
+        }
+        boxes.answers = {MsgResult::Yes};
+        click(send);
+        EXPECT_EQ(boxes.texts().size(), 1) << boxes.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(eeprom(c.start, int(c.written.size())).toHex(' '), c.written.toHex(' '));
+        EXPECT_TRUE(changedOutside({{c.start, int(c.written.size())}}).empty()) << "no byte beyond the text's end";
+        click(d->OKButton);
+        if (c.typed.isEmpty()) {
+            EXPECT_EQ(GetAndSaveSettings::IdCodes, idCodes);
+            EXPECT_EQ(GetAndSaveSettings::UserNotes, userNotes);
+            EXPECT_EQ(GetAndSaveSettings::ManufacturingData, manufacturingData);
+        }
+    }
 }
 
 TEST_F(OperatorNotes, SendingIdCodesWithoutATickAsksNothingAndSendsNothing) {
@@ -270,11 +343,13 @@ TEST_F(OperatorNotes, UserNotesAreWrittenWithTheEndMark) {
     EXPECT_EQ(boxes.messages[0].title, QStringLiteral("Warning - About to modify Actuator User Notes!"));
 }
 
-TEST_F(OperatorNotes, NotesOverTheLimitAreRefusedWithTheirLength) {
-    fetchedTexts();  // the fetched notes: 48 bytes and a dot
+// Read notes of 48 characters go back as they were read; changed, they are over the limit.
+TEST_F(OperatorNotes, ChangedNotesOverTheLimitAreRefusedWithTheirLength) {
+    readTexts({{140, letters(48).toLatin1()}});
     const auto d = open("End User");
+    d->setOperatorNoteText(letters(47) + QLatin1Char('!'));
     click(d->cmdSend);
-    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Note length is 49 (limit is 47)")});
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Note length is 48 (limit is 47)")});
     EXPECT_TRUE(link.written.isEmpty());
     EXPECT_TRUE(d->isEnabled());
 }

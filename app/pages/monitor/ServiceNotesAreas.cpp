@@ -1,5 +1,8 @@
 #include "app/pages/monitor/ServiceNotesAreas.h"
 
+#include <algorithm>
+
+#include "app/common/UtilityFuncs.h"
 #include "platform/AnsiText.h"
 
 namespace ServiceNotesAreas {
@@ -12,6 +15,15 @@ constexpr QChar kNotesEnd{0xFF};  // code page 1252 byte 0xFF
 QString nulEnded(const QString& text, int room) {
     if (text.size() >= room) return text.left(room);
     return text + kNul;
+}
+
+// Where a read text ends: the first NUL or 0xFF byte, or the end of the room.
+qsizetype textEnd(const QByteArray& room) {
+    for (qsizetype i = 0; i < room.size(); ++i) {
+        const auto b = std::uint8_t(room[i]);
+        if (b == 0x00 || b == 0xFF) return i;
+    }
+    return room.size();
 }
 
 }  // namespace
@@ -30,5 +42,15 @@ AreaWrite manufacturingWrite(const QString& text) {
 }
 
 QByteArray bytesOf(const AreaWrite& write) { return platform::toAnsi(write.text); }
+
+QString shownText(const ReadArea& read) {
+    return UtilityFuncs::Printable(platform::fromAnsi(read.room.left(textEnd(read.room))));
+}
+
+std::optional<AreaWrite> readBack(const std::optional<ReadArea>& read, const QString& box) {
+    if (!read || box != shownText(*read)) return std::nullopt;
+    const qsizetype end = std::min(textEnd(read->room) + 1, read->room.size());
+    return AreaWrite{read->start, platform::fromAnsi(read->room.left(end))};
+}
 
 }  // namespace ServiceNotesAreas

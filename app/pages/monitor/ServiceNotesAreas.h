@@ -43,4 +43,20 @@ AreaWrite manufacturingWrite(const QString& text);
 // The bytes the writer sends for a write: its text in code page 1252, one byte per character.
 QByteArray bytesOf(const AreaWrite& write);
 
+// An area as it was read from the actuator or a configuration file: the bytes of its whole room.
+struct ReadArea {
+    int start = 0;
+    QByteArray room;
+};
+
+// The text of a read area as the dialog shows it: the bytes before the first NUL or 0xFF (a
+// terminator, the notes' end mark, padding or erased bytes), each byte outside 32..126 as ".".
+QString shownText(const ReadArea& read);
+
+// When a box still shows the text read from its area, the write that puts that text back byte
+// for byte: its bytes and the NUL or 0xFF after them, as read (nothing more when the text fills
+// the room), so the area holds afterwards what it held. Nothing when the box has been changed:
+// its text is then written by the area's rule.
+std::optional<AreaWrite> readBack(const std::optional<ReadArea>& read, const QString& box);
+
 }  // namespace ServiceNotesAreas

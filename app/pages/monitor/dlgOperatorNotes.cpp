@@ -111,6 +111,24 @@ bool confirmHardwareWrite() {
                   1) == MsgResult::Yes;
 }
 
+// The text a box shows for a shared text. A text still as it was read shows without its filler,
+// and `kept` holds the area's bytes for sending it back unchanged; a text changed since (in an
+// earlier opening of the dialog) shows as it is.
+QString shownFor(const QString& text, const GetAndSaveSettings::TextAreaRead& read, int start, int room,
+                 std::optional<Areas::ReadArea>& kept) {
+    kept.reset();
+    if (text != read.text || read.bytes.size() != room) return text;
+    kept = Areas::ReadArea{start, read.bytes};
+    return Areas::shownText(*kept);
+}
+
+// A box that still shows what was read leaves its shared text as it was read; any other box's
+// text becomes the shared text.
+void storeFrom(QString& text, const QString& box, const std::optional<Areas::ReadArea>& read) {
+    if (read && box == Areas::shownText(*read)) return;
+    text = box;
+}
+
 bool mayWriteHardwareInfo() {
     const QString& type = UserDefs::CurrentUserType;
     return type == QLatin1String(UserDefs::kWizardType) || type == QLatin1String(UserDefs::kServiceUser);
@@ -242,15 +260,21 @@ void dlgOperatorNotes::ApplyUserAccess() {
 }
 
 void dlgOperatorNotes::ShowTextAreas() {
-    for (std::size_t i = 0; i < txtIDCodeVal.size(); ++i) txtIDCodeVal[i]->setText(GetAndSaveSettings::IdCodes[i]);
-    setOperatorNoteText(GetAndSaveSettings::UserNotes);
-    txtManufacturingInfo->setText(GetAndSaveSettings::ManufacturingData);
+    using namespace GetAndSaveSettings;
+    for (std::size_t i = 0; i < txtIDCodeVal.size(); ++i) {
+        const int start = Areas::kIdCodeFirst + Areas::kIdCodeRoom * int(i);
+        txtIDCodeVal[i]->setText(shownFor(IdCodes[i], IdCodesRead[i], start, Areas::kIdCodeRoom, idCodesRead_[i]));
+    }
+    setOperatorNoteText(shownFor(UserNotes, UserNotesRead, Areas::kUserNotesStart, Areas::kUserNotesRoom, notesRead_));
+    txtManufacturingInfo->setText(shownFor(ManufacturingData, ManufacturingRead, Areas::kManufacturingStart,
+                                           Areas::kManufacturingRoom, manufacturingRead_));
 }
 
 void dlgOperatorNotes::StoreTextAreas() {
-    for (std::size_t i = 0; i < txtIDCodeVal.size(); ++i) GetAndSaveSettings::IdCodes[i] = txtIDCodeVal[i]->text();
-    GetAndSaveSettings::UserNotes = operatorNoteText();
-    GetAndSaveSettings::ManufacturingData = txtManufacturingInfo->text();
+    using namespace GetAndSaveSettings;
+    for (std::size_t i = 0; i < txtIDCodeVal.size(); ++i) storeFrom(IdCodes[i], txtIDCodeVal[i]->text(), idCodesRead_[i]);
+    storeFrom(UserNotes, operatorNoteText(), notesRead_);
+    storeFrom(ManufacturingData, txtManufacturingInfo->text(), manufacturingRead_);
 }
 
 void dlgOperatorNotes::done(int result) {
@@ -289,7 +313,8 @@ void dlgOperatorNotes::cmdSetIDCodes_Click() {
     for (int i = 0; i < Areas::kIdCodeCount; ++i) {
         const auto k = std::size_t(i);
         if (!chkSend[k]->isChecked()) continue;
-        if (!sendArea(Areas::idCodeWrite(i, txtIDCodeVal[k]->text()))) {
+        const QString code = txtIDCodeVal[k]->text();
+        if (!sendArea(Areas::readBack(idCodesRead_[k], code).value_or(Areas::idCodeWrite(i, code)))) {
             MsgBox(kWriteFailed, MsgButtons::Ok, kTitle);
             return;
         }
@@ -300,7 +325,8 @@ void dlgOperatorNotes::cmdSend_Click() {
     if (!LinkGate::PassToSend(LinkGate::Read::Settings)) return;
     const BusyWhileSending busy(this);
     const QString notes = operatorNoteText();
-    const std::optional<Areas::AreaWrite> write = Areas::userNotesWrite(notes);
+    std::optional<Areas::AreaWrite> write = Areas::readBack(notesRead_, notes);
+    if (!write) write = Areas::userNotesWrite(notes);
     if (!write) {
         MsgBox(QStringLiteral("Note length is ") + QString::number(notes.size()) + QStringLiteral(" (limit is ") +
                    QString::number(Areas::kUserNotesMaxChars) + QLatin1Char(')'),
@@ -320,7 +346,9 @@ void dlgOperatorNotes::cmdSetManufacturing_Click() {
     if (refuseEmptyBox(Frame1->title(), txtManufacturingInfo->text(), kManufacturingTyped)) return;
     const BusyWhileSending busy(this);
     if (!confirmHardwareWrite()) return;
-    if (!sendArea(Areas::manufacturingWrite(txtManufacturingInfo->text()))) MsgBox(kWriteFailed, MsgButtons::Ok, kTitle);
+    const QString text = txtManufacturingInfo->text();
+    if (!sendArea(Areas::readBack(manufacturingRead_, text).value_or(Areas::manufacturingWrite(text))))
+        MsgBox(kWriteFailed, MsgButtons::Ok, kTitle);
 }
 
 QString dlgOperatorNotes::reportText() const {

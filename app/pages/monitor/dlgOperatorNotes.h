@@ -7,6 +7,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <array>
+#include <optional>
+
+#include "app/pages/monitor/ServiceNotesAreas.h"
 
 // The service-notes dialog, shown modally by the configuration page:
 //     dlgOperatorNotes dialog(parent);
@@ -15,6 +18,9 @@
 // the shared texts of the last fetch, writes each area to the actuator's EEPROM on request, and
 // copies what its boxes hold back into the shared texts when it closes, whether or not anything
 // was sent. Sending changes neither the shared texts nor the configuration image.
+// A text still as it was read shows without its padding and end mark, and a box left showing it
+// writes the area's bytes back exactly as they were read; what the user types is written with
+// the area's terminator.
 class dlgOperatorNotes : public QDialog {
     Q_OBJECT
 public:
@@ -71,4 +77,8 @@ private:
     void checkNoteLength();
 
     QString acceptedNote_;  // the notes' last text within the typing rule
+    // The areas whose boxes were filled from the bytes they were read from.
+    std::array<std::optional<ServiceNotesAreas::ReadArea>, 8> idCodesRead_{};
+    std::optional<ServiceNotesAreas::ReadArea> notesRead_;
+    std::optional<ServiceNotesAreas::ReadArea> manufacturingRead_;
 };
