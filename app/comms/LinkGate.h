@@ -32,7 +32,7 @@ bool PassToSend(Read what);
 // That message.
 QString ReadBeforeSendingText();
 
-// A new log-in: nothing has been read over the link it brings up.
+// A new log-in, or a new modem call: nothing has been read over the link it brings up.
 void reset();
 
 }  // namespace LinkGate

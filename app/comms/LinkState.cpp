@@ -76,6 +76,10 @@ long long WaitedSinceLossMs() { return Lost() ? platform::RequestedWaitMs() - st
 void Clear() {
     state() = State{};
     LinkGate::reset();
+    // What the last link said of itself ends with it: whether the serial port led to the USB
+    // adaptor, and the IrDA link's status text. The new link's log-in sets them anew.
+    CommDef::UsbIrdaMode = false;
+    CommDef::IrDAStatusText.clear();
     platform::NextUserAction();
 }
 

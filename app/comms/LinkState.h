@@ -52,7 +52,9 @@ int RefusedSinceLoss();
 // how long the command that met the loss went on waiting, on the program's own account.
 long long WaitedSinceLossMs();
 
-// A new log-in: the link it brings up starts whole, and nothing has been read over it.
+// A new log-in: the link it brings up starts whole, nothing has been read over it, and nothing
+// of the link before it (its adaptor mode, its status text) is left to decide what this one does
+// or says.
 void Clear();
 void reset();
 

@@ -13,6 +13,7 @@
 #include "app/comms/CommsLineEvents.h"
 #include "app/comms/CommsLinks.h"
 #include "app/comms/CoreExchange.h"
+#include "app/comms/LinkGate.h"
 #include "app/comms/LinkState.h"
 #include "app/comms/ModemDialling.h"
 #include "app/links/CommsLogView.h"
@@ -766,7 +767,12 @@ void Comms::ProcessModemMsg(const QByteArray& message) {
     const ModemDialling::WordAction action = ModemDialling::ActionForWord(ModemDialling::ResultWord(message));
     log().AppendText(action.logLine);
     if (action.setsStatus) setStatus(action.statusText, action.statusColour);
-    if (action.connects) callUp_ = true;
+    // A new call is a new link: what was read over an earlier one (the number dialled may reach
+    // another actuator) is not sent over this one.
+    if (action.connects) {
+        callUp_ = true;
+        LinkGate::reset();
+    }
     // A call that dropped while someone is logged in over it (not one the user hung up, which
     // clears callUp_ first) ends the link: whatever answers a new call is reached only through
     // the next log-in, which identifies it, so no redial follows it. Any other lost carrier ends

@@ -558,6 +558,13 @@ void frmConnect::SaveConnectSettings(platform::SettingsReport how) {
 
 void frmConnect::appendStatus(const QString& text) { lblStatus->setText(lblStatus->text() + kCrLf + text); }
 
+void frmConnect::showLogInSucceeded() {
+    QStringList lines = lblStatus->text().split(kCrLf);
+    if (lines.contains(LangText[35])) return;
+    lines.insert(std::min<qsizetype>(1, lines.size()), LangText[35]);  // under the user's name
+    lblStatus->setText(lines.join(kCrLf));
+}
+
 void frmConnect::enableControls(bool enabled) {
     // The controls, not the window: a disabled window would disable the message boxes and the
     // explorer that Log In opens over it.
@@ -638,8 +645,12 @@ bool frmConnect::logIn() {
     // The new link starts whole; it is identified below before anything is written to it.
     LinkState::Clear();
 
-    lblStatus->setText(userNameLine() + kCrLf + LangText[35] + kCrLf + kUserTypeLine + UserDefs::CurrentUserType);
-    switch (selectedMode()) {
+    // A modem log-in has its call still to bring up: it says that it succeeded only once the
+    // actuator or the tool answers over the call.
+    const int mode = selectedMode();
+    lblStatus->setText(userNameLine() + kCrLf + kUserTypeLine + UserDefs::CurrentUserType);
+    if (mode != 2) showLogInSucceeded();
+    switch (mode) {
     case 1: return logInSerialIrDA();
     case 2: return logInModem();
     case 3: return logInUsbIrDA();
@@ -663,7 +674,8 @@ bool frmConnect::logInSerialIrDA() {
     ShowMessageDialog(QStringLiteral("Attempting to connect..."), QStringLiteral("IrDA link Initiated"),
                       IrDAAlertSeconds());
     if (!waitForIrDALink()) return false;
-    appendStatus(CommDef::IrDAStatusText);
+    // The log-in cleared the text: what it holds now the link reported in this wait.
+    appendStatus(CommDef::IrDAStatusText.isEmpty() ? kNoIrDADevice : CommDef::IrDAStatusText);
     if (!SessionState::SettingToolLink) return true;
 
     if (!showSettingToolExplorer(false)) return false;
@@ -700,10 +712,9 @@ bool frmConnect::logInModem() {
     CommDef::LinkMode = 2;
     QPointer<frmConnect> self(this);
     // Requests reach the actuator or the setting tool only over a call; without one they would
-    // go to the modem itself and only time out. (With UsbIrdaMode still set from an earlier USB
-    // IrDA log-in, the serial link window takes the port as the adaptor's: no modem to call.)
-    bool callUp = CommDef::UsbIrdaMode;
-    if (!callUp && !waitForModemCall(callUp)) return false;
+    // go to the modem itself and only time out.
+    bool callUp = false;
+    if (!waitForModemCall(callUp)) return false;
     // The user left the wait with Log Out, which follows; or the link went during it, which its
     // one message and the status's lost-link lines report: nothing more to try or to say.
     if (logOutAfterLogIn_ || LinkState::Lost()) return true;
@@ -716,6 +727,7 @@ bool frmConnect::logInModem() {
         const bool toolAnswered = callUp && CommFuncs::ReadToolFormat();
         if (!self) return false;
         if (toolAnswered) {
+            showLogInSucceeded();
             if (!showSettingToolExplorer(false)) return false;
         } else {
             message(kToolUnreachable);
@@ -810,10 +822,12 @@ bool frmConnect::probeActuatorVersion() {
     QPointer<frmConnect> self(this);
     CommFuncs::GetSoftwareVersion();
     if (!self) return false;
-    if (GlobalsAndDefs::MainSoftwareType != 0)
+    if (GlobalsAndDefs::MainSoftwareType != 0) {
+        showLogInSucceeded();
         appendStatus(connectModeLines(LangText[38]) + kCrLf + withoutAccessKeys(LangText[27]));
-    else
+    } else {
         lblStatus->setText(kCommsError);
+    }
     return true;
 }
 

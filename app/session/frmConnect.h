@@ -57,6 +57,8 @@ public:
     static int IrDAAlertSeconds(int waitMs = IrDAConnectWaitMs);
     // The status line's last line while a serial IrDA log-in waits for the link.
     static QString IrDAWaitLine(int secondsLeft, const QString& linkStatus);
+    // The serial IrDA log-in's last status line when the link reported nothing in its wait.
+    static inline const QString kNoIrDADevice = QStringLiteral("No IrDA device found");
 
     bool isLoaded() const { return loaded_; }
     // The choices the settings save stores.
@@ -141,6 +143,8 @@ private:
     void setDongleCaptions(const char* first, const char* second, const char* third);
     void lightMainMenuLink(bool lit);
     void appendStatus(const QString& text);
+    // Puts the line that the log-in succeeded under the user's name, once.
+    void showLogInSucceeded();
     void showLinkLost();
     // The status's line naming the logged-in user.
     static QString userNameLine();

@@ -463,7 +463,8 @@ TEST_F(ModemLogIn, TheWaitForTheCallEndsAtALostLinkOrAtLogOut) {
         if (c.pullOut) {
             EXPECT_TRUE(LinkState::Lost());
             EXPECT_EQ(boxes.texts(), QStringList{LinkState::NoticeText()});
-            QStringList expected = userLines("alice", kEndUser);
+            // The log-in failed: no line says that it succeeded.
+            QStringList expected{QStringLiteral("User: alice"), QStringLiteral("User Type: End User")};
             expected << "Connect Mode: OFFLINE" << "Port: COM3"
                      << QStringLiteral("LINK LOST: ") + LinkState::LostReason() << "Log In again to reconnect.";
             EXPECT_EQ(lines(w.lblStatus), expected);
@@ -488,7 +489,8 @@ TEST_F(ModemLogIn, ToASilentSettingToolGoesOffLine) {
     EXPECT_EQ(CommDef::ConnectMode, 0);
     EXPECT_EQ(serialWindow(), nullptr) << "the off-line option unloaded the link window";
     EXPECT_EQ(CommDef::DialString, QStringLiteral("ATDT0123456")) << "from the stored dial command";
-    QStringList expected = userLines("bob", kService);
+    // The tool was not reached: no line says that the log-in succeeded.
+    QStringList expected{QStringLiteral("User: bob"), QStringLiteral("User Type: ") + kService};
     expected << "Connect Mode: On Line - Modem Connect" << "Port: COM3" << "Connect Mode: OFFLINE";
     EXPECT_EQ(lines(w.lblStatus), expected);
 }
@@ -511,16 +513,24 @@ TEST_F(ModemToolLogIn, OverACallTheExplorerShowsAndTheWindowGoesOffLine) {
 
 // --- Across log-ins ---
 
-TEST_F(LogInLink, OnlyTheSettingsSaveClearsTheUsbFlag) {
+// The USB adaptor's mode ends with its link: a modem log-in after a USB IrDA one and a Log Out
+// talks to the modem (its load initialises it, its dial panel shows), and the settings save
+// stores the modem choice.
+TEST_F(LogInLink, AModemLogInAfterAUsbIrDAOneTakesThePortAsTheModem) {
     runOnPort(actuator);
+    frmConnect::ModemCallWaitMs = 300;
     frmConnect& w = openWith(3, false);
     logIn(0, QStringLiteral("Secret1"));
     ASSERT_TRUE(CommDef::UsbIrdaMode);
     w.cmdLogout->click();
     w.optMode[2]->click();
     logIn(0, QStringLiteral("Secret1"));
-    EXPECT_TRUE(CommDef::UsbIrdaMode);
+    EXPECT_FALSE(CommDef::UsbIrdaMode);
     EXPECT_EQ(CommDef::LinkMode, 2);
+    ASSERT_NE(serialWindow(), nullptr);
+    EXPECT_TRUE(serialWindow()->cmdDial->isVisible()) << "the modem's dial panel";
+    EXPECT_EQ(serialWindow()->lblStatus[1]->text(), QStringLiteral("MODEM NOT FOUND")) << "the modem was initialised";
+    EXPECT_EQ(w.lblStatus->text(), QStringLiteral("IrDA Communications Error")) << "no call came up";
     w.lblMain->clicked();  // the save
     EXPECT_FALSE(CommDef::UsbIrdaMode);
     EXPECT_EQ(stored("ConnectMode"), QStringLiteral("2"));

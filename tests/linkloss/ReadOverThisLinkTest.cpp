@@ -5,6 +5,8 @@
 #include <QPushButton>
 
 #include "app/comms/LinkGate.h"
+#include "app/comms/ModemDialling.h"
+#include "app/links/Comms.h"
 #include "app/pages/configuration/frmConfigure.h"
 #include "app/pages/configuration/frmZRT.h"
 #include "app/pages/datalog/frmTorqueProfile.h"
@@ -37,6 +39,31 @@ ReadOverThisLinkRow readRow(const char* name, G get, S send, LinkLossFit fit = {
             }};
 }
 
+ReadOverThisLinkRow torqueCalibrationRow() {
+    return {"torque calibration", {}, [] {
+                frmTorqueCal* w = linkLossTorqueCal();
+                return std::pair<QAbstractButton*, QAbstractButton*>{w->cmdGet, w->cmdSend};
+            }};
+}
+
+// On a link over which nothing has been read, the Send refuses with one message, before any
+// question, and sends nothing; after a Get over this link it goes ahead (its question is asked).
+void expectSendWaitsForAGet(DyingLink& link, MsgBoxRecorder& boxes, QAbstractButton* get, QAbstractButton* send) {
+    boxes.messages.clear();
+    boxes.answers.assign(4, platform::MsgResult::Yes);
+    const int writesBefore = link.writes;
+    linkLossClick(send);
+    EXPECT_EQ(boxes.texts(), QStringList{LinkGate::ReadBeforeSendingText()}) << "one message, before any question";
+    EXPECT_EQ(link.writes, writesBefore) << "nothing is sent";
+
+    linkLossClick(get);
+    boxes.messages.clear();
+    boxes.answers.assign(4, platform::MsgResult::Yes);
+    linkLossClick(send);
+    EXPECT_FALSE(boxes.texts().contains(LinkGate::ReadBeforeSendingText()));
+    EXPECT_GT(link.writes, writesBefore) << "the Send went out";
+}
+
 TEST_F(LinkLoss, EverySendWaitsForAGetOverTheLinkNowUp) {
     const std::vector<ReadOverThisLinkRow> rows{
         readRow<frmConfigure>("configuration", &frmConfigure::cmdGetFromZR, &frmConfigure::cmdSendToZR),
@@ -56,11 +83,7 @@ TEST_F(LinkLoss, EverySendWaitsForAGetOverTheLinkNowUp) {
                               linkLossFitTrevolant),
         readRow<frmVeskOption>("fieldbus option", &frmVeskOption::cmdGetFromZR, &frmVeskOption::cmdSendToZR,
                                linkLossFitVesk),
-        {"torque calibration", {},
-         [] {
-             frmTorqueCal* w = linkLossTorqueCal();
-             return std::pair<QAbstractButton*, QAbstractButton*>{w->cmdGet, w->cmdSend};
-         }},
+        torqueCalibrationRow(),
     };
     link.dieAfter = 1 << 30;  // the link stays whole
     for (const ReadOverThisLinkRow& row : rows) {
@@ -77,20 +100,7 @@ TEST_F(LinkLoss, EverySendWaitsForAGetOverTheLinkNowUp) {
 
         // A new log-in: the settings shown are the earlier link's.
         LinkState::Clear();
-        boxes.messages.clear();
-        boxes.answers.assign(4, platform::MsgResult::Yes);
-        const int writesBefore = link.writes;
-        linkLossClick(send);
-        EXPECT_EQ(boxes.texts(), QStringList{LinkGate::ReadBeforeSendingText()}) << "one message, before any question";
-        EXPECT_EQ(link.writes, writesBefore) << "nothing is sent";
-
-        // Read again over this link: the Send goes ahead (its question is asked).
-        linkLossClick(get);
-        boxes.messages.clear();
-        boxes.answers.assign(4, platform::MsgResult::Yes);
-        linkLossClick(send);
-        EXPECT_FALSE(boxes.texts().contains(LinkGate::ReadBeforeSendingText()));
-        EXPECT_GT(link.writes, writesBefore) << "the Send went out";
+        expectSendWaitsForAGet(link, boxes, get, send);
         deleteTopLevelWindows();
         Pages::reset();
     }
@@ -108,6 +118,51 @@ TEST_F(LinkLoss, ServiceNotesSendWaitsForAGetOverTheLinkNowUp) {
         linkLossClick(send);
         EXPECT_EQ(boxes.texts(), QStringList{LinkGate::ReadBeforeSendingText()});
         EXPECT_EQ(link.writes, 0);
+    }
+}
+
+// A new modem call is a new link: Disconnect in the Communications window and Dial again, under
+// the same log-in, and what was read over the first call is not sent over the second (the number
+// dialled may reach another actuator). Each kind of read is forgotten; a Get over the new call
+// lets the Send go again. The modem's words reach the window as its receive path hands them on.
+TEST_F(LinkLoss, ANewModemCallForgetsEveryRead) {
+    const ReadOverThisLinkRow rows[] = {
+        readRow<frmConfigure>("configuration", &frmConfigure::cmdGetFromZR, &frmConfigure::cmdSendToZR),
+        torqueCalibrationRow(),
+    };
+    link.dieAfter = 1 << 30;  // the link stays whole
+    CommDef::ConnectMode = 2;
+    CommDef::UsbIrdaMode = false;
+    const struct QuickDialling {
+        ~QuickDialling() { ModemDialling::reset(); }
+    } quickDialling;
+    ModemDialling::Timings& t = ModemDialling::timings();
+    t.answerWaitMs = 50;
+    t.hangupPauseMs = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        LinkState::Clear();
+        resetConfigurationState();
+        auto* panel = new Comms;  // the Communications window of the call
+        panel->tmrCommsRetry.stop();  // its port is the test's link
+        panel->ProcessModemMsg("\r\nCONNECT 9600\r\n");  // the log-in's call
+        auto [get, send] = row.open();
+        linkLossClick(get);
+        ASSERT_TRUE(LinkGate::ReadOverThisLink(LinkGate::Read::Settings) ||
+                    LinkGate::ReadOverThisLink(LinkGate::Read::TorqueCalibration))
+            << "the Get read over the first call";
+
+        panel->cmdHangUp->click();
+        panel->ProcessModemMsg("\r\nOK\r\n");  // the hang-up's answer
+        QTimer::singleShot(0, panel, [panel] { panel->ProcessModemMsg("\r\nOK\r\n"); });  // the init's answer
+        panel->cmdDial->click();
+        ASSERT_EQ(panel->lblStatus[1]->text(), QStringLiteral("DIALLING"));
+        panel->ProcessModemMsg("\r\nCONNECT 9600\r\n");
+        ASSERT_TRUE(panel->modemCallUp());
+
+        expectSendWaitsForAGet(link, boxes, get, send);
+        deleteTopLevelWindows();
+        Pages::reset();
     }
 }
 
