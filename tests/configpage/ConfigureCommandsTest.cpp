@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 
 #include "app/common/EEPromDatDefs.h"
+#include "app/common/GetAndSaveSettings.h"
 #include "app/common/GlobalsAndDefs.h"
 #include "app/common/Language.h"
 #include "app/common/Relays.h"
@@ -322,6 +323,35 @@ TEST_F(ConfigureCommands, SaveThenLoadGivesTheSameSettings) {
     EXPECT_EQ(page->hsbLevel[6]->value(), 66);
     EXPECT_TRUE(SessionState::ConfigFileReady);
     EXPECT_EQ(GlobalsAndDefs::MainSoftwareType, 4);
+}
+
+// The notes area goes into the file as it was read (its NULs stay NULs, not the dots the page
+// shows for them); notes the user changed are written in the area's usual way.
+TEST_F(ConfigureCommands, SaveKeepsTheNotesAsReadUnlessTheyWereChanged) {
+    PrivateTempDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.ucf"));
+    const QByteArray notes("Inlet valve 7");
+    constexpr std::size_t kNotes = 140, kNotesLength = 48;
+    const struct {
+        const char* name;
+        QString typed;  // empty: the notes stay as read
+        QByteArray area;
+    } cases[] = {
+        {"unchanged", QString(), notes + QByteArray(int(kNotesLength) - notes.size(), '\0')},
+        {"changed", QStringLiteral("TAG1"), QByteArray("TAG1") + notes.mid(4) + QByteArray(int(kNotesLength) - notes.size(), '\0')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        actuatorHolds([&notes] { std::copy(notes.begin(), notes.end(), EEPROMImage.begin() + kNotes); });
+        frmConfigure* page = openPageAndGet();
+        if (!c.typed.isEmpty()) GetAndSaveSettings::UserNotes = c.typed;
+        platform::setFileDialogHook([&path](const platform::FileDialogRequest&) { return path; });
+        click(page->cmdSave);
+        EXPECT_TRUE(page->PageFileSaved);
+        const QByteArray area(reinterpret_cast<const char*>(EEPROMImage.data() + kNotes), int(kNotesLength));
+        EXPECT_EQ(area.toHex().toStdString(), c.area.toHex().toStdString());
+        delete page;
+    }
 }
 
 TEST_F(ConfigureCommands, CancelledFileDialogsChangeNothing) {

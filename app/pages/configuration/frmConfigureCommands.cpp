@@ -294,7 +294,10 @@ bool frmConfigure::SaveSettingsFile() {
     SetControlsEnabled(false);
     SessionState::ConfigFilePath = path;
     ConfigPageStore::saveConfigFilePath(path);
-    EEPromDatDefs::WriteImageString(GetAndSaveSettings::UserNotes, 140);
+    // Notes as they were read are already in the image byte for byte; the shown text has dots
+    // for the area's unprintable bytes, which must not replace them in the file.
+    if (GetAndSaveSettings::UserNotes != GetAndSaveSettings::UserNotesRead.text)
+        EEPromDatDefs::WriteImageString(GetAndSaveSettings::UserNotes, 140);
     ConfigControlSettings::SettingsVersion = GlobalsAndDefs::MainSoftwareType;
     const ConfigControlSettings::PackResult packed = ConfigControlSettings::PackEEPROMImage();
     if (!packed) {
