@@ -160,6 +160,8 @@ TEST_F(DamagedUserFile, NobodyLogsInWithMoreRightsThanTheFileGrants) {
                 EXPECT_EQ(UserDefs::LoggedInUser, name);
                 const QString type = m ? m->type : kEndUser;
                 EXPECT_EQ(UserDefs::CurrentUserType, type);
+                EXPECT_TRUE(w.lblStatus->text().contains(QStringLiteral("\r\nUser Type: ") + type + QStringLiteral("\r\n")))
+                    << w.lblStatus->text().toStdString();
                 EXPECT_EQ(eepromView(), viewOf(type));
                 page.reset();
             }
