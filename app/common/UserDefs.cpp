@@ -39,6 +39,10 @@ bool UserTypeAllows(const QString& holderType, const QString& targetType) {
     return holder != 0 && target != 0 && target <= holder;
 }
 
+bool HasEngineerAccess(const QString& type) {
+    return UserTypeAllows(type, QLatin1String(kCommissioning)) || type == QLatin1String(kWizardType);
+}
+
 bool HasServiceAccess(const QString& type) {
     return UserTypeAllows(type, QLatin1String(kServiceUser)) || type == QLatin1String(kWizardType);
 }

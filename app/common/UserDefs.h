@@ -25,6 +25,10 @@ inline constexpr char kWizardType[] = "Wizard";
 // lowest first: end user, commissioning, service, maker; any other text (the wizard type, an
 // empty type) has no rank.
 bool UserTypeAllows(const QString& holderType, const QString& targetType);
+// What the pages keep from an end user (the EEPROM page's service and calibration frames, the
+// datalog's Zero All, the part-turn page, ...) is for the ranked types from "Commissioning" up
+// and the wizard. An empty or unknown type has none of it: it sees what an end user sees.
+bool HasEngineerAccess(const QString& type);
 // The service tools (the link windows' debug log, the engineering commands) are for the service
 // and maker types and the wizard.
 bool HasServiceAccess(const QString& type);

@@ -53,7 +53,6 @@ int StoredNameIndex(int entryCount) {
     return storedInRange(kOperatorNameIndex, kDefaultNameIndex, 0, entryCount - 1);
 }
 
-QString StoredUserType() { return stored(kCurrentUserType, kDefaultUserType); }
 QString StoredVerifier() { return stored(kOperatorPassword, QString()); }
 
 bool SaveConnectMode(int mode) { return save(kConnectMode, mode); }

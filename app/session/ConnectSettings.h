@@ -44,7 +44,6 @@ int StoredDongleType();
 int StoredConnectChan();
 // An entry of a list of entryCount entries (0 when the list is empty).
 int StoredNameIndex(int entryCount);
-QString StoredUserType();
 QString StoredVerifier();
 
 int ClampConnectMode(int mode);

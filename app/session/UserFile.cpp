@@ -107,8 +107,12 @@ double leadingNumber(const QString& text) {
     return std::isfinite(value) ? std::nearbyint(value) : value;
 }
 
-bool isStoredType(const QString& text, Qt::CaseSensitivity cs) {
-    return text.compare(QLatin1String(kEndUser), cs) == 0 || text.compare(QLatin1String(kServiceUser), cs) == 0;
+// The stored type that a type line names, in its exact spelling (the log-in reader takes the
+// line in any letter case, but the session compares types exactly); nothing for any other text.
+std::optional<QString> storedType(const QString& text, Qt::CaseSensitivity cs) {
+    for (const char* type : {kEndUser, kServiceUser})
+        if (text.compare(QLatin1String(type), cs) == 0) return QString(QLatin1String(type));
+    return std::nullopt;
 }
 
 // A fault is the file, the line at fault (0: the file as a whole), what that line holds and what
@@ -135,9 +139,19 @@ QString lineMessage(const QString& s, int n, const QString& path) {
            QStringLiteral(" of file: ") + path;
 }
 
+// A reading that stopped at line n has read whole only the records before that line's. The
+// count comes down to them, so that neither list offers a record the reading did not finish
+// (its type may be missing) nor a slot it never reached (an earlier reading's user, or nobody).
+ReadOutcome stoppedAt(int n) {
+    const int wholeRecords = n < 2 ? 0 : (n + 2) / 4 - 1;
+    if (UserCount > wholeRecords) UserCount = std::int16_t(wholeRecords);
+    return ReadOutcome::Stopped;
+}
+
 // Reads the user file into the table: every line unscrambled and checked; a line that passes
 // goes into its field of its slot (line n >= 2 belongs to slot (n + 2) / 4, n % 4 names the
-// field). Slots the reading does not reach keep what they held.
+// field). Slots the reading does not reach keep what they held, but only slots read whole are
+// counted.
 ReadOutcome readUserLines(Reader reader, const QString& path) {
     const Qt::CaseSensitivity cs = reader == Reader::LogIn ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (int slot = 1; slot <= kMaxUsers; ++slot) {
@@ -177,7 +191,7 @@ ReadOutcome readUserLines(Reader reader, const QString& path) {
                     report(path, n, s, QStringLiteral("count line"),
                            QStringLiteral("Edit User Invalid Entry:") + excerpt + QStringLiteral(" at line 1 of file: ") + path +
                                QStringLiteral(" Entry:") + DamagedLine::Excerpt(s.left(11)) + QStringLiteral("<> #USERCOUNT "));
-                return ReadOutcome::Stopped;
+                return stoppedAt(n);
             }
             const double count = leadingNumber(s.mid(11));
             if (count > std::numeric_limits<std::int16_t>::max() || count < std::numeric_limits<std::int16_t>::min()) {
@@ -185,13 +199,12 @@ ReadOutcome readUserLines(Reader reader, const QString& path) {
                 return ReadOutcome::Failed;
             }
             if (count > kMaxUsers) {
-                // The count is refused and UserCount keeps its former value (at most 100), so
-                // no list and no later write ever reaches past the table.
+                // The count is refused and no record of this file is read.
                 QString text = QStringLiteral("Too Many Entries:") + DamagedLine::Excerpt(s) + QStringLiteral(" at line 1 of file: ") + path;
                 if (reader == Reader::LogIn)
                     text += QStringLiteral(" (Maximum Permitted = ") + QString::number(kMaxUsers) + u')';
                 report(path, n, s, QStringLiteral("too many"), text);
-                return ReadOutcome::Stopped;
+                return stoppedAt(n);
             }
             if (count < 1) {
                 UserCount = 0;
@@ -211,25 +224,25 @@ ReadOutcome readUserLines(Reader reader, const QString& path) {
         if (field == 2) {
             if (s.compare(QLatin1String(kRecordMarker), cs) != 0) {
                 report(path, n, s, QStringLiteral("marker"), lineMessage(s, n, path));
-                return ReadOutcome::Stopped;
+                return stoppedAt(n);
             }
             user.Marker = s;
             continue;
         }
         if (s.size() < 2) {
             report(path, n, s, QStringLiteral("short"), lineMessage(s, n, path) + QStringLiteral(" (Insufficient characters)"));
-            return ReadOutcome::Stopped;
+            return stoppedAt(n);
         }
-        if (field == 1 && !isStoredType(s, cs)) {
-            report(path, n, s, QStringLiteral("type"), lineMessage(s, n, path) + QStringLiteral(" (Invalid User Type)"));
-            return ReadOutcome::Stopped;
-        }
-        if (field == 3)
+        if (field == 3) {
             user.Name = s;
-        else if (field == 0)
+        } else if (field == 0) {
             user.Password = s;
-        else
-            user.UserType = s;
+        } else if (const std::optional<QString> type = storedType(s, cs)) {
+            user.UserType = *type;
+        } else {
+            report(path, n, s, QStringLiteral("type"), lineMessage(s, n, path) + QStringLiteral(" (Invalid User Type)"));
+            return stoppedAt(n);
+        }
     }
 
     // A count that announces more records than the file holds whole: reported, and only the
@@ -246,9 +259,16 @@ ReadOutcome readUserLines(Reader reader, const QString& path) {
     return ReadOutcome::Complete;
 }
 
-// Reads the file and notes what the reading left for the writer and the editor.
+// Reads the file and notes what the reading left for the writer and the editor. A file that
+// could not be read leaves the table as it was, as it leaves the lists filled from it.
 ReadOutcome readAndNote(Reader reader, const QString& path) {
+    const auto usersBefore = Users;
+    const std::int16_t countBefore = UserCount;
     const ReadOutcome outcome = readUserLines(reader, path);
+    if (outcome == ReadOutcome::Failed) {
+        Users = usersBefore;
+        UserCount = countBefore;
+    }
     lastReading().whole = outcome == ReadOutcome::Complete || outcome == ReadOutcome::NoUsers;
     lastReading().noUsers = outcome == ReadOutcome::NoUsers;
     return outcome;
@@ -340,6 +360,16 @@ std::optional<LoginUserList> ReadUsersForLogin() {
         list.hidePassword = true;
     }
     return list;
+}
+
+int LogInSlotOf(int entry) { return entry >= 0 && entry < UserCount ? entry + 1 : 0; }
+
+QString LogInTypeOf(int slot) {
+    if (slot >= 1 && slot <= UserCount) {
+        const QString& type = Users[std::size_t(slot)].UserType;
+        if (storedType(type, Qt::CaseSensitive)) return type;
+    }
+    return QLatin1String(kEndUser);
 }
 
 std::optional<QStringList> ReadUsersForEditing() {

@@ -68,6 +68,15 @@ struct LoginUserList {
 };
 std::optional<LoginUserList> ReadUsersForLogin();
 
+// The log-in list's entry `entry` (from 0) stands for user slot entry + 1 while that slot is
+// listed, i.e. 1 to UserCount, each read whole by the last reading. Any other entry (the
+// placeholder of a file without users, or no entry) stands for no user: slot 0.
+int LogInSlotOf(int entry);
+// The type a log-in as user slot `slot` gets: that user's type as read, and "End User" for
+// slot 0 or any slot the last reading did not list. Never empty, never a type the file cannot
+// hold.
+QString LogInTypeOf(int slot);
+
 // The user editor's reading of the same file: compares the markers and types exactly, marks
 // every listed slot InUse, and Editable where CurrentUserType may edit that user's type.
 // Returns the names for the editor's list (the users it may edit, or the single placeholder

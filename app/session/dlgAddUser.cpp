@@ -144,9 +144,9 @@ void dlgAddUser::optAdd_Click() {
     applyTypeRights();
 }
 
-// A new installation's file holds no users and its log-in is the placeholder entry, whose
-// session has no rank: the first user may be of either type, or no installation could ever have
-// a service user (nor, through one, the wizard mode).
+// A new installation's file holds no users and its log-in is the placeholder entry, an end
+// user's session: the first user may be of either type, or no installation could ever have a
+// service user (nor, through one, the wizard mode).
 void dlgAddUser::applyTypeRights() {
     const bool firstUser = UserDefs::UserFileHoldsNoUsers();
     optUser[0]->setEnabled(firstUser ||

@@ -339,8 +339,10 @@ void frmConnect::Form_Load() {
     remembered_.reset();
     verifiedUser_.reset();
     txtPassword->clear();
+    // The type stays "End User" unless the remembered user is still in the file, whole and
+    // unchanged: the stored type alone grants nothing.
+    UserDefs::CurrentUserType = kEndUser;
     if (chkRemember->isChecked()) {
-        UserDefs::CurrentUserType = ConnectSettings::StoredUserType();
         const int entry = ConnectSettings::StoredNameIndex(cboName->count());
         if (cboName->count() > 0) {
             const QSignalBlocker blocker(cboName);
@@ -351,9 +353,8 @@ void frmConnect::Form_Load() {
             RememberedLogin::VerifierMatches(ConnectSettings::StoredVerifier(), user)) {
             remembered_ = Remembered{entry, user};
             txtPassword->setText(RememberedPlaceholder());
+            UserDefs::CurrentUserType = user.type;
         }
-    } else {
-        UserDefs::CurrentUserType = kEndUser;
     }
     // 5.
     SessionState::ConnectSettingsSaved = false;
@@ -613,8 +614,9 @@ bool frmConnect::logIn() {
     GetAndSaveSettings::SettingsLoaded = false;
 
     const int entry = cboName->currentIndex();
-    // Entry k is user slot k + 1; no entry selected gives slot 0, which never holds a user.
-    const int slot = entry >= 0 && entry < UserDefs::kMaxUsers ? entry + 1 : 0;
+    // Entry k is user slot k + 1; the placeholder entry and no entry selected give slot 0, which
+    // never holds a user.
+    const int slot = UserDefs::LogInSlotOf(entry);
     const bool wizard = UserDefs::LoggedInUser.compare(UserDefs::WizardUserName(), Qt::CaseInsensitive) == 0;
     if (!wizard) {
         const PasswordCheck check = checkPassword(entry, slot);
@@ -633,8 +635,7 @@ bool frmConnect::logIn() {
         else
             verifiedUser_.reset();
     }
-    const QString userType = UserDefs::Users[std::size_t(slot)].UserType;
-    UserDefs::CurrentUserType = userType;
+    UserDefs::CurrentUserType = UserDefs::LogInTypeOf(slot);
     CommDef::ConnectChan = std::int16_t(cboPort->currentIndex() + 1);
 
     // Any open link is closed first.

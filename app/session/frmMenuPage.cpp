@@ -456,10 +456,10 @@ void frmMenuPage::mnProfibus_Click() { openOptionPage(Pages::Page::Profibus); }
 void frmMenuPage::mnDevicenet_Click() { openOptionPage(Pages::Page::Devicenet); }
 
 void frmMenuPage::mnZRT_Click() {
-    if (UserDefs::CurrentUserType == QLatin1String(UserDefs::kEndUser))
-        openOptionPage(Pages::Page::Configure);
-    else
+    if (UserDefs::HasEngineerAccess(UserDefs::CurrentUserType))
         openOptionPage(Pages::Page::ZRT);
+    else
+        openOptionPage(Pages::Page::Configure);
 }
 
 void frmMenuPage::mnScanNow_Click() {

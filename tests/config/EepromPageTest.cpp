@@ -109,6 +109,11 @@ TEST_F(EepromPage, UserTypeDecidesWhatIsShownAndEnabled) {
         {"End User", false, false, false, false, false, false, false, false},
         {"Tazmek Service", true, true, false, true, false, true, true, false},
         {"Commissioning", true, true, false, true, false, true, true, false},
+        {"Tazmek", true, true, false, true, false, true, true, false},
+        // A type no page knows sees what an end user sees.
+        {"", false, false, false, false, false, false, false, false},
+        {"End Uses", false, false, false, false, false, false, false, false},
+        {"end user", false, false, false, false, false, false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);

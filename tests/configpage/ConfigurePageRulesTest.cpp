@@ -64,8 +64,9 @@ TEST(ConfigurePageUserRules, EachUserTypeGetsItsControlsByExactName) {
     const Case cases[] = {
         {"End User", false, false, false},     {"Commissioning", false, true, false},
         {"Tazmek Service", true, true, true},  {"Tazmek", false, true, true},
-        {"Wizard", true, true, true},          {"", false, true, false},
-        {"tazmek service", false, true, false}, {"Tazmek Service ", false, true, false},
+        {"Wizard", true, true, true},          {"", false, false, false},
+        {"tazmek service", false, false, false}, {"Tazmek Service ", false, false, false},
+        {"End Uses", false, false, false},
     };
     for (const Case& c : cases) {
         const QString type = QString::fromLatin1(c.type);

@@ -195,7 +195,7 @@ TEST_F(frmConnectTest, AFileWithoutUsersListsThePlaceholderAndLetsTheEmptyPasswo
     EXPECT_FALSE(w.lblEnterPW->isVisibleTo(&w));
     w.cmdLogin->click();
     EXPECT_EQ(UserDefs::LoggedInUser, QStringLiteral("No Users Available"));
-    EXPECT_EQ(UserDefs::CurrentUserType, QString());
+    EXPECT_EQ(UserDefs::CurrentUserType, kEndUser) << "a log-in never leaves the type empty";
     EXPECT_TRUE(boxes.messages.empty());
 }
 
@@ -206,7 +206,7 @@ TEST_F(frmConnectTest, AMissingFileLeavesTheListEmptyAndNobodyLoggedIn) {
     EXPECT_EQ(w.cboName->count(), 0);
     w.cmdLogin->click();
     EXPECT_EQ(UserDefs::LoggedInUser, QString());
-    EXPECT_EQ(UserDefs::CurrentUserType, QString());
+    EXPECT_EQ(UserDefs::CurrentUserType, kEndUser);
     EXPECT_EQ(w.lblStatus->text().split("\r\n").last(), QStringLiteral("Connect Mode: OFFLINE"));
 }
 

@@ -514,10 +514,16 @@ TEST_F(DatalogPage, TabsFollowTheSoftwareGenerationAndZeroAllTheUserType) {
         EXPECT_EQ(page->SSTab1->isTabVisible(2), c.starts) << c.type;
         EXPECT_EQ(page->SSTab1->isTabVisible(3), c.advanced) << c.type;
     }
-    for (const char* type : {"End User", "Commissioning", "Tazmek Service", "Tazmek", "Wizard"}) {
-        UserDefs::CurrentUserType = QString::fromLatin1(type);
+    // "Zero All" for the types above the end user and the wizard; never for a type no page knows.
+    const struct {
+        const char* type;
+        bool zeroAll;
+    } types[] = {{"End User", false}, {"Commissioning", true}, {"Tazmek Service", true}, {"Tazmek", true},
+                 {"Wizard", true},    {"", false},             {"end user", false},      {"End Uses", false}};
+    for (const auto& t : types) {
+        UserDefs::CurrentUserType = QString::fromLatin1(t.type);
         page->SetDatalogTabs();
-        EXPECT_EQ(page->cmdZeroAll->isVisible(), std::string(type) != "End User") << type;
+        EXPECT_EQ(page->cmdZeroAll->isVisible(), t.zeroAll) << t.type;
     }
 }
 

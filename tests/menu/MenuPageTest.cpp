@@ -242,16 +242,27 @@ TEST_F(MenuPageTest, LoggedInButtonsOpenTheirPagesWhichHideTheMenu) {
     EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join('\n').toStdString();
 }
 
-TEST_F(MenuPageTest, ZrtItemOpensTheConfigurationPageForAnEndUser) {
-    startMenu();
-    logIn(QStringLiteral("Ann"), QStringLiteral("End User"));
-    menu->mnZRT->trigger();
-    EXPECT_NE(visibleWindow("frmConfigure"), nullptr);
-    EXPECT_EQ(visibleWindow("frmZRT"), nullptr);
-
-    logIn(QStringLiteral("Bob"), QStringLiteral("Tazmek Service"));
-    menu->mnZRT->trigger();
-    EXPECT_NE(visibleWindow("frmZRT"), nullptr);
+// The ZRT item opens the part-turn page for the types above the end user and the wizard; an end
+// user, and a type no page knows, get the configuration page instead.
+TEST_F(MenuPageTest, ZrtItemOpensThePartTurnPageOnlyForTheTypesAboveTheEndUser) {
+    const struct {
+        const char* type;
+        bool partTurn;
+    } cases[] = {
+        {"End User", false},     {"", false},      {"End Uses", false}, {"end user", false},
+        {"Commissioning", true}, {"Tazmek", true}, {"Tazmek Service", true}, {"Wizard", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        delete menu.data();
+        deleteTopLevelWindows();
+        Pages::reset();
+        startMenu();
+        logIn(QStringLiteral("Ann"), QString::fromLatin1(c.type));
+        menu->mnZRT->trigger();
+        EXPECT_EQ(visibleWindow("frmZRT") != nullptr, c.partTurn);
+        EXPECT_EQ(visibleWindow("frmConfigure") != nullptr, !c.partTurn);
+    }
 }
 
 TEST_F(MenuPageTest, OfflineControlOptionsWithoutAFileShowsEveryOptionInParentheses) {

@@ -224,8 +224,12 @@ TEST(VeskLayout, EachTypesFrames) {
         EXPECT_FALSE(layout.profibusShown) << other;
         EXPECT_EQ(layout.responseTop, 2595) << other;
     }
-    EXPECT_TRUE(VeskOptionRules::IdBoxFor(QLatin1String(UserDefs::kEndUser)).lock);
-    EXPECT_FALSE(VeskOptionRules::IdBoxFor(QLatin1String(UserDefs::kCommissioning)).lock);
+    // The ID box is unlocked for the types above the end user and the wizard, never for a type no
+    // page knows.
+    for (const char* type : {"End User", "", "end user", "End Uses"})
+        EXPECT_TRUE(VeskOptionRules::IdBoxFor(QLatin1String(type)).lock) << type;
+    for (const char* type : {"Commissioning", "Tazmek Service", "Tazmek", "Wizard"})
+        EXPECT_FALSE(VeskOptionRules::IdBoxFor(QLatin1String(type)).lock) << type;
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ QStringList fileOf(int count, int records) {
 }  // namespace
 
 // Every way the file can be refused, by each reader: the message, and what the list shows
-// afterwards (nothing: the list is left as it was).
+// afterwards (nothing: the list is left as it was). A reading that stops lists only the records
+// before the one at fault, never that one nor a slot it did not reach.
 TEST_F(UsersTest, ReadersReportBadFiles) {
     struct Case {
         const char* what;
@@ -56,15 +57,15 @@ TEST_F(UsersTest, ReadersReportBadFiles) {
         {"too many", Reader::Editor, fileOf(101, 1),
          QStringLiteral("Too Many Entries:#USERCOUNT 101 at line 1 of file: %1"), QStringList{editorPlaceholder}},
         {"bad marker", Reader::LogIn, badMarker, QStringLiteral("Invalid Entry:#USER RECORDS at line 6 of file: %1"),
-         QStringList{QStringLiteral("user1"), QString()}},
+         QStringList{QStringLiteral("user1")}},
         {"short line", Reader::LogIn, shortName,
-         QStringLiteral("Invalid Entry:A at line 3 of file: %1 (Insufficient characters)"), QStringList{QString()}},
+         QStringLiteral("Invalid Entry:A at line 3 of file: %1 (Insufficient characters)"), QStringList{placeholder}},
         {"short line", Reader::Editor, shortName,
          QStringLiteral("Invalid Entry:A at line 3 of file: %1 (Insufficient characters)"),
          QStringList{editorPlaceholder}},
         {"bad type", Reader::LogIn, badType,
          QStringLiteral("Invalid Entry:Commissioning at line 5 of file: %1 (Invalid User Type)"),
-         QStringList{QStringLiteral("Anna")}},
+         QStringList{placeholder}},
         {"count beyond 16 bits", Reader::LogIn, QStringList{QStringLiteral("#USERCOUNT 40000")},
          QStringLiteral("Error 3021 - Problem reading User File"), std::nullopt},
         {"record beyond the 100th", Reader::LogIn, fileOf(100, 101),
@@ -93,15 +94,34 @@ TEST_F(UsersTest, ReadersReportBadFiles) {
     }
 }
 
-// A refused count keeps the count an earlier reading left, so the list never outgrows the table.
-TEST_F(UsersTest, TooManyEntriesKeepsTheEarlierCount) {
+// A refused count reads no record, so the list offers nobody: neither past the table nor the
+// users an earlier reading left in it.
+TEST_F(UsersTest, TooManyEntriesOffersNoEarlierUser) {
     writeUserFile(fileOf(2, 2));
     ASSERT_TRUE(UserDefs::ReadUsersForLogin());
     writeUserFile(fileOf(150, 0));
     const auto list = UserDefs::ReadUsersForLogin();
     ASSERT_TRUE(list);
-    EXPECT_EQ(UserDefs::UserCount, 2);
-    EXPECT_EQ(list->names, (QStringList{QStringLiteral("user1"), QStringLiteral("user2")}));
+    EXPECT_EQ(UserDefs::UserCount, 0);
+    EXPECT_EQ(list->names, QStringList{QStringLiteral("(log-in placeholder)")});
+}
+
+// A file the reader gives up on (a record beyond the table) leaves the log-in list as it was, and
+// the table behind it too: no entry of that list logs in as a record of the refused file.
+TEST_F(UsersTest, AFileGivenUpOnLeavesTheTableBehindTheList) {
+    writeUserFile(fileOf(1, 1));
+    const auto before = UserDefs::ReadUsersForLogin();
+    ASSERT_TRUE(before);
+    QStringList refused = fileOf(100, 0) + oneRecord(QStringLiteral("user1"), QStringLiteral("Tazmek Service"));
+    for (int i = 2; i <= 101; ++i) refused += oneRecord(QStringLiteral("user%1").arg(i), QStringLiteral("End User"));
+    writeUserFile(refused);
+
+    EXPECT_FALSE(UserDefs::ReadUsersForLogin());
+    EXPECT_EQ(recorder.texts(), QStringList{QStringLiteral("Error 3021 - Problem reading User File")});
+    EXPECT_EQ(UserDefs::UserCount, 1);
+    EXPECT_EQ(UserDefs::LogInSlotOf(0), 1);
+    EXPECT_EQ(UserDefs::LogInTypeOf(1), QStringLiteral("End User"));
+    EXPECT_EQ(UserDefs::LogInSlotOf(1), 0) << "the refused file's second user is no entry";
 }
 
 TEST_F(UsersTest, CountBelowOneListsThePlaceholderAndHidesThePassword) {
@@ -283,7 +303,9 @@ TEST_F(UsersTest, LogInReaderIgnoresLetterCaseAndTheEditorsDoesNot) {
     const auto list = UserDefs::ReadUsersForLogin();
     ASSERT_TRUE(list);
     EXPECT_EQ(list->names, (QStringList{QStringLiteral("anna"), QStringLiteral("bob")}));
-    EXPECT_EQ(UserDefs::Users[1].UserType, QStringLiteral("end user"));
+    // The types are kept in their exact spelling, which the session and the pages compare.
+    EXPECT_EQ(UserDefs::Users[1].UserType, QStringLiteral("End User"));
+    EXPECT_EQ(UserDefs::Users[2].UserType, QStringLiteral("Tazmek Service"));
     EXPECT_TRUE(recorder.messages.empty());
 
     UserDefs::CurrentUserType = QStringLiteral("Tazmek Service");

@@ -48,7 +48,7 @@ bool PowerOptionsUsable(const QString& userType, bool enabled) {
 }
 
 bool SpecialValveUsable(const QString& userType, bool enabled) {
-    return enabled && userType != QLatin1String(UserDefs::kEndUser);
+    return enabled && UserDefs::HasEngineerAccess(userType);
 }
 
 bool AdvancedSettingsShown(const QString& userType) {

@@ -29,7 +29,7 @@ TabState TabsAfterLoad(TabState tabs, bool isZrtActuator, int connectMode, bool 
 
 // The power options and the two "D4" default buttons: for the service type and the wizard only.
 bool PowerOptionsUsable(const QString& userType, bool enabled);
-// The special-valve group: for every user type but the end user.
+// The special-valve group: for the types above the end user and the wizard (HasEngineerAccess).
 bool SpecialValveUsable(const QString& userType, bool enabled);
 // "Advanced Settings" is shown to the service and maker types and the wizard.
 bool AdvancedSettingsShown(const QString& userType);

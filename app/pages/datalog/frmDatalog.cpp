@@ -421,7 +421,7 @@ void frmDatalog::SetDatalogTabs() {
     const int type = GlobalsAndDefs::MainSoftwareType;
     SSTab1->setTabVisible(2, type >= 2 && type <= 4);
     SSTab1->setTabVisible(3, type == 4);
-    cmdZeroAll->setVisible(UserDefs::CurrentUserType != QLatin1String(UserDefs::kEndUser));
+    cmdZeroAll->setVisible(UserDefs::HasEngineerAccess(UserDefs::CurrentUserType));
 }
 
 // --- Charts and statistics ---

@@ -41,7 +41,7 @@ public:
 
     // Busy switch of the page's command controls (false: disabled, hourglass pointer).
     void EnableDatalogControls(bool enabled);
-    // Tabs by software generation; "Zero All" for every user type but "End User".
+    // Tabs by software generation; "Zero All" for the types above "End User" and the wizard.
     void SetDatalogTabs();
     void DrawHistograms();
     void ShowMiscDat();

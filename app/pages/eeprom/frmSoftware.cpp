@@ -309,18 +309,18 @@ void frmSoftware::Form_Load() {
 void frmSoftware::ApplyUserAccess() {
     const QString& type = UserDefs::CurrentUserType;
     const bool wizard = type == QLatin1String(UserDefs::kWizardType);
-    const bool endUser = type == QLatin1String(UserDefs::kEndUser);
+    const bool engineer = UserDefs::HasEngineerAccess(type);
 
-    // An end user always sends the fixed choice: configuration without the calibration bytes,
-    // customer, defaults and battery position.
-    Frame1->setVisible(!endUser);
-    chkID->setEnabled(!endUser);
+    // An end user (and a type the page does not know) always sends the fixed choice:
+    // configuration without the calibration bytes, customer, defaults and battery position.
+    Frame1->setVisible(engineer);
+    chkID->setEnabled(engineer);
     chkID->setChecked(wizard);
-    chkCalibration->setEnabled(!endUser);
+    chkCalibration->setEnabled(engineer);
     chkCalibration->setChecked(wizard);
     chkPosn->setChecked(false);
-    FrmComp->setVisible(!endUser);
-    FrmCal->setVisible(!endUser);
+    FrmComp->setVisible(engineer);
+    FrmCal->setVisible(engineer);
     fraWizard->setVisible(wizard);
     fraWizard->setEnabled(wizard);
 }

@@ -72,9 +72,8 @@ Layout LayoutFor(const QString& typeCaption) {
 }
 
 IdBoxLook IdBoxFor(const QString& userType) {
-    if (userType == QLatin1String(UserDefs::kEndUser))
-        return {true, QStringLiteral("This attribute is read only"), QColor(128, 128, 128), QColor(255, 224, 192)};
-    return {false, QString(), QColor(0, 0, 0), QColor(255, 128, 0)};
+    if (UserDefs::HasEngineerAccess(userType)) return {false, QString(), QColor(0, 0, 0), QColor(255, 128, 0)};
+    return {true, QStringLiteral("This attribute is read only"), QColor(128, 128, 128), QColor(255, 224, 192)};
 }
 
 std::vector<int> SendWords(const QString& typeCaption, const QString& userType) {

@@ -41,8 +41,9 @@ struct Layout {
 };
 Layout LayoutFor(const QString& typeCaption);
 
-// The Profibus ID box by user type: locked, grey on light peach for an "End User"; black on
-// orange for everyone else (whose lock is left as it was).
+// The Profibus ID box by user type: black on orange for the types above "End User" and the
+// wizard (whose lock is left as it was); locked, grey on light peach for an "End User" and for
+// a type the page does not know.
 struct IdBoxLook {
     bool lock = false;
     QString toolTip;

@@ -1,0 +1,173 @@
+// A damaged user file grants no more than it holds whole: the log-in list offers only the users
+// read whole, a log-in always ends with a known type, the automatic log-in and the remembered
+// log-in take no damaged record, and the pages show that type's view. The file is told once and
+// never rewritten.
+#include "tests/connect/ConnectFixture.h"
+
+#include <QFile>
+
+#include "app/common/PageOpenFlags.h"
+#include "app/pages/eeprom/frmSoftware.h"
+#include "app/session/ExecuteAutoLogin.h"
+#include "platform/AnsiText.h"
+
+namespace {
+
+// The team as the undamaged file holds it, in slot order; the unscrambled lines are
+// 0 the count, then 4k-3 to 4k the marker, name, password and type of record k.
+struct Member {
+    const char* name;
+    const char* password;
+    const QString& type;
+};
+const Member kTeam[] = {{"bob", "Hammer", kService}, {"alice", "Secret1", kEndUser}, {"carol", "pw", kEndUser}};
+
+QStringList plainLines(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QStringList lines;
+    for (const QString& line : platform::splitAnsiLines(f.readAll())) lines << UserDefs::UnscrambleText(line);
+    return lines;
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writePlainLines(const QString& path, const QStringList& lines) {
+    QByteArray bytes;
+    for (const QString& line : lines) bytes += platform::toAnsi(UserDefs::ScrambleText(line)) + "\r\n";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+class DamagedUserFile : public ConnectTest {
+protected:
+    void SetUp() override {
+        ConnectTest::SetUp();
+        setStored("ConnectMode", "0");  // off-line: no link comes up
+    }
+    void TearDown() override {
+        page.reset();
+        ConnectTest::TearDown();
+    }
+
+    static void writeTeam() {
+        std::vector<Person> people;
+        for (const Member& m : kTeam) people.push_back({m.name, m.password, m.type});
+        writeUsers(people);
+    }
+    static const Member* memberNamed(const QString& name) {
+        for (const Member& m : kTeam)
+            if (name == QLatin1String(m.name)) return &m;
+        return nullptr;
+    }
+
+    // What the EEPROM page shows to the session's type: its service and calibration frames and
+    // whether the ID codes and the calibration bytes may be sent.
+    struct EepromView {
+        bool service, calibration, idCodes, calibrationSend;
+        bool operator==(const EepromView&) const = default;
+    };
+    EepromView eepromView() {
+        page.reset();
+        PageOpenFlags::SoftwarePageOpen = false;
+        page = std::make_unique<frmSoftware>();
+        page->show();
+        return {!page->FrmComp->isHidden(), !page->FrmCal->isHidden(), page->chkID->isEnabled(),
+                page->chkCalibration->isEnabled()};
+    }
+    static EepromView viewOf(const QString& type) {
+        const bool service = type == kService;
+        return {service, service, service, service};
+    }
+
+    std::unique_ptr<frmSoftware> page;
+};
+
+}  // namespace
+
+TEST_F(DamagedUserFile, NobodyLogsInWithMoreRightsThanTheFileGrants) {
+    const struct {
+        const char* what;
+        std::function<void(QStringList&)> damage;
+        QString message;  // %1 stands for the file's path
+        QStringList listed;  // the names offered; none: the placeholder entry
+    } cases[] = {
+        {"one character changed in a type line", [](QStringList& l) { l[8] = QStringLiteral("End Uses"); },
+         QStringLiteral("Invalid Entry:End Uses at line 9 of file: %1 (Invalid User Type)"), {"bob"}},
+        {"the first record's type damaged, so no later record is read",
+         [](QStringList& l) { l[4] = QStringLiteral("Tazmek Servicf"); },
+         QStringLiteral("Invalid Entry:Tazmek Servicf at line 5 of file: %1 (Invalid User Type)"), {}},
+        {"a password line missing", [](QStringList& l) { l.removeAt(7); },
+         QStringLiteral("Invalid Entry:#USER RECORD at line 9 of file: %1 (Invalid User Type)"), {"bob"}},
+        {"the last record cut off", [](QStringList& l) { l.removeLast(); },
+         QStringLiteral("Invalid Entry:#USERCOUNT 3 at line 1 of file: %1 (Record 3 is missing or incomplete)"),
+         {"bob", "alice"}},
+        {"a marker line damaged", [](QStringList& l) { l[5] = QStringLiteral("#USER RECORF"); },
+         QStringLiteral("Invalid Entry:#USER RECORF at line 6 of file: %1"), {"bob"}},
+        {"a name line cut to one character", [](QStringList& l) { l[10] = QStringLiteral("c"); },
+         QStringLiteral("Invalid Entry:c at line 11 of file: %1 (Insufficient characters)"), {"bob", "alice"}},
+        {"the count line damaged", [](QStringList& l) { l[0] = QStringLiteral("#USERCOUNX 3"); },
+         QStringLiteral("Connect Invalid Entry:#USERCOUNX 3 at line 1 file: %1"), {}},
+        {"a count above the table", [](QStringList& l) { l[0] = QStringLiteral("#USERCOUNT 101"); },
+         QStringLiteral("Too Many Entries:#USERCOUNT 101 at line 1 of file: %1 (Maximum Permitted = 100)"), {}},
+    };
+    const QString placeholder = QStringLiteral("No Users Available");
+    for (const auto& c : cases) {
+        // From the program's start, and after a whole reading of the undamaged file has filled
+        // the user table: what an earlier reading left must not be offered either.
+        for (const bool earlierReading : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (earlierReading ? ", after a whole reading" : ""));
+            delete window.data();
+            UserDefs::reset();
+            writeTeam();
+            rememberUser(1);  // bob, the service user
+            if (earlierReading) {
+                ASSERT_TRUE(UserDefs::ReadUsersForLogin());
+            }
+            QStringList lines = plainLines(UserDefs::UserFilePath());
+            ASSERT_EQ(lines.size(), 13);
+            c.damage(lines);
+            writePlainLines(UserDefs::UserFilePath(), lines);
+            const QByteArray damaged = bytesOf(UserDefs::UserFilePath());
+            boxes.messages.clear();
+            const bool bobListed = c.listed.contains(QStringLiteral("bob"));
+
+            // The automatic log-in takes the remembered service user only while the file holds
+            // that record whole.
+            EXPECT_EQ(AutoLogin(), bobListed);
+            EXPECT_EQ(UserDefs::CurrentUserType, bobListed ? kService : QString());
+            UserDefs::reset();
+
+            // The log-in window: the list, and the remembered log-in at its load.
+            frmConnect& w = open();
+            QStringList offered;
+            for (int i = 0; i < w.cboName->count(); ++i) offered << w.cboName->itemText(i);
+            EXPECT_EQ(offered, c.listed.isEmpty() ? QStringList{placeholder} : c.listed);
+            EXPECT_EQ(w.holdsRememberedLogin(), bobListed);
+            EXPECT_EQ(UserDefs::CurrentUserType, bobListed ? kService : kEndUser) << "the type before any log-in";
+
+            // Every entry logs in with its own password and its own type, or the placeholder
+            // with the empty password as an end user; the EEPROM page shows that type's view.
+            for (int entry = 0; entry < w.cboName->count(); ++entry) {
+                const QString name = w.cboName->itemText(entry);
+                SCOPED_TRACE(name.toStdString());
+                const Member* m = memberNamed(name);
+                logIn(entry, m ? QString::fromLatin1(m->password) : QString());
+                EXPECT_EQ(UserDefs::LoggedInUser, name);
+                const QString type = m ? m->type : kEndUser;
+                EXPECT_EQ(UserDefs::CurrentUserType, type);
+                EXPECT_TRUE(w.lblStatus->text().contains(QStringLiteral("\r\nUser Type: ") + type + QStringLiteral("\r\n")))
+                    << w.lblStatus->text().toStdString();
+                EXPECT_EQ(eepromView(), viewOf(type));
+                page.reset();
+            }
+
+            EXPECT_EQ(boxes.texts(), QStringList{c.message.arg(UserDefs::UserFilePath())}) << "told once, as it is";
+            EXPECT_EQ(bytesOf(UserDefs::UserFilePath()), damaged) << "never rewritten";
+        }
+    }
+}
