@@ -30,6 +30,8 @@ bool ReadOverThisLink(Read what) { return readOn()[std::size_t(what)]; }
 
 void NoteFilledFrom(Read into, Read from) { readOn()[std::size_t(into)] = ReadOverThisLink(into) && ReadOverThisLink(from); }
 
+void NoteOverwritten(Read what) { readOn()[std::size_t(what)] = false; }
+
 QString ReadBeforeSendingText() {
     return QStringLiteral(
         "No settings have been read since the last Log In, and the actuator now connected may not be the one "

@@ -32,6 +32,9 @@ bool ReadOverThisLink(Read what);
 // `into` now holds data taken from `from` (settings packed into the image): it counts as read
 // over this link only while both do.
 void NoteFilledFrom(Read into, Read from);
+// `what` now holds data that came from neither this actuator nor the user's choice of a file (a
+// setting tool's record of some actuator): it no longer counts as read.
+void NoteOverwritten(Read what);
 
 // Pass(), and then what is to be sent must have been read over this link (or loaded from a file
 // since the log-in); otherwise one message asks for a Get first.
