@@ -8,7 +8,7 @@
 
 namespace LinkGate {
 namespace {
-constexpr std::size_t kReads = std::size_t(Read::TorqueCalibration) + 1;  // the last kind
+constexpr std::size_t kReads = std::size_t(Read::EepromImage) + 1;  // the last kind
 // For each kind of data, whether it was read over the link now up. A log-in (LinkState::Clear)
 // forgets it all.
 std::array<bool, kReads>& readOn() {
@@ -27,6 +27,10 @@ bool Pass() {
 void NoteRead(Read what) { readOn()[std::size_t(what)] = true; }
 
 bool ReadOverThisLink(Read what) { return readOn()[std::size_t(what)]; }
+
+void NoteFilledFrom(Read into, Read from) { readOn()[std::size_t(into)] = ReadOverThisLink(into) && ReadOverThisLink(from); }
+
+void NoteOverwritten(Read what) { readOn()[std::size_t(what)] = false; }
 
 QString ReadBeforeSendingText() {
     return QStringLiteral(

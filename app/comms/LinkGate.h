@@ -7,9 +7,10 @@
 // the link is lost it refuses with the lost link's one notice (LinkState::TellUser). Pages keep no
 // checks of their own.
 //
-// The gate also keeps the one record of which link the settings in memory were read over, which
-// every Send asks: settings read from an earlier link (before the last log-in) belong to whatever
-// actuator was connected then, and never go to the one connected now.
+// The gate also keeps the one record of what was read over the link now up, which every Send
+// asks: data read from an earlier link (before the last log-in) belong to whatever actuator was
+// connected then, and never go to the one connected now. The record says what each read filled
+// and nothing more: reading one kind of data never lets another kind be sent.
 namespace LinkGate {
 
 // True when a command may talk over the link now. False after telling the user why not.
@@ -17,14 +18,23 @@ bool Pass();
 
 // What a page sends back to the actuator after reading it.
 enum class Read {
-    Settings,           // the configuration image with the option cards' settings (any page's Get
-                        // Settings, the EEPROM page's Get, a .ucf file)
+    Settings,           // the settings variables with the option cards' settings (any page's Get
+                        // Settings, a .ucf file loaded by the configuration file reader)
     TorqueCalibration,  // the torque calibration window's values (its Get, or a .ucf file it loads)
+    EepromImage,        // the raw configuration image the EEPROM page sends (its Get data or Load,
+                        // and every read that fills the whole image: a Get Settings, a .ucf file)
 };
 
 // What was just read from the actuator now connected, or loaded from a file during this log-in.
 void NoteRead(Read what);
 bool ReadOverThisLink(Read what);
+
+// `into` now holds data taken from `from` (settings packed into the image): it counts as read
+// over this link only while both do.
+void NoteFilledFrom(Read into, Read from);
+// `what` now holds data that came from neither this actuator nor the user's choice of a file (a
+// setting tool's record of some actuator): it no longer counts as read.
+void NoteOverwritten(Read what);
 
 // Pass(), and then what is to be sent must have been read over this link (or loaded from a file
 // since the log-in); otherwise one message asks for a Get first.

@@ -134,11 +134,13 @@ std::int16_t FetchActuatorConfig() {
 
     GetAndSaveSettings::SettingsLoaded = true;
     LinkGate::NoteRead(LinkGate::Read::Settings);
+    LinkGate::NoteRead(LinkGate::Read::EepromImage);
     return ConfigFetchResult::Success;
 }
 
 std::int16_t FetchEEPROMStrings() {
     if (!fetchImageBlocks()) return ConfigFetchResult::BlockFailed;
+    LinkGate::NoteRead(LinkGate::Read::EepromImage);
     ReadImageTexts(QStringLiteral("[NO DATA FOUND]"));
     return ConfigFetchResult::Success;
 }

@@ -19,7 +19,8 @@ inline constexpr std::int16_t BlockFailed = 2;        // an EEPROM block did not
 // probe (CheckOptions, with its dialog), the fitted option cards' registers into
 // OptionDefs::Settings, the four EEPROM blocks into EEPROMImage, the identification, note and
 // nameplate texts, and the settings variables unpacked from the image. On success
-// SettingsLoaded is set. CommsBusy is set for the length of the call and clear on every return.
+// SettingsLoaded is set and the link gate notes the settings and the image as read. CommsBusy
+// is set for the length of the call and clear on every return.
 //
 // Results and who reports them:
 //   0  success.
@@ -37,7 +38,7 @@ std::int16_t FetchActuatorConfig();
 // The light variant of the virtual nameplate: the four EEPROM blocks into EEPROMImage, then the
 // identification, note and nameplate texts. 0 on success; 2 when a block failed, at once and
 // without any message (the caller reports it). Touches no option word, settings variable,
-// SettingsVersion, SettingsLoaded or CommsBusy.
+// SettingsVersion, SettingsLoaded or CommsBusy; the link gate notes the image (alone) as read.
 std::int16_t FetchEEPROMStrings();
 
 // The identification texts, the user notes and the manufacturing data (the nameplate text) read

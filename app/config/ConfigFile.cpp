@@ -149,23 +149,16 @@ bool SaveConfigFile(const QString& path, const QDateTime& written) {
 }
 
 bool LoadConfigFile(bool toCompareImage, const QString& path) {
-    const ConfigFileText::ReadResult text = ConfigFileText::ReadLines(path);
-    if (!text.ok) {
-        platform::MsgBox(QStringLiteral("Failed to load Config File ") + path + QStringLiteral(" - Error: ") +
-                         QString::number(text.errorNumber) + (text.reason.isEmpty() ? QString() : QStringLiteral(" - ") + text.reason));
-        return false;
-    }
-    if (const EEPromDatDefs::ImageRegion* missing = ConfigFileText::FirstRegionNotGiven(text.lines)) {
-        platform::MsgBox(QStringLiteral("Failed to load Config File ") + path +
-                         QStringLiteral(" - not a configuration file: no complete \"") + QLatin1String(missing->name) +
-                         QStringLiteral("\" line"));
-        return false;
-    }
+    const ConfigFileText::ReadResult text = ConfigFileText::ReadConfiguration(path);
+    if (!text.ok) return false;
     StagedLoad staged;
     for (const QString& line : text.lines) staged.readLine(line);
     staged.commit(toCompareImage);
-    // Settings from a file are the user's choice, whichever actuator is connected.
-    if (!toCompareImage) LinkGate::NoteRead(LinkGate::Read::Settings);
+    // Settings and image from a file are the user's choice, whichever actuator is connected.
+    if (!toCompareImage) {
+        LinkGate::NoteRead(LinkGate::Read::Settings);
+        LinkGate::NoteRead(LinkGate::Read::EepromImage);
+    }
     return true;
 }
 

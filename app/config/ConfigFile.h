@@ -41,10 +41,9 @@ void setOptionProbe(std::function<void()> probe);
 // option-card settings, slot words, IsZRTActuator, OptionSoftwareVersion and the version texts
 // and codes that the file names. The target image is replaced whole. Settings the file does not
 // name keep their values.
-// A file that cannot be read is shown as "Failed to load Config File <path> - Error: <number>";
-// a file that holds no configuration (ConfigFileText::FirstRegionNotGiven: empty, foreign or cut
-// off) as "Failed to load Config File <path> - not a configuration file: no complete "<KEY>"
-// line". Then false is returned and nothing at all has changed.
+// A file that cannot be read or holds no configuration (empty, foreign or cut off) is refused
+// by the readers' one rule (ConfigFileText::ReadConfiguration, which names the file in one
+// message): then false is returned and nothing at all has changed.
 bool LoadConfigFile(bool toCompareImage, const QString& path);
 inline bool LoadConfigFile(const QString& path) { return LoadConfigFile(false, path); }
 

@@ -5,6 +5,7 @@
 #include "app/config/ImageHexLine.h"
 #include "platform/AnsiText.h"
 #include "platform/FileRead.h"
+#include "platform/MsgBox.h"
 
 namespace ConfigFileText {
 namespace {
@@ -56,6 +57,23 @@ const EEPromDatDefs::ImageRegion* FirstRegionNotGiven(const QStringList& lines) 
     for (std::size_t i = 0; i < given.size(); ++i)
         if (!given[i]) return &EEPromDatDefs::EEPROMRegions[i];
     return nullptr;
+}
+
+ReadResult ReadConfiguration(const QString& path) {
+    ReadResult text = ReadLines(path);
+    const QString failed = QStringLiteral("Failed to load Config File ") + path;
+    if (!text.ok) {
+        platform::MsgBox(failed + QStringLiteral(" - Error: ") + QString::number(text.errorNumber) +
+                         (text.reason.isEmpty() ? QString() : QStringLiteral(" - ") + text.reason));
+        return text;
+    }
+    if (const EEPromDatDefs::ImageRegion* missing = FirstRegionNotGiven(text.lines)) {
+        platform::MsgBox(failed + QStringLiteral(" - not a configuration file: no complete \"") +
+                         QLatin1String(missing->name) + QStringLiteral("\" line"));
+        text.ok = false;
+        text.lines.clear();
+    }
+    return text;
 }
 
 }  // namespace ConfigFileText

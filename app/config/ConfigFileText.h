@@ -32,6 +32,13 @@ const EEPromDatDefs::ImageRegion* RegionOfLine(const QString& line);
 // option lines, blank lines, a second and bad line for a region) are the readers' business.
 const EEPromDatDefs::ImageRegion* FirstRegionNotGiven(const QStringList& lines);
 
+// The one rule by which every loader takes a .ucf file: the file's lines when it can be read and
+// holds a configuration (FirstRegionNotGiven). Otherwise the one message naming the file is shown
+// ("Failed to load Config File <path> - Error: <number>" for a file that cannot be read, "... -
+// not a configuration file: no complete "<KEY>" line" for one without the whole image) and the
+// result is not ok: the caller changes nothing and says nothing more in a box.
+ReadResult ReadConfiguration(const QString& path);
+
 // The text of a line from its 1-based character position on (empty when the line is shorter).
 inline QString FromCharacter(const QString& line, int position) { return line.mid(position - 1); }
 

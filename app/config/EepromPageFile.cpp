@@ -86,15 +86,16 @@ bool SaveUcfImage(const QString& path, const QDateTime& written) {
 }
 
 bool LoadUcfImage(const QString& path, EEPromDatDefs::Image& target) {
-    const ConfigFileText::ReadResult text = ConfigFileText::ReadLines(path);
+    const ConfigFileText::ReadResult text = ConfigFileText::ReadConfiguration(path);
     if (!text.ok) return false;
-    target.fill(0);
+    EEPromDatDefs::Image image{};
     for (const QString& line : text.lines) {
         if (line.startsWith(kDateKey)) continue;
         // Only region lines count here; option lines and versions are the configuration page's.
         if (const EEPromDatDefs::ImageRegion* region = ConfigFileText::RegionOfLine(line))
-            ConfigFile::ParseImageHexLine(line, region->start, target);
+            ConfigFile::ParseImageHexLine(line, region->start, image);
     }
+    target = image;
     return true;
 }
 

@@ -28,8 +28,10 @@ bool SaveUcfImage(const QString& path, const QDateTime& written = QDateTime::cur
 
 // --- Reading ---
 
-// Zeroes target and fills it from the file's region lines (bad lines are shown by the hex line
-// reader and end only themselves). False, with target untouched, when the file cannot be read.
+// Replaces target with the image of the file's region lines (bad lines are shown by the hex line
+// reader and end only themselves). A file is taken by the rule of every .ucf reader
+// (ConfigFileText::ReadConfiguration): one that cannot be read or does not hold the whole image
+// is refused with that rule's one message, and false is returned with target untouched.
 bool LoadUcfImage(const QString& path, EEPromDatDefs::Image& target);
 
 // --- Texts for the report viewer ---

@@ -4,6 +4,7 @@
 
 #include "app/common/EEPromDatDefs.h"
 #include "app/common/GetAndSaveSettings.h"
+#include "app/comms/LinkGate.h"
 
 namespace ConfigControlSettings {
 
@@ -155,6 +156,8 @@ PackResult PackEEPROMImage() {
 
     if (!p.failedField().isEmpty()) return PackResult{false, p.failedField()};
     EEPromDatDefs::EEPROMImage = p.image();
+    // The image now holds the settings: settings from an earlier link make it unsendable too.
+    LinkGate::NoteFilledFrom(LinkGate::Read::EepromImage, LinkGate::Read::Settings);
     Saved::TurnsCount = turnsCount;
     return PackResult{};
 }

@@ -22,7 +22,8 @@ struct PackResult {
 // SettingsVersion >= 4; otherwise image bytes 368-511 stay as they are. Every value is
 // range-checked: one that does not fit its bytes fails the whole pack, and then neither the
 // image nor TurnsCount changes. The checksums are not updated: callers call
-// UpdateImageChecksums next.
+// UpdateImageChecksums next. Once packed, the image counts as read over this link only while the
+// settings do (LinkGate::NoteFilledFrom).
 PackResult PackEEPROMImage();
 
 }  // namespace ConfigControlSettings

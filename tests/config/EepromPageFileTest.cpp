@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <algorithm>
 
 #include "app/config/ConfigFile.h"
 #include "app/common/EEPromDatDefs.h"
@@ -112,19 +113,60 @@ TEST_F(EepromPageFileTest, OptionLinesCarryTheCardsSettingsThroughAnyReader) {
     EXPECT_TRUE(boxes.messages.empty());
 }
 
-TEST_F(EepromPageFileTest, ReaderKeepsVersionsAndFailsWithoutTouchingTheImage) {
+TEST_F(EepromPageFileTest, ReaderTakesTheImageAndKeepsTheVersions) {
+    GlobalsAndDefs::MainSoftwareType = 2;
+    const QString path = env.filePath(QStringLiteral("v.ucf"));
+    ASSERT_TRUE(EepromPageFile::SaveUcfImage(path, kEepromWritten));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("OPT_SW_3\tABC\r\n");
+    }
+    const EEPromDatDefs::Image saved = EEPROMImage;
     GlobalsAndDefs::MainSoftwareType = 3;
-    const QString path = env.writeFile(QStringLiteral("v.ucf"), "DATIM\tx\r\nMAIN_SW\tV102\r\nOPT_SW_3\tABC\r\n");
     EEPromDatDefs::Image target{};
     target.fill(0x11);
     ASSERT_TRUE(EepromPageFile::LoadUcfImage(path, target));
-    EXPECT_EQ(target, EEPromDatDefs::Image{});
+    EXPECT_EQ(target, saved);
     EXPECT_EQ(GlobalsAndDefs::MainSoftwareType, 3);
     EXPECT_TRUE(OptionDefs::OptionSoftwareVersion.isEmpty());
+    EXPECT_TRUE(boxes.messages.empty());
+}
 
-    target.fill(0x11);
-    EXPECT_FALSE(EepromPageFile::LoadUcfImage(env.filePath(QStringLiteral("missing.ucf")), target));
-    EXPECT_EQ(target[0], 0x11);
+// The page reads .ucf files by the rule of every other reader: a file that holds no whole image
+// (a missing region line would load as zeros) is refused with the configuration reader's one
+// message naming the file, and the image stays as it was.
+TEST_F(EepromPageFileTest, AFileWithoutTheWholeImageIsRefusedAsByEveryReader) {
+    QByteArray cutShort;
+    for (const QString& line : EepromPageFile::PageFileLines(kEepromWritten))
+        if (!line.startsWith(QStringLiteral("UNUSED2"))) cutShort += line.toLatin1() + "\r\n";
+    const struct {
+        const char* name;
+        QByteArray contents;  // none: the file is missing
+    } cases[] = {
+        {"empty", QByteArray("")},
+        {"a date and notes only", QByteArray("DATIM\t1/1/2026\r\nNOTES\t0102\r\n")},
+        {"foreign text", QByteArray("Dear Sir,\r\nplease find the valve list attached.\r\n")},
+        {"one region line missing", cutShort},
+        {"missing", QByteArray()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = c.contents.isNull() ? env.filePath(QStringLiteral("missing.ucf"))
+                                                 : env.writeFile(QStringLiteral("refused.ucf"), c.contents);
+        EEPromDatDefs::Image target{};
+        target.fill(0x11);
+        boxes.messages.clear();
+        EXPECT_FALSE(EepromPageFile::LoadUcfImage(path, target));
+        EXPECT_TRUE(std::all_of(target.begin(), target.end(), [](std::uint8_t b) { return b == 0x11; }));
+        ASSERT_EQ(boxes.messages.size(), 1u);
+        EXPECT_TRUE(boxes.messages[0].text.contains(path)) << boxes.messages[0].text.toStdString();
+
+        const QString pageMessage = boxes.messages[0].text;
+        boxes.messages.clear();
+        EXPECT_FALSE(ConfigFile::LoadConfigFile(path));
+        EXPECT_EQ(boxes.texts(), QStringList{pageMessage}) << "the configuration reader says the same";
+    }
 }
 
 TEST_F(EepromPageFileTest, ViewListsTheChannel5KeysOnOneLine) {

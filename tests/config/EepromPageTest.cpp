@@ -13,6 +13,7 @@
 #include "app/common/CommDef.h"
 #include "app/comms/CommsLinks.h"
 #include "app/common/EEPromDatDefs.h"
+#include "app/config/EepromPageFile.h"
 #include "app/common/OptionDefs.h"
 #include "app/pages/eeprom/frmSoftware.h"
 #include "app/session/Pages.h"
@@ -269,8 +270,10 @@ TEST_F(EepromPage, SendStopsAtTheFirstFailedWriteAndStillProtects) {
 
 TEST_F(EepromPage, LoadCountFollowsCancelledDialogsAndLoads) {
     const auto page = openPage("Tazmek Service");
+    for (int i = 0; i < 512; ++i) EEPROMImage[std::size_t(i)] = pattern(i);
+    const QString good = env.filePath(QStringLiteral("image.ucf"));
+    ASSERT_TRUE(EepromPageFile::SaveUcfImage(good));
     EEPROMImage.fill(0x33);
-    const QString good = env.writeFile(QStringLiteral("notes.ucf"), "DATIM\t1/1/2026\r\nNOTES\t0102\r\n");
 
     click(page->cmdSave);  // cancelled
     EXPECT_EQ(page->LoadCount(), -1);
@@ -286,14 +289,40 @@ TEST_F(EepromPage, LoadCountFollowsCancelledDialogsAndLoads) {
     EXPECT_EQ(page->LoadCount(), 0);
     EXPECT_FALSE(page->cmdSend->isEnabled()) << "two cancels outweigh one load";
     EXPECT_EQ(page->txtResult->toPlainText(), QStringLiteral("File ") + good + QStringLiteral(" Loaded"));
-    EXPECT_EQ(EEPROMImage[188], 0x01);
-    EXPECT_EQ(EEPROMImage[189], 0x02);
-    EXPECT_EQ(std::count(EEPROMImage.begin(), EEPROMImage.end(), 0), 510) << "regions not in the file are zero";
+    for (int i = 0; i < 512; ++i) EXPECT_EQ(EEPROMImage[std::size_t(i)], pattern(i)) << i;
 
     boxes.fileAnswers.push_back(good);
     click(page->cmdLoad);
     EXPECT_EQ(page->LoadCount(), 2);
     EXPECT_TRUE(page->cmdSend->isEnabled());
+    EXPECT_TRUE(boxes.messages.empty());
+}
+
+// A file that holds no whole image (here a date and the notes only) is refused by Load and by
+// Compare with one message naming it; neither image changes and nothing is said to be loaded.
+TEST_F(EepromPage, LoadAndCompareRefuseAFileWithoutTheWholeImage) {
+    const auto page = openPage("Tazmek Service");
+    const QString notes = env.writeFile(QStringLiteral("notes.ucf"), "DATIM\t1/1/2026\r\nNOTES\t0102\r\n");
+    EEPROMImage.fill(0x33);
+    EEPromDatDefs::EEPROMCompareImage.fill(0x44);
+
+    boxes.fileAnswers.push_back(notes);
+    click(page->cmdLoad);
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_TRUE(boxes.messages[0].text.contains(notes));
+    EXPECT_EQ(page->txtResult->toPlainText(), QStringLiteral("Error attempting to load EEPROM data from file!"));
+    EXPECT_EQ(page->LoadCount(), 0);
+    EXPECT_FALSE(page->cmdSend->isEnabled());
+
+    boxes.messages.clear();
+    click(page->cmdComp);  // the file box still names the refused file
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_TRUE(boxes.messages[0].text.contains(notes));
+    EXPECT_EQ(page->txtResult->toPlainText(), QStringLiteral("Error comparing file with buffer!"));
+
+    EXPECT_TRUE(std::all_of(EEPROMImage.begin(), EEPROMImage.end(), [](std::uint8_t b) { return b == 0x33; }));
+    const auto& compare = EEPromDatDefs::EEPROMCompareImage;
+    EXPECT_TRUE(std::all_of(compare.begin(), compare.end(), [](std::uint8_t b) { return b == 0x44; }));
 }
 
 // The viewer is modal: close it as soon as it shows.

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "app/comms/LinkGate.h"
+#include "app/config/EepromPageFile.h"
 #include "app/pages/configuration/frmConfigure.h"
 #include "app/pages/configuration/frmZRT.h"
 #include "app/pages/datalog/frmDatalog.h"
@@ -40,6 +41,19 @@ TEST_F(LinkLoss, EverySendAfterTheLossGivesTheNoticeAlone) {
         linkLossAfterLossRow<frmTorqueProfile>("torque profile Send Setting", &frmTorqueProfile::cmdGetFromZR,
                                                &frmTorqueProfile::cmdSendToZR),
         linkLossAfterLossRow<frmSoftware>("EEPROM page Send", &frmSoftware::CmdGet, &frmSoftware::cmdSend),
+        linkLossAfterLossRow<frmSoftware>("EEPROM page Get data", nullptr, &frmSoftware::CmdGet),
+        {"EEPROM page Send after a Load", 1000,
+         [](LinkLoss& f) {
+             const QString image = f.session.env.filePath(QStringLiteral("image.ucf"));
+             EepromPageFile::SaveUcfImage(image);
+             auto* page = linkLossShown(new frmSoftware);
+             f.boxes.fileAnswers.push_back(image);
+             linkLossClick(page->cmdLoad);
+             f.loseNow();
+             f.boxes.answers.assign(4, platform::MsgResult::Yes);
+             linkLossClick(page->cmdSend);
+             return page->cmdSend->isEnabled();
+         }},
         linkLossAfterLossRow<frmCorvasc>("two-wire network Send", &frmCorvasc::cmdGetCorvascFromZR,
                                          &frmCorvasc::cmdSendCorvascToZR, linkLossFitCorvasc),
         linkLossAfterLossRow<frmProfibus>("Profibus Send", &frmProfibus::cmdGetFromZR, &frmProfibus::cmdSendToZR,

@@ -29,48 +29,39 @@ struct ReadOverThisLinkRow {
     LinkLossFit fit;
     // Opens the window; its Get and Send buttons.
     std::function<std::pair<QAbstractButton*, QAbstractButton*>()> open;
+    // What its Get reads and its Send sends.
+    LinkGate::Read reads = LinkGate::Read::Settings;
 };
 
 template <typename W, typename G, typename S>
-ReadOverThisLinkRow readRow(const char* name, G get, S send, LinkLossFit fit = {}) {
-    return {name, fit, [get, send] {
+ReadOverThisLinkRow readRow(const char* name, G get, S send, LinkLossFit fit = {},
+                            LinkGate::Read reads = LinkGate::Read::Settings) {
+    return {name, fit,
+            [get, send] {
                 auto* w = linkLossShown(new W);
                 return std::pair<QAbstractButton*, QAbstractButton*>{w->*get, w->*send};
-            }};
+            },
+            reads};
 }
 
 ReadOverThisLinkRow torqueCalibrationRow() {
-    return {"torque calibration", {}, [] {
+    return {"torque calibration", {},
+            [] {
                 frmTorqueCal* w = linkLossTorqueCal();
                 return std::pair<QAbstractButton*, QAbstractButton*>{w->cmdGet, w->cmdSend};
-            }};
+            },
+            LinkGate::Read::TorqueCalibration};
 }
 
-// On a link over which nothing has been read, the Send refuses with one message, before any
-// question, and sends nothing; after a Get over this link it goes ahead (its question is asked).
-void expectSendWaitsForAGet(DyingLink& link, MsgBoxRecorder& boxes, QAbstractButton* get, QAbstractButton* send) {
-    boxes.messages.clear();
-    boxes.answers.assign(4, platform::MsgResult::Yes);
-    const int writesBefore = link.writes;
-    linkLossClick(send);
-    EXPECT_EQ(boxes.texts(), QStringList{LinkGate::ReadBeforeSendingText()}) << "one message, before any question";
-    EXPECT_EQ(link.writes, writesBefore) << "nothing is sent";
-
-    linkLossClick(get);
-    boxes.messages.clear();
-    boxes.answers.assign(4, platform::MsgResult::Yes);
-    linkLossClick(send);
-    EXPECT_FALSE(boxes.texts().contains(LinkGate::ReadBeforeSendingText()));
-    EXPECT_GT(link.writes, writesBefore) << "the Send went out";
-}
-
-TEST_F(LinkLoss, EverySendWaitsForAGetOverTheLinkNowUp) {
-    const std::vector<ReadOverThisLinkRow> rows{
+// Every window that reads the actuator and sends back what it read.
+std::vector<ReadOverThisLinkRow> everyPageThatSendsWhatItRead() {
+    return {
         readRow<frmConfigure>("configuration", &frmConfigure::cmdGetFromZR, &frmConfigure::cmdSendToZR),
         readRow<frmZRT>("part-turn", &frmZRT::cmdGetFromZR, &frmZRT::cmdSendToZR,
                         linkLossFitPartTurn),
         readRow<frmTorqueProfile>("torque profile", &frmTorqueProfile::cmdGetFromZR, &frmTorqueProfile::cmdSendToZR),
-        readRow<frmSoftware>("EEPROM page", &frmSoftware::CmdGet, &frmSoftware::cmdSend),
+        readRow<frmSoftware>("EEPROM page", &frmSoftware::CmdGet, &frmSoftware::cmdSend, {},
+                             LinkGate::Read::EepromImage),
         readRow<frmCorvasc>("two-wire network", &frmCorvasc::cmdGetCorvascFromZR, &frmCorvasc::cmdSendCorvascToZR,
                             linkLossFitCorvasc),
         readRow<frmProfibus>("Profibus", &frmProfibus::cmdGetFromZR, &frmProfibus::cmdSendToZR,
@@ -85,22 +76,165 @@ TEST_F(LinkLoss, EverySendWaitsForAGetOverTheLinkNowUp) {
                                linkLossFitVesk),
         torqueCalibrationRow(),
     };
+}
+
+// A log-in with nothing read yet, the row's card fitted, and its window opened: its Get and Send.
+std::pair<QAbstractButton*, QAbstractButton*> openAfterALogIn(LinkLoss& f, const ReadOverThisLinkRow& row) {
+    LinkState::Clear();
+    resetConfigurationState();
+    f.sim.model().channel3 = sim::OptionChannel{};
+    if (row.fit) row.fit(f.sim.model());
+    return row.open();
+}
+
+// A Send clicked now is refused with the one message, before any question, and sends nothing.
+void expectRefused(LinkLoss& f, QAbstractButton* send) {
+    f.boxes.messages.clear();
+    f.boxes.answers.assign(4, platform::MsgResult::Yes);
+    const int writesBefore = f.link.writes;
+    linkLossClick(send);
+    EXPECT_EQ(f.boxes.texts(), QStringList{LinkGate::ReadBeforeSendingText()}) << "one message, before any question";
+    EXPECT_EQ(f.link.writes, writesBefore) << "nothing is sent";
+}
+
+// A Send clicked now goes out (its question answered Yes).
+void expectSent(LinkLoss& f, QAbstractButton* send) {
+    f.boxes.messages.clear();
+    f.boxes.answers.assign(4, platform::MsgResult::Yes);
+    const int writesBefore = f.link.writes;
+    linkLossClick(send);
+    EXPECT_FALSE(f.boxes.texts().contains(LinkGate::ReadBeforeSendingText()));
+    EXPECT_GT(f.link.writes, writesBefore) << "the Send went out";
+}
+
+TEST_F(LinkLoss, EverySendWaitsForAGetOverTheLinkNowUp) {
     link.dieAfter = 1 << 30;  // the link stays whole
-    for (const ReadOverThisLinkRow& row : rows) {
+    for (const ReadOverThisLinkRow& row : everyPageThatSendsWhatItRead()) {
         SCOPED_TRACE(row.name);
-        LinkState::Clear();
-        resetConfigurationState();
-        sim.model().channel3 = sim::OptionChannel{};
-        if (row.fit) row.fit(sim.model());
-        auto [get, send] = row.open();
+        auto [get, send] = openAfterALogIn(*this, row);
         linkLossClick(get);
-        ASSERT_TRUE(LinkGate::ReadOverThisLink(LinkGate::Read::Settings) ||
-                    LinkGate::ReadOverThisLink(LinkGate::Read::TorqueCalibration))
-            << "the Get read over this link";
+        ASSERT_TRUE(LinkGate::ReadOverThisLink(row.reads)) << "the Get read over this link";
 
         // A new log-in: the settings shown are the earlier link's.
         LinkState::Clear();
-        expectSendWaitsForAGet(link, boxes, get, send);
+        expectRefused(*this, send);
+
+        // Read again over this link: the Send goes ahead (its question is asked).
+        linkLossClick(get);
+        expectSent(*this, send);
+        deleteTopLevelWindows();
+        Pages::reset();
+    }
+}
+
+// The EEPROM page reads the raw image alone: its Get data, or a .ucf file it loads, fills nothing
+// that another page sends. Settings read over an earlier link stay refused on every other page.
+TEST_F(LinkLoss, TheEepromPagesReadsLetOnlyItsOwnSendGo) {
+    link.dieAfter = 1 << 30;
+    const QString saved = session.env.filePath(QStringLiteral("page.ucf"));
+    const struct {
+        const char* name;
+        std::function<void(frmSoftware&)> read;
+    } eepromReads[] = {
+        {"Get data", [](frmSoftware& page) { linkLossClick(page.CmdGet); }},
+        {"Load of a file the page saved", [this, saved](frmSoftware& page) {
+             boxes.fileAnswers.push_back(saved);
+             linkLossClick(page.cmdLoad);
+         }},
+    };
+    for (const ReadOverThisLinkRow& row : everyPageThatSendsWhatItRead()) {
+        if (row.reads == LinkGate::Read::EepromImage) continue;
+        SCOPED_TRACE(row.name);
+        auto [get, send] = openAfterALogIn(*this, row);
+        linkLossClick(get);  // an earlier link's settings in memory
+        auto* page = linkLossShown(new frmSoftware);
+        boxes.fileAnswers.push_back(saved);
+        linkLossClick(page->cmdSave);
+
+        for (const auto& read : eepromReads) {
+            SCOPED_TRACE(read.name);
+            LinkState::Clear();  // a new log-in
+            boxes.messages.clear();
+            read.read(*page);
+            ASSERT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+            ASSERT_TRUE(LinkGate::ReadOverThisLink(LinkGate::Read::EepromImage));
+            expectRefused(*this, send);
+            expectSent(*this, page->cmdSend);
+        }
+        deleteTopLevelWindows();
+        Pages::reset();
+    }
+}
+
+// After a new log-in the EEPROM page sends only once it has read the actuator or loaded a file
+// that holds a whole image; a file it refuses leaves the Send refused.
+TEST_F(LinkLoss, TheEepromPageSendsWhatItLoaded) {
+    link.dieAfter = 1 << 30;
+    auto* page = linkLossShown(new frmSoftware);
+    linkLossClick(page->CmdGet);
+    const QString saved = session.env.filePath(QStringLiteral("page.ucf"));
+    boxes.fileAnswers.push_back(saved);
+    linkLossClick(page->cmdSave);
+
+    LinkState::Clear();  // a new log-in
+    expectRefused(*this, page->cmdSend);
+
+    boxes.messages.clear();
+    boxes.fileAnswers.push_back(session.env.writeFile(QStringLiteral("notes.ucf"), "DATIM\t1/1/2026\r\nNOTES\t0102\r\n"));
+    linkLossClick(page->cmdLoad);
+    EXPECT_EQ(boxes.messages.size(), 1u) << "the refused file is told once";
+    EXPECT_FALSE(LinkGate::ReadOverThisLink(LinkGate::Read::EepromImage));
+
+    boxes.fileAnswers.push_back(saved);
+    linkLossClick(page->cmdLoad);
+    expectSent(*this, page->cmdSend);
+}
+
+// What a window writes into the image goes wherever the image goes: once settings or
+// calibration values not read over this link are saved (which puts them in the image), the
+// EEPROM page's Send refuses the image it read, until it is read again.
+TEST_F(LinkLoss, AnImageHoldingValuesFromAnEarlierLinkIsNotSent) {
+    link.dieAfter = 1 << 30;
+    const QString saved = session.env.filePath(QStringLiteral("saved.ucf"));
+    const struct {
+        const char* name;
+        // After a new log-in and the EEPROM page's Get: saves what it holds from before.
+        std::function<void(LinkLoss&, frmConfigure&)> save;
+        // Reads over this link again.
+        std::function<void(frmConfigure&, frmSoftware&)> readAgain;
+    } cases[] = {
+        {"configuration Save of settings from before the log-in",
+         [saved](LinkLoss& f, frmConfigure& configuration) {
+             f.boxes.fileAnswers.push_back(saved);
+             linkLossClick(configuration.cmdSave);
+         },
+         [](frmConfigure& configuration, frmSoftware&) { linkLossClick(configuration.cmdGetFromZR); }},
+        {"torque calibration Save of values from before the log-in",
+         [saved](LinkLoss& f, frmConfigure& configuration) {
+             linkLossClick(configuration.cmdGetFromZR);  // the settings are this link's
+             frmTorqueCal* calibration = linkLossTorqueCal();
+             f.boxes.fileAnswers.push_back(saved);
+             linkLossClick(calibration->cmdSave);
+         },
+         [](frmConfigure&, frmSoftware& page) { linkLossClick(page.CmdGet); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkState::Clear();
+        resetConfigurationState();
+        QFile::remove(saved);
+        auto* configuration = linkLossShown(new frmConfigure);
+        linkLossClick(configuration->cmdGetFromZR);
+        LinkState::Clear();  // a new log-in
+
+        auto* page = linkLossShown(new frmSoftware);
+        linkLossClick(page->CmdGet);
+        c.save(*this, *configuration);
+        ASSERT_TRUE(QFile::exists(saved));
+        expectRefused(*this, page->cmdSend);
+
+        c.readAgain(*configuration, *page);
+        expectSent(*this, page->cmdSend);
         deleteTopLevelWindows();
         Pages::reset();
     }
@@ -148,9 +282,7 @@ TEST_F(LinkLoss, ANewModemCallForgetsEveryRead) {
         panel->ProcessModemMsg("\r\nCONNECT 9600\r\n");  // the log-in's call
         auto [get, send] = row.open();
         linkLossClick(get);
-        ASSERT_TRUE(LinkGate::ReadOverThisLink(LinkGate::Read::Settings) ||
-                    LinkGate::ReadOverThisLink(LinkGate::Read::TorqueCalibration))
-            << "the Get read over the first call";
+        ASSERT_TRUE(LinkGate::ReadOverThisLink(row.reads)) << "the Get read over the first call";
 
         panel->cmdHangUp->click();
         panel->ProcessModemMsg("\r\nOK\r\n");  // the hang-up's answer
@@ -160,7 +292,9 @@ TEST_F(LinkLoss, ANewModemCallForgetsEveryRead) {
         panel->ProcessModemMsg("\r\nCONNECT 9600\r\n");
         ASSERT_TRUE(panel->modemCallUp());
 
-        expectSendWaitsForAGet(link, boxes, get, send);
+        expectRefused(*this, send);
+        linkLossClick(get);
+        expectSent(*this, send);
         deleteTopLevelWindows();
         Pages::reset();
     }

@@ -7,6 +7,7 @@
 
 #include "app/common/EEPromDatDefs.h"
 #include "app/common/GlobalsAndDefs.h"
+#include "app/comms/LinkGate.h"
 #include "app/comms/LinkState.h"
 #include "app/config/ConfigFile.h"
 #include "platform/EventWait.h"
@@ -208,6 +209,23 @@ TEST_F(ToolExplorer, DatalogsInBothFormatsSurviveALostAndALateBlock) {
         EXPECT_EQ(CommDef::ToolReceiveTotal, 0);
         EXPECT_FALSE(CommDef::datawaiting);
     }
+}
+
+// A datalog brings the tool's record of the actuator it came from into the image: the EEPROM
+// page does not send that image as if it had been read from the actuator now connected.
+TEST_F(ToolExplorer, ADatalogsConfigurationDoesNotCountAsReadFromTheActuator) {
+    onTool([](sim::SettingToolSim& t) {
+        *t.store().datalog(1) = sim::ToolDatalog{toolConfiguration("V103", 6), sim::SettingToolStore::makeDatalogData(155, 0)};
+    });
+    LinkGate::NoteRead(LinkGate::Read::EepromImage);  // the EEPROM page's Get, before
+    frmVeskSettingTool explorer;
+    explorer.cmdRefresh_Click();
+    explorer.lbldataTitle_Click(0);
+    nextPath = path(QStringLiteral("log.dfg"));
+    explorer.cmdSave_Click();
+    ASSERT_TRUE(boxes.messages.empty()) << boxes.texts().join('|').toStdString();
+    EXPECT_EQ(EEPromDatDefs::EEPROMImage[1], std::uint8_t(5 + 6)) << "the tool's record is in the image";
+    EXPECT_FALSE(LinkGate::ReadOverThisLink(LinkGate::Read::EepromImage));
 }
 
 // A transfer broken at block 20: one message, no .ucf and no .dfg written (an existing .dfg

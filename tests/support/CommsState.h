@@ -57,4 +57,5 @@ inline void resetConfigurationState() {
 inline void settingsReadOverThisLink() {
     LinkGate::NoteRead(LinkGate::Read::Settings);
     LinkGate::NoteRead(LinkGate::Read::TorqueCalibration);
+    LinkGate::NoteRead(LinkGate::Read::EepromImage);
 }

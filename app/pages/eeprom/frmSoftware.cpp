@@ -367,6 +367,8 @@ bool frmSoftware::LoadUcfImage(bool toCompare) {
     const QString path = fileName();
     auto& target = toCompare ? EEPromDatDefs::EEPROMCompareImage : EEPromDatDefs::EEPROMImage;
     if (!EepromPageFile::LoadUcfImage(path, target)) return false;
+    // The image from a file is the user's choice, whichever actuator is connected: Send takes it.
+    if (!toCompare) LinkGate::NoteRead(LinkGate::Read::EepromImage);
     setResult(QStringLiteral("File ") + path + QStringLiteral(" Loaded"));
     return true;
 }
@@ -395,7 +397,8 @@ void frmSoftware::CmdGet_Click() {
         std::copy_n(block.begin() + 1, kBlockDataBytes, EEPromDatDefs::EEPROMImage.begin() + n * kBlockDataBytes);
     }
     if (allFetched) {
-        LinkGate::NoteRead(LinkGate::Read::Settings);
+        // Only the raw image was read: the settings other pages send are as they were.
+        LinkGate::NoteRead(LinkGate::Read::EepromImage);
         setResult(QStringLiteral("All Blocks Fetched - No Errors"));
         cmdSend->setEnabled(true);
     }
@@ -403,7 +406,7 @@ void frmSoftware::CmdGet_Click() {
 }
 
 void frmSoftware::cmdSend_Click() {
-    if (!LinkGate::PassToSend(LinkGate::Read::Settings)) return;
+    if (!LinkGate::PassToSend(LinkGate::Read::EepromImage)) return;
     EnableEepromControls(false);
     setResult(QStringLiteral("ZR EEPROM update in progress"));
     EepromPageSend::SendChoice choice;

@@ -148,7 +148,9 @@ private:
     // Asks for the file that Load, Save, Compare and the logger-file dump use. A cancel leaves
     // "No File Selected" and lowers LoadCount by 1. False when no file was chosen.
     bool SelectFile(platform::FileDialogKind kind = platform::FileDialogKind::Open);
-    // Reads the chosen file's region lines into the compare image or the configuration image.
+    // Reads the chosen file's region lines into the compare image or the configuration image, by
+    // the rule of every .ucf reader (a refused file changes neither). A file loaded into the
+    // configuration image counts as read for Send.
     bool LoadUcfImage(bool toCompare);
     void SetEepromType(std::uint8_t value);
     void FillImage(std::uint8_t value);

@@ -242,6 +242,7 @@ void frmTorqueCal::cmdSave_Click() {
     }
     values_ = parsed.values;
     TorqueCal::CalibrationToImage(values_, EEPromDatDefs::EEPROMImage);
+    LinkGate::NoteFilledFrom(LinkGate::Read::EepromImage, LinkGate::Read::TorqueCalibration);
 
     const QString path = ChooseUcfFile(platform::FileDialogKind::Save, langText(198));
     if (path.isEmpty()) {

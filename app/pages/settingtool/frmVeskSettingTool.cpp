@@ -703,7 +703,9 @@ bool frmVeskSettingTool::GetDLFromST(int fileNumber) {
         const ToolDatalogData::FirstBlock first =
             ToolDatalogData::FormatEEpromData({reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())});
         GlobalsAndDefs::ImageSoftwareVersion = first.version;
+        // The tool's record of whichever actuator the log came from: not for the EEPROM page to send.
         EEPromDatDefs::EEPROMImage = first.image;
+        LinkGate::NoteOverwritten(LinkGate::Read::EepromImage);
         if (const std::optional<bool> big = ToolConfigRecord::BigDatalogOf(first.version)) BigDatalog = *big;
         return BigDatalog;
     };
