@@ -24,6 +24,19 @@ bool Pass() {
     return false;
 }
 
+UserWait::UserWait() : lostBefore_(LinkState::Lost()) {}
+
+bool UserWait::Pass() const {
+    if (LinkState::Lost() && !lostBefore_) return false;
+    return LinkGate::Pass();
+}
+
+bool Confirm(const QString& text, platform::MsgButtons buttons, const QString& title, platform::MsgIcon icon,
+             int defaultButton, platform::MsgResult go) {
+    const UserWait wait;
+    return platform::MsgBox(text, buttons, title, icon, defaultButton) == go && wait.Pass();
+}
+
 void NoteRead(Read what) { readOn()[std::size_t(what)] = true; }
 
 bool ReadOverThisLink(Read what) { return readOn()[std::size_t(what)]; }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include "platform/MsgBox.h"
+
 // The one gate for the link. Every command that talks to the actuator or the setting tool (a
 // page's button, a timer's poll, the explorer's raw writes, the request terminal) passes it before
 // it asks the user anything or sends anything. Off line it says that nothing can be reached; once
@@ -14,6 +16,28 @@ namespace LinkGate {
 
 // True when a command may talk over the link now. False after telling the user why not.
 bool Pass();
+
+// A wait on the user inside a command that has passed the gate: a file dialog, a question, a
+// message the user reads before the command goes on. The link may go while the user decides: the
+// loss is told as it comes, and a press in a dialog starts the user's next action, so passing the
+// gate afresh would tell it a second time. Made as the wait begins; after the wait, Pass() is the
+// gate for the rest of the command: true while the link may still be used, false when it went
+// during the wait (told already: nothing more is said), and as the gate itself when the link was
+// already gone before the wait (the command met no gate before it).
+class UserWait {
+public:
+    UserWait();
+    bool Pass() const;
+
+private:
+    bool lostBefore_;
+};
+
+// A command's question, asked inside a UserWait: true when the user gave the `go` answer and the
+// link may still be used. Any other answer, or a link that went meanwhile, ends the command
+// without another word.
+bool Confirm(const QString& text, platform::MsgButtons buttons, const QString& title, platform::MsgIcon icon,
+             int defaultButton, platform::MsgResult go = platform::MsgResult::Yes);
 
 // What a page sends back to the actuator after reading it.
 enum class Read {
