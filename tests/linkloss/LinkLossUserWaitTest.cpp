@@ -128,6 +128,7 @@ TEST_F(LinkLoss, ControlOptionsAfterTheLossGivesTheNoticeAlone) {
          [](LinkLoss& f) {
              frmMenuPage* menu = linkLossMenuScanned(f);
              f.loseNow();
+             platform::NextUserAction();  // the user's click on the picture
              menu->imgHot_Click(5);
              EXPECT_FALSE(menu->mnOptions->isVisible()) << "no pop-up";
              return menu->cmdOptions->isEnabled();
