@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/common/OptionDefs.h"
 #include "app/common/UtilityFuncs.h"
 #include "app/comms/LinkState.h"
 #include "platform/MsgBox.h"
@@ -55,6 +56,11 @@ bool PassToSend(Read what) {
     return false;
 }
 
-void reset() { readOn().fill(false); }
+void reset() {
+    readOn().fill(false);
+    // Which option cards the last scan found is the earlier actuator's as well.
+    OptionDefs::OptionSlot3Types = 0;
+    OptionDefs::OptionSlot5Types = 0;
+}
 
 }  // namespace LinkGate

@@ -56,7 +56,8 @@ bool PassToSend(Read what);
 // That message.
 QString ReadBeforeSendingText();
 
-// A new log-in: nothing has been read over the link it brings up.
+// A new log-in: nothing has been read over the link it brings up, nor is it known which option
+// cards the actuator now connected has.
 void reset();
 
 }  // namespace LinkGate

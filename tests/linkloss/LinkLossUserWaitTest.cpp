@@ -146,19 +146,30 @@ TEST_F(LinkLoss, ControlOptionsAfterTheLossGivesTheNoticeAlone) {
 }
 
 // A new log-in to an actuator that does not answer the scan: the pop-up names none of the
-// cards the earlier actuator had.
+// cards the earlier actuator had, whether Control Options or the picture's option region opens it.
 TEST_F(LinkLoss, ControlOptionsAfterANewLogInOffersNoCardOfTheEarlierActuator) {
-    link.dieAfter = 1000;
-    frmMenuPage* menu = linkLossMenuScanned(*this);
-    LinkState::Clear();  // the new log-in
-    sim.faults().silentAlways = true;
-    CommDef::CommsTimeout = 5;
-    CommDef::CommsRetries = 1;
-    boxes.readingMs = 0;
-    linkLossClick(menu->cmdOptions);
-    EXPECT_EQ(linkLossOptionCaptions(menu), kNoCardFound);
-    EXPECT_EQ(OptionDefs::OptionSlot3Types & OptionTypeBits::Profibus, 0);
-    menu->mnOptions->hide();
+    const std::function<void(frmMenuPage*)> opens[] = {
+        [](frmMenuPage* menu) { linkLossClick(menu->cmdOptions); },
+        [](frmMenuPage* menu) { menu->imgHot_Click(5); },
+    };
+    for (const auto& open : opens) {
+        LinkState::Clear();
+        sim.faults().silentAlways = false;
+        CommDef::CommsTimeout = kTimeoutSteps;
+        CommDef::CommsRetries = 3;
+        boxes.readingMs = kReadingMs;
+        link.dieAfter = 1000;
+        frmMenuPage* menu = linkLossMenuScanned(*this);
+        LinkState::Clear();  // the new log-in
+        sim.faults().silentAlways = true;
+        CommDef::CommsTimeout = 5;
+        CommDef::CommsRetries = 1;
+        boxes.readingMs = 0;
+        open(menu);
+        EXPECT_EQ(linkLossOptionCaptions(menu), kNoCardFound);
+        EXPECT_EQ(OptionDefs::OptionSlot3Types & OptionTypeBits::Profibus, 0);
+        deleteTopLevelWindows();
+    }
 }
 
 }  // namespace
