@@ -5,9 +5,9 @@
 
 // The one gate for the link. Every command that talks to the actuator or the setting tool (a
 // page's button, a timer's poll, the explorer's raw writes, the request terminal) passes it before
-// it asks the user anything or sends anything. Off line it says that nothing can be reached; once
-// the link is lost it refuses with the lost link's one notice (LinkState::TellUser). Pages keep no
-// checks of their own.
+// it asks the user anything or sends anything, and again after each wait on the user (UserWait,
+// Confirm). Off line it says that nothing can be reached; once the link is lost it refuses with
+// the lost link's one notice (LinkState::TellUser). Pages keep no checks of their own.
 //
 // The gate also keeps the one record of which link the settings in memory were read over, which
 // every Send asks: settings read from an earlier link (before the last log-in) belong to whatever
