@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/common/OptionDefs.h"
 #include "app/common/UtilityFuncs.h"
 #include "app/comms/LinkState.h"
 #include "platform/MsgBox.h"
@@ -22,6 +23,19 @@ bool Pass() {
     if (!LinkState::Lost()) return true;
     LinkState::TellUser();
     return false;
+}
+
+UserWait::UserWait() : lostBefore_(LinkState::Lost()) {}
+
+bool UserWait::Pass() const {
+    if (LinkState::Lost() && !lostBefore_) return false;
+    return LinkGate::Pass();
+}
+
+bool Confirm(const QString& text, platform::MsgButtons buttons, const QString& title, platform::MsgIcon icon,
+             int defaultButton, platform::MsgResult go) {
+    const UserWait wait;
+    return platform::MsgBox(text, buttons, title, icon, defaultButton) == go && wait.Pass();
 }
 
 void NoteRead(Read what) { readOn()[std::size_t(what)] = true; }
@@ -46,6 +60,11 @@ bool PassToSend(Read what) {
     return false;
 }
 
-void reset() { readOn().fill(false); }
+void reset() {
+    readOn().fill(false);
+    // Which option cards the last scan found is the earlier actuator's as well.
+    OptionDefs::OptionSlot3Types = 0;
+    OptionDefs::OptionSlot5Types = 0;
+}
 
 }  // namespace LinkGate

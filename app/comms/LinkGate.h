@@ -1,11 +1,13 @@
 #pragma once
 #include <QString>
 
+#include "platform/MsgBox.h"
+
 // The one gate for the link. Every command that talks to the actuator or the setting tool (a
 // page's button, a timer's poll, the explorer's raw writes, the request terminal) passes it before
-// it asks the user anything or sends anything. Off line it says that nothing can be reached; once
-// the link is lost it refuses with the lost link's one notice (LinkState::TellUser). Pages keep no
-// checks of their own.
+// it asks the user anything or sends anything, and again after each wait on the user (UserWait,
+// Confirm). Off line it says that nothing can be reached; once the link is lost it refuses with
+// the lost link's one notice (LinkState::TellUser). Pages keep no checks of their own.
 //
 // The gate also keeps the one record of what was read over the link now up, which every Send
 // asks: data read from an earlier link (before the last log-in) belong to whatever actuator was
@@ -15,6 +17,28 @@ namespace LinkGate {
 
 // True when a command may talk over the link now. False after telling the user why not.
 bool Pass();
+
+// A wait on the user inside a command that has passed the gate: a file dialog, a question, a
+// message the user reads before the command goes on. The link may go while the user decides: the
+// loss is told as it comes, and a press in a dialog starts the user's next action, so passing the
+// gate afresh would tell it a second time. Made as the wait begins; after the wait, Pass() is the
+// gate for the rest of the command: true while the link may still be used, false when it went
+// during the wait (told already: nothing more is said), and as the gate itself when the link was
+// already gone before the wait (the command met no gate before it).
+class UserWait {
+public:
+    UserWait();
+    bool Pass() const;
+
+private:
+    bool lostBefore_;
+};
+
+// A command's question, asked inside a UserWait: true when the user gave the `go` answer and the
+// link may still be used. Any other answer, or a link that went meanwhile, ends the command
+// without another word.
+bool Confirm(const QString& text, platform::MsgButtons buttons, const QString& title, platform::MsgIcon icon,
+             int defaultButton, platform::MsgResult go = platform::MsgResult::Yes);
 
 // What a page sends back to the actuator after reading it.
 enum class Read {
@@ -42,7 +66,8 @@ bool PassToSend(Read what);
 // That message.
 QString ReadBeforeSendingText();
 
-// A new log-in, or a new modem call: nothing has been read over the link it brings up.
+// A new log-in, or a new modem call: nothing has been read over the link it brings up, nor is it
+// known which option cards the actuator now connected has.
 void reset();
 
 }  // namespace LinkGate

@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QValidator>
 
+#include "app/comms/LinkGate.h"
 #include "app/comms/ModemModeRequest.h"
 #include "app/comms/ModemModeSettings.h"
 #include "app/comms/ModemModeTexts.h"
@@ -212,11 +213,12 @@ void frmZRModemControl::hsbTimeout_Change() { lblTimerVal->setText(ModemModeText
 void frmZRModemControl::hsbTimeout_Scroll() { hsbTimeout_Change(); }
 
 void frmZRModemControl::cmdSetZO2ModemMode_Click() {
-    const platform::MsgResult answer = platform::MsgBox(
-        QStringLiteral("Do you really want to update the ZR modem settings?"), platform::MsgButtons::YesNo,
-        QStringLiteral("Warning - About to modify Actuator Modem Settings!"), platform::MsgIcon::Critical,
-        /*defaultButton: No*/ 1);
-    if (answer != platform::MsgResult::Yes) return;
+    // Off line nothing is opened or sent; after a lost link only its notice is shown.
+    if (!LinkGate::Pass()) return;
+    if (!LinkGate::Confirm(QStringLiteral("Do you really want to update the ZR modem settings?"), platform::MsgButtons::YesNo,
+                           QStringLiteral("Warning - About to modify Actuator Modem Settings!"), platform::MsgIcon::Critical,
+                           /*defaultButton: No*/ 1))
+        return;
 
     platform::SetFormBusy(true, this);
     if (!ModemModeRequest::Send(std::uint8_t(ModemModeIndex)))

@@ -9,6 +9,8 @@
 #include "app/common/CommDef.h"
 #include "app/links/Comms.h"
 #include "app/comms/CommsLinks.h"
+#include "app/comms/LinkGate.h"
+#include "app/comms/LinkState.h"
 #include "app/config/ConfigFetch.h"
 #include "app/config/ConfigFile.h"
 #include "app/common/GetAndSaveSettings.h"
@@ -463,7 +465,7 @@ void frmMenuPage::mnZRT_Click() {
 }
 
 void frmMenuPage::mnScanNow_Click() {
-    if (CommDef::LinkMode != 0) ScanActuatorOptions(true);
+    if (CommDef::LinkMode != 0 && LinkGate::Pass()) ScanActuatorOptions(true);
 }
 
 void frmMenuPage::mnComms_Click() {
@@ -500,7 +502,8 @@ void frmMenuPage::imgHot_Click(int index) {
     case 4:
     case 7: cmdConfiguration_Click(); break;
     case 5:
-        if (!menuBusy_) {
+        // On a link the captions may need the option probe: it passes the link's gate first.
+        if (!menuBusy_ && (CommDef::LinkMode == 0 || LinkGate::Pass())) {
             ShowOptionCaptions(false);
             showOptionsPopup();
         }
@@ -545,7 +548,13 @@ void frmMenuPage::cmdOptions_Click() {
     OptionDefs::OptionSlot3Types = 0;
     OptionDefs::OptionSlot5Types = 0;
     OptionDefs::IsZRTActuator = false;
+    // The captions follow the cleared words until a scan or a file fills them: a scan that fails,
+    // a missing file or one that could not be read (the load has said so) offers none of the
+    // cards that an earlier scan or file (of this actuator or another) found.
+    applyOptionCaptions(MenuPageRules::CaptionsNothingFound());
     if (CommDef::LinkMode != 0) {
+        // The scan talks to the actuator: after a loss, the notice alone.
+        if (!LinkGate::Pass()) return;
         ScanActuatorOptions(true);
         mnScanNow->setEnabled(true);
     } else if (!SessionState::ConfigFilePath.isEmpty() &&
@@ -553,12 +562,10 @@ void frmMenuPage::cmdOptions_Click() {
         applyOptionCaptions(MenuPageRules::CaptionsAfterScan(OptionDefs::OptionSlot3Types,
                                                               OptionDefs::OptionSlot5Types,
                                                               OptionDefs::Settings.ModbusSettingsType));
-    } else {
-        // No configuration file, or one that could not be read (the load has said so): nothing
-        // of it is taken, and the list shows no option as found.
-        applyOptionCaptions(MenuPageRules::CaptionsNothingFound());
     }
     menuBusy_ = false;
+    // A scan that met a lost link has given its one notice: the command ends there.
+    if (LinkState::Lost()) return;
     showOptionsPopup();
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/comms/LinkGate.h"
 #include "app/config/EepromPageFile.h"
+#include "app/links/frmZRModemControl.h"
 #include "app/pages/configuration/frmConfigure.h"
 #include "app/pages/configuration/frmZRT.h"
 #include "app/pages/datalog/frmDatalog.h"
@@ -72,6 +73,7 @@ TEST_F(LinkLoss, EverySendAfterTheLossGivesTheNoticeAlone) {
         linkLossAfterLossRow<frmSpool>("event monitor Start", nullptr, &frmSpool::cmdStartSpool),
         linkLossAfterLossRow<frmCorchat>("request terminal Execute", nullptr, &frmCorchat::cmdExecute),
         linkLossAfterLossRow<frmTest>("test page battery", nullptr, &frmTest::cmdTestBattery),
+        linkLossAfterLossRow<frmZRModemControl>("actuator modem Set ZR", nullptr, &frmZRModemControl::cmdSetZO2ModemMode),
         {"torque calibration Send", 1000,
          [](LinkLoss& f) {
              frmTorqueCal* window = linkLossTorqueCal();

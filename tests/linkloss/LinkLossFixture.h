@@ -148,6 +148,8 @@ protected:
             boxes.messages.clear();
             boxes.answers.clear();
             boxes.fileAnswers.clear();
+            boxes.whileFileDialogOpen = {};
+            boxes.whileQuestionIsUp = {};
             for (const QString& f : writtenFiles()) QFile::remove(f);
 
             const bool usable = row.run(*this);
@@ -203,6 +205,35 @@ public:
         boxesAtLoss = 0;
     }
     std::size_t boxesAtLoss = 0;
+
+    // The link goes while the command's next file dialog is up; the user reads the notice, then
+    // clicks in the dialog (which starts the user's next action) and chooses `path`. What the
+    // command said before its dialog is no part of the count.
+    void loseWhileFileDialogIsUp(const QString& path) {
+        boxes.fileAnswers.push_back(path);
+        boxes.whileFileDialogOpen = [this] {
+            boxes.whileFileDialogOpen = {};
+            boxes.whileQuestionIsUp = {};
+            boxes.messages.clear();
+            active->dieAfter = 0;
+            active->die();
+            QWidget dialog;  // in place of the file dialog's window
+            dialog.show();
+            QTest::mouseClick(&dialog, Qt::LeftButton);
+        };
+    }
+    // The link goes while the command's next question is up; the user reads the notice, then
+    // gives the answer that goes on (Yes, or OK).
+    void loseWhileQuestionIsUp(platform::MsgResult answer = platform::MsgResult::Yes) {
+        boxes.answers.assign(4, answer);
+        boxes.whileQuestionIsUp = [this] {
+            boxes.whileQuestionIsUp = {};
+            active->dieAfter = 0;
+            active->die();
+        };
+    }
+    // A file saved earlier, which a Get asks before replacing.
+    QString earlierFile() const { return session.env.writeFile(QStringLiteral("earlier.dfg"), "an earlier log"); }
 
     MenuEnvironment session;
     sim::ActuatorSim sim;

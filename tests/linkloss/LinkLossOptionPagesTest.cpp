@@ -1,6 +1,7 @@
 // The link dies part-way through the Get and the Send of each option-card page and of the
 // part-turn page, each with its card fitted: one message at most, nothing sent (no register
 // written) after the loss, and the page usable again; the cards' own set and test commands too.
+#include <QGroupBox>
 #include <QPushButton>
 
 #include "app/pages/configuration/frmZRT.h"
@@ -50,9 +51,11 @@ TEST_F(LinkLoss, OptionCardGetAndSendStopAtTheLoss) {
 // A monitor row: the page's Get on a whole link, then Run; the link dies `pollRequests`
 // requests into the polling, or, with 0, between two polls while nothing waits for a reply (the
 // notice then comes from the port's report itself). The polling must stop by itself instead of
-// polling a dead link, with the one notice although the next poll falls due while it is up.
+// polling a dead link, with the one notice although the next poll falls due while it is up;
+// `stopped` checks what the page shows once it has.
 template <typename W, typename M>
-LinkLossRow linkLossMonitorRow(const char* name, int pollRequests, M get, LinkLossFit fit) {
+LinkLossRow linkLossMonitorRow(const char* name, int pollRequests, M get, LinkLossFit fit,
+                               std::function<void(W*)> stopped = {}) {
     return {name, 1000, [=](LinkLoss& f) {
                 fit(f.sim.model());
                 auto* w = linkLossShown(new W);
@@ -70,8 +73,15 @@ LinkLossRow linkLossMonitorRow(const char* name, int pollRequests, M get, LinkLo
                     << "the polling stops";
                 // Long enough for a poll that did not stop to show itself.
                 QTest::qWait(LinkLoss::kReadingMs);
+                if (stopped) stopped(w);
                 return w->cmdRunStop->isEnabled() && (w->*get)->isEnabled();
             }};
+}
+
+// The part-turn monitor's readings are greyed as by the user's Stop: they are not the drive's now.
+void linkLossPartTurnReadingsGrey(frmZRT* page) {
+    for (QWidget* w : {static_cast<QWidget*>(page->fraMData), static_cast<QWidget*>(page->fraStatus)})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
 }
 
 TEST_F(LinkLoss, MonitorPollingStopsAtTheLoss) {
@@ -80,14 +90,16 @@ TEST_F(LinkLoss, MonitorPollingStopsAtTheLoss) {
         linkLossMonitorRow<frmProfibus>("Profibus monitor", 6, &frmProfibus::cmdGetFromZR, linkLossFitProfibus),
         linkLossMonitorRow<frmTrevolant>("analogue positioner monitor", 6, &frmTrevolant::cmdGetFromZR,
                                          linkLossFitTrevolant),
-        linkLossMonitorRow<frmZRT>("part-turn monitor", 6, &frmZRT::cmdGetFromZR, linkLossFitPartTurn),
+        linkLossMonitorRow<frmZRT>("part-turn monitor", 6, &frmZRT::cmdGetFromZR, linkLossFitPartTurn,
+                                   linkLossPartTurnReadingsGrey),
         linkLossMonitorRow<frmCorvasc>("two-wire network monitor, between polls", 0, &frmCorvasc::cmdGetCorvascFromZR,
                                        linkLossFitCorvasc),
         linkLossMonitorRow<frmProfibus>("Profibus monitor, between polls", 0, &frmProfibus::cmdGetFromZR,
                                         linkLossFitProfibus),
         linkLossMonitorRow<frmTrevolant>("analogue positioner monitor, between polls", 0, &frmTrevolant::cmdGetFromZR,
                                          linkLossFitTrevolant),
-        linkLossMonitorRow<frmZRT>("part-turn monitor, between polls", 0, &frmZRT::cmdGetFromZR, linkLossFitPartTurn),
+        linkLossMonitorRow<frmZRT>("part-turn monitor, between polls", 0, &frmZRT::cmdGetFromZR, linkLossFitPartTurn,
+                                   linkLossPartTurnReadingsGrey),
     });
 }
 

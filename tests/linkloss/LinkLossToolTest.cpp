@@ -90,4 +90,35 @@ TEST_F(LinkLossTool, ExplorerTransfersStopAtTheLoss) {
     });
 }
 
+// The explorer's commands that open a file dialog after the gate, with the link going while the
+// dialog is up: the notice alone, and nothing sent to the tool or written after it.
+TEST_F(LinkLossTool, TheLinkLostInTheExplorersFileDialogGivesTheNoticeAlone) {
+    const QString source = session.env.filePath(QStringLiteral("plant.ucf"));
+    ASSERT_TRUE(ConfigFile::SaveToolConfigFile(source, QStringLiteral("V301")));
+    const QString program = session.env.writeFile(QStringLiteral("upgrade.zr"), QByteArray(1100, 'p'));
+    const auto row = [](const char* name, QPushButton* frmVeskSettingTool::*command, const QString& path,
+                        std::function<void(frmVeskSettingTool*)> choose = {}) {
+        return LinkLossRow{name, 1000,
+                           [=](LinkLoss& f) {
+                               auto* explorer = linkLossShown(new frmVeskSettingTool);
+                               explorer->cmdRefresh_Click();
+                               if (choose) choose(explorer);
+                               f.boxes.answers.assign(4, platform::MsgResult::Yes);
+                               f.loseWhileFileDialogIsUp(path);
+                               linkLossClick(explorer->*command);
+                               return linkLossExplorerIdle(explorer);
+                           },
+                           true};
+    };
+    runRows({
+        row("Get from Tool, a datalog", &frmVeskSettingTool::cmdSave, file(),
+            [](frmVeskSettingTool* e) { e->lbldataTitle_Click(0); }),
+        row("Get from Tool, a configuration", &frmVeskSettingTool::cmdSave, writtenFiles()[1],
+            [](frmVeskSettingTool* e) { e->lblconfigTitle_Click(0); }),
+        row("Send to Tool", &frmVeskSettingTool::cmdLoad, source, [](frmVeskSettingTool* e) { e->lblconfigTitle_Click(5); }),
+        row("program download", &frmVeskSettingTool::cmdUpdateFlash, program),
+        row("language file", &frmVeskSettingTool::cmdLoadLangFile, program),
+    });
+}
+
 }  // namespace

@@ -40,6 +40,7 @@ class ModemDialog : public ::testing::Test {
 protected:
     void SetUp() override {
         resetSessionState();
+        CommDef::ConnectMode = 2;
         CommDef::LinkMode = 2;
         CommDef::CommsTimeout = 5;
         CommDef::CommsRetries = 2;
@@ -274,6 +275,28 @@ TEST_F(ModemDialog, AFailedRequestSaysCommsTimeoutAndLeavesTheDialogUsable) {
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.name;
         EXPECT_FALSE(CommDef::datawaiting) << c.name;
     }
+}
+
+// Logged in "Off Line - Review File": Set ZR says that nothing can be reached, and neither
+// asks its question nor opens a port.
+TEST_F(ModemDialog, SetZROffLineOpensNoPortAndSendsNothing) {
+    int portsOpened = 0;
+    CommsLinks::reset();
+    CommsLinks::setSerialLinkFactory([&] {
+        ++portsOpened;
+        return &link;
+    });
+    CommDef::ConnectMode = 0;
+    CommDef::LinkMode = 0;
+    frmZRModemControl dialog;
+    boxes.answers = {MsgResult::Yes, MsgResult::Yes};
+    clickSetZR(dialog);
+    ASSERT_EQ(boxes.messages.size(), 1u) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(boxes.messages[0].text.contains(QStringLiteral("Offline Edit Mode")));
+    EXPECT_EQ(portsOpened, 0);
+    EXPECT_TRUE(sim.requestLog().isEmpty());
+    EXPECT_EQ(CommDef::PacketsSent, 0);
+    EXPECT_TRUE(dialog.isEnabled());
 }
 
 TEST_F(ModemDialog, TheDialogIsBusyWhileTheRequestRuns) {

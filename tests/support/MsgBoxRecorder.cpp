@@ -16,6 +16,7 @@ MsgBoxRecorder::MsgBoxRecorder() {
             a = answers.front();
             answers.pop_front();
         }
+        if (r.buttons != platform::MsgButtons::Ok && whileQuestionIsUp) whileQuestionIsUp();
         readBox();
         return a;
     });
@@ -28,6 +29,7 @@ MsgBoxRecorder::MsgBoxRecorder() {
     });
     platform::setFileDialogHook([this](const platform::FileDialogRequest& r) {
         fileDialogs.push_back(r);
+        if (whileFileDialogOpen) whileFileDialogOpen();
         if (fileAnswers.empty()) return QString();
         const auto a = fileAnswers.front();
         fileAnswers.pop_front();

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "platform/FileDialogs.h"
@@ -28,6 +29,12 @@ public:
     std::deque<QString> fileAnswers;
 
     int readingMs = 0;
+
+    // Runs while a file dialog is up, before its answer is given: what happens meanwhile (the
+    // link goes, the user clicks in the dialog).
+    std::function<void()> whileFileDialogOpen;
+    // Runs while a question (a box with more than an OK button) is up, its answer taken.
+    std::function<void()> whileQuestionIsUp;
 
     QStringList texts() const;
 

@@ -337,9 +337,7 @@ void frmConfigure::cmdSendToZR_Click() {
         hsbZRTSpeed->setValue(zrt.ZRTSpeed);
         lblZRTSpeed->setText(QString::number(zrt.ZRTSpeed) + QLatin1Char('%'));
     }
-    const platform::MsgResult sure = platform::MsgBox(text(267), platform::MsgButtons::YesNo, text(286),
-                                                      platform::MsgIcon::Critical, 1);
-    if (sure != platform::MsgResult::Yes) {
+    if (!LinkGate::Confirm(text(267), platform::MsgButtons::YesNo, text(286), platform::MsgIcon::Critical, 1)) {
         SetControlsEnabled(true);
         return;
     }
@@ -354,9 +352,7 @@ void frmConfigure::cmdSendToZR_Click() {
     if (GlobalsAndDefs::MainSoftwareType != ConfigControlSettings::SettingsVersion) {
         const ConfigureSend::Question q =
             ConfigureSend::FirmwareQuestion(GlobalsAndDefs::MainSoftwareType, GlobalsAndDefs::MainSoftwareVersion);
-        if (platform::MsgBox(q.text, platform::MsgButtons::YesNo, q.title, platform::MsgIcon::Critical, 1) !=
-            platform::MsgResult::Yes)
-            return;
+        if (!LinkGate::Confirm(q.text, platform::MsgButtons::YesNo, q.title, platform::MsgIcon::Critical, 1)) return;
     }
     // Nothing half-collected is ever sent.
     if (ReadLocalControls() != ConfigureCollect::Outcome::Collected) return;

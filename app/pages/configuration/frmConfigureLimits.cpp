@@ -32,9 +32,10 @@ void tell(const QString& message) { platform::MsgBox(message, platform::MsgButto
 // "(Error n)" and the no-reply text.
 void noReply(const char* error) { tell(QLatin1String(error) + text(192)); }
 
+// A command's question after the gate: OK, and the link still there.
 bool ask(const QString& question, const QString& title) {
-    return platform::MsgBox(question, platform::MsgButtons::OkCancel, title, platform::MsgIcon::Critical, 1) ==
-           platform::MsgResult::Ok;
+    return LinkGate::Confirm(question, platform::MsgButtons::OkCancel, title, platform::MsgIcon::Critical, 1,
+                             platform::MsgResult::Ok);
 }
 
 std::optional<std::int64_t> peekCount(int address) {
@@ -256,11 +257,14 @@ void frmConfigure::rereadSpanAndPosition(LimitsTab tab) {
 
 void frmConfigure::setLimitOpen(LimitsTab tab) {
     if (!LinkGate::Pass()) return;
-    if (platform::MsgBox(text(282), platform::MsgButtons::OkCancel, text(283), platform::MsgIcon::Information) !=
-        platform::MsgResult::Ok)
+    if (!LinkGate::Confirm(text(282), platform::MsgButtons::OkCancel, text(283), platform::MsgIcon::Information, 0,
+                           platform::MsgResult::Ok))
         return;
+    // No still rereads the span and position; a link lost meanwhile ends the command.
+    const LinkGate::UserWait wait;
     const bool sure = platform::MsgBox(text(284), platform::MsgButtons::YesNo, text(285), platform::MsgIcon::Critical,
                                        1) == platform::MsgResult::Yes;
+    if (!wait.Pass()) return;
     SetControlsEnabled(false);
     if (sure) {
         CommFuncs::Byte b0 = 0, b1 = 0, b2 = 0;
@@ -288,11 +292,13 @@ void frmConfigure::setLimitOpen(LimitsTab tab) {
 
 void frmConfigure::setLimitClosed(LimitsTab tab) {
     if (!LinkGate::Pass()) return;
-    if (platform::MsgBox(text(271), platform::MsgButtons::OkCancel, text(271), platform::MsgIcon::Information) !=
-        platform::MsgResult::Ok)
+    if (!LinkGate::Confirm(text(271), platform::MsgButtons::OkCancel, text(271), platform::MsgIcon::Information, 0,
+                           platform::MsgResult::Ok))
         return;
+    const LinkGate::UserWait wait;
     const bool sure = platform::MsgBox(text(273), platform::MsgButtons::YesNo, text(274), platform::MsgIcon::Critical,
                                        1) == platform::MsgResult::Yes;
+    if (!wait.Pass()) return;
     SetControlsEnabled(false);
     if (sure) {
         const auto fail = [this](const char* error) {
@@ -338,8 +344,12 @@ void frmConfigure::sendDefaults(std::uint8_t code, LimitsTab tab) {
                                      : QStringLiteral("Do you really want to set ZR to 50% and 25 turns? (D2)");
     const QString title = restore ? QStringLiteral("Warning - About to modify Actuator configuration data")
                                   : QStringLiteral("Warning - About to modify Actuator EEPROM data");
-    if (platform::MsgBox(question, platform::MsgButtons::YesNo, title, platform::MsgIcon::Critical, 1) ==
-        platform::MsgResult::Yes) {
+    // No still rereads the span and position; a link lost meanwhile ends the command.
+    const LinkGate::UserWait wait;
+    const bool sure =
+        platform::MsgBox(question, platform::MsgButtons::YesNo, title, platform::MsgIcon::Critical, 1) == platform::MsgResult::Yes;
+    if (!wait.Pass()) return SetControlsEnabled(true);
+    if (sure) {
         FuncRequest request = MakeRequest(kDefaultsFunction, code);
         if (!ZRfunc(request))
             lblAlert->setText(restore ? QStringLiteral("User defaults (D1) FAILED")
@@ -365,9 +375,9 @@ void frmConfigure::cmdUD4_Click() {
     }
     if (!LinkGate::Pass()) return;
     SetControlsEnabled(false);
-    if (platform::MsgBox(QStringLiteral("Do you really want to set User Defaults to current values? (D4)"),
-                         platform::MsgButtons::YesNo, QStringLiteral("Warning - About to modify Actuator EEPROM data"),
-                         platform::MsgIcon::Critical, 1) == platform::MsgResult::Yes) {
+    if (LinkGate::Confirm(QStringLiteral("Do you really want to set User Defaults to current values? (D4)"),
+                          platform::MsgButtons::YesNo, QStringLiteral("Warning - About to modify Actuator EEPROM data"),
+                          platform::MsgIcon::Critical, 1)) {
         FuncRequest request = MakeRequest(kDefaultsFunction, kCurrentAsUserDefaults);
         if (!ZRfunc(request)) lblAlert->setText(QStringLiteral("Set defaults (D4) FAILED"));
     }

@@ -26,6 +26,7 @@
 #include "app/common/UtilityFuncs.h"
 #include "app/comms/CommFuncs.h"
 #include "app/comms/LinkGate.h"
+#include "app/comms/LinkState.h"
 #include "app/config/ConfigFetch.h"
 #include "app/config/ConfigFile.h"
 #include "app/config/SettingsPacking.h"
@@ -327,8 +328,8 @@ void frmZRT::cmdSendToZR_Click() {
         "This Operation will update the ZR actuator configuration with these settings. Note that if changing the "
         "Actuator Address, the Actuator must be in Local and also will only change successfully if not communicating "
         "over the Profibus highway - Continue?");
-    if (platform::MsgBox(question, platform::MsgButtons::YesNo, zrtTr8("Warning - About to modify Actuator Settings!"),
-                         platform::MsgIcon::Critical, 1) != platform::MsgResult::Yes)
+    if (!LinkGate::Confirm(question, platform::MsgButtons::YesNo, zrtTr8("Warning - About to modify Actuator Settings!"),
+                           platform::MsgIcon::Critical, 1))
         return;
     SetBusy(false);
     lblAlert->setText(zrtTr8("Sending Data To ZR..."));
@@ -430,9 +431,10 @@ void frmZRT::tmrMonitorLoop_Timer() {
     if (cmdRunStop->text() != QLatin1String("Stop") || ZRTMonitorBusy) return;
     // Each poll passes the gate as a command does: a lost link ends the monitoring quietly (the
     // loss has been told once already).
-    if (!LinkGate::Pass()) return StopMonitor();
+    if (!LinkGate::Pass()) return StopMonitorAtLoss();
     ZRTMonitorBusy = true;
     if (!CommFuncs::QueryZrtMonitor() || !CommFuncs::QueryZrtStatus()) {
+        if (LinkState::Lost()) return StopMonitorAtLoss();
         // The monitor stops at once, so the failure is told once and not on every tick.
         StopMonitor();
         zrtTell(zrtTr8("Error in ZR retrieved data"));
@@ -453,4 +455,10 @@ void frmZRT::StopMonitor() {
     setRunStop(zrtTr8("Run"), kStoppedOlive);
     SetBusy(true);
     lblAlert->setText(zrtTr8("Monitoring Stopped"));
+}
+
+void frmZRT::StopMonitorAtLoss() {
+    StopMonitor();
+    // The last readings are no longer the drive's: greyed, as after the user's Stop.
+    setMonitorControlsEnabled(false);
 }

@@ -29,6 +29,8 @@ public:
     void SetBusy(bool enabled);
     // Back to idle after a failed poll: the last values stay shown.
     void StopMonitor();
+    // Back to idle at a lost link: the last values are greyed, as by Stop.
+    void StopMonitorAtLoss();
     // Shows the ramp and controller fields to the "Wizard" user type only.
     void SetVis();
 

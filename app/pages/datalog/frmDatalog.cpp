@@ -558,10 +558,11 @@ bool frmDatalog::SaveDatalogFile(const QDateTime& pcTime) {
 void frmDatalog::cmdGet_Click() {
     if (busy_ || !LinkGate::Pass()) return;
     if (txtFileName->text() == kNoFileSelected) {
+        const LinkGate::UserWait wait;
         platform::MsgBox(QStringLiteral("No File Selected - Please Select a log file to save datalog data in first"),
                          platform::MsgButtons::Ok, kProgramTitle);
         cmdFileSave_Click();
-        if (txtFileName->text() == kNoFileSelected) return;
+        if (txtFileName->text() == kNoFileSelected || !wait.Pass()) return;
     }
     const QString path = txtFileName->text();
     lblStatus->setStyleSheet(kStatusStyle);
@@ -569,9 +570,9 @@ void frmDatalog::cmdGet_Click() {
     const bool earlierFile = QFileInfo::exists(path);
     // The file is replaced only once a complete download has been written.
     if (earlierFile &&
-        platform::MsgBox(QStringLiteral("Warning - A Log File has already been saved named:") + path + QStringLiteral(" - Delete & Replace?"),
-                         platform::MsgButtons::YesNo, QStringLiteral("File Already Exists - Replace?"), platform::MsgIcon::Critical,
-                         1) != platform::MsgResult::Yes) {
+        !LinkGate::Confirm(QStringLiteral("Warning - A Log File has already been saved named:") + path + QStringLiteral(" - Delete & Replace?"),
+                           platform::MsgButtons::YesNo, QStringLiteral("File Already Exists - Replace?"), platform::MsgIcon::Critical,
+                           1)) {
         EnableDatalogControls(true);
         return;
     }
@@ -653,8 +654,8 @@ void frmDatalog::ZeroDatalog(bool alsoFram) {
     if (busy_ || !LinkGate::Pass()) return;
     // Both clearing commands write the stroke constant back: its box must hold one.
     if (!NumberBox::AllAccepted(this, alsoFram ? cmdZeroAll : cmdClear)) return;
-    if (platform::MsgBox(QStringLiteral("Do you really want to clear ALL datalogger data?"), platform::MsgButtons::YesNo,
-                         language::LangText[286], platform::MsgIcon::Critical, 1) != platform::MsgResult::Yes)
+    if (!LinkGate::Confirm(QStringLiteral("Do you really want to clear ALL datalogger data?"), platform::MsgButtons::YesNo,
+                           language::LangText[286], platform::MsgIcon::Critical, 1))
         return;
     // The clearing requests must not mix with another command's: the controls are locked and
     // then put back as they were (the tabs and reports stay as a Get or Load left them).

@@ -80,6 +80,11 @@ bool confirm(const QString& text, const QString& title, bool yesIsDefault) {
                             yesIsDefault ? 0 : 1) == platform::MsgResult::Yes;
 }
 
+// The question of a command that has passed the link's gate: Yes, and the link still there.
+bool confirmOverLink(const QString& text, const QString& title, bool yesIsDefault) {
+    return LinkGate::Confirm(text, platform::MsgButtons::YesNo, title, platform::MsgIcon::Critical, yesIsDefault ? 0 : 1);
+}
+
 bool confirmCalibration() {
     return confirm(QStringLiteral("Are you sure that this is advisable?"), kSoftwareProgramTitle, true);
 }
@@ -505,7 +510,7 @@ void frmSoftware::cmdFullProt_Click() { SetEepromType(EepromPageTools::kFullyPro
 void frmSoftware::cmdFD_Click() {
     if (!LinkGate::Pass()) return;
     EnableEepromControls(false);
-    if (confirm(QStringLiteral("Do you really want to restore Factory Defaults? (FD)"),
+    if (confirmOverLink(QStringLiteral("Do you really want to restore Factory Defaults? (FD)"),
                 QStringLiteral("Warning - About to destroy Actuator EEPROM data"), false)) {
         if (!EepromPageTools::LoadFactoryDefaults()) setResult(QStringLiteral("Factory defaults FAILED"));
     }
@@ -531,7 +536,7 @@ void frmSoftware::cmdClearReg_Click() {
 
 void frmSoftware::cmdRAMview_Click() {
     if (!LinkGate::Pass()) return;
-    if (!confirm(QStringLiteral("This could take some time: Proceed?"), kSoftwareProgramTitle, true)) return;
+    if (!confirmOverLink(QStringLiteral("This could take some time: Proceed?"), kSoftwareProgramTitle, true)) return;
     ProgressBar1->setMaximum(EepromDumps::kRamDumpBytes);
     ProgressBar1->show();
     const auto ram = EepromPageTools::ReadRam([this](int address) {
@@ -576,7 +581,7 @@ void frmSoftware::cmdViewDataloggerTop_Click() { ViewDataloggerBlocks(128, 255);
 
 void frmSoftware::ViewDataloggerBlocks(int firstBlock, int lastBlock) {
     if (!LinkGate::Pass()) return;
-    if (!confirm(QStringLiteral("Remember: This takes six minutes! Proceed?"), kSoftwareProgramTitle, true)) return;
+    if (!confirmOverLink(QStringLiteral("Remember: This takes six minutes! Proceed?"), kSoftwareProgramTitle, true)) return;
     EnableEepromControls(false);
     ProgressBar1->setMaximum(lastBlock - firstBlock + 1);
     ProgressBar1->show();

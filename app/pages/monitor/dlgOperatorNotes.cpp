@@ -104,11 +104,10 @@ bool refuseEmptyBox(const QString& box, const QString& text, int most) {
     return true;
 }
 
-// The same question before either hardware write.
+// The same question before either hardware write: Yes, and the link still there.
 bool confirmHardwareWrite() {
-    return MsgBox(QStringLiteral("Do you really want to update the ZR Hardware Info?"), MsgButtons::YesNo,
-                  QStringLiteral("Warning - About to modify Actuator Hardware Info!"), MsgIcon::Critical,
-                  1) == MsgResult::Yes;
+    return LinkGate::Confirm(QStringLiteral("Do you really want to update the ZR Hardware Info?"), MsgButtons::YesNo,
+                             QStringLiteral("Warning - About to modify Actuator Hardware Info!"), MsgIcon::Critical, 1);
 }
 
 // The text a box shows for a shared text. A text still as it was read shows without its filler,
@@ -334,9 +333,8 @@ void dlgOperatorNotes::cmdSend_Click() {
         return;
     }
     if (refuseEmptyBox(fraUserNotes->title(), notes, Areas::kUserNotesMaxChars)) return;
-    if (MsgBox(QStringLiteral("Do you really want to update the ZR User Notes?"), MsgButtons::YesNo,
-               QStringLiteral("Warning - About to modify Actuator User Notes!"), MsgIcon::Critical,
-               1) != MsgResult::Yes)
+    if (!LinkGate::Confirm(QStringLiteral("Do you really want to update the ZR User Notes?"), MsgButtons::YesNo,
+                           QStringLiteral("Warning - About to modify Actuator User Notes!"), MsgIcon::Critical, 1))
         return;
     if (!sendArea(*write)) MsgBox(kWriteFailed, MsgButtons::Ok, kTitle);
 }

@@ -702,7 +702,9 @@ void frmSpool::LoadSpoolSettings() {
 
 // --- File selection ---
 
-void frmSpool::cmdFile_Click() {
+void frmSpool::cmdFile_Click() { chooseFile(nullptr); }
+
+void frmSpool::chooseFile(const LinkGate::UserWait* gate) {
     cmdFile->setEnabled(false);
     SetSpoolMode();
     CloseOpenFile();
@@ -732,6 +734,7 @@ void frmSpool::cmdFile_Click() {
         }
         const QString path = platform::ShowFileDialog(request);
         if (path.isEmpty()) return cancelled();
+        if (gate && !gate->Pass()) return cmdFile->setEnabled(true);
         txtFileName->setText(path);
         if (viewing) {
             SetFileKind();
@@ -855,17 +858,18 @@ bool frmSpool::AgreeToReplace(const QString& path) {
     const bool agreed = std::exchange(replaceAgreed_, QString()) == path;
     // Nothing is deleted here: the writers put a new file in place only once it is whole.
     return agreed || !QFileInfo::exists(path) ||
-           platform::MsgBox(kReplaceQuestion.arg(path), platform::MsgButtons::YesNo, QStringLiteral("File Already Exists - Replace?"),
-                            platform::MsgIcon::Critical, 1) == platform::MsgResult::Yes;
+           LinkGate::Confirm(kReplaceQuestion.arg(path), platform::MsgButtons::YesNo, QStringLiteral("File Already Exists - Replace?"),
+                             platform::MsgIcon::Critical, 1);
 }
 
 void frmSpool::cmdGet_Click() {
     if (!LinkGate::Pass()) return;
     if (txtFileName->text() == kNoFile) {
+        const LinkGate::UserWait wait;
         platform::MsgBox(QStringLiteral("No File Selected - Please Select a log file to save datalog data in first"), platform::MsgButtons::Ok,
                          kProgramTitle);
-        cmdFile_Click();
-        if (txtFileName->text() == kNoFile) return;
+        chooseFile(&wait);
+        if (txtFileName->text() == kNoFile || !wait.Pass()) return;
     }
     setLamp(lblStatus, Lamp::PaleYellow);
     cmdGet->setEnabled(false);
@@ -903,8 +907,8 @@ void frmSpool::cmdGet_Click() {
 
 void frmSpool::cmdClear_Click() {
     if (!LinkGate::Pass()) return;
-    if (platform::MsgBox(QStringLiteral("Do you really want to clear ALL datalogger data?"), platform::MsgButtons::YesNo, language::LangText[286],
-                         platform::MsgIcon::Critical, 1) != platform::MsgResult::Yes)
+    if (!LinkGate::Confirm(QStringLiteral("Do you really want to clear ALL datalogger data?"), platform::MsgButtons::YesNo,
+                           language::LangText[286], platform::MsgIcon::Critical, 1))
         return;
     SetSpoolBusy(true);
     setStatusText(QStringLiteral("Clearing Data..."));

@@ -14,6 +14,10 @@
 #include "app/session/PageChrome.h"
 #include "app/session/PageForm.h"
 
+namespace LinkGate {
+class UserWait;
+}
+
 class LevelBar;
 class ClickLabel;
 class QCheckBox;
@@ -238,6 +242,9 @@ private:
     // True when the named file may be written: it does not exist, or the user agreed to replace it
     // (asked here unless already agreed when the file was chosen).
     bool AgreeToReplace(const QString& path);
+    // The file dialog of cmdFile. Inside a command that has passed the link's gate (`gate`), a
+    // link that went while the dialog was up ends the choice quietly.
+    void chooseFile(const LinkGate::UserWait* gate);
     void loadNamedFile();
     // After a file that could not be loaded: no records to play and nothing of an earlier
     // file's shown.

@@ -246,9 +246,9 @@ void frmDevicenet::cmdSendToZR_Click() {
     using namespace platform;
     if (Busy() || !LinkGate::PassToSend(LinkGate::Read::Settings)) return;
     if (!NumberBox::AllAccepted(this, cmdSendToZR)) return;
-    if (MsgBox(QStringLiteral("This Operation will update the ZR actuator configuration with these settings. Continue?"),
-               MsgButtons::YesNo, QStringLiteral("Warning - About to modify Actuator Settings!"), MsgIcon::Critical,
-               1) != MsgResult::Yes)
+    if (!LinkGate::Confirm(QStringLiteral("This Operation will update the ZR actuator configuration with these settings. Continue?"),
+                           MsgButtons::YesNo, QStringLiteral("Warning - About to modify Actuator Settings!"), MsgIcon::Critical,
+                           1))
         return;
     if (!DeviceNetRules::HysteresisAllowed(hsbHyst->value(), hsbDeadband->value())) {
         MsgBox(QStringLiteral("Please select a Hysteresis value no greater than the deadband value first"));
@@ -281,9 +281,9 @@ void frmDevicenet::cmdSetSerNo_Click() {
     if (!allHex) {
         MsgBox(QStringLiteral("Please ensure each 16 bit value in Serial Number is in 2 character Hex format"),
                MsgButtons::Ok, QStringLiteral("Enter Hex Data First"), MsgIcon::Critical);
-    } else if (MsgBox(QStringLiteral("You are about to change the DeviceNet Serial Number\r\n\r\nContinue?"),
-                      MsgButtons::YesNo, QStringLiteral("Change Serial Number?"), MsgIcon::Critical,
-                      1) == MsgResult::Yes) {
+    } else if (LinkGate::Confirm(QStringLiteral("You are about to change the DeviceNet Serial Number\r\n\r\nContinue?"),
+                                 MsgButtons::YesNo, QStringLiteral("Change Serial Number?"), MsgIcon::Critical,
+                                 1)) {
         // The serial number goes to the channel the fetch reads it from, channel 3 first.
         const int channel = OptionPageRules::ReadChannel(OptionTypeBits::DeviceNet, OptionDefs::OptionSlot3Types,
                                                          OptionDefs::OptionSlot5Types);
@@ -305,8 +305,8 @@ void frmDevicenet::cmdSetAnalogInputMax_Click() {
     using namespace platform;
     if (Busy() || !LinkGate::Pass()) return;
     EnableDeviceNetControls(false);
-    if (MsgBox(QStringLiteral("You are about to setup the analog input max\r\n\r\nContinue?"), MsgButtons::YesNo,
-               QStringLiteral("Program New analog input max?"), MsgIcon::Critical, 1) == MsgResult::Yes) {
+    if (LinkGate::Confirm(QStringLiteral("You are about to setup the analog input max\r\n\r\nContinue?"), MsgButtons::YesNo,
+                          QStringLiteral("Program New analog input max?"), MsgIcon::Critical, 1)) {
         const auto channel = static_cast<CommFuncs::Integer>(WriteChannel());
         const bool echoed =
             CommFuncs::PokeOption(kAnalogMaxLowRegister, kAnalogMaxLow, kOptionOneBytePoke, channel) &&

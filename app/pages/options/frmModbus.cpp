@@ -257,9 +257,9 @@ void frmModbus::cmdSendToZR_Click() {
         return;
     }
     if (!NumberBox::AllAccepted(this, cmdSendToZR)) return;
-    if (MsgBox(QStringLiteral("This Operation will update the ZR actuator configuration with these settings. Continue?"),
-               MsgButtons::YesNo, QStringLiteral("Warning - About to modify Actuator Settings!"), MsgIcon::Critical,
-               1) != MsgResult::Yes)
+    if (!LinkGate::Confirm(QStringLiteral("This Operation will update the ZR actuator configuration with these settings. Continue?"),
+                           MsgButtons::YesNo, QStringLiteral("Warning - About to modify Actuator Settings!"), MsgIcon::Critical,
+                           1))
         return;
     EnableModbusControls(false);
     lblAlert->setText(QStringLiteral("Sending Data To ZR..."));

@@ -288,8 +288,8 @@ void frmProfibus::cmdSendToZR_Click() {
     using namespace platform;
     if (Busy() || !LinkGate::PassToSend(LinkGate::Read::Settings)) return;
     if (!NumberBox::AllAccepted(this, cmdSendToZR)) return;
-    if (MsgBox(ProfibusRules::SendQuestion(), MsgButtons::YesNo,
-               QStringLiteral("Warning - About to modify Actuator Settings!"), MsgIcon::Critical, 1) != MsgResult::Yes)
+    if (!LinkGate::Confirm(ProfibusRules::SendQuestion(), MsgButtons::YesNo,
+                           QStringLiteral("Warning - About to modify Actuator Settings!"), MsgIcon::Critical, 1))
         return;
     EnableProfibusControls(false, false);
     lblAlert->setText(QStringLiteral("Sending Data To ZR..."));
@@ -388,8 +388,8 @@ void frmProfibus::RunTestCommand(TestCommand command) {
     if (!LinkGate::Pass()) return;
     const QString d = ProfibusRules::DemandText(hsbPosDemand->value());
     const auto text = ProfibusRules::CommandText(command, d);
-    if (MsgBox(text.firstLine + QStringLiteral("\r\n\r\nAre you sure?"), MsgButtons::YesNo, text.title,
-               MsgIcon::Critical, 1) != MsgResult::Yes)
+    if (!LinkGate::Confirm(text.firstLine + QStringLiteral("\r\n\r\nAre you sure?"), MsgButtons::YesNo, text.title,
+                           MsgIcon::Critical, 1))
         return;
     const auto slot = CommFuncs::Integer(WriteChannel());
     bool ok = true;

@@ -310,10 +310,10 @@ void frmTrevolant::cmdSendToZR_Click() {
     using namespace platform;
     if (Busy() || !LinkGate::PassToSend(LinkGate::Read::Settings)) return;
     if (!NumberBox::AllAccepted(this, cmdSendToZR)) return;
-    if (MsgBox(QStringLiteral("This Operation will update the ZR actuator configuration with these settings, "
-                              "(except Low and High Set Point) - Continue?"),
-               MsgButtons::YesNo, QStringLiteral("Warning - About to modify Actuator Settings!"), MsgIcon::Critical,
-               1) != MsgResult::Yes)
+    if (!LinkGate::Confirm(QStringLiteral("This Operation will update the ZR actuator configuration with these settings, "
+                           "(except Low and High Set Point) - Continue?"),
+                           MsgButtons::YesNo, QStringLiteral("Warning - About to modify Actuator Settings!"), MsgIcon::Critical,
+                           1))
         return;
     EnableTrevolantControls(false);
     lblAlert->setText(QStringLiteral("Sending Data To ZR..."));
@@ -338,7 +338,7 @@ void frmTrevolant::SetNow(bool high) {
     EnableTrevolantControls(false);
     QScrollBar* bar = high ? hsbHighSet : hsbLowSet;
     const SetNowTexts texts = SetNowQuestion(high, bar->value());
-    if (MsgBox(texts.question, MsgButtons::YesNo, texts.title, MsgIcon::Critical, 1) != MsgResult::Yes) {
+    if (!LinkGate::Confirm(texts.question, MsgButtons::YesNo, texts.title, MsgIcon::Critical, 1)) {
         EnableTrevolantControls(true);
         return;
     }

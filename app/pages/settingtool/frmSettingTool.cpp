@@ -531,8 +531,8 @@ void frmSettingTool::cmdSetPassword_Click() {
     if (!value) return;
     EnableToolControls(false);
     const auto end = [this] { EnableToolControls(true); };
-    if (platform::MsgBox(language::LangText[297], platform::MsgButtons::YesNo, language::LangText[298],
-                         platform::MsgIcon::Critical, 1) != platform::MsgResult::Yes)
+    if (!LinkGate::Confirm(language::LangText[297], platform::MsgButtons::YesNo, language::LangText[298],
+                           platform::MsgIcon::Critical, 1))
         return end();
     constexpr std::int16_t kPasswordAddress = 72;  // configuration image byte 328
     CommFuncs::SendSimpleCommand(0x10);

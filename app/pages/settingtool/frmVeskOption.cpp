@@ -356,9 +356,9 @@ void frmVeskOption::cmdSendToZR_Click() {
     using namespace platform;
     if (Busy() || !LinkGate::PassToSend(LinkGate::Read::Settings)) return;
     if (!NumberBox::AllAccepted(this, cmdSendToZR)) return;
-    if (MsgBox(QStringLiteral("This Operation will update the ZR actuator configuration with these settings. Continue?"),
-               MsgButtons::YesNo, QStringLiteral("Warning - About to modify Actuator Settings!"), MsgIcon::Critical,
-               1) != MsgResult::Yes)
+    if (!LinkGate::Confirm(QStringLiteral("This Operation will update the ZR actuator configuration with these settings. Continue?"),
+                           MsgButtons::YesNo, QStringLiteral("Warning - About to modify Actuator Settings!"), MsgIcon::Critical,
+                           1))
         return;
     EnableOptionControls(false);
     lblAlert->setText(QStringLiteral("Sending Data To ZR..."));

@@ -22,6 +22,7 @@
 #include "app/config/ConfigFile.h"
 #include "app/links/Comms.h"
 #include "app/links/IrDAComms.h"
+#include "app/links/LinkFileDialog.h"
 #include "app/pages/configuration/ConfigPageStore.h"
 #include "app/pages/settingtool/ToolConfigRecord.h"
 #include "app/pages/settingtool/ToolDatalogData.h"
@@ -77,8 +78,9 @@ const QColor kDarkBlue(0x00, 0x00, 0xC0);
 constexpr std::uint8_t kFormatCommand = 0x80;
 
 void message(const QString& text) { platform::MsgBox(text, platform::MsgButtons::Ok, kVeskSettingToolTitle); }
+// A command's question after the gate: Yes, and the link still there.
 bool askYesNo(const QString& text) {
-    return platform::MsgBox(text, platform::MsgButtons::YesNo, kVeskSettingToolTitle) == platform::MsgResult::Yes;
+    return LinkGate::Confirm(text, platform::MsgButtons::YesNo, kVeskSettingToolTitle, platform::MsgIcon::None, 0);
 }
 
 void styleSlotLabel(QLabel* label, bool bordered, const QString& background) {
@@ -577,8 +579,8 @@ void frmVeskSettingTool::cmdLoad_Click() {
     }
     SendSlot = SelectedSlot;
     if (!imgConfigIcon[std::size_t(SendSlot - 1)]->isHidden() &&
-        platform::MsgBox(QStringLiteral("This Operation will Replace the Existing File"), platform::MsgButtons::OkCancel,
-                         kVeskSettingToolTitle) != platform::MsgResult::Ok)
+        !LinkGate::Confirm(QStringLiteral("This Operation will Replace the Existing File"), platform::MsgButtons::OkCancel,
+                           kVeskSettingToolTitle, platform::MsgIcon::None, 0, platform::MsgResult::Ok))
         return;
 
     platform::FileDialogRequest request;
@@ -587,7 +589,7 @@ void frmVeskSettingTool::cmdLoad_Click() {
     request.filter = FileFilters::Ucf;
     request.initialPath = platform::GetSetting(QLatin1String(ConfigPageStore::kSection),
                                                QLatin1String(ConfigPageStore::kConfigFilePathKey));
-    const QString path = platform::ShowFileDialog(request);
+    const QString path = LinkFileDialog::Ask(request);
     if (path.isEmpty()) return;
     ChosenFileTitle = fileTitle(path);
     EnableStatus(false);
@@ -659,7 +661,7 @@ void frmVeskSettingTool::cmdSave_Click() {
         message(QStringLiteral("File Location is Empty"));
         return;
     }
-    const QString path = platform::ShowFileDialog(request);
+    const QString path = LinkFileDialog::Ask(request);
     if (path.isEmpty()) return;
     ChosenFileTitle = fileTitle(path);
     setProgress(0, maximum);
@@ -754,7 +756,7 @@ QString programFileDialog(const QString& title, const QString& filter) {
     request.kind = platform::FileDialogKind::Open;
     request.title = title;
     request.filter = filter;
-    return platform::ShowFileDialog(request);
+    return LinkFileDialog::Ask(request);
 }
 
 // The message of a program transfer that did not end with the tool's "P-END" (none for an
@@ -856,7 +858,16 @@ void frmVeskSettingTool::cmdLoadLangFile_Click() {
         wasFilePartition = PartitionChoice == rules::kFilePartition;
         if (!sendFormat(rules::FormatOf(rules::kProgramPartition, rules::kServiceMode))) return failurePath(true);
     }
+    const LinkGate::UserWait wait;
     const QString path = programFileDialog(QStringLiteral("Load Tazmek Language File"), FileFilters::Language);
+    if (!wait.Pass()) {
+        // The link went while the user chose: the format sent before the dialog cannot be put
+        // back, and the tool's status is no longer known.
+        clearStatus();
+        EnableFileButtons(true);
+        EnableStatus(true);
+        return;
+    }
     if (path.isEmpty()) return failurePath(false);
     ChosenFileTitle = fileTitle(path);
     ChosenFilePath = path;

@@ -1,0 +1,175 @@
+// Commands that wait on the user after passing the gate: a file dialog or a question that stays up
+// while the link goes. The notice comes as the link goes; the user then clicks in the dialog
+// (which starts the user's next action) and chooses a file, or answers the question. The command
+// looks at the link again before it asks or sends anything more: the notice stays the one box,
+// and no exchange is tried.
+//
+// And what the link brought ends with it: the main menu's option pop-up offers no cards of an
+// earlier scan after a loss or a new log-in, and the part-turn monitor's readings go grey.
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "app/links/frmZRModemControl.h"
+#include "app/pages/configuration/frmConfigure.h"
+#include "app/pages/configuration/frmZRT.h"
+#include "app/pages/datalog/frmDatalog.h"
+#include "app/pages/eeprom/frmSoftware.h"
+#include "app/pages/monitor/frmSpool.h"
+#include "app/pages/options/frmModbus.h"
+#include "app/pages/options/frmProfibus.h"
+#include "app/session/frmMenuPage.h"
+#include "tests/linkloss/LinkLossFixture.h"
+
+namespace {
+
+TEST_F(LinkLoss, TheLinkLostWhileAFileDialogIsUpGivesTheNoticeAlone) {
+    runRows({
+        {"data logger Get Data From ZR with no file chosen", 1000,
+         [](LinkLoss& f) {
+             auto* page = linkLossShown(new frmDatalog);
+             f.boxes.answers.assign(4, platform::MsgResult::Yes);
+             f.loseWhileFileDialogIsUp(f.earlierFile());
+             linkLossClick(page->cmdGet);
+             return page->cmdGet->isEnabled() && page->cmdFileSave->isEnabled();
+         }},
+        {"event monitor Get Datalog with no file chosen", 1000,
+         [](LinkLoss& f) {
+             auto* page = linkLossShown(new frmSpool);
+             page->OptMode[frmSpool::GetDatalogMode]->click();
+             f.boxes.answers.assign(4, platform::MsgResult::Yes);
+             f.loseWhileFileDialogIsUp(f.earlierFile());
+             linkLossClick(page->cmdGet);
+             return page->cmdGet->isEnabled() && page->cmdFile->isEnabled();
+         }},
+    });
+}
+
+// A command whose question is up as the link goes: the window opened (and its Get done, when
+// `get` is given) on a whole link, the loss while the question waits, then the answer that goes on.
+template <typename W, typename G, typename C>
+LinkLossRow linkLossQuestionRow(const char* name, G get, C command, LinkLossFit fit = {},
+                                platform::MsgResult answer = platform::MsgResult::Yes) {
+    return {name, 1000, [=](LinkLoss& f) {
+                if (fit) fit(f.sim.model());
+                auto* w = linkLossShown(new W);
+                if constexpr (!std::is_null_pointer_v<G>) linkLossClick(w->*get);
+                f.boxes.messages.clear();
+                f.loseWhileQuestionIsUp(answer);
+                linkLossClick(w->*command);
+                return (w->*command)->isEnabled();
+            }};
+}
+
+TEST_F(LinkLoss, TheLinkLostWhileAQuestionIsUpGivesTheNoticeAlone) {
+    runRows({
+        linkLossQuestionRow<frmConfigure>("configuration Send Settings", &frmConfigure::cmdGetFromZR, &frmConfigure::cmdSendToZR),
+        linkLossQuestionRow<frmConfigure>("configuration Set Open Limit", &frmConfigure::cmdGetFromZR, &frmConfigure::cmdSetLimOpen, {},
+                                          platform::MsgResult::Ok),
+        linkLossQuestionRow<frmZRT>("part-turn Send", &frmZRT::cmdGetFromZR, &frmZRT::cmdSendToZR, linkLossFitPartTurn),
+        linkLossQuestionRow<frmModbus>("Modbus Send", &frmModbus::cmdGetFromZR, &frmModbus::cmdSendToZR, linkLossFitModbus),
+        linkLossQuestionRow<frmProfibus>("Profibus test command Open", &frmProfibus::cmdGetFromZR, &frmProfibus::cmdOpen,
+                                         linkLossFitProfibus),
+        {"EEPROM page Factory Defaults", 1000,
+         [](LinkLoss& f) {
+             UserDefs::CurrentUserType = QString::fromLatin1(UserDefs::kWizardType);  // the toolbox's user
+             auto* page = linkLossShown(new frmSoftware);
+             f.loseWhileQuestionIsUp();
+             linkLossClick(page->cmdFD);
+             UserDefs::CurrentUserType = QString::fromLatin1(UserDefs::kServiceUser);
+             return page->cmdFD->isEnabled();
+         }},
+        linkLossQuestionRow<frmDatalog>("data logger Zero All", nullptr, &frmDatalog::cmdZeroAll),
+        linkLossQuestionRow<frmSpool>("event monitor Zero Datalog Data", nullptr, &frmSpool::cmdClear),
+        linkLossQuestionRow<frmZRModemControl>("actuator modem Set ZR", nullptr, &frmZRModemControl::cmdSetZO2ModemMode),
+    });
+}
+
+QStringList linkLossOptionCaptions(const frmMenuPage* menu) {
+    QStringList captions;
+    for (const QAction* item : {menu->mnTrevolant, menu->mnCorvasc, menu->mnVeskOption, menu->mnModbus, menu->mnProfibus,
+                                menu->mnDevicenet, menu->mnZRT})
+        captions << item->text();
+    return captions;
+}
+
+const QStringList kNoCardFound = {"(Trevolant)", "(Corvasc)", "(Vesk Option)", "(Modbus)",
+                                  "(Profibus)",  "(Devicenet)", "(ZRT)"};
+
+// The menu's Control Options, scanned on a whole link with a Profibus card fitted.
+frmMenuPage* linkLossMenuScanned(LinkLoss& f) {
+    linkLossFitProfibus(f.sim.model());
+    auto* menu = linkLossShown(new frmMenuPage);
+    linkLossClick(menu->cmdOptions);
+    menu->mnOptions->hide();
+    EXPECT_EQ(menu->mnProfibus->text(), QStringLiteral("Profibus")) << "the scan found the card";
+    return menu;
+}
+
+// After a loss, Control Options has nothing to scan: the notice alone, and no pop-up offering the
+// cards the last scan found.
+TEST_F(LinkLoss, ControlOptionsAfterTheLossGivesTheNoticeAlone) {
+    runRows({
+        {"Control Options", 1000,
+         [](LinkLoss& f) {
+             frmMenuPage* menu = linkLossMenuScanned(f);
+             f.loseNow();
+             f.boxes.answers.assign(4, platform::MsgResult::Yes);
+             linkLossClick(menu->cmdOptions);
+             EXPECT_FALSE(menu->mnOptions->isVisible()) << "no pop-up";
+             EXPECT_EQ(linkLossOptionCaptions(menu), kNoCardFound) << "nothing of the last scan is offered";
+             return menu->cmdOptions->isEnabled();
+         }},
+        {"hot image 5", 1000,
+         [](LinkLoss& f) {
+             frmMenuPage* menu = linkLossMenuScanned(f);
+             f.loseNow();
+             platform::NextUserAction();  // the user's click on the picture
+             menu->imgHot_Click(5);
+             EXPECT_FALSE(menu->mnOptions->isVisible()) << "no pop-up";
+             return menu->cmdOptions->isEnabled();
+         }},
+        {"Control Options, the link lost in the scan", 1000,
+         [](LinkLoss& f) {
+             frmMenuPage* menu = linkLossMenuScanned(f);
+             f.dieAfterMore(2);
+             linkLossClick(menu->cmdOptions);
+             EXPECT_FALSE(menu->mnOptions->isVisible()) << "no pop-up";
+             EXPECT_EQ(linkLossOptionCaptions(menu), kNoCardFound) << "nothing of the last scan is offered";
+             return menu->cmdOptions->isEnabled();
+         }},
+    });
+}
+
+// A new log-in to an actuator that does not answer the scan: the pop-up names none of the
+// cards the earlier actuator had, whether Control Options or the picture's option region opens it.
+TEST_F(LinkLoss, ControlOptionsAfterANewLogInOffersNoCardOfTheEarlierActuator) {
+    const std::function<void(frmMenuPage*)> opens[] = {
+        [](frmMenuPage* menu) { linkLossClick(menu->cmdOptions); },
+        [](frmMenuPage* menu) { menu->imgHot_Click(5); },
+    };
+    for (const auto& open : opens) {
+        LinkState::Clear();
+        sim.faults().silentAlways = false;
+        CommDef::CommsTimeout = kTimeoutSteps;
+        CommDef::CommsRetries = 3;
+        boxes.readingMs = kReadingMs;
+        link.dieAfter = 1000;
+        frmMenuPage* menu = linkLossMenuScanned(*this);
+        LinkState::Clear();  // the new log-in
+        sim.faults().silentAlways = true;
+        CommDef::CommsTimeout = 5;
+        CommDef::CommsRetries = 1;
+        boxes.readingMs = 0;
+        open(menu);
+        EXPECT_EQ(linkLossOptionCaptions(menu), kNoCardFound);
+        EXPECT_EQ(OptionDefs::OptionSlot3Types & OptionTypeBits::Profibus, 0);
+        deleteTopLevelWindows();
+    }
+}
+
+}  // namespace
