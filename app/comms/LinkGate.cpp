@@ -46,16 +46,23 @@ void NoteFilledFrom(Read into, Read from) { readOn()[std::size_t(into)] = ReadOv
 
 void NoteOverwritten(Read what) { readOn()[std::size_t(what)] = false; }
 
-QString ReadBeforeSendingText() {
-    return QStringLiteral(
-        "No settings have been read since the last Log In, and the actuator now connected may not be the one "
-        "the settings shown came from. Use Get Settings (or Load a configuration file) before sending.");
+QString ReadBeforeSendingText(Read what) {
+    // Each kind names the commands of the window that sends it, as their buttons say.
+    QString read;
+    switch (what) {
+    case Read::Settings: read = QStringLiteral("Get Settings (or Load a configuration file)"); break;
+    case Read::TorqueCalibration: read = QStringLiteral("Get Calibration Values (or Load Calibration Values)"); break;
+    case Read::EepromImage: read = QStringLiteral("Get data (or Load a configuration file)"); break;
+    }
+    return QStringLiteral("Nothing has been read since the last Log In or call, and the actuator now connected may "
+                          "not be the one the settings shown came from. Use ") +
+           read + QStringLiteral(" before sending.");
 }
 
 bool PassToSend(Read what) {
     if (!Pass()) return false;
     if (ReadOverThisLink(what)) return true;
-    platform::MsgBox(ReadBeforeSendingText(), platform::MsgButtons::Ok, platform::messageTitle(),
+    platform::MsgBox(ReadBeforeSendingText(what), platform::MsgButtons::Ok, platform::messageTitle(),
                      platform::MsgIcon::Exclamation);
     return false;
 }

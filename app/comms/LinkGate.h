@@ -63,8 +63,8 @@ void NoteOverwritten(Read what);
 // Pass(), and then what is to be sent must have been read over this link (or loaded from a file
 // since the log-in); otherwise one message asks for a Get first.
 bool PassToSend(Read what);
-// That message.
-QString ReadBeforeSendingText();
+// That message, naming the commands that read `what`.
+QString ReadBeforeSendingText(Read what);
 
 // A new log-in, or a new modem call: nothing has been read over the link it brings up, nor is it
 // known which option cards the actuator now connected has.

@@ -256,7 +256,7 @@ TEST_F(LogInLink, SendAfterALogInAgainWaitsForAGetOfTheActuatorNowConnected) {
 
     boxes.answers.push_back(platform::MsgResult::Yes);  // would the question come
     QTest::mouseClick(page->cmdSendToZR, Qt::LeftButton);
-    EXPECT_EQ(boxes.texts(), QStringList{LinkGate::ReadBeforeSendingText()});
+    EXPECT_EQ(boxes.texts(), QStringList{LinkGate::ReadBeforeSendingText(LinkGate::Read::Settings)});
     EXPECT_EQ(requests(), before) << "nothing reached the actuator";
     EXPECT_TRUE(page->cmdSendToZR->isEnabled());
 
@@ -265,7 +265,7 @@ TEST_F(LogInLink, SendAfterALogInAgainWaitsForAGetOfTheActuatorNowConnected) {
     QTest::mouseClick(page->cmdGetFromZR, Qt::LeftButton);
     boxes.answers.push_back(platform::MsgResult::Yes);
     QTest::mouseClick(page->cmdSendToZR, Qt::LeftButton);
-    EXPECT_FALSE(boxes.texts().contains(LinkGate::ReadBeforeSendingText()));
+    EXPECT_FALSE(boxes.texts().contains(LinkGate::ReadBeforeSendingText(LinkGate::Read::Settings)));
     EXPECT_GT(requests(), before) << "read and sent";
     EXPECT_EQ(page->lblAlert->text(), language::LangText[270]);
 }

@@ -88,22 +88,22 @@ std::pair<QAbstractButton*, QAbstractButton*> openAfterALogIn(LinkLoss& f, const
 }
 
 // A Send clicked now is refused with the one message, before any question, and sends nothing.
-void expectRefused(LinkLoss& f, QAbstractButton* send) {
+void expectRefused(LinkLoss& f, QAbstractButton* send, LinkGate::Read reads) {
     f.boxes.messages.clear();
     f.boxes.answers.assign(4, platform::MsgResult::Yes);
     const int writesBefore = f.link.writes;
     linkLossClick(send);
-    EXPECT_EQ(f.boxes.texts(), QStringList{LinkGate::ReadBeforeSendingText()}) << "one message, before any question";
+    EXPECT_EQ(f.boxes.texts(), QStringList{LinkGate::ReadBeforeSendingText(reads)}) << "one message, before any question";
     EXPECT_EQ(f.link.writes, writesBefore) << "nothing is sent";
 }
 
 // A Send clicked now goes out (its question answered Yes).
-void expectSent(LinkLoss& f, QAbstractButton* send) {
+void expectSent(LinkLoss& f, QAbstractButton* send, LinkGate::Read reads) {
     f.boxes.messages.clear();
     f.boxes.answers.assign(4, platform::MsgResult::Yes);
     const int writesBefore = f.link.writes;
     linkLossClick(send);
-    EXPECT_FALSE(f.boxes.texts().contains(LinkGate::ReadBeforeSendingText()));
+    EXPECT_FALSE(f.boxes.texts().contains(LinkGate::ReadBeforeSendingText(reads)));
     EXPECT_GT(f.link.writes, writesBefore) << "the Send went out";
 }
 
@@ -117,11 +117,11 @@ TEST_F(LinkLoss, EverySendWaitsForAGetOverTheLinkNowUp) {
 
         // A new log-in: the settings shown are the earlier link's.
         LinkState::Clear();
-        expectRefused(*this, send);
+        expectRefused(*this, send, row.reads);
 
         // Read again over this link: the Send goes ahead (its question is asked).
         linkLossClick(get);
-        expectSent(*this, send);
+        expectSent(*this, send, row.reads);
         deleteTopLevelWindows();
         Pages::reset();
     }
@@ -158,8 +158,8 @@ TEST_F(LinkLoss, TheEepromPagesReadsLetOnlyItsOwnSendGo) {
             read.read(*page);
             ASSERT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
             ASSERT_TRUE(LinkGate::ReadOverThisLink(LinkGate::Read::EepromImage));
-            expectRefused(*this, send);
-            expectSent(*this, page->cmdSend);
+            expectRefused(*this, send, row.reads);
+            expectSent(*this, page->cmdSend, LinkGate::Read::EepromImage);
         }
         deleteTopLevelWindows();
         Pages::reset();
@@ -177,7 +177,7 @@ TEST_F(LinkLoss, TheEepromPageSendsWhatItLoaded) {
     linkLossClick(page->cmdSave);
 
     LinkState::Clear();  // a new log-in
-    expectRefused(*this, page->cmdSend);
+    expectRefused(*this, page->cmdSend, LinkGate::Read::EepromImage);
 
     boxes.messages.clear();
     boxes.fileAnswers.push_back(session.env.writeFile(QStringLiteral("notes.ucf"), "DATIM\t1/1/2026\r\nNOTES\t0102\r\n"));
@@ -187,7 +187,7 @@ TEST_F(LinkLoss, TheEepromPageSendsWhatItLoaded) {
 
     boxes.fileAnswers.push_back(saved);
     linkLossClick(page->cmdLoad);
-    expectSent(*this, page->cmdSend);
+    expectSent(*this, page->cmdSend, LinkGate::Read::EepromImage);
 }
 
 // What a window writes into the image goes wherever the image goes: once settings or
@@ -231,10 +231,10 @@ TEST_F(LinkLoss, AnImageHoldingValuesFromAnEarlierLinkIsNotSent) {
         linkLossClick(page->CmdGet);
         c.save(*this, *configuration);
         ASSERT_TRUE(QFile::exists(saved));
-        expectRefused(*this, page->cmdSend);
+        expectRefused(*this, page->cmdSend, LinkGate::Read::EepromImage);
 
         c.readAgain(*configuration, *page);
-        expectSent(*this, page->cmdSend);
+        expectSent(*this, page->cmdSend, LinkGate::Read::EepromImage);
         deleteTopLevelWindows();
         Pages::reset();
     }
@@ -250,7 +250,7 @@ TEST_F(LinkLoss, ServiceNotesSendWaitsForAGetOverTheLinkNowUp) {
         boxes.messages.clear();
         boxes.answers.assign(4, platform::MsgResult::Yes);
         linkLossClick(send);
-        EXPECT_EQ(boxes.texts(), QStringList{LinkGate::ReadBeforeSendingText()});
+        EXPECT_EQ(boxes.texts(), QStringList{LinkGate::ReadBeforeSendingText(LinkGate::Read::Settings)});
         EXPECT_EQ(link.writes, 0);
     }
 }
@@ -292,9 +292,9 @@ TEST_F(LinkLoss, ANewModemCallForgetsEveryRead) {
         panel->ProcessModemMsg("\r\nCONNECT 9600\r\n");
         ASSERT_TRUE(panel->modemCallUp());
 
-        expectRefused(*this, send);
+        expectRefused(*this, send, row.reads);
         linkLossClick(get);
-        expectSent(*this, send);
+        expectSent(*this, send, row.reads);
         deleteTopLevelWindows();
         Pages::reset();
     }
