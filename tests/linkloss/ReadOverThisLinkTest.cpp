@@ -247,12 +247,9 @@ TEST_F(LinkLoss, ServiceNotesSendWaitsForAGetOverTheLinkNowUp) {
     for (QAbstractButton* send : {static_cast<QAbstractButton*>(notes->cmdSend), static_cast<QAbstractButton*>(notes->cmdSetIDCodes),
                                   static_cast<QAbstractButton*>(notes->cmdSetManufacturing)}) {
         SCOPED_TRACE(send->objectName().toStdString());
-        boxes.messages.clear();
-        boxes.answers.assign(4, platform::MsgResult::Yes);
-        linkLossClick(send);
-        EXPECT_EQ(boxes.texts(), QStringList{LinkGate::ReadBeforeSendingText(LinkGate::Read::Settings)});
-        EXPECT_EQ(link.writes, 0);
+        expectRefused(*this, send, LinkGate::Read::Settings);
     }
+    EXPECT_EQ(link.writes, 0);
 }
 
 // A new modem call is a new link: Disconnect in the Communications window and Dial again, under
