@@ -10,13 +10,22 @@
 namespace LinkGate {
 namespace {
 constexpr std::size_t kReads = std::size_t(Read::EepromImage) + 1;  // the last kind
-// For each kind of data, whether it was read over the link now up. A log-in (LinkState::Clear)
-// forgets it all.
-std::array<bool, kReads>& readOn() {
-    static std::array<bool, kReads> read{};
-    return read;
+// The link now up: every log-in and every new call counts one on, so that a stamp made over an
+// earlier link never matches again. Starts at 1, so that no stamp (0) never matches either.
+unsigned& linkNow() {
+    static unsigned link = 1;
+    return link;
+}
+// Where each shared holder's data came from.
+std::array<Origin, kReads>& origins() {
+    static std::array<Origin, kReads> held{};
+    return held;
 }
 }  // namespace
+
+Origin Origin::ThisLink() { return Origin(linkNow()); }
+
+bool Origin::IsThisLink() const { return link_ != 0 && link_ == linkNow(); }
 
 bool Pass() {
     if (!UtilityFuncs::CheckOnline()) return false;
@@ -38,13 +47,19 @@ bool Confirm(const QString& text, platform::MsgButtons buttons, const QString& t
     return platform::MsgBox(text, buttons, title, icon, defaultButton) == go && wait.Pass();
 }
 
-void NoteRead(Read what) { readOn()[std::size_t(what)] = true; }
+void NoteRead(Read what) { SetOrigin(what, Origin::ThisLink()); }
 
-bool ReadOverThisLink(Read what) { return readOn()[std::size_t(what)]; }
+bool ReadOverThisLink(Read what) { return OriginOf(what).IsThisLink(); }
 
-void NoteFilledFrom(Read into, Read from) { readOn()[std::size_t(into)] = ReadOverThisLink(into) && ReadOverThisLink(from); }
+Origin OriginOf(Read what) { return origins()[std::size_t(what)]; }
 
-void NoteOverwritten(Read what) { readOn()[std::size_t(what)] = false; }
+void SetOrigin(Read what, Origin origin) { origins()[std::size_t(what)] = origin; }
+
+void NoteFilledFrom(Read into, Read from) {
+    SetOrigin(into, ReadOverThisLink(into) && ReadOverThisLink(from) ? Origin::ThisLink() : Origin());
+}
+
+void NoteOverwritten(Read what) { SetOrigin(what, Origin()); }
 
 QString ReadBeforeSendingText(Read what) {
     // Each kind names the commands of the window that sends it, as their buttons say.
@@ -59,16 +74,19 @@ QString ReadBeforeSendingText(Read what) {
            read + QStringLiteral(" before sending.");
 }
 
-bool PassToSend(Read what) {
+bool PassToSend(Read what) { return PassToSend(OriginOf(what), what); }
+
+bool PassToSend(Origin sent, Read what) {
     if (!Pass()) return false;
-    if (ReadOverThisLink(what)) return true;
+    if (sent.IsThisLink()) return true;
     platform::MsgBox(ReadBeforeSendingText(what), platform::MsgButtons::Ok, platform::messageTitle(),
                      platform::MsgIcon::Exclamation);
     return false;
 }
 
 void reset() {
-    readOn().fill(false);
+    ++linkNow();
+    origins().fill(Origin());
     // Which option cards the last scan found is the earlier actuator's as well.
     OptionDefs::OptionSlot3Types = 0;
     OptionDefs::OptionSlot5Types = 0;

@@ -40,7 +40,26 @@ private:
 bool Confirm(const QString& text, platform::MsgButtons buttons, const QString& title, platform::MsgIcon icon,
              int defaultButton, platform::MsgResult go = platform::MsgResult::Yes);
 
-// What a page sends back to the actuator after reading it.
+// Which link a holder of device data was filled over: every holder (a window's shown values, the
+// settings variables, the raw image, the calibration values, the stroke constant, the notes'
+// bytes, the option cards found) keeps one, stamped where it is filled. A read over the link, or a
+// file the user chose for that holder during the link, stamps it with the link now up; a user's
+// edit keeps the stamp of what it edits; defaults, and data of no actuator, carry none. Every new
+// log-in or call is a new link, so a stamp of an earlier one never matches again.
+class Origin {
+public:
+    Origin() = default;  // none: a window's defaults, or data that came from no actuator
+    static Origin ThisLink();
+    // Filled over the link now up.
+    bool IsThisLink() const;
+    bool operator==(const Origin&) const = default;
+
+private:
+    explicit Origin(unsigned link) : link_(link) {}
+    unsigned link_ = 0;  // 0: none; links are numbered from 1
+};
+
+// The shared holders of device data, and the read commands each Send's refusal names.
 enum class Read {
     Settings,           // the settings variables with the option cards' settings (any page's Get
                         // Settings, a .ucf file loaded by the configuration file reader)
@@ -49,9 +68,13 @@ enum class Read {
                         // and every read that fills the whole image: a Get Settings, a .ucf file)
 };
 
-// What was just read from the actuator now connected, or loaded from a file during this log-in.
+// The shared holder `what` was just filled over this link (read from the actuator now connected,
+// or loaded from a file the user chose during this link).
 void NoteRead(Read what);
 bool ReadOverThisLink(Read what);
+// Where the shared holder's data came from; a window that refills itself from it takes this stamp.
+Origin OriginOf(Read what);
+void SetOrigin(Read what, Origin origin);
 
 // `into` now holds data taken from `from` (settings packed into the image): it counts as read
 // over this link only while both do.
@@ -60,14 +83,18 @@ void NoteFilledFrom(Read into, Read from);
 // setting tool's record of some actuator): it no longer counts as read.
 void NoteOverwritten(Read what);
 
-// Pass(), and then what is to be sent must have been read over this link (or loaded from a file
-// since the log-in); otherwise one message asks for a Get first.
+// Pass(), and then what is to be sent must have been filled over this link; otherwise one message
+// asks for the window's read commands (`what` names them) first. `sent` is the stamp of exactly
+// what the Send sends: a window's shown values, or a shared holder's.
+bool PassToSend(Origin sent, Read what);
+// The same for a Send of the shared holder itself.
 bool PassToSend(Read what);
 // That message, naming the commands that read `what`.
 QString ReadBeforeSendingText(Read what);
 
-// A new log-in, or a new modem call: nothing has been read over the link it brings up, nor is it
-// known which option cards the actuator now connected has.
+// A new log-in, or a new modem call: a new link, over which nothing has been read yet (every
+// earlier stamp is now of another link), nor is it known which option cards the actuator now
+// connected has.
 void reset();
 
 }  // namespace LinkGate
