@@ -9,7 +9,7 @@
 
 namespace LinkGate {
 namespace {
-constexpr std::size_t kReads = std::size_t(Read::EepromImage) + 1;  // the last kind
+constexpr std::size_t kReads = std::size_t(Read::TextAreas) + 1;  // the last kind
 // The link now up: every log-in and every new call counts one on, so that a stamp made over an
 // earlier link never matches again. Starts at 1, so that no stamp (0) never matches either.
 unsigned& linkNow() {
@@ -55,8 +55,10 @@ Origin OriginOf(Read what) { return origins()[std::size_t(what)]; }
 
 void SetOrigin(Read what, Origin origin) { origins()[std::size_t(what)] = origin; }
 
-void NoteFilledFrom(Read into, Read from) {
-    SetOrigin(into, ReadOverThisLink(into) && ReadOverThisLink(from) ? Origin::ThisLink() : Origin());
+void NoteFilledFrom(Read into, Read from) { NoteFilledFrom(into, OriginOf(from)); }
+
+void NoteFilledFrom(Read into, Origin from) {
+    SetOrigin(into, ReadOverThisLink(into) && from.IsThisLink() ? Origin::ThisLink() : Origin());
 }
 
 void NoteOverwritten(Read what) { SetOrigin(what, Origin()); }
@@ -65,7 +67,10 @@ QString ReadBeforeSendingText(Read what) {
     // Each kind names the commands of the window that sends it, as their buttons say.
     QString read;
     switch (what) {
-    case Read::Settings: read = QStringLiteral("Get Settings (or Load a configuration file)"); break;
+    case Read::Settings:
+    case Read::TextAreas:  // read with the settings
+        read = QStringLiteral("Get Settings (or Load a configuration file)");
+        break;
     case Read::TorqueCalibration: read = QStringLiteral("Get Calibration Values (or Load Calibration Values)"); break;
     case Read::EepromImage: read = QStringLiteral("Get data (or Load a configuration file)"); break;
     }

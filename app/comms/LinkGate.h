@@ -63,9 +63,13 @@ private:
 enum class Read {
     Settings,           // the settings variables with the option cards' settings (any page's Get
                         // Settings, a .ucf file loaded by the configuration file reader)
-    TorqueCalibration,  // the torque calibration window's values (its Get, or a .ucf file it loads)
+    TorqueCalibration,  // names the torque calibration window's reads (its Get, or a .ucf file it
+                        // loads); each window keeps the origin of the values it shows itself
     EepromImage,        // the raw configuration image the EEPROM page sends (its Get data or Load,
                         // and every read that fills the whole image: a Get Settings, a .ucf file)
+    TextAreas,          // the bytes of the ID codes, the user notes and the manufacturing data with
+                        // the texts made from them (a Get Settings, a .ucf file); the service notes
+                        // send them
 };
 
 // The shared holder `what` was just filled over this link (read from the actuator now connected,
@@ -79,6 +83,8 @@ void SetOrigin(Read what, Origin origin);
 // `into` now holds data taken from `from` (settings packed into the image): it counts as read
 // over this link only while both do.
 void NoteFilledFrom(Read into, Read from);
+// The same for data taken from a window's values, `from` being their origin.
+void NoteFilledFrom(Read into, Origin from);
 // `what` now holds data that came from neither this actuator nor the user's choice of a file (a
 // setting tool's record of some actuator): it no longer counts as read.
 void NoteOverwritten(Read what);

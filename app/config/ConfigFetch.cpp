@@ -129,7 +129,7 @@ std::int16_t FetchActuatorConfig() {
 
     if (!fetchImageBlocks()) return blockFailure();
 
-    ReadImageTexts(QStringLiteral("..."));
+    ReadImageTexts(QStringLiteral("..."), LinkGate::Origin::ThisLink());
     ConfigControlSettings::UnpackEEPROMImage();
 
     GetAndSaveSettings::SettingsLoaded = true;
@@ -141,12 +141,13 @@ std::int16_t FetchActuatorConfig() {
 std::int16_t FetchEEPROMStrings() {
     if (!fetchImageBlocks()) return ConfigFetchResult::BlockFailed;
     LinkGate::NoteRead(LinkGate::Read::EepromImage);
-    ReadImageTexts(QStringLiteral("[NO DATA FOUND]"));
+    ReadImageTexts(QStringLiteral("[NO DATA FOUND]"), LinkGate::Origin::ThisLink());
     return ConfigFetchResult::Success;
 }
 
-void ReadImageTexts(const QString& whenEmpty) {
+void ReadImageTexts(const QString& whenEmpty, LinkGate::Origin from) {
     readIdAndNotes();
     readManufacturingData(whenEmpty);
     keepTextAreas();
+    LinkGate::SetOrigin(LinkGate::Read::TextAreas, from);
 }

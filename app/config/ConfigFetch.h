@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "app/comms/LinkGate.h"
+
 // Reading a connected actuator's configuration in one go.
 //
 // Both functions expect a connected actuator: callers pass the on-line gate (CheckOnline) and
@@ -42,6 +44,8 @@ std::int16_t FetchActuatorConfig();
 std::int16_t FetchEEPROMStrings();
 
 // The identification texts, the user notes and the manufacturing data (the nameplate text) read
-// from EEPROMImage into GetAndSaveSettings; `whenEmpty` stands for manufacturing data that holds
-// nothing. The fetches above end with it; a configuration file's reader calls it after loading.
-void ReadImageTexts(const QString& whenEmpty);
+// from EEPROMImage into GetAndSaveSettings, with the bytes they were made from; `whenEmpty` stands
+// for manufacturing data that holds nothing. `from` is where the image's bytes came from: the
+// link gate keeps it as the texts' origin (LinkGate::Read::TextAreas). The fetches above end with
+// it, and every load of a configuration file into the image.
+void ReadImageTexts(const QString& whenEmpty, LinkGate::Origin from);

@@ -7,6 +7,7 @@
 #include "app/common/SoftwareVersion.h"
 #include "app/comms/LinkGate.h"
 #include "app/common/ConfigControlSettings.h"
+#include "app/config/ConfigFetch.h"
 #include "app/config/ConfigFileText.h"
 #include "app/config/ImageHexLine.h"
 #include "app/config/OptionCardLines.h"
@@ -155,9 +156,12 @@ bool LoadConfigFile(bool toCompareImage, const QString& path) {
     for (const QString& line : text.lines) staged.readLine(line);
     staged.commit(toCompareImage);
     // Settings and image from a file are the user's choice, whichever actuator is connected.
+    // The file's text areas replace the texts read before, so that the service notes show and
+    // send what the configuration in memory holds, not what an earlier read left.
     if (!toCompareImage) {
         LinkGate::NoteRead(LinkGate::Read::Settings);
         LinkGate::NoteRead(LinkGate::Read::EepromImage);
+        ReadImageTexts(QStringLiteral("..."), LinkGate::Origin::ThisLink());
     }
     return true;
 }

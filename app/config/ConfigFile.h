@@ -40,7 +40,8 @@ void setOptionProbe(std::function<void()> probe);
 // Reads the file into EEPROMImage (EEPROMCompareImage when toCompareImage is set) and into the
 // option-card settings, slot words, IsZRTActuator, OptionSoftwareVersion and the version texts
 // and codes that the file names. The target image is replaced whole. Settings the file does not
-// name keep their values.
+// name keep their values. Loaded into EEPROMImage, the file's ID codes, notes and manufacturing
+// data replace the texts in memory (ReadImageTexts).
 // A file that cannot be read or holds no configuration (empty, foreign or cut off) is refused
 // by the readers' one rule (ConfigFileText::ReadConfiguration, which names the file in one
 // message): then false is returned and nothing at all has changed.

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/comms/LinkGate.h"
 #include "app/config/EepromPageFile.h"
 #include "app/links/frmZRModemControl.h"
 #include "app/pages/configuration/frmConfigure.h"
@@ -85,8 +84,9 @@ TEST_F(LinkLoss, EverySendAfterTheLossGivesTheNoticeAlone) {
          }},
         {"service notes Send", 1000,
          [](LinkLoss& f) {
-             LinkGate::NoteRead(LinkGate::Read::Settings);
+             linkLossNotesReadOverThisLink();
              auto* notes = linkLossShown(new dlgOperatorNotes);
+             notes->setOperatorNoteText(QStringLiteral("Seal replaced"));
              f.loseNow();
              f.boxes.answers.assign(4, platform::MsgResult::Yes);
              linkLossClick(notes->cmdSend);

@@ -6,7 +6,6 @@
 #include <QPushButton>
 
 #include "app/common/GlobalsAndDefs.h"
-#include "app/comms/LinkGate.h"
 #include "app/pages/eeprom/frmNewTorqueCal.h"
 #include "app/pages/eeprom/frmSoftware.h"
 #include "app/pages/monitor/dlgOperatorNotes.h"
@@ -91,15 +90,16 @@ TEST_F(LinkLoss, EngineeringCommandsStopAtTheLoss) {
          }},
         {"service notes Send", 1,
          [](LinkLoss& f) {
-             LinkGate::NoteRead(LinkGate::Read::Settings);  // the notes shown came over this link
+             linkLossNotesReadOverThisLink();
              auto* notes = linkLossShown(new dlgOperatorNotes);
+             notes->setOperatorNoteText(QStringLiteral("Seal replaced"));
              f.boxes.answers.push_back(platform::MsgResult::Yes);
              linkLossClick(notes->cmdSend);
              return notes->cmdSend->isEnabled();
          }},
         {"service notes Set ID Codes", 1,
          [](LinkLoss& f) {
-             LinkGate::NoteRead(LinkGate::Read::Settings);
+             linkLossNotesReadOverThisLink();
              auto* notes = linkLossShown(new dlgOperatorNotes);
              for (const int code : {0, 1}) {
                  notes->chkSend[code]->setChecked(true);

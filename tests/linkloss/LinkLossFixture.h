@@ -28,7 +28,9 @@
 #include "app/common/Language.h"
 #include "app/common/UserDefs.h"
 #include "app/comms/CommsLinks.h"
+#include "app/comms/LinkGate.h"
 #include "app/comms/LinkState.h"
+#include "app/config/ConfigFetch.h"
 #include "app/config/OptionProbe.h"
 #include "app/pages/eeprom/frmTorqueCal.h"
 #include "app/pages/settingtool/frmSettingTool.h"
@@ -258,6 +260,13 @@ inline frmTorqueCal* linkLossTorqueCal() {
     auto* window = linkLossShown(new frmTorqueCal(status));
     status->setParent(window);
     return window;
+}
+
+// The service notes' texts as a Get Settings over the link now up leaves them, without its
+// requests: the rows' requests are those of the Send.
+inline void linkLossNotesReadOverThisLink() {
+    ReadImageTexts(QStringLiteral("..."), LinkGate::Origin::ThisLink());
+    GetAndSaveSettings::SettingsLoaded = true;
 }
 
 // What a row fits into the simulated actuator (an option card) before its window opens.

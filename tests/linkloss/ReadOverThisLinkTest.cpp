@@ -1,6 +1,7 @@
 // Settings read over an earlier link (before the last log-in) came from whatever actuator was
 // connected then. Every page that sends back what it read refuses, with one message and before
 // any question, until it has read over the link now up; after a Get it sends again.
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
@@ -19,6 +20,7 @@
 #include "app/pages/options/frmProfibus.h"
 #include "app/pages/options/frmTrevolant.h"
 #include "app/pages/settingtool/frmVeskOption.h"
+#include "sim/ActuatorTorqueCal.h"
 #include "sim/OptionCardDemo.h"
 #include "tests/linkloss/LinkLossFixture.h"
 
@@ -113,7 +115,7 @@ TEST_F(LinkLoss, EverySendWaitsForAGetOverTheLinkNowUp) {
         SCOPED_TRACE(row.name);
         auto [get, send] = openAfterALogIn(*this, row);
         linkLossClick(get);
-        ASSERT_TRUE(LinkGate::ReadOverThisLink(row.reads)) << "the Get read over this link";
+        expectSent(*this, send, row.reads);  // the Get read over this link
 
         // A new log-in: the settings shown are the earlier link's.
         LinkState::Clear();
@@ -252,6 +254,185 @@ TEST_F(LinkLoss, ServiceNotesSendWaitsForAGetOverTheLinkNowUp) {
     EXPECT_EQ(link.writes, 0);
 }
 
+// The user notes area of the simulated actuator: `notes`, the end mark, and NULs after it.
+void holdNotes(sim::ActuatorModel& m, const QByteArray& notes) {
+    std::fill(m.eeprom.begin() + 140, m.eeprom.begin() + 188, std::uint8_t(0));
+    std::copy(notes.begin(), notes.end(), m.eeprom.begin() + 140);
+    m.eeprom[std::size_t(140 + notes.size())] = 0xFF;
+}
+
+// The service notes show and send the texts of the configuration in memory, of the link now up.
+// Notes typed and sent over a link to actuator A stay in memory after a log-in to B. A file saved
+// from B and loaded in any window brings B's own notes along: the notes shown are B's, and sent
+// unedited they go back to B byte for byte. A read that brings no notes (the calibration window's
+// Get) leaves A's text shown, and it is refused, edited or not.
+TEST_F(LinkLoss, TheServiceNotesSendOnlyTextsOfTheLinkNowUp) {
+    link.dieAfter = 1 << 30;  // the link stays whole
+    const QString notesOfA = QStringLiteral("NOTES OF ACTUATOR A");
+    const QByteArray notesOfB = "NOTES OF ACTUATOR B";
+    const QString fileOfB = session.env.filePath(QStringLiteral("b.ucf"));
+    holdNotes(sim.model(), notesOfB);
+    const auto eepromOfB = sim.model().eeprom;
+    {
+        auto* configuration = linkLossShown(new frmConfigure);
+        linkLossClick(configuration->cmdGetFromZR);
+        boxes.fileAnswers.push_back(fileOfB);
+        linkLossClick(configuration->cmdSave);
+        ASSERT_TRUE(QFile::exists(fileOfB));
+        deleteTopLevelWindows();
+        Pages::reset();
+    }
+    const auto loadIn = [this, fileOfB](QAbstractButton* load) {
+        boxes.fileAnswers.push_back(fileOfB);
+        linkLossClick(load);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> read;  // over the link to B, before the notes open
+        bool bringsNotes;
+    } cases[] = {
+        {"calibration window Load", [&] { loadIn(linkLossTorqueCal()->CmdLoad); }, true},
+        {"part-turn page Load",
+         [&] {
+             linkLossFitPartTurn(sim.model());
+             loadIn(linkLossShown(new frmZRT)->cmdLoad);
+         },
+         true},
+        {"option card page Load",
+         [&] {
+             linkLossFitModbus(sim.model());
+             loadIn(linkLossShown(new frmModbus)->cmdLoad);
+         },
+         true},
+        {"calibration window Get", [] { linkLossClick(linkLossTorqueCal()->cmdGet); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Over a link to A: its configuration read, and new notes typed and sent.
+        LinkState::Clear();
+        resetConfigurationState();
+        sim.model().channel3 = sim::OptionChannel{};
+        sim.model().channel5 = sim::OptionChannel{};
+        holdNotes(sim.model(), "PUMP 7");
+        linkLossClick(linkLossShown(new frmConfigure)->cmdGetFromZR);
+        auto* typed = linkLossShown(new dlgOperatorNotes);
+        typed->setOperatorNoteText(notesOfA);
+        boxes.answers.assign(1, platform::MsgResult::Yes);
+        linkLossClick(typed->cmdSend);
+        ASSERT_EQ(sim.model().eeprom[140 + 19], 0xFF) << "A took the notes";
+        linkLossClick(typed->OKButton);  // the typed notes stay in memory
+        deleteTopLevelWindows();
+        Pages::reset();
+
+        // A log-in to B, and the case's read over it.
+        sim.model().eeprom = eepromOfB;
+        LinkState::Clear();
+        c.read();
+        const auto before = sim.model().eeprom;
+        auto* notes = linkLossShown(new dlgOperatorNotes);
+        if (c.bringsNotes) {
+            EXPECT_EQ(notes->operatorNoteText(), QString::fromLatin1(notesOfB));
+            boxes.messages.clear();
+            boxes.answers.assign(4, platform::MsgResult::Yes);
+            const int writesBefore = link.writes;
+            linkLossClick(notes->cmdSend);
+            EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Do you really want to update the ZR User Notes?")});
+            EXPECT_GT(link.writes, writesBefore) << "B's notes went back";
+        } else {
+            EXPECT_EQ(notes->operatorNoteText(), notesOfA);
+            expectRefused(*this, notes->cmdSend, LinkGate::Read::TextAreas);
+            notes->setOperatorNoteText(notesOfA + QStringLiteral(" 2"));
+            expectRefused(*this, notes->cmdSend, LinkGate::Read::TextAreas);
+        }
+        EXPECT_EQ(sim.model().eeprom, before) << "B holds what it held";
+        deleteTopLevelWindows();
+        Pages::reset();
+    }
+}
+
+// Set in the calibration window sends the values that window shows, only while they came over
+// the link now up: its own Get, or a file the user loaded in it. A Get or Load in an earlier
+// window vouches for nothing a new window shows (its defaults, of no actuator); values read from A
+// before a log-in to B are refused after it, whatever else was read since. Saved into the image,
+// such values make the EEPROM page refuse the image too.
+TEST_F(LinkLoss, TheCalibrationWindowSetsOnlyTheValuesItReadOverThisLink) {
+    link.dieAfter = 1 << 30;  // the link stays whole
+    const sim::TorqueCalibrationValues valuesOfA{200, 80, 81, 8, 2, 210};
+    const sim::TorqueCalibrationValues valuesOfB{123, 114, 114, 9, 1, 123};
+    const QString fileOfB = session.env.filePath(QStringLiteral("b.ucf"));
+    sim::SetTorqueCalibration(sim.model(), valuesOfB);
+    {
+        frmTorqueCal* window = linkLossTorqueCal();
+        linkLossClick(window->cmdGet);
+        boxes.fileAnswers.push_back(fileOfB);
+        linkLossClick(window->cmdSave);
+        ASSERT_TRUE(QFile::exists(fileOfB));
+        deleteTopLevelWindows();
+    }
+    // Each case ends over the link to B with a window whose values are not of this link.
+    const struct {
+        const char* name;
+        std::function<frmTorqueCal*()> open;
+    } cases[] = {
+        {"a new window after a Load in an earlier one",
+         [&] {
+             frmTorqueCal* earlier = linkLossTorqueCal();
+             boxes.fileAnswers.push_back(fileOfB);
+             linkLossClick(earlier->CmdLoad);
+             earlier->close();
+             return linkLossTorqueCal();
+         }},
+        {"a new window after a Get in an earlier one",
+         [] {
+             frmTorqueCal* earlier = linkLossTorqueCal();
+             linkLossClick(earlier->cmdGet);
+             earlier->close();
+             return linkLossTorqueCal();
+         }},
+        {"values of A, then a log-in to B and a Get Settings",
+         [&] {
+             sim::SetTorqueCalibration(sim.model(), valuesOfA);
+             frmTorqueCal* window = linkLossTorqueCal();
+             linkLossClick(window->cmdGet);
+             sim::SetTorqueCalibration(sim.model(), valuesOfB);
+             LinkState::Clear();
+             linkLossClick(linkLossShown(new frmConfigure)->cmdGetFromZR);
+             return window;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkState::Clear();  // a log-in to B
+        resetConfigurationState();
+        frmTorqueCal* window = c.open();
+        expectRefused(*this, window->cmdSend, LinkGate::Read::TorqueCalibration);
+        EXPECT_EQ(sim::TorqueCalibrationOf(sim.model()), valuesOfB) << "B keeps its values";
+
+        // Saved into the image the EEPROM page read over this link, they make it refuse the image.
+        auto* page = linkLossShown(new frmSoftware);
+        linkLossClick(page->CmdGet);
+        boxes.fileAnswers.push_back(session.env.filePath(QStringLiteral("saved.ucf")));
+        linkLossClick(window->cmdSave);
+        expectRefused(*this, page->cmdSend, LinkGate::Read::EepromImage);
+
+        // Its own Get vouches for what it shows.
+        linkLossClick(window->cmdGet);
+        expectSent(*this, window->cmdSend, LinkGate::Read::TorqueCalibration);
+        EXPECT_EQ(sim::TorqueCalibrationOf(sim.model()), valuesOfB);
+        deleteTopLevelWindows();
+        Pages::reset();
+    }
+
+    // A file of B's loaded in the window itself is the user's choice: Set sends its values.
+    LinkState::Clear();
+    sim::SetTorqueCalibration(sim.model(), valuesOfA);
+    frmTorqueCal* window = linkLossTorqueCal();
+    boxes.fileAnswers.push_back(fileOfB);
+    linkLossClick(window->CmdLoad);
+    expectSent(*this, window->cmdSend, LinkGate::Read::TorqueCalibration);
+    EXPECT_EQ(sim::TorqueCalibrationOf(sim.model()), valuesOfB);
+}
+
 // A new modem call is a new link: Disconnect in the Communications window and Dial again, under
 // the same log-in, and what was read over the first call is not sent over the second (the number
 // dialled may reach another actuator). Each kind of read is forgotten; a Get over the new call
@@ -279,7 +460,7 @@ TEST_F(LinkLoss, ANewModemCallForgetsEveryRead) {
         panel->ProcessModemMsg("\r\nCONNECT 9600\r\n");  // the log-in's call
         auto [get, send] = row.open();
         linkLossClick(get);
-        ASSERT_TRUE(LinkGate::ReadOverThisLink(row.reads)) << "the Get read over the first call";
+        expectSent(*this, send, row.reads);  // the Get read over the first call
 
         panel->cmdHangUp->click();
         panel->ProcessModemMsg("\r\nOK\r\n");  // the hang-up's answer

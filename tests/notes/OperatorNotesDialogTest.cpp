@@ -58,6 +58,8 @@ protected:
         CommDef::CommsRetries = 1;
         CommsLinks::setSerialLinkFactory([this] { return &link; });
         for (int i = 0; i < sim::ActuatorModel::kEepromSize; ++i) sim.model().eeprom[std::size_t(i)] = pattern(i);
+        // The configuration page opens the dialog on a configuration read over the link now up.
+        readTexts({});
     }
     void TearDown() override {
         platform::setPrintHook({});
@@ -89,7 +91,7 @@ protected:
         for (int i = 0; i < int(image.size()); ++i) image[std::size_t(i)] = pattern(i);
         for (const auto& [start, bytes] : areas)
             for (int k = 0; k < bytes.size(); ++k) image[std::size_t(start + k)] = std::uint8_t(bytes[k]);
-        ReadImageTexts(QStringLiteral("..."));
+        ReadImageTexts(QStringLiteral("..."), LinkGate::Origin::ThisLink());
         GetAndSaveSettings::SettingsLoaded = true;
     }
     static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
@@ -467,6 +469,7 @@ TEST_F(OperatorNotes, ClosingStoresWhatTheBoxesHold) {
 }
 
 TEST_F(OperatorNotes, ClosingWithoutAConfigurationStoresTheInitialContents) {
+    GetAndSaveSettings::SettingsLoaded = false;
     GetAndSaveSettings::IdCodes[0] = QStringLiteral("old");
     GetAndSaveSettings::UserNotes = QStringLiteral("old");
     GetAndSaveSettings::ManufacturingData = QStringLiteral("old");

@@ -53,9 +53,10 @@ inline void resetConfigurationState() {
 }
 
 // A test that puts settings in memory itself, where a user would have read them (Get Settings),
-// says that they came over the link now up, so that the pages' Sends take them.
+// says that they came over the link now up, so that the pages' Sends take them. (The torque
+// calibration window keeps the origin of its values itself: its own Get or Load gives it.)
 inline void settingsReadOverThisLink() {
     LinkGate::NoteRead(LinkGate::Read::Settings);
-    LinkGate::NoteRead(LinkGate::Read::TorqueCalibration);
     LinkGate::NoteRead(LinkGate::Read::EepromImage);
+    LinkGate::NoteRead(LinkGate::Read::TextAreas);
 }

@@ -39,6 +39,13 @@ protected:
                               window->txtACLScale, window->txtNormal,    window->txtGain};
         for (int i = 0; i < 6; ++i) boxes[i]->setText(texts[i]);
     }
+    // The window's Get, as the user reads the values before setting new ones: Set sends only
+    // values the window read over the link now up.
+    void getValues() {
+        click(window->cmdGet);
+        link.takeRequests();
+        takeMessages();
+    }
     bool buttonsEnabled() const {
         for (QAbstractButton* b : {window->cmdGet, window->cmdSend, window->CmdLoad, window->cmdSave, window->cmdCalc,
                                    window->cmdExit})
@@ -81,6 +88,7 @@ TEST_F(TorqueCalWindow, GetWithoutAnswerKeepsTheBoxes) {
 }
 
 TEST_F(TorqueCalWindow, SetWritesTheBoxesBetweenUnprotectAndProtect) {
+    getValues();
     sim.model().ram[26] = 0xFC;  // other settings in bits 2-7
     typeValues({"4464", "4660", "200", "100", "8", "2"});
     click(window->cmdSend);
@@ -121,6 +129,7 @@ TEST_F(TorqueCalWindow, SetRefusals) {
         {"an empty box", {"1", "1", "1", "1", "1", ""}, 5, TorqueCal::GainRule()},
         {"gain code beyond two bits", {"1", "1", "1", "1", "1", "4"}, 5, TorqueCal::GainRule()},
     };
+    getValues();
     const auto before = sim.model().ram;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,6 +145,7 @@ TEST_F(TorqueCalWindow, SetRefusals) {
 }
 
 TEST_F(TorqueCalWindow, FailedWriteStillProtectsTheEeprom) {
+    getValues();
     typeValues({"100", "200", "50", "60", "7", "3"});
     link.lose = [](const QByteArray& r) { return std::uint8_t(r[5]) == 0xC0 && std::uint8_t(r[6]) == 31; };
     click(window->cmdSend);

@@ -20,6 +20,7 @@
 #include "app/common/NumberEntry.h"
 #include "app/comms/CommsLinks.h"
 #include "app/links/NumberBox.h"
+#include "app/pages/eeprom/frmTorqueCal.h"
 #include "sim/ActuatorSim.h"
 #include "tests/support/CommsState.h"
 #include "tests/support/MemoryLink.h"
@@ -140,6 +141,8 @@ TEST(NumberBoxes, EveryWindowRefusesWhatANumberBoxRuleRefusesBeforeAnyQuestionOr
         CommDef::CommsTimeout = 5;
         CommDef::CommsRetries = 1;
         settingsReadOverThisLink();
+        // The calibration window sets only values it read itself over the link now up.
+        if (auto* calibration = qobject_cast<frmTorqueCal*>(window)) calibration->cmdGet->click();
 
         for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
             if (!typable(box, window)) continue;

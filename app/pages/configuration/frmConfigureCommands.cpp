@@ -253,7 +253,6 @@ void frmConfigure::cmdLoad_Click() {
     }
     SessionState::ConfigFilePath = path;
     ConfigControlSettings::UnpackEEPROMImage();
-    ReadImageTexts(QStringLiteral("..."));
     GetAndSaveSettings::SettingsLoaded = true;
     GlobalsAndDefs::MainSoftwareType = ConfigControlSettings::SettingsVersion;
 

@@ -171,7 +171,10 @@ bool frmVirtualNameplate::showStoredNameplate(bool tellWhenNone) {
     return ParseNameplate(*source);
 }
 
-void frmVirtualNameplate::ReadEepromStrings() { ReadImageTexts(kNoManufacturingData); }
+// The texts come from the image in memory, and so from wherever its bytes came from.
+void frmVirtualNameplate::ReadEepromStrings() {
+    ReadImageTexts(kNoManufacturingData, LinkGate::OriginOf(LinkGate::Read::EepromImage));
+}
 
 void frmVirtualNameplate::EnableButtons(bool enabled) {
     for (QWidget* w : std::initializer_list<QWidget*>{cmdGet, cmdLoad, cmdDone, imgHelp}) w->setEnabled(enabled);

@@ -138,6 +138,7 @@ void frmTorqueCal::setCommandsBusy(bool busy) {
 
 void frmTorqueCal::LoadCalibrationFromImage() {
     values_ = TorqueCal::CalibrationFromImage(EEPromDatDefs::EEPROMImage);
+    origin_ = LinkGate::OriginOf(LinkGate::Read::EepromImage);
     ShowCalibrationValues();
 }
 
@@ -157,7 +158,7 @@ void frmTorqueCal::cmdGet_Click() {
     setCommandsBusy(true);
     if (const auto read = TorqueCal::ReadCalibration()) {
         values_ = *read;
-        LinkGate::NoteRead(LinkGate::Read::TorqueCalibration);
+        origin_ = LinkGate::Origin::ThisLink();
         ShowCalibrationValues();
     } else {
         platform::MsgBox(TorqueCal::ReadFailedText(), platform::MsgButtons::Ok, kTorqueCalTitle);
@@ -166,7 +167,7 @@ void frmTorqueCal::cmdGet_Click() {
 }
 
 void frmTorqueCal::cmdSend_Click() {
-    if (!LinkGate::PassToSend(LinkGate::Read::TorqueCalibration)) return;
+    if (!LinkGate::PassToSend(origin_, LinkGate::Read::TorqueCalibration)) return;
     if (!NumberBox::AllAccepted(this, cmdSend)) return;
     setCommandsBusy(true);
     const TorqueCal::ParsedCalibration parsed = valuesFromBoxes();
@@ -224,8 +225,7 @@ void frmTorqueCal::CmdLoad_Click() {
     }
     SessionState::ConfigFilePath = path;
     ConfigControlSettings::UnpackEEPROMImage();
-    LoadCalibrationFromImage();
-    LinkGate::NoteRead(LinkGate::Read::TorqueCalibration);
+    LoadCalibrationFromImage();  // the file the user chose: values of this link
     GetAndSaveSettings::SettingsLoaded = true;
     SessionState::ConfigFileReady = true;
     ConfigPageStore::saveConfigFilePath(path);
@@ -242,7 +242,7 @@ void frmTorqueCal::cmdSave_Click() {
     }
     values_ = parsed.values;
     TorqueCal::CalibrationToImage(values_, EEPromDatDefs::EEPROMImage);
-    LinkGate::NoteFilledFrom(LinkGate::Read::EepromImage, LinkGate::Read::TorqueCalibration);
+    LinkGate::NoteFilledFrom(LinkGate::Read::EepromImage, origin_);
 
     const QString path = ChooseUcfFile(platform::FileDialogKind::Save, langText(198));
     if (path.isEmpty()) {

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "app/comms/LinkGate.h"
 #include "app/pages/eeprom/CalibrationWindow.h"
 #include "app/pages/eeprom/TorqueCalibration.h"
 #include "app/session/ClickLabel.h"
@@ -12,6 +13,9 @@
 // calibration values in the actuator's RAM, computes offsets and scales from the transducer's bar
 // code and the rated thrust, and keeps the values in configuration files through the
 // configuration image. File loads and saves are reported on the EEPROM page's status label.
+// The window keeps the origin of the values it shows: read by its Get, or loaded from a file the
+// user chose, over the link now up; a new window's defaults come from no actuator. Set sends only
+// values of this link, and values saved into the image count as read only while they are.
 class frmTorqueCal : public CalibrationWindow {
     Q_OBJECT
 public:
@@ -68,4 +72,5 @@ private:
 
     QPointer<QLabel> status_;
     TorqueCalibration values_;
+    LinkGate::Origin origin_;  // of values_ and the boxes; what the user types or computes keeps it
 };

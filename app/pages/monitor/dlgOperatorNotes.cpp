@@ -260,6 +260,7 @@ void dlgOperatorNotes::ApplyUserAccess() {
 
 void dlgOperatorNotes::ShowTextAreas() {
     using namespace GetAndSaveSettings;
+    shown_ = LinkGate::OriginOf(LinkGate::Read::TextAreas);
     for (std::size_t i = 0; i < txtIDCodeVal.size(); ++i) {
         const int start = Areas::kIdCodeFirst + Areas::kIdCodeRoom * int(i);
         txtIDCodeVal[i]->setText(shownFor(IdCodes[i], IdCodesRead[i], start, Areas::kIdCodeRoom, idCodesRead_[i]));
@@ -274,6 +275,8 @@ void dlgOperatorNotes::StoreTextAreas() {
     for (std::size_t i = 0; i < txtIDCodeVal.size(); ++i) storeFrom(IdCodes[i], txtIDCodeVal[i]->text(), idCodesRead_[i]);
     storeFrom(UserNotes, operatorNoteText(), notesRead_);
     storeFrom(ManufacturingData, txtManufacturingInfo->text(), manufacturingRead_);
+    // The shared texts now hold what the boxes held, and come from where those came from.
+    LinkGate::SetOrigin(LinkGate::Read::TextAreas, shown_);
 }
 
 void dlgOperatorNotes::done(int result) {
@@ -295,7 +298,7 @@ void dlgOperatorNotes::chkSend_Click(int index) {
 }
 
 void dlgOperatorNotes::cmdSetIDCodes_Click() {
-    if (!LinkGate::PassToSend(LinkGate::Read::Settings)) return;
+    if (!LinkGate::PassToSend(shown_, LinkGate::Read::TextAreas)) return;
     if (std::none_of(chkSend.begin(), chkSend.end(), [](const QCheckBox* c) { return c->isChecked(); })) {
         MsgBox(QStringLiteral("Please select at least one ID code checkbox first"), MsgButtons::Ok, kTitle);
         return;
@@ -321,7 +324,7 @@ void dlgOperatorNotes::cmdSetIDCodes_Click() {
 }
 
 void dlgOperatorNotes::cmdSend_Click() {
-    if (!LinkGate::PassToSend(LinkGate::Read::Settings)) return;
+    if (!LinkGate::PassToSend(shown_, LinkGate::Read::TextAreas)) return;
     const BusyWhileSending busy(this);
     const QString notes = operatorNoteText();
     std::optional<Areas::AreaWrite> write = Areas::readBack(notesRead_, notes);
@@ -340,7 +343,7 @@ void dlgOperatorNotes::cmdSend_Click() {
 }
 
 void dlgOperatorNotes::cmdSetManufacturing_Click() {
-    if (!LinkGate::PassToSend(LinkGate::Read::Settings)) return;
+    if (!LinkGate::PassToSend(shown_, LinkGate::Read::TextAreas)) return;
     if (refuseEmptyBox(Frame1->title(), txtManufacturingInfo->text(), kManufacturingTyped)) return;
     const BusyWhileSending busy(this);
     if (!confirmHardwareWrite()) return;

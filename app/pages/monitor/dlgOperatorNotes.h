@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 
+#include "app/comms/LinkGate.h"
 #include "app/pages/monitor/ServiceNotesAreas.h"
 
 // The service-notes dialog, shown modally by the configuration page:
@@ -21,6 +22,9 @@
 // A text still as it was read shows without its padding and end mark, and a box left showing it
 // writes the area's bytes back exactly as they were read; what the user types is written with
 // the area's terminator.
+// The boxes carry the origin of the texts they were filled from (the link they were read over, or
+// a configuration file loaded during it; what the user types keeps it), and every Send asks the
+// link gate for it: texts of an earlier link, or the initial contents, are never written.
 class dlgOperatorNotes : public QDialog {
     Q_OBJECT
 public:
@@ -77,6 +81,8 @@ private:
     void checkNoteLength();
 
     QString acceptedNote_;  // the notes' last text within the typing rule
+    // Where the texts the boxes were filled with came from; none for the initial contents.
+    LinkGate::Origin shown_;
     // The areas whose boxes were filled from the bytes they were read from.
     std::array<std::optional<ServiceNotesAreas::ReadArea>, 8> idCodesRead_{};
     std::optional<ServiceNotesAreas::ReadArea> notesRead_;
