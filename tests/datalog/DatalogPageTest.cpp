@@ -486,6 +486,9 @@ TEST_F(DatalogPage, ALogCutShortShowsOnlyTheBlocksItHolds) {
             for (QLabel* l : {page->lbAve[0], page->lblPeak[0], page->lblLatTime[0]})
                 EXPECT_EQ(l->text().isEmpty(), !held) << l->objectName().toStdString();
         }
+        // The log's own reference curve (generation 4) is in its torque blocks too.
+        EXPECT_EQ(page->shpOpenBorder->markers()[0].has_value(), c.torqueBand0);
+        EXPECT_EQ(page->shpOpenBorder->markers()[99].has_value(), c.torqueBand99);
         page->SSTab1->setCurrentIndex(2);
         page->StartsChartHovered(page->shpCloseBorderStarts, 0);
         EXPECT_EQ(page->lblStartVal[1]->text().isEmpty(), !c.startsBand0);

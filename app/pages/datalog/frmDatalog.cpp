@@ -558,8 +558,15 @@ void frmDatalog::ShowDecodedData() {
     DrawHistograms();
     ShowMiscDat();
     if (type == 4) {
-        // The data log carries its own reference curve.
+        // The data log carries its own reference curve, in its torque blocks: a band whose
+        // block the log lacks has no reference marker.
         ShowReferenceCurve(2);
+        for (ColumnChart* chart : {shpCloseBorder, shpOpenBorder}) {
+            ColumnChart::Markers markers = chart->markers();
+            for (int band = 0; band < kBands; ++band)
+                if (!HoldsBlock(BlockDefsAndFuncs::BlockDat, TorqueBlockOf(band, chart == shpOpenBorder))) markers[std::size_t(band)].reset();
+            chart->setMarkers(markers, kTorqueCeiling);
+        }
         ShowExtraMiscDat();
     }
     for (QPushButton* b : {cmdLoadRef, cmdSaveRef}) b->setEnabled(true);
