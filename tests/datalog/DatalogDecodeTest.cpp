@@ -152,6 +152,10 @@ TEST(DatalogDecode, StatisticsTexts) {
     EXPECT_EQ(extra[7], QStringLiteral("37"));
     EXPECT_EQ(extra[8], QStringLiteral("5.7 V"));
     EXPECT_EQ(extra[9], QStringLiteral("-5 C"));
+    // A store without block 0xF0 (a log cut short) has no statistics: every text is blank.
+    s.Block[0xF0] = DataBlock{};
+    EXPECT_EQ(MiscStatTexts(s, 0, 3), (std::array<QString, 12>{}));
+    EXPECT_EQ(ExtraMiscStatTexts(s), (std::array<QString, 10>{}));
 }
 
 TEST(DatalogDecode, RelaySettingBits) {

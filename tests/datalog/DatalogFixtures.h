@@ -12,8 +12,10 @@
 
 namespace datalogtest {
 
-// Data byte k of a block is row byte k + 1.
+// Data byte k of a block is row byte k + 1; row byte 0 names the block, as in a row that a
+// download or a file filled.
 inline void setData(BlockStore& store, int block, int k, std::uint8_t value) {
+    store.Block[std::size_t(block)][0] = std::uint8_t(block);
     store.Block[std::size_t(block)][std::size_t(k + 1)] = value;
 }
 

@@ -93,6 +93,15 @@ protected:
         return page;
     }
     static void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    // Types text over what a box holds, key by key, and finishes it with Return when `finish`.
+    static void typeInto(QLineEdit& box, const QString& text, bool finish = true) {
+        box.setFocus();
+        box.selectAll();
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QTest::keyClicks(&box, text);
+        if (finish) QTest::keyClick(&box, Qt::Key_Return);
+        QApplication::processEvents();
+    }
 
     // Get into a named file, answering the replace question (when asked) with `replace`.
     void getInto(frmDatalog& page, const QString& path, MsgResult replace = MsgResult::Yes) {
@@ -297,6 +306,54 @@ TEST_F(DatalogPage, SelectNamesTheFileAndTheReplaceQuestionGuardsIt) {
     EXPECT_TRUE(page->cmdGet->isEnabled());
 }
 
+// A file the user cancels or that is refused changes nothing the page shows or allows, and the
+// file box keeps naming the file whose data is on view; a loaded file enables what a load
+// enables, every time.
+TEST_F(DatalogPage, ACancelledOrRefusedFileChangesNothingThePageShowsOrAllows) {
+    const auto page = openPage();
+    const auto allowed = [&] {
+        QList<bool> enabled;
+        for (QWidget* w : std::initializer_list<QWidget*>{page->SSTab1, page->cmdReport, page->OptWord, page->OptExcel, page->cmdLoadRef,
+                                                           page->cmdSaveRef, page->cmdGet, page->cmdFileSave, page->cmdFileLoad})
+            enabled << w->isEnabled();
+        return enabled;
+    };
+    const QList<bool> atStart = allowed();
+    ASSERT_FALSE(page->SSTab1->isEnabled());
+    ASSERT_FALSE(page->cmdReport->isEnabled());
+    // A Get the user stops at the replace question.
+    const QString earlier = env.writeFile(QStringLiteral("earlier.dfg"), "an earlier log");
+    getInto(*page, earlier, MsgResult::No);
+    EXPECT_EQ(allowed(), atStart) << "nothing new to look at or report on";
+    EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Inactive"));
+
+    const QString log = env.filePath(QStringLiteral("log.dfg"));
+    getInto(*page, log);
+    ASSERT_EQ(page->lblStatus->text(), QStringLiteral("Data Loaded"));
+    const QList<bool> afterGet = allowed();
+    EXPECT_FALSE(afterGet.contains(false)) << "a Get enables what a load enables";
+    const auto shown = page->TorqueDat[0].CloseLastPeak;
+    const struct {
+        const char* what;
+        QPushButton* frmDatalog::* button;
+        QString answer;  // the file dialog's answer; empty: cancelled
+    } cases[] = {
+        {"a cancelled Load", &frmDatalog::cmdFileLoad, QString()},
+        {"a cancelled Select", &frmDatalog::cmdFileSave, QString()},
+        {"a refused file", &frmDatalog::cmdFileLoad, env.writeFile(QStringLiteral("text.dfg"), "not a data log")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.answer.isEmpty()) boxes.fileAnswers.push_back(c.answer);
+        click((*page).*c.button);
+        boxes.fileAnswers.clear();
+        EXPECT_EQ(page->txtFileName->text(), log);
+        EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Data Loaded"));
+        EXPECT_EQ(page->TorqueDat[0].CloseLastPeak, shown);
+        EXPECT_EQ(allowed(), afterGet);
+    }
+}
+
 TEST_F(DatalogPage, AnEmptyLoggerSavesNothing) {
     const auto page = openPage();
     sim::ClearDatalog(sim.model());
@@ -309,11 +366,12 @@ TEST_F(DatalogPage, AnEmptyLoggerSavesNothing) {
 
 // --- Load ---
 
-// A log cut short still loads: the page says that it loaded it and how many decoded blocks it
-// found, and shows what the file holds. A file whose header is no data log's, whatever records
-// follow it, and an empty file change nothing: the page keeps the log it showed, and what
-// reaches the actuator afterwards (the stroke constant that clearing writes back) is that log's.
-TEST_F(DatalogPage, ACutLogLoadsWithItsCountAndAForeignFileChangesNothing) {
+// A log cut short still loads: the page says that it loaded it and how many blocks of each kind
+// it found, and shows what the file holds. A file whose header is no data log's, whatever
+// records follow it, and an empty file change nothing: the page keeps the log it showed, beside
+// its file's name, and allows what it allowed. Clearing afterwards writes back the actuator's own
+// constant, never a file's.
+TEST_F(DatalogPage, ACutLogLoadsWithItsCountsAndAForeignFileChangesNothing) {
     const auto page = openPage();
     const QString good = env.filePath(QStringLiteral("good.dfg"));
     getInto(*page, good);
@@ -328,7 +386,10 @@ TEST_F(DatalogPage, ACutLogLoadsWithItsCountAndAForeignFileChangesNothing) {
     boxes.fileAnswers.push_back(bad);
     click(page->cmdFileLoad);
     EXPECT_EQ(boxes.texts(),
-              QStringList{QStringLiteral("File loaded, but not a whole data log.  Valid Block Count:24 (a whole log has 25)\nFile: ") + bad});
+              QStringList{QStringLiteral("File loaded, but not a whole data log.  Event Blocks:128 (a whole log has 128)  "
+                                         "Pointer Blocks:1 (a whole log has 1)  Starts Blocks:8 (a whole log has 8)  "
+                                         "Torque Blocks:16 (a whole log has 16)  Statistics Blocks:0 (a whole log has 1)\nFile: ") +
+                          bad});
     EXPECT_EQ(page->lblStatus->text(), QStringLiteral("File Loaded"));
     EXPECT_EQ(page->txtFileName->text(), bad);
     EXPECT_EQ(BlockDefsAndFuncs::BlockDat.Block[0xC0][1], std::uint8_t(cut[c0 + 1]));
@@ -361,7 +422,9 @@ TEST_F(DatalogPage, ACutLogLoadsWithItsCountAndAForeignFileChangesNothing) {
         ASSERT_EQ(boxes.texts().size(), 1);
         EXPECT_TRUE(boxes.texts()[0].contains(QLatin1String(c.told))) << boxes.texts()[0].toStdString();
         EXPECT_TRUE(boxes.texts()[0].endsWith(foreign));
-        EXPECT_EQ(page->txtFileName->text(), QStringLiteral("No File Selected"));
+        EXPECT_EQ(page->txtFileName->text(), bad) << "the box names the file whose data is on view";
+        EXPECT_EQ(page->lblStatus->text(), QStringLiteral("File Loaded"));
+        EXPECT_TRUE(page->cmdReport->isEnabled());
         EXPECT_EQ(page->TorqueDat[0].OpenLastPeak, shown[0].OpenLastPeak);
         EXPECT_EQ(BlockDefsAndFuncs::BlockDat.Block[0xC0], rowBefore);
         EXPECT_EQ(GlobalsAndDefs::MainSoftwareType, typeBefore);
@@ -371,9 +434,65 @@ TEST_F(DatalogPage, ACutLogLoadsWithItsCountAndAForeignFileChangesNothing) {
     link.takeRequests();
     boxes.answers.push_back(MsgResult::Yes);
     click(page->cmdClear);
-    EXPECT_EQ(link.takeRequests(), (QStringList{QStringLiteral("2B 00 00 00 00"), QStringLiteral("10 00 00 00 00"),
-                                           QStringLiteral("C0 23 2A 00 00"), QStringLiteral("11 00 00 00 00")}))
-        << "the constant of the log shown, never the foreign file's";
+    EXPECT_EQ(link.takeRequests(), (QStringList{QStringLiteral("A0 23 00 00 00"), QStringLiteral("2B 00 00 00 00"),
+                                           QStringLiteral("10 00 00 00 00"), QStringLiteral("C0 23 2A 00 00"),
+                                           QStringLiteral("11 00 00 00 00")}))
+        << "the actuator's own constant, never a file's";
+}
+
+// The first part of a download, cut at a record's end: the page says how many blocks of each
+// kind it loaded and shows only what they hold. Where a block is missing its values are blank:
+// the statistics (times, counts, torques) without block 0xF0, the readout of a band without its
+// torque or starts block; never zeros or the calendar time of a zero clock count.
+TEST_F(DatalogPage, ALogCutShortShowsOnlyTheBlocksItHolds) {
+    const auto page = openPage();
+    const QString whole = env.filePath(QStringLiteral("whole.dfg"));
+    getInto(*page, whole);
+    const QByteArray bytes = readAll(whole);
+    const auto firstRecords = [&](int n) { return bytes.left(DfgFile::kHeaderSize + n * DfgFile::kRecordSize); };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* counts;
+        bool statistics, torqueBand0, torqueBand99, startsBand0;
+    } cases[] = {
+        {"76 event blocks", firstRecords(76),
+         "Event Blocks:76  Pointer Blocks:0 (a whole log has 1)  Starts Blocks:0 (a whole log has 8)  "
+         "Torque Blocks:0 (a whole log has 16)  Statistics Blocks:0 (a whole log has 1)",
+         false, false, false, false},
+        {"the starts and five torque blocks", firstRecords(128 + 8 + 5),
+         "Event Blocks:128  Pointer Blocks:0 (a whole log has 1)  Starts Blocks:8 (a whole log has 8)  "
+         "Torque Blocks:5 (a whole log has 16)  Statistics Blocks:0 (a whole log has 1)",
+         false, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString cut = env.writeFile(QStringLiteral("cut.dfg"), c.bytes);
+        boxes.messages.clear();
+        boxes.fileAnswers.push_back(cut);
+        click(page->cmdFileLoad);
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("File loaded, but not a whole data log.  ") + QLatin1String(c.counts) +
+                                             QStringLiteral("\nFile: ") + cut});
+        EXPECT_EQ(page->lblStatus->text(), QStringLiteral("File Loaded"));
+        EXPECT_FALSE(page->lblTimeStamp->text().isEmpty()) << "the header's retrieval time";
+        for (QLabel* l : page->lblMiscStat) EXPECT_EQ(l->text().isEmpty(), !c.statistics) << l->objectName().toStdString();
+        for (QLabel* l : page->lblVeskMiscStat) EXPECT_EQ(l->text().isEmpty(), !c.statistics) << l->objectName().toStdString();
+
+        page->SSTab1->setCurrentIndex(0);
+        for (const auto& [band, held] : {std::pair{0, c.torqueBand0}, std::pair{99, c.torqueBand99}}) {
+            SCOPED_TRACE(band);
+            page->TorqueChartHovered(page->shpOpenBorder, band);
+            EXPECT_EQ(page->lblBin[0]->text(), DatalogDecode::BinText(band));
+            for (QLabel* l : {page->lbAve[0], page->lblPeak[0], page->lblLatTime[0]})
+                EXPECT_EQ(l->text().isEmpty(), !held) << l->objectName().toStdString();
+        }
+        // The log's own reference curve (generation 4) is in its torque blocks too.
+        EXPECT_EQ(page->shpOpenBorder->markers()[0].has_value(), c.torqueBand0);
+        EXPECT_EQ(page->shpOpenBorder->markers()[99].has_value(), c.torqueBand99);
+        page->SSTab1->setCurrentIndex(2);
+        page->StartsChartHovered(page->shpCloseBorderStarts, 0);
+        EXPECT_EQ(page->lblStartVal[1]->text().isEmpty(), !c.startsBand0);
+    }
 }
 
 // --- Clearing and the stroke constant ---
@@ -457,11 +576,12 @@ TEST_F(DatalogPage, ZeroAllStopsAtTheFirstUnansweredRequestAndNeverReportsSucces
     }
 }
 
-// The box takes a whole number 0-255 and nothing else: a fraction, letters or a number past an
-// end stay as typed and leave the constant as it was (never 0, never rounded); a number past an
+// The box takes a whole number 0-255, once the user has finished it, and nothing else: a
+// fraction, letters or a number past an end stay as typed and leave the constant as it was
+// (never 0, never rounded, never a keystroke on the way: "3" and "30" of "300"); a number past an
 // end also says the range.
 TEST_F(DatalogPage, StrokeConstantBoxTable) {
-    const auto page = openPage();
+    auto page = openPage();
     const struct {
         const char* typed;
         int value;
@@ -470,10 +590,12 @@ TEST_F(DatalogPage, StrokeConstantBoxTable) {
                  {"300", 100, true},    {"-1", 100, true},    {"abc", 100, false},  {"", 100, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        page->txtTimeConst->setText(QStringLiteral("100"));
-        QApplication::processEvents();
+        typeInto(*page->txtTimeConst, QStringLiteral("100"));
         boxes.messages.clear();
-        page->txtTimeConst->setText(QString::fromLatin1(c.typed));
+        typeInto(*page->txtTimeConst, QString::fromLatin1(c.typed), false);
+        EXPECT_EQ(TorqueDefs::StrokeTimeConstant, 100) << "nothing is taken while the user types";
+        EXPECT_EQ(page->UpDown1->value(), 100);
+        QTest::keyClick(page->txtTimeConst, Qt::Key_Return);
         QApplication::processEvents();
         EXPECT_EQ(page->txtTimeConst->text(), QLatin1String(c.typed));
         EXPECT_EQ(TorqueDefs::StrokeTimeConstant, c.value);
@@ -496,6 +618,52 @@ TEST_F(DatalogPage, StrokeConstantBoxTable) {
         EXPECT_TRUE(link.takeRequests().isEmpty());
         boxes.answers.clear();
     }
+    // A refused number is kept nowhere: a page opened later (as after a new log-in) shows the
+    // constant taken last.
+    typeInto(*page->txtTimeConst, QStringLiteral("300"));
+    page.reset();
+    const auto later = openPage();
+    EXPECT_EQ(later->txtTimeConst->text(), QStringLiteral("100"));
+}
+
+// The constant a clearing command writes back is the one read from this actuator over this link
+// or typed during it. A loaded file's constant is shown but not written: the actuator's own is
+// read first and written back unchanged, until the user types one.
+TEST_F(DatalogPage, ClearWritesALoadedFilesConstantOnlyOnceTyped) {
+    const auto page = openPage();
+    DfgFile::DfgHeader header = datalogtest::demoHeader();
+    header.strokeTimeConstant = 55;
+    const QString other = env.filePath(QStringLiteral("other.dfg"));
+    QFile file(other);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(datalogtest::demoFileBytes(other, datalogtest::demoStore(), header));
+    file.close();
+    for (const bool afterAGet : {false, true}) {
+        SCOPED_TRACE(afterAGet ? "after a Get" : "first on the page");
+        if (afterAGet) getInto(*page, env.filePath(QStringLiteral("pump.dfg")));
+        boxes.fileAnswers.push_back(other);
+        click(page->cmdFileLoad);
+        ASSERT_EQ(page->txtTimeConst->text(), QStringLiteral("55"));
+        link.takeRequests();
+        boxes.answers.push_back(MsgResult::Yes);
+        click(page->cmdClear);
+        EXPECT_EQ(link.takeRequests(), (QStringList{QStringLiteral("A0 23 00 00 00"), QStringLiteral("2B 00 00 00 00"),
+                                               QStringLiteral("10 00 00 00 00"), QStringLiteral("C0 23 2A 00 00"),
+                                               QStringLiteral("11 00 00 00 00")}));
+        EXPECT_EQ(sim.model().ram[35], 42);
+        EXPECT_EQ(page->txtTimeConst->text(), QStringLiteral("42")) << "the box shows what was written";
+        sim::FillDemoDatalog(sim);
+    }
+    // Typed over the loaded file's constant: that is what the user chose, and it is written.
+    boxes.fileAnswers.push_back(other);
+    click(page->cmdFileLoad);
+    typeInto(*page->txtTimeConst, QStringLiteral("60"), false);  // not finished: the command finishes it
+    link.takeRequests();
+    boxes.answers.push_back(MsgResult::Yes);
+    click(page->cmdClear);
+    EXPECT_EQ(link.takeRequests(), (QStringList{QStringLiteral("2B 00 00 00 00"), QStringLiteral("10 00 00 00 00"),
+                                           QStringLiteral("C0 23 3C 00 00"), QStringLiteral("11 00 00 00 00")}));
+    EXPECT_EQ(sim.model().ram[35], 60);
 }
 
 // --- Tabs, user types, readouts ---

@@ -252,12 +252,27 @@ TEST_F(DfgFiles, DamagedLogsAreReadAsFarAsTheyGo) {
          " Unexpected Byte in header after rtc: 120\n Unexpected Byte in header (should be 0x1A): 32", 25, 154},
         {"LF ends the header", withByte(good, 131, '\n'), DfgVariant::DatalogPage, " Unexpected Byte in header (last byte): 10", 25, 154},
         {"no statistics block", withoutStatistics, DfgVariant::DatalogPage,
-         "File loaded, but not a whole data log.  Valid Block Count:24 (a whole log has 25)", 24, 153},
+         "File loaded, but not a whole data log.  Event Blocks:128 (a whole log has 128)  Pointer Blocks:1 (a whole log has 1)  "
+         "Starts Blocks:8 (a whole log has 8)  Torque Blocks:16 (a whole log has 16)  Statistics Blocks:0 (a whole log has 1)",
+         24, 153},
         {"cut inside the last record", good.left(good.size() - 5), DfgVariant::DatalogPage,
-         "File loaded, but not a whole data log.  Valid Block Count:24 (a whole log has 25)", 24, 153},
+         "File loaded, but not a whole data log.  Event Blocks:128 (a whole log has 128)  Pointer Blocks:1 (a whole log has 1)  "
+         "Starts Blocks:8 (a whole log has 8)  Torque Blocks:16 (a whole log has 16)  Statistics Blocks:0 (a whole log has 1)",
+         24, 153},
         {"cut inside the last record, monitor", good.left(good.size() - 5), DfgVariant::EventMonitor, "", 24, 153},
+        {"the first half of a download", good.left(kHeaderSize + 76 * kRecordSize), DfgVariant::DatalogPage,
+         "File loaded, but not a whole data log.  Event Blocks:76  Pointer Blocks:0 (a whole log has 1)  "
+         "Starts Blocks:0 (a whole log has 8)  Torque Blocks:0 (a whole log has 16)  Statistics Blocks:0 (a whole log has 1)",
+         0, 76},
+        {"a starts block twice in place of the statistics", withoutStatistics + good.mid(int(firstDecoded), kRecordSize),
+         DfgVariant::DatalogPage,
+         "File loaded, but not a whole data log.  Event Blocks:128 (a whole log has 128)  Pointer Blocks:1 (a whole log has 1)  "
+         "Starts Blocks:8 (a whole log has 8)  Torque Blocks:16 (a whole log has 16)  Statistics Blocks:0 (a whole log has 1)",
+         25, 153},
         {"header only", good.left(kHeaderSize), DfgVariant::DatalogPage,
-         "File loaded, but not a whole data log.  Valid Block Count:0 (a whole log has 25)", 0, 0},
+         "File loaded, but not a whole data log.  Event Blocks:0  Pointer Blocks:0 (a whole log has 1)  "
+         "Starts Blocks:0 (a whole log has 8)  Torque Blocks:0 (a whole log has 16)  Statistics Blocks:0 (a whole log has 1)",
+         0, 0},
         {"header fault, monitor", withByte(good, 63, ' '), DfgVariant::EventMonitor, " Unexpected Byte in header after Datstr: 32", 25, 154},
         {"unknown block for the monitor", withByte(good, int(firstDecoded), char(0xC8)), DfgVariant::EventMonitor,
          "File not loaded, .dfg file bad data. Code: 200", 0, 129},

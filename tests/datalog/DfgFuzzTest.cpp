@@ -17,9 +17,11 @@ void checkAccepted(const ReadResult& r, const QByteArray& bytes, DfgVariant vari
         return;
     }
     EXPECT_GE(bytes.size(), kHeaderSize - 30 + 1);
-    // A file read as far as it goes says so when the data-logger page misses decoded blocks.
-    if (variant == DfgVariant::DatalogPage && r.contents.validBlockCount != 25) {
-        EXPECT_TRUE(r.message.contains(QStringLiteral("Valid Block Count:%1").arg(r.contents.validBlockCount)));
+    // A file read as far as it goes says so, with its blocks by kind, when the data-logger page
+    // misses decoded blocks.
+    if (variant == DfgVariant::DatalogPage && r.contents.validBlockCount < 25) {
+        EXPECT_TRUE(r.message.contains(QStringLiteral("File loaded, but not a whole data log.  Event Blocks:")));
+        EXPECT_TRUE(r.message.contains(QStringLiteral("Statistics Blocks:%1 (a whole log has 1)").arg(r.contents.present.test(0xF0) ? 1 : 0)));
     }
     EXPECT_LE(int(r.contents.present.count()), int((bytes.size() - kHeaderSize + 30) / kRecordSize) + 1);
     EXPECT_GE(r.contents.softwareType, 1);

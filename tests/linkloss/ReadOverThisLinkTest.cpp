@@ -5,11 +5,13 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/comms/CommsLinks.h"
 #include "app/comms/LinkGate.h"
 #include "app/comms/ModemDialling.h"
 #include "app/links/Comms.h"
 #include "app/pages/configuration/frmConfigure.h"
 #include "app/pages/configuration/frmZRT.h"
+#include "app/pages/datalog/frmDatalog.h"
 #include "app/pages/datalog/frmTorqueProfile.h"
 #include "app/pages/eeprom/frmSoftware.h"
 #include "app/pages/eeprom/frmTorqueCal.h"
@@ -431,6 +433,43 @@ TEST_F(LinkLoss, TheCalibrationWindowSetsOnlyTheValuesItReadOverThisLink) {
     linkLossClick(window->CmdLoad);
     expectSent(*this, window->cmdSend, LinkGate::Read::TorqueCalibration);
     EXPECT_EQ(sim::TorqueCalibrationOf(sim.model()), valuesOfB);
+}
+
+// The data logger's stroke constant read from one actuator never goes into the next: after a new
+// log-in to another actuator, Zero Datalog Data writes back that actuator's own constant (read
+// over the new link), not the one the page read before.
+TEST_F(LinkLoss, TheDataLoggersClearWritesNoConstantOfAnEarlierLink) {
+    link.dieAfter = 1 << 30;  // the link stays whole
+    sim.model().ram[35] = 42;
+    sim::ActuatorSim second;
+    second.model().setVersion("V205");
+    sim::FillDemoDatalog(second);
+    second.model().ram[35] = 0;
+    DyingLink secondLink{second};
+    secondLink.dieAfter = 1 << 30;
+
+    auto* page = linkLossShown(new frmDatalog);
+    page->txtFileName->setText(file());
+    linkLossClick(page->cmdGet);
+    ASSERT_EQ(page->lblStatus->text(), QStringLiteral("Data Loaded"));
+    ASSERT_EQ(page->txtTimeConst->text(), QStringLiteral("42"));
+
+    // A new log-in, over a link to the second actuator.
+    LinkState::Clear();
+    CommsLinks::serialLinkUnloaded(&link);
+    active = &secondLink;
+    const int firstWrites = link.writes;
+    boxes.messages.clear();
+    boxes.answers.assign(1, platform::MsgResult::Yes);
+    linkLossClick(page->cmdClear);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Do you really want to clear ALL datalogger data?")});
+    EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Data Cleared"));
+    EXPECT_EQ(link.writes, firstWrites) << "nothing went to the first actuator";
+    EXPECT_GT(secondLink.writes, 0);
+    EXPECT_EQ(second.model().ram[35], 0) << "the second actuator keeps its own constant";
+    EXPECT_EQ(page->txtTimeConst->text(), QStringLiteral("0"));
+    CommsLinks::serialLinkUnloaded(&secondLink);
+    active = &link;
 }
 
 // A new modem call is a new link: Disconnect in the Communications window and Dial again, under

@@ -30,19 +30,27 @@ void forEachBand(int first, int perBlock, int size, Take take) {
     for (int band = 0; band < kBands; ++band) take(band, first + band / perBlock, (band % perBlock) * size);
 }
 
+constexpr int kTorqueRecordsPerBlock = 16;
+constexpr int kStartsCountsPerBlock = 32;
+
 }  // namespace
+
+bool HoldsBlock(const BlockStore& store, int block) { return block != 0 && store.Block[std::size_t(block & 0xFF)][0] == block; }
+
+int TorqueBlockOf(int band, bool opening) { return (opening ? 0xD0 : 0xD8) + band / kTorqueRecordsPerBlock; }
+int StartsBlockOf(int band, bool opening) { return (opening ? 0xC0 : 0xC4) + band / kStartsCountsPerBlock; }
 
 TorqueTable CopyBlockDatDataToTorqueDat(const BlockStore& store, int softwareType, RefCurveTable* refCurve) {
     TorqueTable table{};
-    constexpr int kRecordsPerBlock = 16, kRecordSize = 8;
-    forEachBand(0xD0, kRecordsPerBlock, kRecordSize, [&](int band, int block, int at) {
+    constexpr int kRecordSize = 8;
+    forEachBand(0xD0, kTorqueRecordsPerBlock, kRecordSize, [&](int band, int block, int at) {
         TorqueBin& bin = table[std::size_t(band)];
         bin.OpenLastPeak = clampTorque(dataByte(store, block, at));
         bin.OpenClock = littleEndian(store, block, at + 1, 4);
         bin.OpenAverage = clampTorque(dataByte(store, block, at + 6));
         if (softwareType == 4 && refCurve) (*refCurve)[std::size_t(kBands + band)] = clampTorque(dataByte(store, block, at + 7));
     });
-    forEachBand(0xD8, kRecordsPerBlock, kRecordSize, [&](int band, int block, int at) {
+    forEachBand(0xD8, kTorqueRecordsPerBlock, kRecordSize, [&](int band, int block, int at) {
         TorqueBin& bin = table[std::size_t(band)];
         bin.CloseLastPeak = clampTorque(dataByte(store, block, at));
         bin.CloseClock = littleEndian(store, block, at + 1, 4);
@@ -54,11 +62,11 @@ TorqueTable CopyBlockDatDataToTorqueDat(const BlockStore& store, int softwareTyp
 
 StartTable CopyBlockDatDataToStartDat(const BlockStore& store) {
     StartTable table{};
-    constexpr int kCountsPerBlock = 32, kCountSize = 4;
-    forEachBand(0xC0, kCountsPerBlock, kCountSize, [&](int band, int block, int at) {
+    constexpr int kCountSize = 4;
+    forEachBand(0xC0, kStartsCountsPerBlock, kCountSize, [&](int band, int block, int at) {
         table[std::size_t(band)].OpenStarts = littleEndian(store, block, at, kCountSize);
     });
-    forEachBand(0xC4, kCountsPerBlock, kCountSize, [&](int band, int block, int at) {
+    forEachBand(0xC4, kStartsCountsPerBlock, kCountSize, [&](int band, int block, int at) {
         table[std::size_t(band)].CloseStarts = littleEndian(store, block, at, kCountSize);
     });
     return table;
@@ -111,6 +119,7 @@ double ADC(double count) { return count == 0 ? 0 : count * 5 / 0.434 / 1024 + 0.
 QString BinText(int band) { return QStringLiteral("%1%-%2%").arg(band).arg(band + 1); }
 
 std::array<QString, 12> MiscStatTexts(const BlockStore& store, double syncSeconds, int softwareType) {
+    if (!HoldsBlock(store, kStatisticsBlock)) return {};
     const bool correct = softwareType <= 3;
     const auto time = [&](int offset) {
         return SecondsTimeText(ReadBlockValue(store, kStatisticsBlock, offset, 4, 0.25, correct), syncSeconds);
@@ -126,6 +135,7 @@ std::array<QString, 12> MiscStatTexts(const BlockStore& store, double syncSecond
 }
 
 std::array<QString, 10> ExtraMiscStatTexts(const BlockStore& store) {
+    if (!HoldsBlock(store, kStatisticsBlock)) return {};
     const auto quarterSeconds = [&](int offset) { return HrsMinSec(ReadBlockValue(store, kStatisticsBlock, offset, 4, 0.25, false)); };
     const auto count24 = [&](int offset) { return QString::number(littleEndian(store, kStatisticsBlock, offset, 3)); };
     const int temperature = std::int8_t(dataByte(store, kStatisticsBlock, 46));

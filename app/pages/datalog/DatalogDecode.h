@@ -35,6 +35,14 @@ using StartTable = std::array<StartBin, kBands>;
 // Reference torque by band: index b closing, 100 + b opening.
 using RefCurveTable = std::array<double, 2 * kBands>;
 
+// Whether the store holds block n (0x80-0xFF): a row a download or a file filled names its block
+// in byte 0, and an emptied row is all zero. A log cut short lacks some blocks; what they would
+// hold is shown blank, never as the zeros of the empty row.
+bool HoldsBlock(const BlockStore& store, int block);
+// The blocks a band's torque record and starts count come from.
+int TorqueBlockOf(int band, bool opening);
+int StartsBlockOf(int band, bool opening);
+
 // Torque per band from blocks 0xD0-0xD6 and 0xD8-0xDE. For software type 4 the records also
 // carry the reference torque, written into refCurve when given.
 TorqueTable CopyBlockDatDataToTorqueDat(const BlockStore& store, int softwareType, RefCurveTable* refCurve = nullptr);
@@ -77,9 +85,11 @@ double ADC(double count);
 // Bin text of column i: "12%-13%".
 QString BinText(int band);
 
-// The texts of the "Statistics" tab (labels lblMiscStat 0-11) from block 0xF0.
+// The texts of the "Statistics" tab (labels lblMiscStat 0-11) from block 0xF0; all blank when
+// the store does not hold it.
 std::array<QString, 12> MiscStatTexts(const BlockStore& store, double syncSeconds, int softwareType);
-// The texts of the "Advanced Statistics" tab (labels lblVeskMiscStat 0-9), software type 4.
+// The texts of the "Advanced Statistics" tab (labels lblVeskMiscStat 0-9), software type 4; all
+// blank without block 0xF0.
 std::array<QString, 10> ExtraMiscStatTexts(const BlockStore& store);
 
 // Relay contact setting byte: bit 0 normally closed, bits 1-6 the trip-on function index.

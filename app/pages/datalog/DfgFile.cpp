@@ -19,7 +19,6 @@ constexpr char kEof = 0x1A;
 constexpr int kDateChars = 24;
 constexpr int kFillSpaces = 37;
 constexpr int kPointerBlock = 0xE0;
-constexpr int kRequiredDecodedBlocks = 25;  // 0xC0-0xC7, 0xD0-0xDF, 0xF0
 // No data-log file comes near this; anything larger is not one.
 constexpr qint64 kLargestFile = 4 * 1024 * 1024;
 
@@ -102,6 +101,37 @@ private:
     DfgVariant variant_;
     int pos_ = 0;
 };
+
+// What a data log cut short holds, kind by kind, beside what a whole one holds: the event blocks
+// (how many a whole log has is known from its pointer block, when the file holds it), the pointer,
+// the starts, the torque and the statistics blocks. Each block counts once, however often its
+// record comes.
+QString PartLogNotice(const DfgContents& c) {
+    const auto held = [&c](int first, int last) {
+        int n = 0;
+        for (int b = first; b <= last; ++b) n += c.present.test(std::size_t(b)) ? 1 : 0;
+        return n;
+    };
+    QString events = QStringLiteral("Event Blocks:%1").arg(held(0x00, 0xBF));
+    if (c.pointerPresent) {
+        const std::vector<int> whole = BlocksToWrite(c.pointer, DfgVariant::DatalogPage);
+        const auto wholeEvents = std::count_if(whole.begin(), whole.end(), [](int b) { return b < 0x80; });
+        events += QStringLiteral(" (a whole log has %1)").arg(wholeEvents);
+    }
+    const auto kind = [&held](const char* name, int first, int last) {
+        return QStringLiteral("%1:%2 (a whole log has %3)").arg(QLatin1String(name)).arg(held(first, last)).arg(last - first + 1);
+    };
+    return QStringLiteral("File loaded, but not a whole data log.  ") +
+           QStringList{events, kind("Pointer Blocks", kPointerBlock, kPointerBlock), kind("Starts Blocks", 0xC0, 0xC7),
+                       kind("Torque Blocks", 0xD0, 0xDF), kind("Statistics Blocks", 0xF0, 0xF0)}
+               .join(QStringLiteral("  "));
+}
+
+bool holdsEveryDecodedBlock(const DfgContents& c) {
+    for (int b = 0xC0; b <= 0xFF; ++b)
+        if (isDecodedBlock(b) && !c.present.test(std::size_t(b))) return false;
+    return true;
+}
 
 // Whether the event monitor takes a record of block n (it stops at the first it does not):
 // event blocks, the decoded blocks and the pointer block, and blocks 0x81-0xBF from generation 4.
@@ -289,11 +319,9 @@ ReadResult ParseDfg(const QByteArray& bytes, const QString& path, DfgVariant var
         if (!clockNumbers) why << QStringLiteral(" The header starts with no clock numbers.");
         return fail(notValid + QStringLiteral(" It is not a data-log file:\n") + why.join(QLatin1Char('\n')));
     }
-    // A data log cut short (a download that broke off) is loaded as far as it goes, and says so.
-    if (variant == DfgVariant::DatalogPage && c.validBlockCount != kRequiredDecodedBlocks)
-        notices << QStringLiteral("File loaded, but not a whole data log.  Valid Block Count:%1 (a whole log has %2)")
-                       .arg(c.validBlockCount)
-                       .arg(kRequiredDecodedBlocks);
+    // A data log cut short (a download that broke off) is loaded as far as it goes, and says
+    // what it holds.
+    if (variant == DfgVariant::DatalogPage && !holdsEveryDecodedBlock(c)) notices << PartLogNotice(c);
     result.ok = true;
     if (!notices.isEmpty()) result.message = withFile(notices.join(QLatin1Char('\n')), path);
     return result;

@@ -117,17 +117,17 @@ struct ReadResult {
     bool ok = false;
     bool missing = false;  // no file of that name: nothing to tell beyond the file box
     // When not ok: why, naming the file. When ok: empty, or what the reader noticed and read
-    // past (each unexpected header byte, the data-logger page's count of decoded blocks when
-    // it is not 25, the event monitor's first unknown block), to be shown before the contents
-    // are used all the same.
+    // past (each unexpected header byte, for the data-logger page a log that lacks some of the
+    // 25 decoded blocks, with how many blocks of each kind it holds, the event monitor's first
+    // unknown block), to be shown before the contents are used all the same.
     QString message;
     DfgContents contents;
 };
 
 // Parses a whole file's bytes; `path` only names the file in messages. A file whose header is a
 // data log's (it starts with the Sync and rtc numbers) is read as far as it goes: an
-// unexpected header byte, a part record at the end, a count of decoded blocks other than 25
-// (told as a file loaded in part) or (event monitor) a block number it does not know leave a
+// unexpected header byte, a part record at the end, a log without all 25 decoded blocks
+// (told as a file loaded in part, with its blocks counted by kind) or (event monitor) a block number it does not know leave a
 // notice and what was read. A file too short for a header, a header without the clock
 // numbers, or one that fits nowhere with no decoded block behind it, is refused, whatever
 // records follow.

@@ -159,6 +159,9 @@ frmDatalog::frmDatalog(QWidget* parent) : PageForm(PageOpenFlags::DatalogPageOpe
 
 frmDatalog::~frmDatalog() {
     if (busy_) QApplication::restoreOverrideCursor();
+    // The box finishes its editing when it loses the focus, which it does as the window's
+    // widgets go: by then there is no page to take its number.
+    txtTimeConst->disconnect(this);
 }
 
 // --- Layout ---
@@ -201,6 +204,7 @@ void frmDatalog::buildSetUp() {
     NumberBox::Attach(txtTimeConst, NumberEntry::WholeRule(QStringLiteral("Stroke Constant"), 0, 255),
                       {cmdClear, cmdZeroAll});
     connect(txtTimeConst, &QLineEdit::textChanged, this, &frmDatalog::txtTimeConst_Change);
+    connect(txtTimeConst, &QLineEdit::editingFinished, this, &frmDatalog::txtTimeConst_Finished);
 }
 
 void frmDatalog::buildStatusLines() {
@@ -406,8 +410,19 @@ std::vector<QWidget*> frmDatalog::commandControls() const {
             OptWord, OptExcel,    cmdClear,    cmdZeroAll, txtTimeConst,   UpDown1, txtFileName};
 }
 
+// Locking keeps each control's state, and unlocking puts it back: a command that ends without
+// new data on view (a refused question, a failed download) leaves the page allowing what it did.
+// What new data allows is enabled by the command that showed it, after it unlocks.
 void frmDatalog::EnableDatalogControls(bool enabled) {
-    for (QWidget* w : commandControls()) w->setEnabled(enabled);
+    if (!enabled) {
+        if (!busy_) {
+            beforeBusy_.clear();
+            for (QWidget* w : commandControls()) beforeBusy_.emplace_back(w, w->isEnabled());
+        }
+        for (QWidget* w : commandControls()) w->setEnabled(false);
+    } else if (busy_) {
+        for (const auto& [w, wasEnabled] : beforeBusy_) w->setEnabled(wasEnabled);
+    }
     if (enabled == busy_) {
         if (enabled)
             QApplication::restoreOverrideCursor();
@@ -482,10 +497,15 @@ void frmDatalog::TorqueChartHovered(ColumnChart* chart, int col) {
     const bool opening = chart == shpOpenBorder;
     const TorqueBin& bin = TorqueDat[std::size_t(col)];
     lblBin[0]->setText(BinText(col));
-    lbAve[0]->setText(Fixed(opening ? bin.OpenAverage : bin.CloseAverage, 2));
     lblPeak[1]->setText(opening ? QStringLiteral("Open Latest") : QStringLiteral("Close Latest"));
-    lblPeak[0]->setText(Fixed(opening ? bin.OpenLastPeak : bin.CloseLastPeak, 2));
     lblRef->setText(Fixed(RefCurve[std::size_t(opening ? kBands + col : col)], 2));
+    // A band whose torque block the log lacks has no values to show.
+    if (!HoldsBlock(BlockDefsAndFuncs::BlockDat, TorqueBlockOf(col, opening))) {
+        for (QLabel* l : {lbAve[0], lblPeak[0], lblLatTime[0]}) l->clear();
+        return;
+    }
+    lbAve[0]->setText(Fixed(opening ? bin.OpenAverage : bin.CloseAverage, 2));
+    lblPeak[0]->setText(Fixed(opening ? bin.OpenLastPeak : bin.CloseLastPeak, 2));
     ShowEventAndTime(col, opening ? 1 : 0);
 }
 
@@ -495,7 +515,11 @@ void frmDatalog::StartsChartHovered(ColumnChart* chart, int col) {
     if (col < 0) return ClearStartsReadout();
     const bool opening = chart == shpOpenBorderStarts;
     const StartBin& bin = StartDat[std::size_t(col)];
-    lblStartVal[1]->setText(Fixed(opening ? bin.OpenStarts : bin.CloseStarts, 0));
+    // A band whose starts block the log lacks has no count to show.
+    if (HoldsBlock(BlockDefsAndFuncs::BlockDat, StartsBlockOf(col, opening)))
+        lblStartVal[1]->setText(Fixed(opening ? bin.OpenStarts : bin.CloseStarts, 0));
+    else
+        lblStartVal[1]->clear();
     lblStartVal[0]->setText(opening ? QStringLiteral("Open Starts") : QStringLiteral("Close Starts"));
     lblPos[0]->setText(opening ? QStringLiteral("Open Position") : QStringLiteral("Close Position"));
     lblPos[1]->setText(BinText(col));
@@ -503,25 +527,26 @@ void frmDatalog::StartsChartHovered(ColumnChart* chart, int col) {
 
 // --- Files ---
 
-bool frmDatalog::LoadDatalogFile() {
-    const QString path = txtFileName->text();
+bool frmDatalog::LoadDatalogFile(const QString& path) {
     const DfgFile::ReadResult read = DfgFile::ReadDfgFile(path, DfgVariant::DatalogPage);
     // A notice about a file that was read all the same is shown before its contents are used.
     if (!read.missing && !read.message.isEmpty()) platform::MsgBox(read.message, platform::MsgButtons::Ok, kProgramTitle);
-    if (!read.ok) {
-        txtFileName->setText(kNoFileSelected);
-        return false;
-    }
+    if (!read.ok) return false;
     const DfgFile::DfgContents& c = read.contents;
     DfgFile::CommitBlocks(c, BlockDefsAndFuncs::BlockDat, DfgVariant::DatalogPage);
     GlobalsAndDefs::MainSoftwareType = std::int16_t(c.softwareType);
     SyncSeconds = c.syncSeconds;
     RtcSeconds = c.rtcSeconds;
     DatalogTimeStamp = c.timeStamp;
+    // Shown; its origin is the caller's to say (a download read it, a file chosen carries none).
     TorqueDefs::StrokeTimeConstant = c.strokeTimeConstant;
-    strokeTimeConstantKnown_ = true;
     shownFile_ = path;
+    txtFileName->setText(path);
     return true;
+}
+
+void frmDatalog::EnableShownDataControls() {
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdFileSave, cmdReport, OptExcel, OptWord}) w->setEnabled(true);
 }
 
 void frmDatalog::ShowDecodedData() {
@@ -533,8 +558,15 @@ void frmDatalog::ShowDecodedData() {
     DrawHistograms();
     ShowMiscDat();
     if (type == 4) {
-        // The data log carries its own reference curve.
+        // The data log carries its own reference curve, in its torque blocks: a band whose
+        // block the log lacks has no reference marker.
         ShowReferenceCurve(2);
+        for (ColumnChart* chart : {shpCloseBorder, shpOpenBorder}) {
+            ColumnChart::Markers markers = chart->markers();
+            for (int band = 0; band < kBands; ++band)
+                if (!HoldsBlock(BlockDefsAndFuncs::BlockDat, TorqueBlockOf(band, chart == shpOpenBorder))) markers[std::size_t(band)].reset();
+            chart->setMarkers(markers, kTorqueCeiling);
+        }
         ShowExtraMiscDat();
     }
     for (QPushButton* b : {cmdLoadRef, cmdSaveRef}) b->setEnabled(true);
@@ -604,14 +636,15 @@ void frmDatalog::cmdGet_Click() {
         }
         return keepEarlierData();
     }
-    strokeTimeConstantKnown_ = true;
-    const bool saved = SaveDatalogFile(retrievalTime);
-    cmdGet->setEnabled(true);
-    if (!saved || !LoadDatalogFile()) return keepEarlierData();
+    // The download read the constant from this actuator; the file read back carries the same.
+    strokeTimeConstantOrigin_ = LinkGate::Origin::ThisLink();
+    if (!SaveDatalogFile(retrievalTime) || !LoadDatalogFile(path)) return keepEarlierData();
+    // Unlocked first: what the new data allows stays allowed.
+    EnableDatalogControls(true);
     ShowDecodedData();
     if (GlobalsAndDefs::MainSoftwareType == 4) lblRefFileName->setText(QStringLiteral("Reference Loaded from Actuator"));
     lblStatus->setText(QStringLiteral("Data Loaded"));
-    EnableDatalogControls(true);
+    EnableShownDataControls();
 }
 
 void frmDatalog::cmdFileSave_Click() {
@@ -623,8 +656,9 @@ void frmDatalog::cmdFileSave_Click() {
     request.filter = FileFilters::Datalog;
     request.initialPath = current == kNoFileSelected ? QString() : current;
     const QString path = platform::ShowFileDialog(request);
-    // Only the name is chosen here: an existing file stays until a download replaces it.
-    txtFileName->setText(path.isEmpty() ? kNoFileSelected : path);
+    // Only the name is chosen here: an existing file stays until a download replaces it. A
+    // cancelled dialog leaves the box as it was.
+    if (!path.isEmpty()) txtFileName->setText(path);
     cmdFileSave->setEnabled(true);
 }
 
@@ -637,16 +671,15 @@ void frmDatalog::cmdFileLoad_Click() {
     request.filter = FileFilters::DatalogData;
     request.initialPath = current == kNoFileSelected ? QString() : current;
     const QString path = platform::ShowFileDialog(request);
-    if (path.isEmpty()) {
-        txtFileName->setText(kNoFileSelected);
-        return;
-    }
-    txtFileName->setText(path);
-    if (!LoadDatalogFile()) return;
+    // A cancelled dialog or a refused file changes nothing: the box, the data shown and what
+    // the page allows stay those of the data on view.
+    if (path.isEmpty() || !LoadDatalogFile(path)) return;
+    // The constant on view is the file's, of whatever actuator it came from.
+    strokeTimeConstantOrigin_ = LinkGate::Origin();
     DatalogMode = 0;
     ShowDecodedData();
     lblStatus->setText(QStringLiteral("File Loaded"));
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdFileSave, cmdReport, OptExcel, OptWord}) w->setEnabled(true);
+    EnableShownDataControls();
     OptWord->setChecked(true);
 }
 
@@ -654,27 +687,26 @@ void frmDatalog::ZeroDatalog(bool alsoFram) {
     if (busy_ || !LinkGate::Pass()) return;
     // Both clearing commands write the stroke constant back: its box must hold one.
     if (!NumberBox::AllAccepted(this, alsoFram ? cmdZeroAll : cmdClear)) return;
+    txtTimeConst_Finished();  // a number typed and not yet finished is the one the user means
     if (!LinkGate::Confirm(QStringLiteral("Do you really want to clear ALL datalogger data?"), platform::MsgButtons::YesNo,
                            language::LangText[286], platform::MsgIcon::Critical, 1))
         return;
     // The clearing requests must not mix with another command's: the controls are locked and
     // then put back as they were (the tabs and reports stay as a Get or Load left them).
-    std::vector<std::pair<QWidget*, bool>> before;
-    for (QWidget* w : commandControls()) before.emplace_back(w, w->isEnabled());
     EnableDatalogControls(false);
-    const auto unlock = [&] {
-        EnableDatalogControls(true);
-        for (const auto& [w, enabled] : before) w->setEnabled(enabled);
-    };
+    const auto unlock = [this] { EnableDatalogControls(true); };
     lblStatus->setText(QStringLiteral("Clearing Data..."));
-    // The constant is written back after the clear: read it first when the page has no real value.
+    // The constant is written back after the clear. Only one read from this actuator over this
+    // link, or typed during it, is written; any other (a file's, an earlier link's, none yet) is
+    // read from the actuator first, so that clearing never changes it.
     std::uint8_t constant = TorqueDefs::StrokeTimeConstant;
-    if (!strokeTimeConstantKnown_) {
+    if (!strokeTimeConstantOrigin_.IsThisLink()) {
         if (!DatalogRequests::ReadStrokeTimeConstant(constant)) {
             lblStatus->setText(QStringLiteral("Clear Error!"));
             return unlock();
         }
         SetStrokeTimeConstant(constant);
+        strokeTimeConstantOrigin_ = LinkGate::Origin::ThisLink();
     }
     // Only a clearing that went through whole, protect command included, reads as done.
     const bool cleared = DatalogRequests::ClearDatalog(constant, alsoFram) == DatalogRequests::ClearOutcome::Cleared;
@@ -697,36 +729,33 @@ void frmDatalog::SetStrokeTimeConstant(std::uint8_t value) {
 
 void frmDatalog::UpDown1_Change(int value) {
     if (showingTimeConst_) return;
-    strokeTimeConstantKnown_ = true;
-    TorqueDefs::StrokeTimeConstant = std::uint8_t(value);
-    showingTimeConst_ = true;
-    txtTimeConst->setText(QString::number(value));
-    showingTimeConst_ = false;
+    strokeTimeConstantOrigin_ = LinkGate::Origin::ThisLink();
+    SetStrokeTimeConstant(std::uint8_t(value));
 }
 
-// The box is taken only when it holds a whole number 0-255. Anything else stays as typed and
-// is not taken (the clearing commands, which write the constant, then refuse it); a number
-// past an end also says the range, once the typing has been handled.
+// While the user types, only a number past an end is told (the range, once the keystroke has
+// been handled); nothing is taken until the box is finished, so a keystroke on the way to a
+// refused number ("3" and "30" of "300") never becomes the constant.
 void frmDatalog::txtTimeConst_Change(const QString& text) {
     if (showingTimeConst_) return;
-    const NumberEntry::Rule rule = *NumberBox::RuleOf(txtTimeConst);
-    const NumberEntry::Reading entry = NumberEntry::Read(text, rule);
-    if (!entry) {
-        if (NumberEntry::OutOfRange(text, rule))
-            AfterControlAction::Show(this, [this] {
-                platform::MsgBox(QStringLiteral("please enter a value between %1 and %2")
-                                     .arg(UpDown1->minimum())
-                                     .arg(UpDown1->maximum()),
-                                 platform::MsgButtons::Ok, QStringLiteral("Value out of range..."),
-                                 platform::MsgIcon::Information);
-            });
-        return;
-    }
-    const int whole = int(entry.whole());
-    strokeTimeConstantKnown_ = true;
-    TorqueDefs::StrokeTimeConstant = std::uint8_t(whole);
+    if (NumberEntry::OutOfRange(text, *NumberBox::RuleOf(txtTimeConst)))
+        AfterControlAction::Show(this, [this] {
+            platform::MsgBox(QStringLiteral("please enter a value between %1 and %2").arg(UpDown1->minimum()).arg(UpDown1->maximum()),
+                             platform::MsgButtons::Ok, QStringLiteral("Value out of range..."), platform::MsgIcon::Information);
+        });
+}
+
+// Only a text the user typed is taken, and only a whole number 0-255; anything else stays as
+// typed and is not taken (the clearing commands, which write the constant, then refuse it).
+void frmDatalog::txtTimeConst_Finished() {
+    if (!txtTimeConst->isModified()) return;
+    const NumberEntry::Reading entry = NumberEntry::Read(txtTimeConst->text(), *NumberBox::RuleOf(txtTimeConst));
+    if (!entry) return;
+    txtTimeConst->setModified(false);
+    strokeTimeConstantOrigin_ = LinkGate::Origin::ThisLink();
+    TorqueDefs::StrokeTimeConstant = std::uint8_t(entry.whole());
     showingTimeConst_ = true;
-    UpDown1->setValue(whole);
+    UpDown1->setValue(int(entry.whole()));
     showingTimeConst_ = false;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "app/comms/LinkGate.h"
 #include "app/pages/datalog/DatalogDecode.h"
 #include "app/pages/datalog/PageWidgets.h"
 #include "app/session/PageChrome.h"
@@ -47,7 +48,8 @@ public:
     void ShowMiscDat();
     void ShowExtraMiscDat();
     void ShowEventAndTime(int bin, int direction);
-    // Decodes the block store and shows it on the charts and tabs.
+    // Decodes the block store and shows it on the charts and tabs, which it opens with the
+    // reference-curve files.
     void ShowDecodedData();
     // The hover readouts: a torque or starts chart reports the column under the pointer (-1: none).
     void TorqueChartHovered(ColumnChart* chart, int column);
@@ -146,22 +148,33 @@ private:
 
     // Empties rows 128-255 of the block store (the event rows stay).
     void ClearBlockData();
-    // Reads the data-log file named in txtFileName into the block store and the page; false (and
-    // nothing changed) when it cannot.
-    bool LoadDatalogFile();
+    // Reads the data-log file at path into the block store and the page, and names it in the
+    // file box; false, after its message, with nothing changed (the box included) when the file
+    // is refused.
+    bool LoadDatalogFile(const QString& path);
+    // What a completed Get or Load allows besides what showing its data does: the reports and
+    // Select.
+    void EnableShownDataControls();
     bool SaveDatalogFile(const QDateTime& pcTime);
     void ZeroDatalog(bool alsoFram);
     void WriteDatalogCsv();
     void WriteDatalogTextReport();
     void UpDown1_Change(int value);
     void txtTimeConst_Change(const QString& text);
+    // The user has finished the box (Return, leaving it, or a command that reads it): a typed
+    // number the rule accepts becomes the constant.
+    void txtTimeConst_Finished();
     void SetStrokeTimeConstant(std::uint8_t value);
     void ClearTorqueReadout();
     void ClearStartsReadout();
 
     bool busy_ = false;
+    // The command controls' states when the busy switch locked them, put back when it unlocks.
+    std::vector<std::pair<QWidget*, bool>> beforeBusy_;
     QString shownFile_;  // the data-log file whose data the page shows (empty: none yet)
     PageChrome::Chrome chrome_;
-    bool strokeTimeConstantKnown_ = false;  // read from the actuator or a file, or edited
-    bool showingTimeConst_ = false;         // the box is being written, not typed into
+    // Which link the stroke constant was read or typed over. The clearing commands write it back
+    // only when it is this link's; one from a file or from an earlier link is read afresh.
+    LinkGate::Origin strokeTimeConstantOrigin_;
+    bool showingTimeConst_ = false;  // the box is being written, not typed into
 };
