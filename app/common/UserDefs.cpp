@@ -6,6 +6,7 @@ namespace UserDefs {
 
 QString LoggedInUser;
 QString CurrentUserType;
+bool WizardMode = false;
 
 namespace {
 constexpr char kWizardSection[] = "Options";
@@ -52,6 +53,7 @@ bool IsWizardUser(const QString& type) { return LoggedInUser == WizardUserName()
 void reset() {
     LoggedInUser.clear();
     CurrentUserType.clear();
+    WizardMode = false;
 }
 
 }  // namespace UserDefs

@@ -7,6 +7,11 @@ namespace UserDefs {
 extern QString LoggedInUser;     // empty when nobody is logged in
 extern QString CurrentUserType;  // "End User", "Commissioning", "Tazmek Service", "Tazmek" or "Wizard"
 
+// The maker's hidden wizard mode: entered by the log-in window's hidden strip (the counted clicks
+// and the wizard's name), left at Log Out. A log-in in this mode skips the password check; a
+// user who merely bears the wizard's name does not.
+extern bool WizardMode;
+
 // The user name of the maker's hidden wizard mode: the settings value "Wizard User Name" of
 // the section "Options", "tolbrek" when it is missing or blank.
 QString WizardUserName();
@@ -33,7 +38,8 @@ bool HasEngineerAccess(const QString& type);
 // and maker types and the wizard.
 bool HasServiceAccess(const QString& type);
 
-// Logs nobody in. The user table is the user file's (UserFile.h, resetUserTable()).
+// Logs nobody in and leaves the wizard mode. The user table is the user file's (UserFile.h,
+// resetUserTable()).
 void reset();
 
 }  // namespace UserDefs

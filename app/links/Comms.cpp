@@ -324,7 +324,7 @@ void Comms::Form_Load() {
     if (!UsbIrdaMode) {
         if (LinkMode == 2) {
             platform::SleepMs(ModemDialling::timings().loadPauseMs);
-            cmdInitModem_Click();
+            InitialiseModem();
             ShowModemControls(true);
         } else {
             ShowModemControls(false);
@@ -678,7 +678,19 @@ void Comms::waitLettingEventsRun(int ms, const std::function<bool()>& done) {
     } while (clock.elapsed() < ms && !(done && done()));
 }
 
+// The buttons talk to the modem of the link: after a loss they give the lost link's notice and
+// leave the status as it tells it.
 void Comms::cmdInitModem_Click() {
+    if (!LinkGate::Pass()) return;
+    InitialiseModem();
+}
+
+void Comms::cmdDial_Click() {
+    if (!LinkGate::Pass()) return;
+    Dial();
+}
+
+void Comms::InitialiseModem() {
     const BusyScope busy(*this);
     ModemOK = false;
     cmdInitModem->setEnabled(false);
@@ -691,7 +703,7 @@ void Comms::cmdInitModem_Click() {
     cmdInitModem->setEnabled(true);
 }
 
-void Comms::cmdDial_Click() {
+void Comms::Dial() {
     const BusyScope busy(*this);
     ModemOK = false;
     cmdDial->setEnabled(false);
@@ -785,7 +797,7 @@ void Comms::ProcessModemMsg(const QByteArray& message) {
     }
     if (action.lostCarrier && chkRedial->isChecked()) {
         platform::SleepMs(ModemDialling::timings().redialPauseMs);
-        cmdDial_Click();
+        Dial();
     }
     ModemOK = true;
     datawaiting = false;

@@ -166,6 +166,10 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The modem handling of "Initialise Modem" and "Dial": the buttons pass the link's gate first;
+    // the window's load and a redial run them directly.
+    void InitialiseModem();
+    void Dial();
     void createControls();
     void connectHandlers();
     bool openPort();

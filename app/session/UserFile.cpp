@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <cmath>
 #include <limits>
 
 #include "app/common/DamagedLine.h"
@@ -95,16 +94,19 @@ enum class Reader { LogIn, Editor };
 enum class ReadOutcome {
     Complete,  // read to the end of the file
     Stopped,   // a bad line was reported and the reading stopped there
-    NoUsers,   // the count is below 1
+    NoUsers,   // a count of 0 and no record: a first start
     Failed     // the file could not be read; the list is to stay as it was
 };
 
-// The count after "#USERCOUNT ": the number at the start of the text, leading blanks skipped;
-// a text that starts with no number counts as 0, and a fraction is rounded (half to even). A
-// number too long for a double comes back infinite, so the caller refuses it as too large.
-double leadingNumber(const QString& text) {
-    const double value = UtilityFuncs::LeadingNumber(text);
-    return std::isfinite(value) ? std::nearbyint(value) : value;
+// The count after "#USERCOUNT " as the writer puts it: decimal digits and nothing else. Anything
+// else (a letter, a sign, a fraction, a blank) is a damaged count, never "no users": taking it
+// for an empty file would offer a first start over a file that still holds its users. Digits
+// too many for a double come back infinite, so the caller refuses them as too large.
+std::optional<double> countOf(const QString& text) {
+    if (text.isEmpty()) return std::nullopt;
+    for (const QChar ch : text)
+        if (ch < u'0' || ch > u'9') return std::nullopt;
+    return UtilityFuncs::LeadingNumber(text);
 }
 
 // The stored type that a type line names, in its exact spelling (the log-in reader takes the
@@ -193,8 +195,13 @@ ReadOutcome readUserLines(Reader reader, const QString& path) {
                                QStringLiteral(" Entry:") + DamagedLine::Excerpt(s.left(11)) + QStringLiteral("<> #USERCOUNT "));
                 return stoppedAt(n);
             }
-            const double count = leadingNumber(s.mid(11));
-            if (count > std::numeric_limits<std::int16_t>::max() || count < std::numeric_limits<std::int16_t>::min()) {
+            const std::optional<double> counted = countOf(s.mid(11));
+            if (!counted) {
+                report(path, n, s, QStringLiteral("count"), lineMessage(s, n, path) + QStringLiteral(" (Invalid User Count)"));
+                return stoppedAt(n);
+            }
+            const double count = *counted;
+            if (count > std::numeric_limits<std::int16_t>::max()) {
                 reportUnreadable(path, n, s, "count beyond 16 bits");
                 return ReadOutcome::Failed;
             }
@@ -206,10 +213,7 @@ ReadOutcome readUserLines(Reader reader, const QString& path) {
                 report(path, n, s, QStringLiteral("too many"), text);
                 return stoppedAt(n);
             }
-            if (count < 1) {
-                UserCount = 0;
-                return ReadOutcome::NoUsers;
-            }
+            // A count of 0 holds no users only when no record follows it (below).
             UserCount = std::int16_t(count);
             continue;
         }
@@ -256,7 +260,16 @@ ReadOutcome readUserLines(Reader reader, const QString& path) {
         UserCount = std::int16_t(wholeRecords);
         return ReadOutcome::Stopped;
     }
-    return ReadOutcome::Complete;
+    // More lines than the counted records: the further records are read but never listed, and a
+    // rewrite from this table would drop them. Reported like a short file, and never written.
+    if (lines.size() > 1 + 4 * qsizetype(UserCount)) {
+        const QString countLine = UnscrambleText(lines[0]);
+        report(path, 1, countLine, QStringLiteral("uncounted records"),
+               lineMessage(countLine, 1, path) + QStringLiteral(" (Record ") + QString::number(UserCount + 1) +
+                   QStringLiteral(" is not counted)"));
+        return ReadOutcome::Stopped;
+    }
+    return UserCount == 0 ? ReadOutcome::NoUsers : ReadOutcome::Complete;
 }
 
 // Reads the file and notes what the reading left for the writer and the editor. A file that

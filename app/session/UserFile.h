@@ -107,7 +107,8 @@ bool ReplacePasswordLine(int slot, const QString& newLine);
 // (a program to send away, say) is checked with this.
 bool IsUserFile(const QString& path, const QByteArray& bytes);
 
-// The last reading found no users: the file's count is below 1, or the editor found no file.
+// The last reading found no users: the file's count is 0 and no record follows it, or the editor
+// found no file. A damaged file (its count included) never counts as one.
 bool UserFileHoldsNoUsers();
 
 // Empties every slot and sets UserCount to 0 (and forgets what the last reading left and the

@@ -223,6 +223,12 @@ void dlgAddUser::cmdUpdate_Click() {
             platform::MsgBox(LangText[56]);
             return;
         }
+        // The wizard's name belongs to the wizard mode: a user bearing it would look like the
+        // wizard wherever the name is shown or compared.
+        if (txtName->text().trimmed().compare(UserDefs::WizardUserName(), Qt::CaseInsensitive) == 0) {
+            platform::MsgBox(QStringLiteral("This name cannot be used - please choose another name"));
+            return;
+        }
         if (UserDefs::UserCount >= UserDefs::kMaxUsers) {
             platform::MsgBox(QStringLiteral("Error: maximum number of users (") + QString::number(UserDefs::kMaxUsers) +
                              QStringLiteral(") reached - cannot add user"));

@@ -617,8 +617,8 @@ bool frmConnect::logIn() {
     // Entry k is user slot k + 1; the placeholder entry and no entry selected give slot 0, which
     // never holds a user.
     const int slot = UserDefs::LogInSlotOf(entry);
-    const bool wizard = UserDefs::LoggedInUser.compare(UserDefs::WizardUserName(), Qt::CaseInsensitive) == 0;
-    if (!wizard) {
+    // Only the wizard mode entered at the hidden strip skips the check, never a user's name.
+    if (!UserDefs::WizardMode) {
         const PasswordCheck check = checkPassword(entry, slot);
         if (check == PasswordCheck::Refused) {
             message(LangText[33]);
@@ -858,6 +858,7 @@ void frmConnect::cmdLogout_Click() {
     repaint();
     QPointer<frmConnect> self(this);
     UserDefs::LoggedInUser.clear();
+    UserDefs::WizardMode = false;
     unloadSerialWindow();
     unloadIrDAWindow();
     if (!self) return;
@@ -954,6 +955,7 @@ void frmConnect::lblSecret_Click() {
     if (answer.compare(UserDefs::WizardUserName(), Qt::CaseInsensitive) != 0) return;
 
     message(QStringLiteral("Welcome, O Master!"), QStringLiteral("Invoke Wizard mode!"));
+    UserDefs::WizardMode = true;
     UserDefs::CurrentUserType = kWizardType;
     UserDefs::LoggedInUser = UserDefs::WizardUserName();
     showSessionUser();

@@ -5,9 +5,11 @@
 #include "tests/connect/ConnectFixture.h"
 
 #include <QFile>
+#include <optional>
 
 #include "app/common/PageOpenFlags.h"
 #include "app/pages/eeprom/frmSoftware.h"
+#include "app/session/dlgAddUser.h"
 #include "app/session/ExecuteAutoLogin.h"
 #include "platform/AnsiText.h"
 
@@ -114,6 +116,16 @@ TEST_F(DamagedUserFile, NobodyLogsInWithMoreRightsThanTheFileGrants) {
          QStringLiteral("Connect Invalid Entry:#USERCOUNX 3 at line 1 file: %1"), {}},
         {"a count above the table", [](QStringList& l) { l[0] = QStringLiteral("#USERCOUNT 101"); },
          QStringLiteral("Too Many Entries:#USERCOUNT 101 at line 1 of file: %1 (Maximum Permitted = 100)"), {}},
+        // A count that is not a whole number, or one that leaves records uncounted, is damage too:
+        // never a file without users, whose first user may be of any type.
+        {"one character of the count damaged", [](QStringList& l) { l[0] = QStringLiteral("#USERCOUNT x"); },
+         QStringLiteral("Invalid Entry:#USERCOUNT x at line 1 of file: %1 (Invalid User Count)"), {}},
+        {"a sign before the count", [](QStringList& l) { l[0] = QStringLiteral("#USERCOUNT -3"); },
+         QStringLiteral("Invalid Entry:#USERCOUNT -3 at line 1 of file: %1 (Invalid User Count)"), {}},
+        {"a count of none before the records", [](QStringList& l) { l[0] = QStringLiteral("#USERCOUNT 0"); },
+         QStringLiteral("Invalid Entry:#USERCOUNT 0 at line 1 of file: %1 (Record 1 is not counted)"), {}},
+        {"a count short of the records", [](QStringList& l) { l[0] = QStringLiteral("#USERCOUNT 2"); },
+         QStringLiteral("Invalid Entry:#USERCOUNT 2 at line 1 of file: %1 (Record 3 is not counted)"), {"bob", "alice"}},
     };
     const QString placeholder = QStringLiteral("No Users Available");
     for (const auto& c : cases) {
@@ -165,6 +177,26 @@ TEST_F(DamagedUserFile, NobodyLogsInWithMoreRightsThanTheFileGrants) {
                 EXPECT_EQ(eepromView(), viewOf(type));
                 page.reset();
             }
+
+            // Edit User Details in the last log-in's session: no type above that session's is
+            // offered, and an add is refused without touching the file.
+            const bool serviceSession = UserDefs::CurrentUserType == kService;
+            std::optional<bool> serviceOffered;
+            QString info;
+            closeNextModal([&serviceOffered, &info](QWidget* modal) {
+                auto* editor = qobject_cast<dlgAddUser*>(modal);
+                if (!editor) return;
+                serviceOffered = editor->optUser[2]->isEnabled();
+                editor->txtName->setText(QStringLiteral("dave"));
+                editor->txtPassword->setText(QStringLiteral("dave-pw"));
+                editor->optUser[serviceOffered.value() ? 2 : 0]->click();
+                editor->cmdUpdate->click();
+                info = editor->lblInfo->text();
+            });
+            w.cmdAddNewUser->click();
+            ASSERT_TRUE(serviceOffered.has_value());
+            EXPECT_EQ(*serviceOffered, serviceSession);
+            EXPECT_EQ(info, QStringLiteral("Update FAILED!"));
 
             EXPECT_EQ(boxes.texts(), QStringList{c.message.arg(UserDefs::UserFilePath())}) << "told once, as it is";
             EXPECT_EQ(bytesOf(UserDefs::UserFilePath()), damaged) << "never rewritten";

@@ -4,6 +4,7 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <utility>
 
 #include "app/comms/CommFuncs.h"
 #include "app/comms/CoreExchange.h"
@@ -80,8 +81,10 @@ TEST_F(WaitsRefuseCommands, ASecondCommandClickedDuringTheWaitDoesNotRun) {
         {"modem answer wait",
          [] {
              CommDef::LinkMode = 2;
+             const auto mode = std::exchange(CommDef::ConnectMode, std::int16_t(2));  // on line by modem
              Comms panel;
              panel.cmdInitModem_Click();
+             CommDef::ConnectMode = mode;
          }},
         {"hang-up pauses",
          [] {

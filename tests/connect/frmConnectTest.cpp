@@ -604,6 +604,46 @@ TEST_F(frmConnectTest, LogInInWizardModeSkipsThePasswordAndTakesTheUsersType) {
                                                   "Connect Mode: OFFLINE"));
 }
 
+// The password check is skipped only in the wizard mode entered at the strip, and only until
+// Log Out: a user who bears the wizard's name (an older file may hold one) logs in as that user
+// with its own password, and gives the next log-in no pass.
+TEST_F(frmConnectTest, OnlyTheWizardModeSkipsThePasswordNeverTheWizardsName) {
+    writeUsers({{"Tolbrek", "own-pw", kEndUser}, {"bob", "Hammer", kService}});
+    const QString refused = QStringLiteral("Incorrect password - please try again");
+    frmConnect& w = open();
+
+    logIn(0, QStringLiteral("wrong"));
+    EXPECT_EQ(boxes.texts(), QStringList{refused});
+    EXPECT_TRUE(UserDefs::LoggedInUser.isEmpty());
+
+    boxes.messages.clear();
+    logIn(0, QStringLiteral("OWN-PW"));
+    ASSERT_TRUE(boxes.messages.empty());
+    EXPECT_EQ(UserDefs::LoggedInUser, QStringLiteral("Tolbrek"));
+    EXPECT_EQ(UserDefs::CurrentUserType, kEndUser);
+    // Without Log Out, the service user with a wrong password.
+    logIn(1, QStringLiteral("not bob's"));
+    EXPECT_EQ(boxes.texts(), QStringList{refused});
+    EXPECT_EQ(UserDefs::LoggedInUser, QStringLiteral("Tolbrek"));
+    EXPECT_EQ(UserDefs::CurrentUserType, kEndUser);
+
+    // The wizard mode, entered at the strip, lasts until Log Out.
+    boxes.messages.clear();
+    logIn(1, QStringLiteral("Hammer"));
+    boxes.inputAnswers.push_back({true, QStringLiteral("tolbrek")});
+    for (int i = 0; i < 3; ++i) w.lblSecret->clicked();
+    ASSERT_EQ(UserDefs::CurrentUserType, QStringLiteral("Wizard"));
+    boxes.messages.clear();
+    logIn(1, QStringLiteral("not bob's"));
+    EXPECT_TRUE(boxes.messages.empty());
+    EXPECT_EQ(UserDefs::CurrentUserType, kService);
+    w.cmdLogout->click();
+    logIn(1, QStringLiteral("not bob's"));
+    EXPECT_EQ(boxes.texts(), QStringList{refused});
+    EXPECT_TRUE(UserDefs::LoggedInUser.isEmpty());
+    EXPECT_TRUE(UserDefs::CurrentUserType.isEmpty());
+}
+
 // --- Edit User Details, Main Menu, help ---
 
 TEST_F(frmConnectTest, EditUserDetailsNeedsALoggedInUser) {

@@ -233,6 +233,7 @@ protected:
         resetSessionState();
         ModemDialling::reset();
         PageOpenFlags::MenuPageOpen = true;
+        CommDef::ConnectMode = 2;  // the modem chosen at the log-in window: the buttons pass the gate
         CommDef::LinkMode = 2;
         CommDef::UsbIrdaMode = false;
         CommDef::ConnectChan = kModemPort;

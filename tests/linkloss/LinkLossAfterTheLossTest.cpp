@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "app/config/EepromPageFile.h"
+#include "app/links/Comms.h"
 #include "app/links/frmZRModemControl.h"
 #include "app/pages/configuration/frmConfigure.h"
 #include "app/pages/configuration/frmZRT.h"
@@ -30,6 +31,19 @@
 #include "tests/linkloss/LinkLossFixture.h"
 
 namespace {
+
+// The Communications window's modem buttons after the loss: the notice, and the status line still
+// telling the loss.
+LinkLossRow linkLossModemButtonRow(const char* name, QPushButton* Comms::*button) {
+    return {name, 1000, [=](LinkLoss& f) {
+                auto* panel = linkLossShown(new Comms);
+                panel->tmrCommsRetry.stop();  // its port is the test's link
+                f.loseNow();
+                linkLossClick(panel->*button);
+                EXPECT_EQ(panel->lblStatus[1]->text(), QStringLiteral("LINK LOST - Log In again"));
+                return (panel->*button)->isEnabled();
+            }};
+}
 
 TEST_F(LinkLoss, EverySendAfterTheLossGivesTheNoticeAlone) {
     runRows({
@@ -73,6 +87,8 @@ TEST_F(LinkLoss, EverySendAfterTheLossGivesTheNoticeAlone) {
         linkLossAfterLossRow<frmCorchat>("request terminal Execute", nullptr, &frmCorchat::cmdExecute),
         linkLossAfterLossRow<frmTest>("test page battery", nullptr, &frmTest::cmdTestBattery),
         linkLossAfterLossRow<frmZRModemControl>("actuator modem Set ZR", nullptr, &frmZRModemControl::cmdSetZO2ModemMode),
+        linkLossModemButtonRow("Communications window Dial", &Comms::cmdDial),
+        linkLossModemButtonRow("Communications window Initialise Modem", &Comms::cmdInitModem),
         {"torque calibration Send", 1000,
          [](LinkLoss& f) {
              frmTorqueCal* window = linkLossTorqueCal();

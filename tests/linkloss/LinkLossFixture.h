@@ -3,8 +3,8 @@
 // port reports an error, as when a USB adaptor is pulled out. A table of rows, one per command,
 // each saying only how to open its window and run the command; the fixture runs each row from a
 // whole link and checks the same things after every one: from the loss on, one box in all (the
-// lost link's notice; no question, no second notice), no exchange tried and nothing sent after
-// the loss, no file written, the window usable again, the link not left busy, and the command
+// lost link's notice; no question, no second notice, no file dialog), no exchange tried and
+// nothing sent after the loss, no file written, the window usable again, the link not left busy, and the command
 // ended within one reply wait of the loss.
 //
 // The boxes are modal, as real ones: while one is up the event loop runs for a while, as for a
@@ -114,7 +114,11 @@ protected:
         quickProbe.pauseAtEndMs = 0;
         OptionProbe::setTiming(quickProbe);
         boxes.readingMs = kReadingMs;
-        for (DyingLink* l : {&link, &toolLink}) l->onLoss = [this] { boxesAtLoss = boxes.messages.size(); };
+        for (DyingLink* l : {&link, &toolLink})
+            l->onLoss = [this] {
+                boxesAtLoss = boxes.messages.size();
+                dialogsAtLoss = boxes.fileDialogs.size();
+            };
     }
     void TearDown() override {
         deleteTopLevelWindows();
@@ -147,11 +151,14 @@ protected:
             dying.writes = dying.writesAfterLoss = 0;
             dying.sinceLoss.invalidate();
             boxesAtLoss = 0;
+            dialogsAtLoss = 0;
             boxes.messages.clear();
             boxes.answers.clear();
             boxes.fileAnswers.clear();
+            boxes.fileDialogs.clear();
             boxes.whileFileDialogOpen = {};
             boxes.whileQuestionIsUp = {};
+            boxes.whileMessageIsUp = {};
             for (const QString& f : writtenFiles()) QFile::remove(f);
 
             const bool usable = row.run(*this);
@@ -173,6 +180,7 @@ protected:
             }
             EXPECT_TRUE(beforeLoss.isEmpty()) << "a message before the loss: " << beforeLoss.join(QStringLiteral(" | ")).toStdString();
             EXPECT_EQ(afterLoss, QStringList{LinkState::NoticeText()}) << afterLoss.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(boxes.fileDialogs.size(), dialogsAtLoss) << "no file dialog opens after the loss";
             EXPECT_EQ(LinkState::RefusedSinceLoss(), 0) << "no exchange is tried after the loss";
             EXPECT_EQ(dying.writesAfterLoss, 0) << "nothing is sent after the loss";
             for (const QString& f : writtenFiles()) EXPECT_FALSE(QFile::exists(f)) << "no file is written: " << f.toStdString();
@@ -207,6 +215,7 @@ public:
         boxesAtLoss = 0;
     }
     std::size_t boxesAtLoss = 0;
+    std::size_t dialogsAtLoss = 0;
 
     // The link goes while the command's next file dialog is up; the user reads the notice, then
     // clicks in the dialog (which starts the user's next action) and chooses `path`. What the
@@ -224,6 +233,17 @@ public:
             QTest::mouseClick(&dialog, Qt::LeftButton);
         };
     }
+    // The link goes while the command's next message (a box with an OK button alone) is up; the
+    // user reads the notice, then closes the message. What the command said before the loss is no
+    // part of the count.
+    void loseWhileMessageIsUp() {
+        boxes.whileMessageIsUp = [this] {
+            boxes.whileMessageIsUp = {};
+            boxes.messages.clear();
+            active->dieAfter = 0;
+            active->die();
+        };
+    }
     // The link goes while the command's next question is up; the user reads the notice, then
     // gives the answer that goes on (Yes, or OK).
     void loseWhileQuestionIsUp(platform::MsgResult answer = platform::MsgResult::Yes) {
@@ -236,6 +256,12 @@ public:
     }
     // A file saved earlier, which a Get asks before replacing.
     QString earlierFile() const { return session.env.writeFile(QStringLiteral("earlier.dfg"), "an earlier log"); }
+    // The same file as the user types its name in the save dialog: without the extension, which
+    // the dialog adds.
+    QString earlierFileTyped() const {
+        const QString path = earlierFile();
+        return path.left(path.size() - int(qstrlen(".dfg")));
+    }
 
     MenuEnvironment session;
     sim::ActuatorSim sim;

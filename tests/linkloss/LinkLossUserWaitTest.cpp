@@ -46,7 +46,124 @@ TEST_F(LinkLoss, TheLinkLostWhileAFileDialogIsUpGivesTheNoticeAlone) {
              linkLossClick(page->cmdGet);
              return page->cmdGet->isEnabled() && page->cmdFile->isEnabled();
          }},
+        // The dialog asks nothing of its own about a file that exists: the page asks, after the gate.
+        {"data logger Get Data From ZR, an existing file's name typed without its extension", 1000,
+         [](LinkLoss& f) {
+             auto* page = linkLossShown(new frmDatalog);
+             f.boxes.answers.assign(4, platform::MsgResult::Yes);
+             f.loseWhileFileDialogIsUp(f.earlierFileTyped());
+             linkLossClick(page->cmdGet);
+             return page->cmdGet->isEnabled() && page->cmdFileSave->isEnabled();
+         }},
+        {"event monitor Get Datalog, an existing file's name typed without its extension", 1000,
+         [](LinkLoss& f) {
+             auto* page = linkLossShown(new frmSpool);
+             page->OptMode[frmSpool::GetDatalogMode]->click();
+             f.boxes.answers.assign(4, platform::MsgResult::Yes);
+             f.loseWhileFileDialogIsUp(f.earlierFileTyped());
+             linkLossClick(page->cmdGet);
+             return page->cmdGet->isEnabled() && page->cmdFile->isEnabled();
+         }},
+        // Cancel is a press in the dialog too: the loss told, it says nothing more.
+        {"data logger Get Data From ZR, Cancel in the dialog", 1000,
+         [](LinkLoss& f) {
+             auto* page = linkLossShown(new frmDatalog);
+             f.loseWhileFileDialogIsUp(QString());
+             linkLossClick(page->cmdGet);
+             return page->cmdGet->isEnabled() && page->cmdFileSave->isEnabled();
+         }},
+        {"event monitor Get Datalog, Cancel in the dialog", 1000,
+         [](LinkLoss& f) {
+             auto* page = linkLossShown(new frmSpool);
+             page->OptMode[frmSpool::GetDatalogMode]->click();
+             f.loseWhileFileDialogIsUp(QString());
+             linkLossClick(page->cmdGet);
+             return page->cmdGet->isEnabled() && page->cmdFile->isEnabled();
+         }},
     });
+}
+
+// The message that no file is chosen is up as the link goes: after it, the command opens no file
+// dialog and asks nothing more.
+TEST_F(LinkLoss, TheLinkLostWhileAMessageIsUpGivesTheNoticeAlone) {
+    runRows({
+        {"data logger Get Data From ZR with no file chosen", 1000,
+         [](LinkLoss& f) {
+             auto* page = linkLossShown(new frmDatalog);
+             f.boxes.answers.assign(4, platform::MsgResult::Yes);
+             f.boxes.fileAnswers.push_back(f.earlierFile());
+             f.loseWhileMessageIsUp();
+             linkLossClick(page->cmdGet);
+             return page->cmdGet->isEnabled() && page->cmdFileSave->isEnabled();
+         }},
+        {"event monitor Get Datalog with no file chosen", 1000,
+         [](LinkLoss& f) {
+             auto* page = linkLossShown(new frmSpool);
+             page->OptMode[frmSpool::GetDatalogMode]->click();
+             f.boxes.answers.assign(4, platform::MsgResult::Yes);
+             f.boxes.fileAnswers.push_back(f.earlierFile());
+             f.loseWhileMessageIsUp();
+             linkLossClick(page->cmdGet);
+             return page->cmdGet->isEnabled() && page->cmdFile->isEnabled();
+         }},
+        // The file choice's own replace question, answered No (choose again): no second dialog.
+        {"event monitor Get Datalog, its file choice's replace question answered No", 1000,
+         [](LinkLoss& f) {
+             auto* page = linkLossShown(new frmSpool);
+             page->OptMode[frmSpool::GetDatalogMode]->click();
+             f.boxes.answers.assign(4, platform::MsgResult::No);
+             f.boxes.fileAnswers.push_back(f.earlierFile());
+             f.boxes.whileQuestionIsUp = [&f] {
+                 f.boxes.whileQuestionIsUp = {};
+                 f.boxes.messages.clear();  // "No File Selected" came before the loss
+                 f.active->dieAfter = 0;
+                 f.active->die();
+             };
+             linkLossClick(page->cmdGet);
+             return page->cmdGet->isEnabled() && page->cmdFile->isEnabled();
+         }},
+    });
+}
+
+// With the link up, a file that exists is asked about once, by the page (which replaces it only
+// with a whole download), even when its name was typed without the extension the dialog adds.
+TEST_F(LinkLoss, AFileThatExistsIsAskedAboutOnceWithTheLinkUp) {
+    link.dieAfter = 1 << 30;  // the link stays whole
+    const struct {
+        const char* name;
+        std::function<QAbstractButton*()> open;  // shows the page and gives its Get button
+        QString question;                        // %1: the file's path
+    } cases[] = {
+        {"data logger Get Data From ZR", [] { return linkLossShown(new frmDatalog)->cmdGet; },
+         QStringLiteral("Warning - A Log File has already been saved named:%1 - Delete & Replace?")},
+        {"event monitor Get Datalog",
+         [] {
+             auto* page = linkLossShown(new frmSpool);
+             page->OptMode[frmSpool::GetDatalogMode]->click();
+             return page->cmdGet;
+         },
+         QStringLiteral("Warning - File already exists. Delete & Replace?")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkState::Clear();
+        QAbstractButton* get = c.open();
+        const QString typed = earlierFileTyped();
+        boxes.messages.clear();
+        boxes.fileAnswers = {typed};
+        boxes.answers.assign(4, platform::MsgResult::No);
+        const int writesBefore = link.writes;  // the page's own reads as it opened
+        linkLossClick(get);
+        QStringList questions;
+        for (const platform::MsgBoxRequest& m : boxes.messages)
+            if (m.buttons != platform::MsgButtons::Ok) questions << m.text;
+        EXPECT_EQ(questions, QStringList{QString(c.question).replace(QStringLiteral("%1"), typed + QStringLiteral(".dfg"))});
+        QFile earlier(typed + QStringLiteral(".dfg"));
+        ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+        EXPECT_EQ(earlier.readAll(), QByteArray("an earlier log"));
+        EXPECT_EQ(link.writes, writesBefore) << "No: nothing is asked of the actuator";
+        deleteTopLevelWindows();
+    }
 }
 
 // A command whose question is up as the link goes: the window opened (and its Get done, when

@@ -17,6 +17,7 @@ MsgBoxRecorder::MsgBoxRecorder() {
             answers.pop_front();
         }
         if (r.buttons != platform::MsgButtons::Ok && whileQuestionIsUp) whileQuestionIsUp();
+        if (r.buttons == platform::MsgButtons::Ok && whileMessageIsUp) whileMessageIsUp();
         readBox();
         return a;
     });

@@ -35,6 +35,8 @@ public:
     std::function<void()> whileFileDialogOpen;
     // Runs while a question (a box with more than an OK button) is up, its answer taken.
     std::function<void()> whileQuestionIsUp;
+    // Runs while a message (a box with an OK button alone) is up.
+    std::function<void()> whileMessageIsUp;
 
     QStringList texts() const;
 

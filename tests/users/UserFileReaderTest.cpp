@@ -66,6 +66,24 @@ TEST_F(UsersTest, ReadersReportBadFiles) {
         {"bad type", Reader::LogIn, badType,
          QStringLiteral("Invalid Entry:Commissioning at line 5 of file: %1 (Invalid User Type)"),
          QStringList{placeholder}},
+        // A count that is not a whole number is damage, never "no users", whatever follows it.
+        {"a letter for the count", Reader::LogIn, QStringList{QStringLiteral("#USERCOUNT x")} + fileOf(1, 1).mid(1),
+         QStringLiteral("Invalid Entry:#USERCOUNT x at line 1 of file: %1 (Invalid User Count)"), QStringList{placeholder}},
+        {"a letter for the count", Reader::Editor, QStringList{QStringLiteral("#USERCOUNT x")} + fileOf(1, 1).mid(1),
+         QStringLiteral("Invalid Entry:#USERCOUNT x at line 1 of file: %1 (Invalid User Count)"),
+         QStringList{editorPlaceholder}},
+        {"a negative count", Reader::LogIn, QStringList{QStringLiteral("#USERCOUNT -3")},
+         QStringLiteral("Invalid Entry:#USERCOUNT -3 at line 1 of file: %1 (Invalid User Count)"), QStringList{placeholder}},
+        {"a word for the count", Reader::Editor, QStringList{QStringLiteral("#USERCOUNT none")},
+         QStringLiteral("Invalid Entry:#USERCOUNT none at line 1 of file: %1 (Invalid User Count)"),
+         QStringList{editorPlaceholder}},
+        {"a fraction", Reader::LogIn, QStringList{QStringLiteral("#USERCOUNT 1.4")} + fileOf(1, 1).mid(1),
+         QStringLiteral("Invalid Entry:#USERCOUNT 1.4 at line 1 of file: %1 (Invalid User Count)"), QStringList{placeholder}},
+        {"no count", Reader::LogIn, QStringList{QStringLiteral("#USERCOUNT ")},
+         QStringLiteral("Invalid Entry:#USERCOUNT  at line 1 of file: %1 (Invalid User Count)"), QStringList{placeholder}},
+        {"a blank before the count", Reader::Editor, QStringList{QStringLiteral("#USERCOUNT  1")} + fileOf(1, 1).mid(1),
+         QStringLiteral("Invalid Entry:#USERCOUNT  1 at line 1 of file: %1 (Invalid User Count)"),
+         QStringList{editorPlaceholder}},
         {"count beyond 16 bits", Reader::LogIn, QStringList{QStringLiteral("#USERCOUNT 40000")},
          QStringLiteral("Error 3021 - Problem reading User File"), std::nullopt},
         {"record beyond the 100th", Reader::LogIn, fileOf(100, 101),
@@ -124,8 +142,9 @@ TEST_F(UsersTest, AFileGivenUpOnLeavesTheTableBehindTheList) {
     EXPECT_EQ(UserDefs::LogInSlotOf(1), 0) << "the refused file's second user is no entry";
 }
 
-TEST_F(UsersTest, CountBelowOneListsThePlaceholderAndHidesThePassword) {
-    for (const char* countLine : {"#USERCOUNT 0", "#USERCOUNT -3", "#USERCOUNT none"}) {
+// Only a count of 0 with no record after it is a file without users.
+TEST_F(UsersTest, CountOfNoneListsThePlaceholderAndHidesThePassword) {
+    for (const char* countLine : {"#USERCOUNT 0", "#USERCOUNT 00"}) {
         SCOPED_TRACE(countLine);
         UserDefs::UserCount = 5;
         writeUserFile({QString::fromLatin1(countLine)});
@@ -161,9 +180,18 @@ TEST_F(UsersTest, ShortFilesAreReportedAndNeverWrittenBack) {
          shortOf.arg(QStringLiteral("%1"), QStringLiteral("2"), QStringLiteral("2")), {QStringLiteral("user1")}},
         {"no record at all", fileOf(3, 0), shortOf.arg(QStringLiteral("%1"), QStringLiteral("3"), QStringLiteral("1")), {}},
         {"an empty file", {}, QStringLiteral("Connect Invalid Entry: at line 1 file: %1"), {}},
+        // Records beyond the count would be dropped by a rewrite: the same, the other way round.
+        {"a record not counted", fileOf(1, 2),
+         QStringLiteral("Invalid Entry:#USERCOUNT 1 at line 1 of file: %1 (Record 2 is not counted)"),
+         {QStringLiteral("user1")}},
+        {"a count of none before records", fileOf(0, 2),
+         QStringLiteral("Invalid Entry:#USERCOUNT 0 at line 1 of file: %1 (Record 1 is not counted)"), {}},
+        {"a count of none before part of a record", fileOf(0, 1).mid(0, 3),
+         QStringLiteral("Invalid Entry:#USERCOUNT 0 at line 1 of file: %1 (Record 1 is not counted)"), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        UserDefs::resetUserTable();  // a new run: faults told by the rows before are told again
         // An earlier reading of the whole file left both users in the table.
         writeUserFile(fileOf(2, 2));
         ASSERT_TRUE(UserDefs::ReadUsersForLogin());
@@ -250,9 +278,13 @@ TEST_F(UsersTest, MessagesShowAShortPrintableExcerptOfTheDamagedLine) {
          QStringLiteral("Connect Invalid Entry:...[2J. bad . at line 1 file: %1")},
         {"control characters", Reader::Editor, {controls},
          QStringLiteral("Edit User Invalid Entry:...[2J. bad . at line 1 of file: %1 Entry:...[2J. bad<> #USERCOUNT ")},
-        {"too many, and a long tail", Reader::LogIn, {QStringLiteral("#USERCOUNT 101") + QString(100, QLatin1Char('x'))},
-         QStringLiteral("Too Many Entries:") + QStringLiteral("#USERCOUNT 101") + QString(46, QLatin1Char('x')) +
+        {"too many, after a long run of zeros", Reader::LogIn,
+         {QStringLiteral("#USERCOUNT ") + QString(100, QLatin1Char('0')) + QStringLiteral("101")},
+         QStringLiteral("Too Many Entries:") + QStringLiteral("#USERCOUNT ") + QString(49, QLatin1Char('0')) +
              QStringLiteral("... at line 1 of file: %1 (Maximum Permitted = 100)")},
+        {"a count with a long tail", Reader::LogIn, {QStringLiteral("#USERCOUNT 1") + QString(100, QLatin1Char('x'))},
+         QStringLiteral("Invalid Entry:") + QStringLiteral("#USERCOUNT 1") + QString(48, QLatin1Char('x')) +
+             QStringLiteral("... at line 1 of file: %1 (Invalid User Count)")},
         {"a marker line of control characters", Reader::LogIn, fileOf(1, 0) << QStringLiteral("#USER\tRECORD\x03"),
          QStringLiteral("Invalid Entry:#USER.RECORD. at line 2 of file: %1")},
         {"a long type line", Reader::LogIn, fileOf(1, 0) + oneRecord(QStringLiteral("Anna"), QString(500, QLatin1Char('T'))),

@@ -7,6 +7,7 @@ namespace {
 
 const QString kEndUser = QStringLiteral("End User");
 const QString kService = QStringLiteral("Tazmek Service");
+const QString kWizardNameRefused = QStringLiteral("This name cannot be used - please choose another name");
 
 // The unscrambled lines of one record of the file, from its marker on.
 QStringList recordOf(const QStringList& lines, const QString& name) {
@@ -152,6 +153,9 @@ TEST_F(AddUserDialog, RefusedUpdatesWriteNothing) {
         {"one-character name", 0, "A", "pw", QStringLiteral("text 55")},
         {"one-character password", 0, "Al", "p", QStringLiteral("text 56")},
         {"empty password (change)", 1, "", "", QStringLiteral("text 56")},
+        // The wizard's name is the wizard mode's, in any letter case.
+        {"the wizard's name", 0, "tolbrek", "pw", kWizardNameRefused},
+        {"the wizard's name in capitals, with blanks", 0, " TolBrek ", "pw", kWizardNameRefused},
     };
     writeTeam();
     const QByteArray before = readFile(programUserFile());

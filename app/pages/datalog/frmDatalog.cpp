@@ -593,8 +593,9 @@ void frmDatalog::cmdGet_Click() {
         const LinkGate::UserWait wait;
         platform::MsgBox(QStringLiteral("No File Selected - Please Select a log file to save datalog data in first"),
                          platform::MsgButtons::Ok, kProgramTitle);
+        if (!wait.Pass()) return;
         cmdFileSave_Click();
-        if (txtFileName->text() == kNoFileSelected || !wait.Pass()) return;
+        if (!wait.Pass() || txtFileName->text() == kNoFileSelected) return;
     }
     const QString path = txtFileName->text();
     lblStatus->setStyleSheet(kStatusStyle);
@@ -655,6 +656,7 @@ void frmDatalog::cmdFileSave_Click() {
     request.title = QStringLiteral("Save Datalog File");
     request.filter = FileFilters::Datalog;
     request.initialPath = current == kNoFileSelected ? QString() : current;
+    request.confirmOverwrite = false;  // Get asks its own question before it replaces the file
     const QString path = platform::ShowFileDialog(request);
     // Only the name is chosen here: an existing file stays until a download replaces it. A
     // cancelled dialog leaves the box as it was.

@@ -733,8 +733,10 @@ void frmSpool::chooseFile(const LinkGate::UserWait* gate) {
             request.confirmOverwrite = false;  // the page asks its own question below
         }
         const QString path = platform::ShowFileDialog(request);
-        if (path.isEmpty()) return cancelled();
+        // Inside a command the link is looked at first, Cancel included: a loss while the dialog
+        // was up has been told, and the press in the dialog started the user's next action.
         if (gate && !gate->Pass()) return cmdFile->setEnabled(true);
+        if (path.isEmpty()) return cancelled();
         txtFileName->setText(path);
         if (viewing) {
             SetFileKind();
@@ -752,8 +754,10 @@ void frmSpool::chooseFile(const LinkGate::UserWait* gate) {
             break;
         }
         if (!QFileInfo::exists(path)) break;
-        if (platform::MsgBox(QStringLiteral("Warning - File already exists. Delete & Replace?"), platform::MsgButtons::YesNo,
-                             QStringLiteral("File Already Exists"), platform::MsgIcon::Critical, 1) == platform::MsgResult::Yes) {
+        const bool replace = platform::MsgBox(QStringLiteral("Warning - File already exists. Delete & Replace?"), platform::MsgButtons::YesNo,
+                                              QStringLiteral("File Already Exists"), platform::MsgIcon::Critical, 1) == platform::MsgResult::Yes;
+        if (gate && !gate->Pass()) return cmdFile->setEnabled(true);
+        if (replace) {
             // The earlier file stays until a whole new one replaces it; the Get or Start that
             // writes it does not ask again.
             replaceAgreed_ = path;
@@ -868,8 +872,9 @@ void frmSpool::cmdGet_Click() {
         const LinkGate::UserWait wait;
         platform::MsgBox(QStringLiteral("No File Selected - Please Select a log file to save datalog data in first"), platform::MsgButtons::Ok,
                          kProgramTitle);
+        if (!wait.Pass()) return;
         chooseFile(&wait);
-        if (txtFileName->text() == kNoFile || !wait.Pass()) return;
+        if (!wait.Pass() || txtFileName->text() == kNoFile) return;
     }
     setLamp(lblStatus, Lamp::PaleYellow);
     cmdGet->setEnabled(false);
