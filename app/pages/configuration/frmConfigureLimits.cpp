@@ -75,13 +75,17 @@ std::optional<std::int64_t> frmConfigure::readCount(int address, const char* err
 }
 
 void frmConfigure::ReadPositionQuiet() {
-    if (const auto count = readCount(L::kPositionAddress, kPositionError))
+    if (const auto count = readCount(L::kPositionAddress, kPositionError)) {
         txtCurrentPosition->setText(ConfigureShow::threeDecimals(L::turnsOfCount(*count, L::kMultiTurnCountsPerTurn)));
+        positionShown_.FilledOverThisLink();
+    }
 }
 
 void frmConfigure::ReadTurnsQuiet() {
-    if (const auto count = readCount(L::kOpenLimitAddress, kSpanError))
+    if (const auto count = readCount(L::kOpenLimitAddress, kSpanError)) {
         txtTurns->setText(ConfigureShow::threeDecimals(L::turnsOfCount(*count, L::kMultiTurnCountsPerTurn)));
+        turnsShown_.FilledOverThisLink();
+    }
 }
 
 void frmConfigure::ReadZRTPositionQuiet() {
@@ -95,6 +99,7 @@ void frmConfigure::ReadZRTPositionQuiet() {
     const bool degrees = OptDeg->isChecked();
     const double turns = L::turnsOfCount(*count, *perTurn);
     txtZRTCurrentPosition->setText(ConfigureShow::threeDecimals(degrees ? turns * 360 : turns));
+    zrtPositionShown_.FilledOverThisLink();
     for (QLabel* label : lblZRTTurns) label->setVisible(!degrees);
     for (QLabel* label : lblZRTDeg) label->setVisible(degrees);
 }
@@ -119,6 +124,7 @@ void frmConfigure::ReadZRTTurnsQuiet() {
     } else {
         txtZRTTurns->setText(ConfigureShow::threeDecimals(ZRTTurnsValue));
     }
+    zrtTurnsShown_.FilledOverThisLink();
 }
 
 void frmConfigure::cmdGetCurrentPosition_Click() {
@@ -158,8 +164,10 @@ void frmConfigure::cmdGetZRTTurns_Click() {
 
 // --- Writing the position and the span ---
 
+// Each Set writes the number in its box: a number read or shown over an earlier link (another
+// actuator's), or typed over one, is refused until the box has been read over this link.
 void frmConfigure::cmdSetCurrentPosition_Click() {
-    if (!LinkGate::Pass()) return;
+    if (!positionShown_.PassToSend()) return;
     const QString entry = txtCurrentPosition->text();
     const std::optional<double> turns = NumberBox::Read(txtCurrentPosition, L::positionRule());
     if (!turns) return;
@@ -186,7 +194,7 @@ void frmConfigure::txtTurns_LostFocus() {
 }
 
 void frmConfigure::cmdSetTurns_Click() {
-    if (!LinkGate::Pass()) return;
+    if (!turnsShown_.PassToSend()) return;
     const std::optional<double> turns = NumberBox::Read(txtTurns, L::spanRule());
     if (!turns) return;
     SetControlsEnabled(false);
@@ -202,7 +210,7 @@ void frmConfigure::cmdSetTurns_Click() {
 
 // The part-turn position (span false) or span (span true) from its box, in turns or degrees.
 void frmConfigure::setPartTurnCount(bool span) {
-    if (!LinkGate::Pass()) return;
+    if (!(span ? zrtTurnsShown_ : zrtPositionShown_).PassToSend()) return;
     QLineEdit* box = span ? txtZRTTurns : txtZRTCurrentPosition;
     const QString entry = box->text();
     const bool degrees = OptDeg->isChecked();
