@@ -14,10 +14,12 @@ public:
     void FilledFromSettings() { origin_ = LinkGate::OriginOf(LinkGate::Read::Settings); }
     void FilledWith(LinkGate::Origin origin) { origin_ = origin; }
     void FilledWithDefaults() { origin_ = LinkGate::Origin(); }
-    // A fill that stopped part-way (a value a control refused): the controls it did not reach
-    // still show what they showed before, so the whole counts as this link's only while both did.
+    // A fill that left a value out (one a control refused, which the window has told): the
+    // controls it did not reach still show what they showed before. Those are the window's
+    // defaults or this link's values, and then the whole counts as `origin`'s; or they are an
+    // earlier link's, and then the whole stays of that link.
     void FilledPartly(LinkGate::Origin origin) {
-        if (!(origin.IsThisLink() && origin_.IsThisLink())) origin_ = LinkGate::Origin();
+        if (origin_ == LinkGate::Origin() || origin_.IsThisLink()) origin_ = origin;
     }
 
     LinkGate::Origin origin() const { return origin_; }

@@ -160,11 +160,8 @@ std::vector<ReadOverThisLinkRow> everyCommandThatSendsShownSettings() {
         if (row.reads == LinkGate::Read::Settings) rows.push_back(std::move(row));
     ReadOverThisLinkRow setSpan =
         readRow<frmConfigure>("configuration Set span", &frmConfigure::cmdGetFromZR, &frmConfigure::cmdSetTurns);
-    ReadOverThisLinkRow setPosition = readRow<frmConfigure>(
-        "configuration Set position", &frmConfigure::cmdGetFromZR, &frmConfigure::cmdSetCurrentPosition);
-    setSpan.go = setPosition.go = platform::MsgResult::Ok;
+    setSpan.go = platform::MsgResult::Ok;
     rows.push_back(setSpan);
-    rows.push_back(setPosition);
     rows.push_back(readRow<frmTrevolant>("analogue positioner Set Now", &frmTrevolant::cmdGetFromZR,
                                          &frmTrevolant::cmdSetHigh, linkLossFitTrevolant));
     return rows;

@@ -388,12 +388,10 @@ private:
     Nameplate::NameplateView plate_;  // what the plate and notes box show
     // Which link the settings on the controls came over: Send takes nothing else.
     ShownOrigin shown_;
-    // The limits boxes' own: the span boxes are filled with the settings and by their reads, the
-    // position boxes by their reads alone; each Set writes its box only when it is this link's.
+    // The span boxes' own: filled with the settings and by their reads; each span Set writes its
+    // box only when it is this link's.
     ShownOrigin turnsShown_;
     ShownOrigin zrtTurnsShown_;
-    ShownOrigin positionShown_;
-    ShownOrigin zrtPositionShown_;
     // ShowSettings, and the stamp of what it showed: `origin` when the fill went through.
     void showSettingsFrom(bool defaultsView, LinkGate::Origin origin);
     bool startFill();

@@ -75,10 +75,8 @@ std::optional<std::int64_t> frmConfigure::readCount(int address, const char* err
 }
 
 void frmConfigure::ReadPositionQuiet() {
-    if (const auto count = readCount(L::kPositionAddress, kPositionError)) {
+    if (const auto count = readCount(L::kPositionAddress, kPositionError))
         txtCurrentPosition->setText(ConfigureShow::threeDecimals(L::turnsOfCount(*count, L::kMultiTurnCountsPerTurn)));
-        positionShown_.FilledOverThisLink();
-    }
 }
 
 void frmConfigure::ReadTurnsQuiet() {
@@ -99,7 +97,6 @@ void frmConfigure::ReadZRTPositionQuiet() {
     const bool degrees = OptDeg->isChecked();
     const double turns = L::turnsOfCount(*count, *perTurn);
     txtZRTCurrentPosition->setText(ConfigureShow::threeDecimals(degrees ? turns * 360 : turns));
-    zrtPositionShown_.FilledOverThisLink();
     for (QLabel* label : lblZRTTurns) label->setVisible(!degrees);
     for (QLabel* label : lblZRTDeg) label->setVisible(degrees);
 }
@@ -164,10 +161,10 @@ void frmConfigure::cmdGetZRTTurns_Click() {
 
 // --- Writing the position and the span ---
 
-// Each Set writes the number in its box: a number read or shown over an earlier link (another
-// actuator's), or typed over one, is refused until the box has been read over this link.
+// The position Set writes the number the user puts in its box as the actuator's present position
+// (the question quotes it); the page never fills that box with the settings.
 void frmConfigure::cmdSetCurrentPosition_Click() {
-    if (!positionShown_.PassToSend()) return;
+    if (!LinkGate::Pass()) return;
     const QString entry = txtCurrentPosition->text();
     const std::optional<double> turns = NumberBox::Read(txtCurrentPosition, L::positionRule());
     if (!turns) return;
@@ -193,6 +190,8 @@ void frmConfigure::txtTurns_LostFocus() {
     if (!span->shown.isEmpty()) txtTurns->setText(span->shown);
 }
 
+// A span Set writes the span in its box, which the settings fill: one shown since an earlier link
+// (another actuator's), or edited from one, is refused until the box is this link's.
 void frmConfigure::cmdSetTurns_Click() {
     if (!turnsShown_.PassToSend()) return;
     const std::optional<double> turns = NumberBox::Read(txtTurns, L::spanRule());
@@ -210,7 +209,7 @@ void frmConfigure::cmdSetTurns_Click() {
 
 // The part-turn position (span false) or span (span true) from its box, in turns or degrees.
 void frmConfigure::setPartTurnCount(bool span) {
-    if (!(span ? zrtTurnsShown_ : zrtPositionShown_).PassToSend()) return;
+    if (span ? !zrtTurnsShown_.PassToSend() : !LinkGate::Pass()) return;
     QLineEdit* box = span ? txtZRTTurns : txtZRTCurrentPosition;
     const QString entry = box->text();
     const bool degrees = OptDeg->isChecked();
