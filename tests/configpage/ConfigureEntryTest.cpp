@@ -129,11 +129,6 @@ TEST_F(ConfigureEntry, LimitsBoxesRefuseATextThatIsNoNumberInRangeBeforeTheirQue
         frmConfigure* page = openPageAndGet();
         OptionDefs::IsZRTActuator = c.partTurn;
         OptionDefs::Settings.ZRTType = 2;  // 4228 counts a turn
-        if (c.partTurn) {
-            // The part-turn position as a Get on a part-turn actuator reads it: the box is this link's.
-            page->cmdGetZRTCurrentPosition_Click();
-            sim.clearRequestLog();
-        }
         auto* box = page->findChild<QLineEdit*>(QLatin1String(c.box));
         auto* command = page->findChild<QPushButton*>(QLatin1String(c.command));
         ASSERT_TRUE(box && command);

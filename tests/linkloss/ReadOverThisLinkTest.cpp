@@ -222,6 +222,29 @@ TEST_F(LinkLoss, AReadInAnotherWindowDoesNotVouchForTheValuesShown) {
     }
 }
 
+// A Get whose value a control cannot show leaves that control as it was (and says so). What it
+// showed before was an earlier link's value on a page filled then: that page stays refused until a
+// Get shows everything; a page that showed its defaults sends what it shows.
+TEST_F(LinkLoss, AGetThatLeavesAValueOutKeepsAnEarlierLinksValueRefused) {
+    link.dieAfter = 1 << 30;
+    sim.model().fillDemoConfiguration();
+    constexpr std::uint8_t kBeyondTheMinimumBar = 101;  // the closing minimum bar ends at 100
+    auto* page = linkLossShown(new frmTorqueProfile);
+    linkLossClick(page->cmdGetFromZR);
+
+    anotherActuator(*this, kBeyondTheMinimumBar);
+    linkLossClick(page->cmdGetFromZR);
+    expectRefused(*this, page->cmdSendToZR, LinkGate::Read::Settings);
+
+    auto* fresh = linkLossShown(new frmTorqueProfile);
+    linkLossClick(fresh->cmdGetFromZR);
+    expectSent(*this, fresh->cmdSendToZR, LinkGate::Read::Settings);
+
+    sim.model().ram[42] = sim.model().eeprom[std::size_t(*sim::ActuatorModel::eepromIndexOfRam(42))] = 60;
+    linkLossClick(page->cmdGetFromZR);  // everything shown: this link's
+    expectSent(*this, page->cmdSendToZR, LinkGate::Read::Settings);
+}
+
 // The EEPROM page reads the raw image alone: its Get data, or a .ucf file it loads, fills nothing
 // that another page sends. Settings read over an earlier link stay refused on every other page.
 TEST_F(LinkLoss, TheEepromPagesReadsLetOnlyItsOwnSendGo) {
