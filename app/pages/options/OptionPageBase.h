@@ -198,7 +198,8 @@ protected:
 private:
     std::uint8_t& auxMask();
     void lightMainMenu(bool lit);
-    // Runs a fill of values that came over `origin` and stamps what the page now shows.
+    // Runs a fill, which gives the stamp of the values it put on the page, and stamps what the
+    // page now shows (partly, when a control refused a value).
     void fillStamped(const std::function<LinkGate::Origin()>& fill);
     bool fillLeftOut_ = false;
 
