@@ -523,7 +523,10 @@ TEST_F(ConfigureCommands, SetLimitClosedKeepsTheSpanOrRefuses) {
 // as a click on Set makes it do; the question then quotes the span that is written. Set never
 // writes a span other than the one its question quoted.
 TEST_F(ConfigureCommands, SetSpanClampsAndWritesTheCount) {
-    frmConfigure* page = openPage();
+    actuatorHolds([] {});
+    frmConfigure* page = openPageAndGet();  // the span box is this actuator's
+    boxes.messages.clear();
+    sim.clearRequestLog();
     page->txtTurns->setText(QStringLiteral("1"));
     emit page->txtTurns->editingFinished();
     EXPECT_EQ(page->txtTurns->text(), QStringLiteral("2.5"));
@@ -586,9 +589,11 @@ TEST_F(ConfigureCommands, ASpanSetReadsBackInTheBoxesRangeAndSendTakesIt) {
 }
 
 TEST_F(ConfigureCommands, PartTurnSpanInDegreesUsesTheDrivesCounts) {
+    actuatorHolds([] {});
+    frmConfigure* page = openPageAndGet();  // the span box is this actuator's
+    boxes.messages.clear();
     OptionDefs::IsZRTActuator = true;
     OptionDefs::Settings.ZRTType = 2;  // 4228 counts a turn
-    frmConfigure* page = openPage();
     page->OptDeg->setChecked(true);
     page->txtZRTTurns->setText(QStringLiteral("90"));
     boxes.answers.push_back(MsgResult::Ok);

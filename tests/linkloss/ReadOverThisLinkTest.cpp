@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <string>
+#include <string_view>
 
 #include "app/comms/CommsLinks.h"
 #include "app/comms/LinkGate.h"
@@ -35,6 +37,8 @@ struct ReadOverThisLinkRow {
     std::function<std::pair<QAbstractButton*, QAbstractButton*>()> open;
     // What its Get reads and its Send sends.
     LinkGate::Read reads = LinkGate::Read::Settings;
+    // The answer to its question that goes on.
+    platform::MsgResult go = platform::MsgResult::Yes;
 };
 
 template <typename W, typename G, typename S>
@@ -87,28 +91,31 @@ std::pair<QAbstractButton*, QAbstractButton*> openAfterALogIn(LinkLoss& f, const
     LinkState::Clear();
     resetConfigurationState();
     f.sim.model().channel3 = sim::OptionChannel{};
+    f.sim.model().channel5 = sim::OptionChannel{};  // no part-turn drive unless the row fits it
     if (row.fit) row.fit(f.sim.model());
     return row.open();
 }
 
 // A Send clicked now is refused with the one message, before any question, and sends nothing.
-void expectRefused(LinkLoss& f, QAbstractButton* send, LinkGate::Read reads) {
+void expectRefused(LinkLoss& f, QAbstractButton* send, LinkGate::Read reads,
+                   platform::MsgResult go = platform::MsgResult::Yes) {
     f.boxes.messages.clear();
-    f.boxes.answers.assign(4, platform::MsgResult::Yes);
+    f.boxes.answers.assign(4, go);
     const int writesBefore = f.link.writes;
     linkLossClick(send);
     EXPECT_EQ(f.boxes.texts(), QStringList{LinkGate::ReadBeforeSendingText(reads)}) << "one message, before any question";
     EXPECT_EQ(f.link.writes, writesBefore) << "nothing is sent";
 }
 
-// A Send clicked now goes out (its question answered Yes).
-void expectSent(LinkLoss& f, QAbstractButton* send, LinkGate::Read reads) {
+// A Send clicked now goes out (its questions answered `go`).
+void expectSent(LinkLoss& f, QAbstractButton* send, LinkGate::Read reads,
+                platform::MsgResult go = platform::MsgResult::Yes) {
     f.boxes.messages.clear();
-    f.boxes.answers.assign(4, platform::MsgResult::Yes);
+    f.boxes.answers.assign(4, go);
     const int writesBefore = f.link.writes;
     linkLossClick(send);
     EXPECT_FALSE(f.boxes.texts().contains(LinkGate::ReadBeforeSendingText(reads)));
-    EXPECT_GT(f.link.writes, writesBefore) << "the Send went out";
+    EXPECT_GT(f.link.writes, writesBefore) << "the Send went out: " << f.boxes.texts().join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST_F(LinkLoss, EverySendWaitsForAGetOverTheLinkNowUp) {
@@ -129,6 +136,117 @@ TEST_F(LinkLoss, EverySendWaitsForAGetOverTheLinkNowUp) {
         deleteTopLevelWindows();
         Pages::reset();
     }
+}
+
+// Another actuator behind a new log-in: its torques differ from those the first one had.
+void anotherActuator(LinkLoss& f, std::uint8_t closeTorque) {
+    LinkState::Clear();
+    sim::ActuatorModel& m = f.sim.model();
+    constexpr int kCloseTorqueRam = 42;
+    m.ram[kCloseTorqueRam] = closeTorque;
+    m.eeprom[std::size_t(*sim::ActuatorModel::eepromIndexOfRam(kCloseTorqueRam))] = closeTorque;
+}
+
+// A read in another window than the row's (the Control Options scan does the same read): each
+// fills the settings variables over the link now up.
+struct ReadElsewhere {
+    const char* name;
+    // Reads; `file`: a configuration file saved earlier; `configurationRow`: the row's window is
+    // the configuration page, so the read happens on the part-turn page instead.
+    std::function<void(LinkLoss&, const QString& file, bool configurationRow)> read;
+};
+
+// Every command that sends values its window shows from the settings: the Sends of the pages
+// above that send settings, and the commands that write one shown value.
+std::vector<ReadOverThisLinkRow> everyCommandThatSendsShownSettings() {
+    std::vector<ReadOverThisLinkRow> rows;
+    for (ReadOverThisLinkRow& row : everyPageThatSendsWhatItRead())
+        if (row.reads == LinkGate::Read::Settings) rows.push_back(std::move(row));
+    ReadOverThisLinkRow setSpan =
+        readRow<frmConfigure>("configuration Set span", &frmConfigure::cmdGetFromZR, &frmConfigure::cmdSetTurns);
+    setSpan.go = platform::MsgResult::Ok;
+    rows.push_back(setSpan);
+    rows.push_back(readRow<frmTrevolant>("analogue positioner Set Now", &frmTrevolant::cmdGetFromZR,
+                                         &frmTrevolant::cmdSetHigh, linkLossFitTrevolant));
+    return rows;
+}
+
+std::vector<ReadElsewhere> readsElsewhere() {
+    return {
+        {"another window's Get",
+         [](LinkLoss&, const QString&, bool configurationRow) {
+             if (configurationRow)
+                 linkLossClick(linkLossShown(new frmZRT)->cmdGetFromZR);
+             else
+                 linkLossClick(linkLossShown(new frmConfigure)->cmdGetFromZR);
+         }},
+        {"another window's Load of a configuration file",
+         [](LinkLoss& f, const QString& file, bool configurationRow) {
+             f.boxes.fileAnswers.push_back(file);
+             if (configurationRow)
+                 linkLossClick(linkLossShown(new frmZRT)->cmdLoad);
+             else
+                 linkLossClick(linkLossShown(new frmConfigure)->cmdLoad);
+         }},
+    };
+}
+
+// The settings a window shows are its own: filled over the first link, they stay refused after a
+// new log-in however the settings variables are refilled meanwhile by another window, until the
+// window reads again itself.
+TEST_F(LinkLoss, AReadInAnotherWindowDoesNotVouchForTheValuesShown) {
+    link.dieAfter = 1 << 30;  // the link stays whole
+    sim.model().fillDemoConfiguration();  // a span and a position the limits boxes take
+    const QString saved = session.env.filePath(QStringLiteral("other.ucf"));
+    std::uint8_t closeTorque = 50;
+    for (const ReadOverThisLinkRow& row : everyCommandThatSendsShownSettings()) {
+        const bool configurationRow = std::string_view(row.name).starts_with("configuration");
+        for (const ReadElsewhere& elsewhere : readsElsewhere()) {
+            SCOPED_TRACE(std::string(row.name) + ", " + elsewhere.name);
+            auto [get, send] = openAfterALogIn(*this, row);
+            linkLossClick(get);
+            ASSERT_TRUE(LinkGate::ReadOverThisLink(LinkGate::Read::Settings)) << "the Get read over this link";
+            auto* eeprom = linkLossShown(new frmSoftware);
+            boxes.fileAnswers.push_back(saved);
+            linkLossClick(eeprom->cmdSave);  // a configuration file for the read elsewhere
+
+            anotherActuator(*this, closeTorque += 5);
+            boxes.messages.clear();
+            elsewhere.read(*this, saved, configurationRow);
+            ASSERT_TRUE(LinkGate::ReadOverThisLink(LinkGate::Read::Settings))
+                << "read elsewhere: " << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+            expectRefused(*this, send, row.reads, row.go);
+
+            // The window's own read: its Send goes ahead.
+            linkLossClick(get);
+            expectSent(*this, send, row.reads, row.go);
+            deleteTopLevelWindows();
+            Pages::reset();
+        }
+    }
+}
+
+// A Get whose value a control cannot show leaves that control as it was (and says so). What it
+// showed before was an earlier link's value on a page filled then: that page stays refused until a
+// Get shows everything; a page that showed its defaults sends what it shows.
+TEST_F(LinkLoss, AGetThatLeavesAValueOutKeepsAnEarlierLinksValueRefused) {
+    link.dieAfter = 1 << 30;
+    sim.model().fillDemoConfiguration();
+    constexpr std::uint8_t kBeyondTheMinimumBar = 101;  // the closing minimum bar ends at 100
+    auto* page = linkLossShown(new frmTorqueProfile);
+    linkLossClick(page->cmdGetFromZR);
+
+    anotherActuator(*this, kBeyondTheMinimumBar);
+    linkLossClick(page->cmdGetFromZR);
+    expectRefused(*this, page->cmdSendToZR, LinkGate::Read::Settings);
+
+    auto* fresh = linkLossShown(new frmTorqueProfile);
+    linkLossClick(fresh->cmdGetFromZR);
+    expectSent(*this, fresh->cmdSendToZR, LinkGate::Read::Settings);
+
+    sim.model().ram[42] = sim.model().eeprom[std::size_t(*sim::ActuatorModel::eepromIndexOfRam(42))] = 60;
+    linkLossClick(page->cmdGetFromZR);  // everything shown: this link's
+    expectSent(*this, page->cmdSendToZR, LinkGate::Read::Settings);
 }
 
 // The EEPROM page reads the raw image alone: its Get data, or a .ucf file it loads, fills nothing
@@ -209,6 +327,13 @@ TEST_F(LinkLoss, AnImageHoldingValuesFromAnEarlierLinkIsNotSent) {
     } cases[] = {
         {"configuration Save of settings from before the log-in",
          [saved](LinkLoss& f, frmConfigure& configuration) {
+             f.boxes.fileAnswers.push_back(saved);
+             linkLossClick(configuration.cmdSave);
+         },
+         [](frmConfigure& configuration, frmSoftware&) { linkLossClick(configuration.cmdGetFromZR); }},
+        {"configuration Save of settings from before the log-in, after another window read the settings",
+         [saved](LinkLoss& f, frmConfigure& configuration) {
+             linkLossClick(linkLossShown(new frmTorqueProfile)->cmdGetFromZR);
              f.boxes.fileAnswers.push_back(saved);
              linkLossClick(configuration.cmdSave);
          },

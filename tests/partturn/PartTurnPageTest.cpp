@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "app/comms/LinkGate.h"
 #include "app/pages/configuration/PartTurnSettings.h"
 #include "app/pages/configuration/frmZRT.h"
 #include "tests/partturn/PartTurnBench.h"
@@ -107,10 +108,14 @@ TEST_F(PartTurnPage, NothingIsSentWithoutATypeOrWithAWizardValueOutOfRange) {
     GetAndSaveSettings::SettingsLoaded = false;
     frmZRT* page = openPage();
     ASSERT_EQ(page->cbType->currentIndex(), -1) << "nothing fetched or loaded: no type";
+    boxes.messages.clear();
     send(page);
-    EXPECT_EQ(page->lblAlert->text(), QStringLiteral("Validation Error"));
+    // The page shows no settings of the actuator: the gate asks for a read before any question.
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0].text, LinkGate::ReadBeforeSendingText(LinkGate::Read::Settings));
     EXPECT_TRUE(requestsOf("53").isEmpty());
     EXPECT_TRUE(page->cmdSendToZR->isEnabled());
+    boxes.answers.clear();  // the question was never asked
 
     UserDefs::CurrentUserType = QString::fromLatin1(UserDefs::kWizardType);
     page = openPageAndGet();

@@ -57,6 +57,12 @@ protected:
         page->show();
         return page;
     }
+    // The page with the actuator's profile read over the link: what it shows may be sent.
+    frmTorqueProfile* openPageAndGet() {
+        frmTorqueProfile* page = openPage();
+        click(page->cmdGetFromZR);
+        return page;
+    }
     static void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 
     TempEnvironment env;

@@ -116,7 +116,7 @@ TEST_F(TorqueProfilePage, ShowProfileSkipsAValueOutsideItsBar) {
 }
 
 TEST_F(TorqueProfilePage, SendWritesTheProfileInOrderBetweenUnprotectAndProtect) {
-    frmTorqueProfile* page = openPage();
+    frmTorqueProfile* page = openPageAndGet();
     Profile p;
     p.open.v = {-5, 7, 127, 35, 3};
     p.close.v = {-128, -1, 20, 60, 97};
@@ -154,7 +154,7 @@ TEST_F(TorqueProfilePage, SendWritesTheProfileInOrderBetweenUnprotectAndProtect)
 // A write that never gets through: the others are still tried, the alert says so, and the
 // memory is protected again.
 TEST_F(TorqueProfilePage, FailedWriteStillEndsWithProtect) {
-    frmTorqueProfile* page = openPage();
+    frmTorqueProfile* page = openPageAndGet();
     link.lose = [](const QByteArray& frame) { return RequestBody(frame).startsWith(QLatin1String("B0 0B")); };
     link.takeRequests();
     click(page->cmdSendToZR);
@@ -172,7 +172,7 @@ TEST_F(TorqueProfilePage, FailedWriteStillEndsWithProtect) {
 // An unprotect request that goes unanswered: nothing is written, the memory is asked to be
 // protected all the same, and the alert says the send failed.
 TEST_F(TorqueProfilePage, AnUnansweredUnprotectWritesNothing) {
-    frmTorqueProfile* page = openPage();
+    frmTorqueProfile* page = openPageAndGet();
     setValues(*page, sampleProfile());
     const sim::TorqueProfileBytes before = sim::ProfileInRam(sim.model());
     link.lose = [](const QByteArray& frame) { return RequestBody(frame).startsWith(QLatin1String("10 ")); };
@@ -204,6 +204,7 @@ TEST_F(TorqueProfilePage, WhoMayEdit) {
         for (QPushButton* b : {page->cmdGetFromZR, page->cmdLoad, page->cmdSaveProfile, page->cmdSaveReferenceFile, page->cmdSave,
                                page->cmdPrintScreen})
             EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+        click(page->cmdGetFromZR);  // a profile read over the link, which an editor may send
         link.takeRequests();
         page->cmdSendToZR_Click();  // even called directly, nothing goes out for a viewer
         EXPECT_EQ(link.takeRequests().isEmpty(), !c.edit);

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <set>
 
+#include "app/comms/LinkGate.h"
 #include "app/common/CommDef.h"
 #include "app/common/NumberEntry.h"
 #include "app/comms/CommsLinks.h"
@@ -127,6 +128,9 @@ TEST(NumberBoxes, EveryWindowRefusesWhatANumberBoxRuleRefusesBeforeAnyQuestionOr
         sim::ActuatorSim actuator;
         MemoryLink link{actuator};
         NumberBox::ForgetReadsWithoutRule();
+        // The configuration a state puts in memory came over the link now up: a window filled
+        // from it shows this link's values, which its commands may send.
+        settingsReadOverThisLink();
         QWidget* window = state.open(session);
         ASSERT_TRUE(window);
         const auto keyOf = [&state, window](const QLineEdit* box) {
@@ -140,7 +144,6 @@ TEST(NumberBoxes, EveryWindowRefusesWhatANumberBoxRuleRefusesBeforeAnyQuestionOr
         CommDef::ConnectMode = 1;
         CommDef::CommsTimeout = 5;
         CommDef::CommsRetries = 1;
-        settingsReadOverThisLink();
         // The calibration window sets only values it read itself over the link now up.
         if (auto* calibration = qobject_cast<frmTorqueCal*>(window)) calibration->cmdGet->click();
 
@@ -177,6 +180,13 @@ TEST(NumberBoxes, EveryWindowRefusesWhatANumberBoxRuleRefusesBeforeAnyQuestionOr
                     emit button->clicked(false);  // as a click, even where the state disabled it
                     QApplication::processEvents();
                     ASSERT_FALSE(session.boxes.messages.empty());
+                    if (session.boxes.messages[0].text == LinkGate::ReadBeforeSendingText(LinkGate::Read::Settings)) {
+                        // A state whose window shows its defaults, no settings read over the link:
+                        // its Send is refused before it reads a box (the states that hold
+                        // settings read the box).
+                        EXPECT_TRUE(actuator.requestLog().isEmpty());
+                        continue;
+                    }
                     EXPECT_EQ(session.boxes.messages[0].text, NumberEntry::RefusalText(held, *rule));
                     EXPECT_TRUE(actuator.requestLog().isEmpty());
                     EXPECT_EQ(box->text(), held) << "the box keeps the text to be corrected";

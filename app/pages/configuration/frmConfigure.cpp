@@ -628,7 +628,7 @@ void frmConfigure::Form_Load() {
         SetControlsEnabled(true);
         cmdDefaults->setEnabled(true);
         ApplyLanguageCaptions();
-        ShowSettings(false);
+        showSettingsFrom(false, LinkGate::OriginOf(LinkGate::Read::Settings));
         SessionState::SuppressChangeNotice = false;
         ApplyTabRule(false);
     } else {
@@ -657,13 +657,25 @@ void setBar(QScrollBar* bar, int v) {
 
 }  // namespace
 
-void frmConfigure::ShowSettings(bool defaultsView) {
+bool frmConfigure::ShowSettings(bool defaultsView) {
     try {
         showSettingsSteps(defaultsView);
+        return true;
     } catch (const ConfigureShow::ShowError&) {
         platform::Beep();
         lblAlert->setText(QString::fromLatin1(ConfigureShow::kShowFailedText));
+        return false;
     }
+}
+
+void frmConfigure::showSettingsFrom(bool defaultsView, LinkGate::Origin origin) {
+    if (ShowSettings(defaultsView))
+        shown_.FilledWith(origin);
+    else
+        shown_.FilledPartly(origin);
+    // The span boxes show the travel read with the settings.
+    turnsShown_ = shown_;
+    zrtTurnsShown_ = shown_;
 }
 
 void frmConfigure::showSettingsSteps(bool defaultsView) {

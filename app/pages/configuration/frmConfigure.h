@@ -7,6 +7,7 @@
 #include "app/pages/configuration/ConfigureCollect.h"
 #include "app/pages/configuration/ConfigurePageRules.h"
 #include "app/pages/configuration/NameplateParse.h"
+#include "app/pages/ShownOrigin.h"
 #include "app/session/PageForm.h"
 
 class QCheckBox;
@@ -47,8 +48,8 @@ public:
     void ApplyTabRule(bool makeCurrent);
     // Puts the settings onto the controls: the settings variables, or with defaultsView the
     // user-default copy in the configuration image. A value a control refuses ends the display
-    // there with a beep and a note in lblAlert.
-    void ShowSettings(bool defaultsView);
+    // there with a beep and a note in lblAlert: false.
+    bool ShowSettings(bool defaultsView);
     // Reads the controls back into the settings variables and keeps the page's values in the
     // settings store. A value that does not fit its variable is reported ("Error 6 in
     // ReadLocalControls - Config") and changes nothing: callers save or send only on Collected.
@@ -385,6 +386,14 @@ private:
     // Clears the plate, then shows the nameplate and notes texts the stored texts give.
     void showStoredNameplate(Nameplate::Source source);
     Nameplate::NameplateView plate_;  // what the plate and notes box show
+    // Which link the settings on the controls came over: Send takes nothing else.
+    ShownOrigin shown_;
+    // The span boxes' own: filled with the settings and by their reads; each span Set writes its
+    // box only when it is this link's.
+    ShownOrigin turnsShown_;
+    ShownOrigin zrtTurnsShown_;
+    // ShowSettings, and the stamp of what it showed: `origin` when the fill went through.
+    void showSettingsFrom(bool defaultsView, LinkGate::Origin origin);
     bool startFill();
     void endFill();
     bool fetchConfiguration();

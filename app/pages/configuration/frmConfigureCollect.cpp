@@ -99,6 +99,9 @@ ConfigureCollect::Outcome frmConfigure::ReadLocalControls() {
     }
     if (result.outcome == ConfigureCollect::Outcome::Collected) {
         ConfigureCollect::commit(values);
+        // The settings variables now hold what the page showed, and count as read over this link
+        // only while that did too (Save packs them, other windows refill from them).
+        shown_.CopiedIntoSettings();
         ZRTTurnsValue = values.ZRTTurnsValue;
         ConfigPageStore::saveControlSettings();
     }

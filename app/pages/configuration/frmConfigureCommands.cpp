@@ -127,7 +127,9 @@ void frmConfigure::GetSettingsFromActuator(bool fetch) {
     if (fetch && !fetchConfiguration()) return;
     FillTriggerLists();
     lblAlert->setText(text(183));
-    ShowSettings(false);
+    // The page's own read stamps what it shows; showing the settings again (leaving the defaults
+    // view) shows the settings variables as they now are, another window's read included.
+    showSettingsFrom(false, fetch ? LinkGate::Origin::ThisLink() : LinkGate::OriginOf(LinkGate::Read::Settings));
     lblAlert->setText(text(188));
     if (fetch) {
         if (OptionDefs::IsZRTActuator) {
@@ -193,7 +195,7 @@ void frmConfigure::cmdDefaults_Click() {
         if (!startFill()) return;
         SessionState::SuppressChangeNotice = true;
         lblAlert->setText(QStringLiteral("Loading Default settings from ZR..."));
-        ShowSettings(true);
+        showSettingsFrom(true, LinkGate::OriginOf(LinkGate::Read::EepromImage));
         lblAlert->setText(QStringLiteral("Default ZR settings displayed"));
         CommDef::CommsBusy = false;
         endFill();
@@ -261,7 +263,7 @@ void frmConfigure::cmdLoad_Click() {
     // and a Cancel there would untick a loaded setting.
     SessionState::SuppressChangeNotice = true;
     FillTriggerLists();
-    ShowSettings(false);
+    showSettingsFrom(false, LinkGate::Origin::ThisLink());  // a file the user chose during this link
     ClearNameplate();
     showLoadedNameplate();
 
@@ -322,10 +324,10 @@ bool frmConfigure::SaveSettingsFile() {
 // --- Send Settings ---
 
 void frmConfigure::cmdSendToZR_Click() {
-    // A configuration shown since before the log-in came from whatever actuator was connected then
-    // (the part of the image the page does not show included): the gate sends nothing until the
-    // actuator now connected has been read.
-    if (!LinkGate::PassToSend(LinkGate::Read::Settings)) return;
+    // Settings shown since before the log-in came from whatever actuator was connected then: the
+    // gate sends nothing until this page has been filled over the link now up (its Get or Load),
+    // whatever another window has read meanwhile.
+    if (!shown_.PassToSend()) return;
     if (!EntriesAccepted(true)) return;
     OptionCardSettings& zrt = OptionDefs::Settings;
     if (OptionDefs::IsZRTActuator) {

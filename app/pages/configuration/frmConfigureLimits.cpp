@@ -80,8 +80,10 @@ void frmConfigure::ReadPositionQuiet() {
 }
 
 void frmConfigure::ReadTurnsQuiet() {
-    if (const auto count = readCount(L::kOpenLimitAddress, kSpanError))
+    if (const auto count = readCount(L::kOpenLimitAddress, kSpanError)) {
         txtTurns->setText(ConfigureShow::threeDecimals(L::turnsOfCount(*count, L::kMultiTurnCountsPerTurn)));
+        turnsShown_.FilledOverThisLink();
+    }
 }
 
 void frmConfigure::ReadZRTPositionQuiet() {
@@ -119,6 +121,7 @@ void frmConfigure::ReadZRTTurnsQuiet() {
     } else {
         txtZRTTurns->setText(ConfigureShow::threeDecimals(ZRTTurnsValue));
     }
+    zrtTurnsShown_.FilledOverThisLink();
 }
 
 void frmConfigure::cmdGetCurrentPosition_Click() {
@@ -158,6 +161,8 @@ void frmConfigure::cmdGetZRTTurns_Click() {
 
 // --- Writing the position and the span ---
 
+// The position Set writes the number the user puts in its box as the actuator's present position
+// (the question quotes it); the page never fills that box with the settings.
 void frmConfigure::cmdSetCurrentPosition_Click() {
     if (!LinkGate::Pass()) return;
     const QString entry = txtCurrentPosition->text();
@@ -185,8 +190,10 @@ void frmConfigure::txtTurns_LostFocus() {
     if (!span->shown.isEmpty()) txtTurns->setText(span->shown);
 }
 
+// A span Set writes the span in its box, which the settings fill: one shown since an earlier link
+// (another actuator's), or edited from one, is refused until the box is this link's.
 void frmConfigure::cmdSetTurns_Click() {
-    if (!LinkGate::Pass()) return;
+    if (!turnsShown_.PassToSend()) return;
     const std::optional<double> turns = NumberBox::Read(txtTurns, L::spanRule());
     if (!turns) return;
     SetControlsEnabled(false);
@@ -202,7 +209,7 @@ void frmConfigure::cmdSetTurns_Click() {
 
 // The part-turn position (span false) or span (span true) from its box, in turns or degrees.
 void frmConfigure::setPartTurnCount(bool span) {
-    if (!LinkGate::Pass()) return;
+    if (span ? !zrtTurnsShown_.PassToSend() : !LinkGate::Pass()) return;
     QLineEdit* box = span ? txtZRTTurns : txtZRTCurrentPosition;
     const QString entry = box->text();
     const bool degrees = OptDeg->isChecked();

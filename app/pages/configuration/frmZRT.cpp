@@ -221,7 +221,7 @@ void frmZRT::Form_Load() {
     setMonitorControlsEnabled(false);
     SetVis();
     if (GetAndSaveSettings::SettingsLoaded) {
-        ShowSettings();
+        if (ShowSettings()) shown_.FilledFromSettings();
         SetBusy(true);
     }
 }
@@ -243,8 +243,8 @@ void frmZRT::showSpeedLabels() {
     lblZRTSlwSpeed->setText(QString::number(hsbZRTSlwSpeed->value()) + QLatin1Char('%'));
 }
 
-void frmZRT::ShowSettings() {
-    if (SessionState::ConfigFilePath.isEmpty() && CommDef::ConnectMode == 0) return;
+bool frmZRT::ShowSettings() {
+    if (SessionState::ConfigFilePath.isEmpty() && CommDef::ConnectMode == 0) return false;
     const OptionCardSettings& s = OptionDefs::Settings;
     cbType->setCurrentIndex(s.ZRTType < PartTurnSettings::kTypeCount ? s.ZRTType : -1);
     if (s.ZRTSpeed >= 25) hsbZRTSpeed->setValue(s.ZRTSpeed);
@@ -255,6 +255,7 @@ void frmZRT::ShowSettings() {
     txtPICont->setText(QString::number(s.ZRTPiGain));
     txtPIIntTime->setText(QString::number(s.ZRTPiIntegralTime));
     txtSoftware->setText(s.ZRTBoardVersion);
+    return true;
 }
 
 void frmZRT::SetVis() {
@@ -316,12 +317,14 @@ void frmZRT::cmdGetFromZR_Click() {
         lblAlert->setText(zrtTr8("Comms Error!"));
         return;
     }
-    ShowSettings();
+    if (ShowSettings()) shown_.FilledOverThisLink();
     lblAlert->setText(zrtTr8("ZR Data Retrieved Successfully"));
 }
 
 void frmZRT::cmdSendToZR_Click() {
-    if (!LinkGate::PassToSend(LinkGate::Read::Settings)) return;
+    // Only settings this page showed from the link now up (its Get or Load, or the settings
+    // variables it opened with) are sent: a read in another window does not vouch for them.
+    if (!shown_.PassToSend()) return;
     // The Wizard's ramp and controller boxes: one byte each, refused before the question.
     if (isWizard() && !NumberBox::AllAccepted(this, cmdSendToZR)) return;
     const QString question = zrtTr8(
@@ -362,7 +365,7 @@ void frmZRT::cmdLoad_Click() {
     ConfigControlSettings::UnpackEEPROMImage();
     GetAndSaveSettings::SettingsLoaded = true;
     GlobalsAndDefs::MainSoftwareType = ConfigControlSettings::SettingsVersion;
-    ShowSettings();
+    if (ShowSettings()) shown_.FilledOverThisLink();  // a file the user chose during this link
     ConfigPageStore::saveConfigFilePath(path);
     lblAlert->setText(QFileInfo(path).fileName() + QLatin1Char(' ') + zrtText(195));
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 
+#include "app/pages/ShownOrigin.h"
 #include "app/session/PageForm.h"
 
 class QCheckBox;
@@ -21,8 +22,8 @@ class frmZRT : public PageForm {
 public:
     explicit frmZRT(QWidget* parent = nullptr);
 
-    // Fills the controls from the part-turn settings (not when off-line with no file).
-    void ShowSettings();
+    // Fills the controls from the part-turn settings (not when off-line with no file: false).
+    bool ShowSettings();
     // Reads the controls into the part-turn settings; false when they may not be sent.
     bool ValidateSettings();
     // Enables (true) or locks (false) the settings, file and menu controls.
@@ -97,4 +98,7 @@ private:
     void setMonitorControlsEnabled(bool enabled);
     void setRunStop(const QString& caption, const QColor& colour);
     void showSpeedLabels();
+
+    // Which link the settings on the controls came over: Send takes nothing else.
+    ShownOrigin shown_;
 };

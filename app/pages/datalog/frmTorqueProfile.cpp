@@ -95,7 +95,7 @@ frmTorqueProfile::frmTorqueProfile(QWidget* parent)
     update_chart_open();
     UpdateChartClose();
     ShowModeBars();
-    if (GetAndSaveSettings::SettingsLoaded) ShowProfile();
+    if (GetAndSaveSettings::SettingsLoaded) filled(ShowProfile(), LinkGate::OriginOf(LinkGate::Read::Settings));
     HideMainMenu();
 }
 
@@ -228,35 +228,51 @@ Profile frmTorqueProfile::CurrentProfile() const {
     return p;
 }
 
-void frmTorqueProfile::setValue(QScrollBar* bar, int value) {
+bool frmTorqueProfile::setValue(QScrollBar* bar, int value) {
     // The bar would quietly hold an outside value at its end: such a value is left out instead.
-    if (value >= bar->minimum() && value <= bar->maximum()) bar->setValue(value);
+    if (value < bar->minimum() || value > bar->maximum()) return false;
+    bar->setValue(value);
+    return true;
 }
 
-void frmTorqueProfile::ShowProfileValues(const Profile& p) {
+void frmTorqueProfile::filled(bool whole, LinkGate::Origin origin) {
+    if (whole)
+        shown_.FilledWith(origin);
+    else
+        shown_.FilledPartly(origin);  // the bar left out still shows what it showed before
+}
+
+bool frmTorqueProfile::ShowProfileValues(const Profile& p) {
+    bool whole = true;
     for (int i = 0; i < kValues; ++i) {
-        setValue(hsbOpen[std::size_t(i)], p.open[i]);
-        setValue(hsbClose[std::size_t(i)], p.close[i]);
+        whole = setValue(hsbOpen[std::size_t(i)], p.open[i]) && whole;
+        whole = setValue(hsbClose[std::size_t(i)], p.close[i]) && whole;
     }
     ModeBits = p.modeBits;
     chkOpen->setChecked(p.modeBits & kOpenOn);
     chkClose->setChecked(p.modeBits & kCloseOn);
+    return whole;
 }
 
-void frmTorqueProfile::ShowProfile() {
+bool frmTorqueProfile::ShowProfile() {
     namespace S = GetAndSaveSettings;
-    setValue(hsbOpen[Quadratic], SignedByte(std::uint8_t(S::ProfileOpenQuadratic)));
-    setValue(hsbOpen[Linear], SignedByte(std::uint8_t(S::ProfileOpenLinear)));
-    setValue(hsbOpen[Constant], SignedByte(std::uint8_t(S::ProfileOpenConstant)));
-    setValue(hsbOpen[Stall], S::ProfileOpenStall);
-    setValue(hsbClose[Quadratic], SignedByte(std::uint8_t(S::ProfileCloseQuadratic)));
-    setValue(hsbClose[Linear], SignedByte(std::uint8_t(S::ProfileCloseLinear)));
-    setValue(hsbClose[Constant], SignedByte(std::uint8_t(S::ProfileCloseConstant)));
-    setValue(hsbClose[Stall], S::ProfileCloseStall);
-    setValue(hsbClose[Minimum], S::ProfileCloseMinimum & 127);
-    setValue(hsbOpen[Minimum], S::ProfileOpenMinimum & 127);
+    const std::pair<QScrollBar*, int> values[] = {
+        {hsbOpen[Quadratic], SignedByte(std::uint8_t(S::ProfileOpenQuadratic))},
+        {hsbOpen[Linear], SignedByte(std::uint8_t(S::ProfileOpenLinear))},
+        {hsbOpen[Constant], SignedByte(std::uint8_t(S::ProfileOpenConstant))},
+        {hsbOpen[Stall], S::ProfileOpenStall},
+        {hsbClose[Quadratic], SignedByte(std::uint8_t(S::ProfileCloseQuadratic))},
+        {hsbClose[Linear], SignedByte(std::uint8_t(S::ProfileCloseLinear))},
+        {hsbClose[Constant], SignedByte(std::uint8_t(S::ProfileCloseConstant))},
+        {hsbClose[Stall], S::ProfileCloseStall},
+        {hsbClose[Minimum], S::ProfileCloseMinimum & 127},
+        {hsbOpen[Minimum], S::ProfileOpenMinimum & 127},
+    };
+    bool whole = true;
+    for (const auto& [bar, value] : values) whole = setValue(bar, value) && whole;
     chkClose->setChecked(S::ProfileCloseMinimum & 128);
     chkOpen->setChecked(S::ProfileOpenMinimum & 128);
+    return whole;
 }
 
 // --- Charts ---
@@ -383,7 +399,7 @@ void frmTorqueProfile::cmdGetFromZR_Click() {
     CommDef::CommsBusy = false;
     SetProfileAccess(true);
     if (r == ConfigFetchResult::Success) {
-        ShowProfile();
+        filled(ShowProfile(), LinkGate::Origin::ThisLink());
     } else if (r == ConfigFetchResult::OptionNotAnswered) {
         lblAlert->setText(text(181));
     } else {
@@ -393,7 +409,10 @@ void frmTorqueProfile::cmdGetFromZR_Click() {
 }
 
 void frmTorqueProfile::cmdSendToZR_Click() {
-    if (busy_ || !mayEdit() || !LinkGate::PassToSend(LinkGate::Read::Settings)) return;
+    // Only a profile this page showed from the link now up (its Get, a profile file loaded here, or
+    // the settings variables it opened with) is sent: a read in another window does not vouch
+    // for it.
+    if (busy_ || !mayEdit() || !shown_.PassToSend()) return;
     const ActuatorBytes bytes = EncodeForActuator(CurrentProfile());
     const auto& c = bytes.coefficients;  // RAM 6-13
     SetProfileAccess(false);
@@ -483,7 +502,7 @@ void frmTorqueProfile::cmdLoad_Click() {
         lblAlert->setText(QStringLiteral("Torque Profile File Not Loaded"));
         return;
     }
-    ShowProfileValues(read.profile);
+    filled(ShowProfileValues(read.profile), LinkGate::Origin::ThisLink());  // a file the user chose during this link
     lblAlert->setText(QStringLiteral("Torque Profile Date File Loaded"));
 }
 

@@ -5,6 +5,7 @@
 #include "app/pages/datalog/PageWidgets.h"
 #include "app/session/PageChrome.h"
 #include "app/pages/datalog/TorqueProfile.h"
+#include "app/pages/ShownOrigin.h"
 #include "app/session/PageForm.h"
 
 class QCheckBox;
@@ -40,11 +41,12 @@ public:
     bool HoldCharts = false;
 
     // The profile as the controls hold it, and putting one on them (each change runs its handler).
+    // False when a value was left out (outside its scroll bar's range).
     TorqueProfile::Profile CurrentProfile() const;
-    void ShowProfileValues(const TorqueProfile::Profile& profile);
+    bool ShowProfileValues(const TorqueProfile::Profile& profile);
     // The settings variables onto the page, each value on its own: one outside its scroll bar's
-    // range is left out.
-    void ShowProfile();
+    // range is left out (false).
+    bool ShowProfile();
     void UpdateChartClose();
     void update_chart_open();
     void ShowModeBars();
@@ -116,8 +118,12 @@ private:
     void setReadoutStrip(const QColor& colour);
     ColumnChart::Looks looksOf(bool opening) const;
     void drawDirection(bool opening);
-    void setValue(QScrollBar* bar, int value);
+    bool setValue(QScrollBar* bar, int value);
+    // The stamp of a fill that showed `origin`'s values: partly, when one was left out.
+    void filled(bool whole, LinkGate::Origin origin);
 
     bool busy_ = false;
+    // Which link the profile on the scroll bars came over: Send takes nothing else.
+    ShownOrigin shown_;
     PageChrome::Chrome chrome_;
 };

@@ -214,13 +214,25 @@ void OptionPageBase::Form_Load() {
             list->setCurrentIndex(OptionPageRules::kAuxDefaultIndex);
         }
     }
-    ShowStartValues();
+    fillStamped([this] { return ShowStartValues(); });
     AuxFilling = false;
     ListFilling = false;
     // The settings in memory shown once more: still the load, so still no settings-changed notice
     // (nothing has been touched yet) and no warning meant for a change the user makes.
-    if (GetAndSaveSettings::SettingsLoaded && card_.refillAfterLoad) ShowCardSettings();
+    if (GetAndSaveSettings::SettingsLoaded && card_.refillAfterLoad) fillStamped([this] {
+        ShowCardSettings();
+        return LinkGate::OriginOf(LinkGate::Read::Settings);
+    });
     Loading = false;
+}
+
+void OptionPageBase::fillStamped(const std::function<LinkGate::Origin()>& fill) {
+    fillLeftOut_ = false;
+    const LinkGate::Origin origin = fill();
+    if (fillLeftOut_)
+        Shown.FilledPartly(origin);
+    else
+        Shown.FilledWith(origin);
 }
 
 // --- Alert line and aux-input editor ---
@@ -282,7 +294,10 @@ void OptionPageBase::cmdGetFromZR_Click() {
     SetControlsEnabled(false);
     const std::int16_t result = FetchActuatorConfig();
     const bool fitted = OptionPageRules::CardFitted(card_.cardBit, OptionDefs::OptionSlot3Types, OptionDefs::OptionSlot5Types);
-    if (result == ConfigFetchResult::Success && fitted) ShowFetchedSettings();
+    if (result == ConfigFetchResult::Success && fitted) fillStamped([this] {
+        ShowFetchedSettings();
+        return LinkGate::Origin::ThisLink();
+    });
     SetControlsEnabled(true);
     lblAlert->setText(result == ConfigFetchResult::Success && !fitted ? OptionPageRules::NotFittedAlert() : FetchAlert(result));
 }
@@ -345,7 +360,11 @@ void OptionPageBase::cmdLoad_Click() {
     ConfigControlSettings::UnpackEEPROMImage();
     GetAndSaveSettings::SettingsLoaded = true;
     GlobalsAndDefs::MainSoftwareType = ConfigControlSettings::SettingsVersion;
-    ShowLoadedSettings();
+    // A file the user chose during this link.
+    fillStamped([this] {
+        ShowLoadedSettings();
+        return LinkGate::Origin::ThisLink();
+    });
     ConfigPageStore::saveConfigFilePath(path);
     lblAlert->setText(LoadedAlert(title));
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "app/common/OptionDefs.h"
+#include "app/pages/ShownOrigin.h"
 #include "app/session/PageForm.h"
 
 #include <functional>
@@ -28,7 +29,9 @@ struct SliderSpec;
 // (ShowCardSettings), its lists and its Send Settings.
 //
 // The page shows and edits the card's settings variables in OptionDefs::Settings; Get Settings
-// and Load renew them (for every card) and refill this page only.
+// and Load renew them (for every card) and refill this page only. Shown keeps which link the
+// values on the page came over; a Send (or a command that writes shown values) asks the gate with
+// it, so a read in another window never lets this page's values through.
 //
 // Flags: while Loading is set the settings-changed notice stays off; while AuxFilling is set the
 // aux lists store nothing; while ListFilling is set the page's own list handlers store nothing.
@@ -137,14 +140,21 @@ protected:
     bool Loading = false;
     bool AuxFilling = false;
     bool ListFilling = false;
+    // Which link the values on the page came over.
+    ShownOrigin Shown;
+    // A fill says so when a control refused a value and kept what it showed before.
+    void NoteFillLeftOut() { fillLeftOut_ = true; }
 
     const Card& card() const { return card_; }
 
     // The page's fill: the card's settings variables onto the controls.
     virtual void ShowCardSettings() = 0;
     // What the load shows before the configuration in memory: the fill (the default), or what
-    // the page remembers of its last load.
-    virtual void ShowStartValues() { ShowCardSettings(); }
+    // the page remembers of its last load. Returns the stamp of what it showed.
+    virtual LinkGate::Origin ShowStartValues() {
+        ShowCardSettings();
+        return LinkGate::OriginOf(LinkGate::Read::Settings);
+    }
     // The page's own lists, filled and preselected at load (ListFilling is set meanwhile).
     virtual void FillPageLists() {}
     // What the page's load does before it fills its lists (user-type rules).
@@ -188,6 +198,10 @@ protected:
 private:
     std::uint8_t& auxMask();
     void lightMainMenu(bool lit);
+    // Runs a fill, which gives the stamp of the values it put on the page, and stamps what the
+    // page now shows (partly, when a control refused a value).
+    void fillStamped(const std::function<LinkGate::Origin()>& fill);
+    bool fillLeftOut_ = false;
 
     Card card_;
     bool busy_ = false;

@@ -207,8 +207,9 @@ void frmCorvasc::FillPageLists() {
 void frmCorvasc::ShowCorvascSettings() {
     auto& s = settings();
     // A value its control cannot show gives its box; the control keeps what it showed.
-    const auto checked = [](Field field, int value) {
+    const auto checked = [this](Field field, int value) {
         if (const auto error = CorvascRules::ShowError(field, value)) {
+            NoteFillLeftOut();
             box(*error);
             return false;
         }
@@ -343,7 +344,7 @@ void frmCorvasc::WarnNetworkSettings() {
 // --- Send Settings ---
 
 void frmCorvasc::cmdSendToZR_Click() {
-    if (Busy() || !LinkGate::PassToSend(LinkGate::Read::Settings)) return;
+    if (Busy() || !Shown.PassToSend()) return;
     if (!NumberBox::AllAccepted(this, cmdSendToZR)) return;
     EnableCorvascControls(false, false);
     lblAlert->setText(QStringLiteral("Sending Data To ZR..."));

@@ -244,7 +244,7 @@ void frmDevicenet::udnDeviceNetAdd_Change() { address_->UpDownChanged(); }
 
 void frmDevicenet::cmdSendToZR_Click() {
     using namespace platform;
-    if (Busy() || !LinkGate::PassToSend(LinkGate::Read::Settings)) return;
+    if (Busy() || !Shown.PassToSend()) return;
     if (!NumberBox::AllAccepted(this, cmdSendToZR)) return;
     if (!LinkGate::Confirm(QStringLiteral("This Operation will update the ZR actuator configuration with these settings. Continue?"),
                            MsgButtons::YesNo, QStringLiteral("Warning - About to modify Actuator Settings!"), MsgIcon::Critical,
@@ -273,7 +273,9 @@ void frmDevicenet::reportNoResponse() {
 void frmDevicenet::cmdSetSerNo_Click() {
     using namespace platform;
     if (Busy() || !DeviceNetRules::SerialNumberEditable(UserDefs::CurrentUserType)) return;
-    if (!LinkGate::Pass()) return;
+    // The boxes show the serial number the page was filled with: shown over this link, as for a
+    // Send, or the card would get another card's number.
+    if (!Shown.PassToSend()) return;
     if (!NumberBox::AllAccepted(this, cmdSetSerNo)) return;
     EnableDeviceNetControls(false);
     const bool allHex = std::all_of(txtSerNo.begin(), txtSerNo.end(),

@@ -250,7 +250,7 @@ void frmModbus::udnModBusAdd_Change() { address_->UpDownChanged(); }
 
 void frmModbus::cmdSendToZR_Click() {
     using namespace platform;
-    if (Busy() || !LinkGate::PassToSend(LinkGate::Read::Settings)) return;
+    if (Busy() || !Shown.PassToSend()) return;
     if (const auto refusal = ModbusRules::CheckSendAllowed(OptionDefs::ModbusInstalledType, version())) {
         MsgBox(refusal->message, MsgButtons::Ok, refusal->title, MsgIcon::Critical);
         lblAlert->setText(refusal->alert);

@@ -286,7 +286,7 @@ void frmProfibus::ShowChannelChangeWarning() { changeWarning(this, channelWarnin
 
 void frmProfibus::cmdSendToZR_Click() {
     using namespace platform;
-    if (Busy() || !LinkGate::PassToSend(LinkGate::Read::Settings)) return;
+    if (Busy() || !Shown.PassToSend()) return;
     if (!NumberBox::AllAccepted(this, cmdSendToZR)) return;
     if (!LinkGate::Confirm(ProfibusRules::SendQuestion(), MsgButtons::YesNo,
                            QStringLiteral("Warning - About to modify Actuator Settings!"), MsgIcon::Critical, 1))

@@ -181,7 +181,7 @@ void frmTrevolant::FillPageLists() {
     cboSigLoss->addItems(LossItems());
 }
 
-void frmTrevolant::ShowStartValues() {
+LinkGate::Origin frmTrevolant::ShowStartValues() {
     TrevolantSession& s = RememberedSession();
     ValidateTrevolantSession(s);
     cboSigLoss->setCurrentIndex(LossIndexForCode(s.lossCode));
@@ -199,6 +199,7 @@ void frmTrevolant::ShowStartValues() {
     hsbHighSet->setValue(s.highSetPoint);
     hsbDeadband->setValue(s.deadband);
     hsbMIT->setValue(s.motionInhibit);
+    return LinkGate::Origin();  // what the page held when it was last closed: of no link now
 }
 
 void frmTrevolant::Form_Unload() {
@@ -218,6 +219,7 @@ void frmTrevolant::Form_Unload() {
 }
 
 void frmTrevolant::refuse(const QString& alert) {
+    NoteFillLeftOut();
     fillRefusal_ = alert;
     lblAlert->setText(alert);
 }
@@ -308,7 +310,7 @@ void frmTrevolant::chkPropEnable_Click() {
 
 void frmTrevolant::cmdSendToZR_Click() {
     using namespace platform;
-    if (Busy() || !LinkGate::PassToSend(LinkGate::Read::Settings)) return;
+    if (Busy() || !Shown.PassToSend()) return;
     if (!NumberBox::AllAccepted(this, cmdSendToZR)) return;
     if (!LinkGate::Confirm(QStringLiteral("This Operation will update the ZR actuator configuration with these settings, "
                            "(except Low and High Set Point) - Continue?"),
@@ -334,7 +336,8 @@ void frmTrevolant::cmdSendToZR_Click() {
 
 void frmTrevolant::SetNow(bool high) {
     using namespace platform;
-    if (Busy() || !LinkGate::Pass()) return;
+    // The set point written is the one on the slider: shown over this link, as for a Send.
+    if (Busy() || !Shown.PassToSend()) return;
     EnableTrevolantControls(false);
     QScrollBar* bar = high ? hsbHighSet : hsbLowSet;
     const SetNowTexts texts = SetNowQuestion(high, bar->value());

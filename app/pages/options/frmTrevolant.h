@@ -84,7 +84,7 @@ public:
 
 protected:
     void ShowCardSettings() override { ShowTrevolantSettings(); }
-    void ShowStartValues() override;
+    LinkGate::Origin ShowStartValues() override;
     void FillPageLists() override;
     QList<QWidget*> BusyFrames() const override;
     QString FetchAlert(std::int16_t fetchResult) const override;

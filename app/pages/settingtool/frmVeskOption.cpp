@@ -238,9 +238,11 @@ void frmVeskOption::FillOptionLists() {
     cboStopBit->setCurrentIndex(0);
 }
 
-void frmVeskOption::ShowStartValues() {
-    if (!SessionState::ConfigFilePath.isEmpty() || GetAndSaveSettings::SettingsLoaded) DisplayOptionSettings();
+LinkGate::Origin frmVeskOption::ShowStartValues() {
+    const bool held = !SessionState::ConfigFilePath.isEmpty() || GetAndSaveSettings::SettingsLoaded;
+    if (held) DisplayOptionSettings();
     ArrangeForFieldbusType();
+    return held ? LinkGate::OriginOf(LinkGate::Read::Settings) : LinkGate::Origin();
 }
 
 void frmVeskOption::ArrangeForFieldbusType() {
@@ -354,7 +356,7 @@ bool frmVeskOption::StoreOptionControls() {
 
 void frmVeskOption::cmdSendToZR_Click() {
     using namespace platform;
-    if (Busy() || !LinkGate::PassToSend(LinkGate::Read::Settings)) return;
+    if (Busy() || !Shown.PassToSend()) return;
     if (!NumberBox::AllAccepted(this, cmdSendToZR)) return;
     if (!LinkGate::Confirm(QStringLiteral("This Operation will update the ZR actuator configuration with these settings. Continue?"),
                            MsgButtons::YesNo, QStringLiteral("Warning - About to modify Actuator Settings!"), MsgIcon::Critical,

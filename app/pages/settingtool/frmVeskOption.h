@@ -66,7 +66,7 @@ public:
 
 protected:
     void ShowCardSettings() override { DisplayOptionSettings(); }
-    void ShowStartValues() override;
+    LinkGate::Origin ShowStartValues() override;
     void FillPageLists() override;
     QList<QWidget*> BusyFrames() const override;
 
