@@ -48,7 +48,9 @@ bool HasServiceAccess(const QString& type) {
     return UserTypeAllows(type, QLatin1String(kServiceUser)) || type == QLatin1String(kWizardType);
 }
 
-bool IsWizardUser(const QString& type) { return LoggedInUser == WizardUserName() && CurrentUserType == type; }
+// The wizard is a mode entered at the log-in window, never a name: a user whose name happens to be
+// the wizard's gets no more than the user type says.
+bool IsWizardUser(const QString& type) { return WizardMode && CurrentUserType == type; }
 
 void reset() {
     LoggedInUser.clear();

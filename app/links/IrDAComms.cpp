@@ -239,7 +239,7 @@ void IrDAComms::Form_Load() {
         InitStack();
     }
     log_.setScreenBufferSize(hsbChars->value());
-    if (UserDefs::LoggedInUser == UserDefs::WizardUserName()) {
+    if (UserDefs::WizardMode) {
         chkDebug->setChecked(true);
         chkDebug->setEnabled(true);
     }

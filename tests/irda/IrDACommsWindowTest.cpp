@@ -101,7 +101,8 @@ TEST_F(IrDACommsTest, DebugSetsTheHeightAndDumpsReceivedMessages) {
     EXPECT_FALSE(w.commsLog().debug());
 }
 
-TEST_F(IrDACommsTest, WizardUserGetsDebugAtLoad) {
+TEST_F(IrDACommsTest, WizardModeGetsDebugAtLoad) {
+    UserDefs::WizardMode = true;
     UserDefs::LoggedInUser = UserDefs::WizardUserName();
     IrDAComms& w = load();
     EXPECT_TRUE(w.chkDebug->isChecked());
@@ -109,10 +110,18 @@ TEST_F(IrDACommsTest, WizardUserGetsDebugAtLoad) {
     EXPECT_EQ(w.height(), platform::Twips(6705));
 }
 
+// A user of the file whose name is the wizard's is not the wizard: no debug log at load.
+TEST_F(IrDACommsTest, TheWizardsNameAloneGetsNoDebugAtLoad) {
+    UserDefs::LoggedInUser = UserDefs::WizardUserName();
+    UserDefs::CurrentUserType = QStringLiteral("Tazmek");
+    IrDAComms& w = load();
+    EXPECT_FALSE(w.chkDebug->isChecked());
+}
+
 // Activation decides by the user type who may see the log.
 struct ActivateCase {
     const char* type;
-    bool wizardName;
+    bool wizardMode;
     bool debugBefore;
     bool debugAfter;
     bool enabledAfter;
@@ -125,9 +134,10 @@ TEST_F(IrDACommsTest, ActivationLetsOnlyServiceTypesDebug) {
         {"Wizard", true, false, true, true},          {"Wizard", false, false, false, true},
     };
     for (const ActivateCase& c : cases) {
-        SCOPED_TRACE(std::string(c.type) + (c.wizardName ? " (wizard name)" : ""));
+        SCOPED_TRACE(std::string(c.type) + (c.wizardMode ? " (wizard mode)" : ""));
         UserDefs::CurrentUserType = QString::fromUtf8(c.type);
-        UserDefs::LoggedInUser = c.wizardName ? UserDefs::WizardUserName() : QStringLiteral("someone");
+        UserDefs::WizardMode = c.wizardMode;
+        UserDefs::LoggedInUser = c.wizardMode ? UserDefs::WizardUserName() : QStringLiteral("someone");
         IrDAComms& w = load();
         w.chkDebug->setChecked(c.debugBefore);
         w.chkDebug->setEnabled(true);

@@ -268,10 +268,11 @@ TEST_F(CommsWindow, ChangesAreSavedAtOnceAndTheUpDownsSetTheirVariables) {
 
 struct ActivationCase {
     const char* type;
-    bool wizardName;
+    bool wizardMode;
     bool debugEnabled;
     bool debugTicked;
     bool hexVisible;
+    bool wizardName = false;  // logged in under the wizard's name
 };
 
 TEST_F(CommsWindow, ActivationSetsTheDebugOptionByUserType) {
@@ -281,13 +282,18 @@ TEST_F(CommsWindow, ActivationSetsTheDebugOptionByUserType) {
         {"Tazmek Service", false, true, false, false},
         {"Tazmek", false, true, false, false},
         {"Wizard", true, true, true, true},
+        // A user of the file whose name is the wizard's, outside the wizard mode.
+        {"Tazmek", false, true, false, false, true},
+        {"Wizard", false, true, false, false, true},
     };
     for (const ActivationCase& c : cases) {
         SCOPED_TRACE(c.type);
         Comms w;
         platform::SaveSetting("Comms", "Debug", "0");
         UserDefs::CurrentUserType = QString::fromLatin1(c.type);
-        UserDefs::LoggedInUser = c.wizardName ? UserDefs::WizardUserName() : QStringLiteral("someone");
+        // Only the wizard mode entered at the log-in window counts, never the name alone.
+        UserDefs::WizardMode = c.wizardMode;
+        UserDefs::LoggedInUser = c.wizardMode || c.wizardName ? UserDefs::WizardUserName() : QStringLiteral("someone");
         w.chkDebug->setEnabled(true);
         w.Form_Activate();
         EXPECT_EQ(w.chkDebug->isEnabled(), c.debugEnabled);
@@ -397,6 +403,7 @@ TEST_F(CommsWindow, DebugDumpsReceivedMessages) {
 }
 
 TEST_F(CommsWindow, HexStringGoesOutAsItStands) {
+    UserDefs::WizardMode = true;
     UserDefs::LoggedInUser = UserDefs::WizardUserName();
     UserDefs::CurrentUserType = QStringLiteral("Wizard");
     Comms* w = window();

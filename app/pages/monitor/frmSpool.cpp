@@ -130,7 +130,7 @@ frmSpool::frmSpool(QWidget* parent) : PageForm(PageOpenFlags::SpoolPageOpen, QSt
     JumpDat::SetJumpConditionNames();
     LoadSpoolSettings();
     SetSpoolMode();
-    txtTextDebug->setVisible(UserDefs::LoggedInUser == UserDefs::WizardUserName());
+    txtTextDebug->setVisible(UserDefs::WizardMode);
     ShowJumpCondition();
     HideMainMenu();
 }
