@@ -131,6 +131,23 @@ TEST_F(MonitorPage, LiveRunIsShownSavedAndPlayedBack) {
     EXPECT_FALSE(page->reader().IsOpen());
 }
 
+// The debug box is the wizard mode's, entered at the log-in window: a user of the file who bears
+// the wizard's name does not see it.
+TEST_F(MonitorPage, TheDebugBoxFollowsTheWizardModeNotAName) {
+    const struct {
+        const char* name;
+        bool wizardMode;
+        bool shown;
+    } cases[] = {{"wizard mode", true, true}, {"the wizard's name alone", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserDefs::WizardMode = c.wizardMode;
+        UserDefs::LoggedInUser = UserDefs::WizardUserName();
+        auto page = openPage();
+        EXPECT_EQ(page->txtTextDebug->isVisible(), c.shown);
+    }
+}
+
 TEST_F(MonitorPage, StartRefusalsSendNoSpoolRequest) {
     auto page = openPage();
     page->chkSaveToFile->click();
