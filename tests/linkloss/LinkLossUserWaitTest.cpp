@@ -27,101 +27,73 @@
 
 namespace {
 
+// The data logger's Get Data From ZR and the event monitor's Get Datalog, clicked once `arrange`
+// has set how the user's wait goes (the answers, the dialog's file, the loss).
+LinkLossRow dataloggerGetRow(const char* name, std::function<void(LinkLoss&)> arrange) {
+    return {name, 1000, [arrange](LinkLoss& f) {
+                auto* page = linkLossShown(new frmDatalog);
+                arrange(f);
+                linkLossClick(page->cmdGet);
+                return page->cmdGet->isEnabled() && page->cmdFileSave->isEnabled();
+            }};
+}
+
+LinkLossRow eventMonitorGetRow(const char* name, std::function<void(LinkLoss&)> arrange) {
+    return {name, 1000, [arrange](LinkLoss& f) {
+                auto* page = linkLossShown(new frmSpool);
+                page->OptMode[frmSpool::GetDatalogMode]->click();
+                arrange(f);
+                linkLossClick(page->cmdGet);
+                return page->cmdGet->isEnabled() && page->cmdFile->isEnabled();
+            }};
+}
+
+// The link goes while the command's file dialog is up; the dialog then gives `file` (empty: Cancel).
+std::function<void(LinkLoss&)> loseWhileTheDialogIsUp(QString (LinkLoss::*file)() const) {
+    return [file](LinkLoss& f) {
+        f.boxes.answers.assign(4, platform::MsgResult::Yes);
+        f.loseWhileFileDialogIsUp(file ? (f.*file)() : QString());
+    };
+}
+
 TEST_F(LinkLoss, TheLinkLostWhileAFileDialogIsUpGivesTheNoticeAlone) {
     runRows({
-        {"data logger Get Data From ZR with no file chosen", 1000,
-         [](LinkLoss& f) {
-             auto* page = linkLossShown(new frmDatalog);
-             f.boxes.answers.assign(4, platform::MsgResult::Yes);
-             f.loseWhileFileDialogIsUp(f.earlierFile());
-             linkLossClick(page->cmdGet);
-             return page->cmdGet->isEnabled() && page->cmdFileSave->isEnabled();
-         }},
-        {"event monitor Get Datalog with no file chosen", 1000,
-         [](LinkLoss& f) {
-             auto* page = linkLossShown(new frmSpool);
-             page->OptMode[frmSpool::GetDatalogMode]->click();
-             f.boxes.answers.assign(4, platform::MsgResult::Yes);
-             f.loseWhileFileDialogIsUp(f.earlierFile());
-             linkLossClick(page->cmdGet);
-             return page->cmdGet->isEnabled() && page->cmdFile->isEnabled();
-         }},
+        dataloggerGetRow("data logger Get Data From ZR with no file chosen", loseWhileTheDialogIsUp(&LinkLoss::earlierFile)),
+        eventMonitorGetRow("event monitor Get Datalog with no file chosen", loseWhileTheDialogIsUp(&LinkLoss::earlierFile)),
         // The dialog asks nothing of its own about a file that exists: the page asks, after the gate.
-        {"data logger Get Data From ZR, an existing file's name typed without its extension", 1000,
-         [](LinkLoss& f) {
-             auto* page = linkLossShown(new frmDatalog);
-             f.boxes.answers.assign(4, platform::MsgResult::Yes);
-             f.loseWhileFileDialogIsUp(f.earlierFileTyped());
-             linkLossClick(page->cmdGet);
-             return page->cmdGet->isEnabled() && page->cmdFileSave->isEnabled();
-         }},
-        {"event monitor Get Datalog, an existing file's name typed without its extension", 1000,
-         [](LinkLoss& f) {
-             auto* page = linkLossShown(new frmSpool);
-             page->OptMode[frmSpool::GetDatalogMode]->click();
-             f.boxes.answers.assign(4, platform::MsgResult::Yes);
-             f.loseWhileFileDialogIsUp(f.earlierFileTyped());
-             linkLossClick(page->cmdGet);
-             return page->cmdGet->isEnabled() && page->cmdFile->isEnabled();
-         }},
+        dataloggerGetRow("data logger Get Data From ZR, an existing file's name typed without its extension",
+                         loseWhileTheDialogIsUp(&LinkLoss::earlierFileTyped)),
+        eventMonitorGetRow("event monitor Get Datalog, an existing file's name typed without its extension",
+                           loseWhileTheDialogIsUp(&LinkLoss::earlierFileTyped)),
         // Cancel is a press in the dialog too: the loss told, it says nothing more.
-        {"data logger Get Data From ZR, Cancel in the dialog", 1000,
-         [](LinkLoss& f) {
-             auto* page = linkLossShown(new frmDatalog);
-             f.loseWhileFileDialogIsUp(QString());
-             linkLossClick(page->cmdGet);
-             return page->cmdGet->isEnabled() && page->cmdFileSave->isEnabled();
-         }},
-        {"event monitor Get Datalog, Cancel in the dialog", 1000,
-         [](LinkLoss& f) {
-             auto* page = linkLossShown(new frmSpool);
-             page->OptMode[frmSpool::GetDatalogMode]->click();
-             f.loseWhileFileDialogIsUp(QString());
-             linkLossClick(page->cmdGet);
-             return page->cmdGet->isEnabled() && page->cmdFile->isEnabled();
-         }},
+        dataloggerGetRow("data logger Get Data From ZR, Cancel in the dialog", loseWhileTheDialogIsUp(nullptr)),
+        eventMonitorGetRow("event monitor Get Datalog, Cancel in the dialog", loseWhileTheDialogIsUp(nullptr)),
     });
 }
 
 // The message that no file is chosen is up as the link goes: after it, the command opens no file
 // dialog and asks nothing more.
 TEST_F(LinkLoss, TheLinkLostWhileAMessageIsUpGivesTheNoticeAlone) {
+    const auto loseWhileTheMessageIsUp = [](LinkLoss& f) {
+        f.boxes.answers.assign(4, platform::MsgResult::Yes);
+        f.boxes.fileAnswers.push_back(f.earlierFile());
+        f.loseWhileMessageIsUp();
+    };
     runRows({
-        {"data logger Get Data From ZR with no file chosen", 1000,
-         [](LinkLoss& f) {
-             auto* page = linkLossShown(new frmDatalog);
-             f.boxes.answers.assign(4, platform::MsgResult::Yes);
-             f.boxes.fileAnswers.push_back(f.earlierFile());
-             f.loseWhileMessageIsUp();
-             linkLossClick(page->cmdGet);
-             return page->cmdGet->isEnabled() && page->cmdFileSave->isEnabled();
-         }},
-        {"event monitor Get Datalog with no file chosen", 1000,
-         [](LinkLoss& f) {
-             auto* page = linkLossShown(new frmSpool);
-             page->OptMode[frmSpool::GetDatalogMode]->click();
-             f.boxes.answers.assign(4, platform::MsgResult::Yes);
-             f.boxes.fileAnswers.push_back(f.earlierFile());
-             f.loseWhileMessageIsUp();
-             linkLossClick(page->cmdGet);
-             return page->cmdGet->isEnabled() && page->cmdFile->isEnabled();
-         }},
+        dataloggerGetRow("data logger Get Data From ZR with no file chosen", loseWhileTheMessageIsUp),
+        eventMonitorGetRow("event monitor Get Datalog with no file chosen", loseWhileTheMessageIsUp),
         // The file choice's own replace question, answered No (choose again): no second dialog.
-        {"event monitor Get Datalog, its file choice's replace question answered No", 1000,
-         [](LinkLoss& f) {
-             auto* page = linkLossShown(new frmSpool);
-             page->OptMode[frmSpool::GetDatalogMode]->click();
-             f.boxes.answers.assign(4, platform::MsgResult::No);
-             f.boxes.fileAnswers.push_back(f.earlierFile());
-             f.boxes.whileQuestionIsUp = [&f] {
-                 f.boxes.whileQuestionIsUp = {};
-                 f.boxes.messages.clear();  // "No File Selected" came before the loss
-                 f.active->dieAfter = 0;
-                 f.active->die();
-             };
-             linkLossClick(page->cmdGet);
-             return page->cmdGet->isEnabled() && page->cmdFile->isEnabled();
-         }},
+        eventMonitorGetRow("event monitor Get Datalog, its file choice's replace question answered No",
+                           [](LinkLoss& f) {
+                               f.boxes.answers.assign(4, platform::MsgResult::No);
+                               f.boxes.fileAnswers.push_back(f.earlierFile());
+                               f.boxes.whileQuestionIsUp = [&f] {
+                                   f.boxes.whileQuestionIsUp = {};
+                                   f.boxes.messages.clear();  // "No File Selected" came before the loss
+                                   f.active->dieAfter = 0;
+                                   f.active->die();
+                               };
+                           }),
     });
 }
 
