@@ -38,6 +38,15 @@ struct OptionCardSettings {
     // Version of the Modbus-type card (ModbusCardVersion); the Modbus and Vesk lines set it.
     std::int16_t ModbusSettingsType = 0;
 
+    // The option modules these settings go with (OptionTypeBits), on channel 3 and on channel 5:
+    // what the probe of the configuration read that filled them found, or what the option lines
+    // of the file they were loaded from name. A configuration file is written with these, so it
+    // holds the settings with the cards they were read with. They are not the probe record of the
+    // actuator now connected (OptionDefs::OptionSlot3Types/5Types), which a new log-in clears while
+    // the settings stay; they came with the settings, over the link the settings were read over.
+    std::int32_t FoundSlot3Types = 0;
+    std::int32_t FoundSlot5Types = 0;
+
     // Analogue positioner.
     std::array<std::uint8_t, 3> TrevolantMainBytes{};  // actuator memory 61-63; [0] is the live Konfig
     std::uint8_t TrevolantInputConfig = 0;
@@ -167,6 +176,9 @@ namespace OptionDefs {
 extern OptionCardSettings Settings;
 
 // Option modules found on option channels 3 and 5 (OptionTypeBits); one bit after a probe or load.
+// The probe record of the actuator now connected: it decides which cards are read and which pages
+// are offered, and a new log-in clears it. The cards a file is written with are those that came
+// with the settings (Settings.FoundSlot3Types/5Types).
 extern std::int32_t OptionSlot3Types;
 extern std::int32_t OptionSlot5Types;
 extern bool IsZRTActuator;                  // the actuator or the loaded file has the part-turn module

@@ -15,6 +15,7 @@
 #include "app/config/OptionCardReads.h"
 #include "app/config/OptionProbe.h"
 #include "app/common/GlobalsAndDefs.h"
+#include "app/common/OptionDefs.h"
 #include "app/common/SessionState.h"
 #include "app/common/UtilityFuncs.h"
 #include "platform/MsgBox.h"
@@ -125,7 +126,12 @@ std::int16_t FetchActuatorConfig() {
 
     CheckOptions();
     // The probe stops at a lost link; so does the fetch, before the option cards are asked.
-    if (LinkState::Lost() || !OptionCardReads::ReadOptionCards()) return optionFailure();
+    if (LinkState::Lost()) return optionFailure();
+    // The option settings read next are those of the cards just found: they go together, also
+    // into a file saved after a later log-in to another actuator.
+    OptionDefs::Settings.FoundSlot3Types = OptionDefs::OptionSlot3Types;
+    OptionDefs::Settings.FoundSlot5Types = OptionDefs::OptionSlot5Types;
+    if (!OptionCardReads::ReadOptionCards()) return optionFailure();
 
     if (!fetchImageBlocks()) return blockFailure();
 

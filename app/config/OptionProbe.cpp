@@ -5,7 +5,6 @@
 #include "app/comms/CommFuncs.h"
 #include "app/comms/CoreExchange.h"
 #include "app/comms/Frames.h"
-#include "app/config/ConfigFile.h"
 #include "app/common/OptionDefs.h"
 #include "app/common/UtilityFuncs.h"
 #include "platform/MsgBox.h"
@@ -213,5 +212,3 @@ void CheckOptions() {
     OptionProbe::RunProbe(view);
     OptionProbe::RestoreCommsSettings(saved);
 }
-
-void InstallOptionProbe() { ConfigFile::setOptionProbe(CheckOptions); }

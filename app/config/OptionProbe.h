@@ -72,7 +72,3 @@ namespace OptionProbe {
 using ProbeDialog = std::function<void()>;
 void setProbeDialog(ProbeDialog dialog);
 }  // namespace OptionProbe
-
-// Makes the configuration-file writer run CheckOptions when it needs the slot words. Called once
-// at program start.
-void InstallOptionProbe();

@@ -26,6 +26,7 @@
 #include "app/common/Language.h"
 #include "app/common/Relays.h"
 #include "app/common/UserDefs.h"
+#include "app/comms/LinkState.h"
 #include "app/config/ConfigFile.h"
 #include "app/config/SettingsPacking.h"
 #include "app/pages/configuration/ConfigPageStore.h"
@@ -34,6 +35,7 @@
 #include "app/session/Pages.h"
 #include "platform/FileDialogs.h"
 #include "platform/Printing.h"
+#include "sim/OptionCardDemo.h"
 #include "tests/configpage/ActuatorConfiguration.h"
 #include "tests/configpage/ConfigureBench.h"
 #include "tests/support/DamagedFiles.h"
@@ -351,6 +353,61 @@ TEST_F(ConfigureCommands, SaveKeepsTheNotesAsReadUnlessTheyWereChanged) {
         const QByteArray area(reinterpret_cast<const char*>(EEPROMImage.data() + kNotes), int(kNotesLength));
         EXPECT_EQ(area.toHex().toStdString(), c.area.toHex().toStdString());
         delete page;
+    }
+}
+
+// The option lines of a saved file: every line but the date, the image regions and the versions.
+QStringList optionLinesOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {QStringLiteral("(not written)")};
+    QStringList lines;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QString text = QString::fromLatin1(line).trimmed();
+        const bool other = text.isEmpty() || text.startsWith(QLatin1String("DATIM")) ||
+                           text.startsWith(QLatin1String("OPT_SW_3")) || text.startsWith(QLatin1String("MAIN_SW")) ||
+                           std::any_of(EEPromDatDefs::EEPROMRegions.begin(), EEPromDatDefs::EEPROMRegions.end(),
+                                       [&text](const auto& r) { return text.startsWith(QLatin1String(r.name) + '\t'); });
+        if (!other) lines << text;
+    }
+    return lines;
+}
+
+// A saved file holds the settings with the option cards they were read with. A new log-in forgets
+// the cards the earlier actuator answered the probe with: Save then wrote the same settings
+// without their cards off line (and still said the file was saved), and on a link asked the
+// actuator now connected, writing its cards beside settings read from another one.
+TEST_F(ConfigureCommands, SaveAfterANewLogInWritesTheCardsTheSettingsWereReadWith) {
+    PrivateTempDir dir;
+    actuatorHolds([] {});
+    sim::FitModbusCard(sim.model().channel(3));
+    sim::FitDeviceNetCard(sim.model().channel(5));
+    frmConfigure* page = openPageAndGet();
+    const QString first = dir.filePath(QStringLiteral("first.ucf"));
+    platform::setFileDialogHook([&first](const platform::FileDialogRequest&) { return first; });
+    click(page->cmdSave);
+    const QStringList cards = optionLinesOf(first);
+    ASSERT_EQ(cards.size(), 2) << cards.join('|').toStdString();
+    EXPECT_TRUE(cards[0].startsWith(QStringLiteral("MODBUS_3\t")));
+    EXPECT_TRUE(cards[1].startsWith(QStringLiteral("DEVICENET_5\t")));
+
+    const struct {
+        const char* what;
+        std::int16_t linkMode;
+    } cases[] = {{"off line", 0}, {"on line to an actuator with other cards", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LinkState::Clear();  // the new log-in
+        CommDef::LinkMode = c.linkMode;
+        sim.model().channel(5).remove();
+        sim::FitProfibusCard(sim.model(), 3);
+        sim.clearRequestLog();
+        const QString second = dir.filePath(QStringLiteral("second.ucf"));
+        QFile::remove(second);
+        platform::setFileDialogHook([&second](const platform::FileDialogRequest&) { return second; });
+        click(page->cmdSave);
+        EXPECT_EQ(page->lblAlert->text(), QStringLiteral("second.ucf ") + language::LangText[265]);
+        EXPECT_EQ(optionLinesOf(second), cards);
+        EXPECT_TRUE(requestBodies().isEmpty()) << "the actuator now connected is asked nothing";
     }
 }
 
