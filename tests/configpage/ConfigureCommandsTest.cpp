@@ -466,6 +466,32 @@ TEST_F(ConfigureCommands, LoadOfAFileWithoutAConfigurationSaysSoAndKeepsThePage)
     }
 }
 
+// On a page that holds nothing read (the defaults it opens with on view), a cancelled or refused
+// Load leaves every control as it was: the refused one used to enable them all, Send Settings and
+// Save of those defaults included.
+TEST_F(ConfigureCommands, CancelledOrRefusedLoadLeavesAPageHoldingNothingAsItWas) {
+    PrivateTempDir dir;
+    const QString foreign = dir.filePath(QStringLiteral("foreign.ucf"));
+    QFile file(foreign);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a configuration\r\n");
+    file.close();
+    frmConfigure* page = openPage();
+    ASSERT_FALSE(page->cmdSendToZR->isEnabled());
+    std::vector<std::pair<QWidget*, bool>> before;
+    for (QWidget* w : page->findChildren<QWidget*>()) before.emplace_back(w, w->isEnabled());
+    for (const QString& answer : {QString(), foreign}) {
+        SCOPED_TRACE(answer.isEmpty() ? "cancelled" : "refused");
+        platform::setFileDialogHook([&answer](const platform::FileDialogRequest&) { return answer; });
+        boxes.messages.clear();
+        click(page->cmdLoad);
+        EXPECT_EQ(boxes.messages.size(), answer.isEmpty() ? 0u : 1u);
+        EXPECT_EQ(page->lblAlert->text(), language::LangText[197]);
+        for (const auto& [w, enabled] : before) EXPECT_EQ(w->isEnabled(), enabled) << w->metaObject()->className() << ' ' << w->objectName().toStdString();
+        EXPECT_FALSE(GetAndSaveSettings::SettingsLoaded);
+    }
+}
+
 TEST_F(ConfigureCommands, PrintScreenPrintsThePageToAPdf) {
     PrivateTempDir dir;
     const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
