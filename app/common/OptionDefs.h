@@ -46,6 +46,8 @@ struct OptionCardSettings {
     // the settings stay; they came with the settings, over the link the settings were read over.
     std::int32_t FoundSlot3Types = 0;
     std::int32_t FoundSlot5Types = 0;
+    // The ident of the Modbus-type module on channel 3 that came with them ("OPT_SW_3" of a file).
+    QString FoundOptionSoftwareVersion;
 
     // Analogue positioner.
     std::array<std::uint8_t, 3> TrevolantMainBytes{};  // actuator memory 61-63; [0] is the live Konfig
@@ -183,6 +185,11 @@ extern std::int32_t OptionSlot3Types;
 extern std::int32_t OptionSlot5Types;
 extern bool IsZRTActuator;                  // the actuator or the loaded file has the part-turn module
 extern std::int16_t ModbusInstalledType;    // card version found by the probe (ModbusCardVersion)
+// The part-turn module's ident found by the probe on channel 5: "Q" and three version characters.
+// A configuration read copies it, with the card version above, into the settings it reads
+// (Settings.ZRTModuleVersion, Settings.ModbusSettingsType); a probe alone leaves the settings held,
+// which may be another actuator's, as they are.
+extern std::array<std::uint8_t, 4> ZRTModuleIdent;
 extern QString TrevolantCardIdent;          // ident of an analogue positioner on channel 3 ("F201")
 extern QString OptionSoftwareVersion;       // ident of a Modbus-type card on channel 3 ("M105")
 

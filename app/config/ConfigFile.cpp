@@ -66,6 +66,7 @@ struct StagedLoad {
         }
         if (line.startsWith(kOptionSoftwareKey)) {
             optionSoftwareVersion = OptionCardLines::ParseOptionSoftwareLine(line);
+            options.FoundOptionSoftwareVersion = *optionSoftwareVersion;
             return;
         }
         if (line.startsWith(kMainSoftwareKey)) {
@@ -137,8 +138,8 @@ QStringList ConfigFileLines(const QDateTime& written) {
     QStringList lines = dateAndRegionLines(written);
     const OptionCardSettings& options = OptionDefs::Settings;
     OptionCardLines::AppendOptionCardLines(lines, options.FoundSlot3Types, options.FoundSlot5Types, options);
-    if (!OptionDefs::OptionSoftwareVersion.isEmpty())
-        lines << OptionCardLines::FormatOptionSoftwareLine(OptionDefs::OptionSoftwareVersion);
+    if (!options.FoundOptionSoftwareVersion.isEmpty())
+        lines << OptionCardLines::FormatOptionSoftwareLine(options.FoundOptionSoftwareVersion);
     lines << keyed(kMainSoftwareKey, mainSoftwareText());
     return lines;
 }

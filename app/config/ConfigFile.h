@@ -13,7 +13,8 @@ namespace ConfigFile {
 // --- Writing ---
 
 // The file's lines, without line ends, from the current image, the option settings with the cards
-// they go with (OptionCardSettings::FoundSlot3Types/5Types) and the versions. "DATIM" carries `written` as the user's date and time text. The image is written as
+// they go with (OptionCardSettings::FoundSlot3Types/5Types, FoundOptionSoftwareVersion) and the
+// versions. "DATIM" carries `written` as the user's date and time text. The image is written as
 // it stands: callers pack it and update its checksums first.
 QStringList ConfigFileLines(const QDateTime& written);
 

@@ -122,15 +122,13 @@ void EvaluateLetter(int channel, const std::array<std::uint8_t, 4>& ident, Probe
         break;
     case OptionTypeBits::ModbusType: {
         const std::int16_t version = ModbusCardVersionOf(ident[1], ident[3]);
-        OptionDefs::Settings.ModbusSettingsType = version;
         OptionDefs::ModbusInstalledType = version;
         if (version == ModbusCardVersion::Vesk) status = QStringLiteral("Vesk Option Found...");
         if (channel == 3) OptionDefs::OptionSoftwareVersion = identText;
         break;
     }
     case OptionTypeBits::ZRT:
-        OptionDefs::Settings.ZRTModuleVersion = ident;
-        OptionDefs::Settings.ZRTBoardVersion = identText;
+        OptionDefs::ZRTModuleIdent = ident;
         OptionDefs::IsZRTActuator = true;
         break;
     default:

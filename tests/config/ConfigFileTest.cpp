@@ -94,7 +94,7 @@ protected:
         PSEndPosition = 20;
         OptionDefs::Settings.FoundSlot3Types = OptionTypeBits::CorvascAnalog;
         OptionDefs::Settings.FoundSlot5Types = OptionTypeBits::Unrecognised;
-        OptionDefs::OptionSoftwareVersion = QStringLiteral("M201");
+        OptionDefs::Settings.FoundOptionSoftwareVersion = QStringLiteral("M201");
         GlobalsAndDefs::MainSoftwareType = 4;
         GlobalsAndDefs::ImageSoftwareVersion = QStringLiteral("VU12");
     }
@@ -136,6 +136,7 @@ TEST_F(ConfigFileTest, LoadsTheSmallConfigurationBack) {
     EXPECT_EQ(GlobalsAndDefs::ImageSoftwareVersion, QStringLiteral("VU12"));
     EXPECT_EQ(GlobalsAndDefs::ActuatorSoftwareVersion, QStringLiteral("VU12"));
     EXPECT_EQ(OptionDefs::OptionSoftwareVersion, QStringLiteral("M201"));
+    EXPECT_EQ(OptionDefs::Settings.FoundOptionSoftwareVersion, QStringLiteral("M201"));
     EXPECT_EQ(OptionDefs::OptionSlot3Types, 16);
     EXPECT_EQ(CtrlConfig, 0x8401);
     EXPECT_DOUBLE_EQ(Turns, 25);
@@ -295,6 +296,7 @@ TEST_F(ConfigFileTest, SaveWritesTheCardsTheSettingsCameWith) {
     OptionDefs::Settings.FoundSlot3Types = OptionTypeBits::ModbusType;
     OptionDefs::Settings.FoundSlot5Types = OptionTypeBits::DeviceNet;
     OptionDefs::Settings.ModbusSettingsType = ModbusCardVersion::Second;
+    OptionDefs::Settings.FoundOptionSoftwareVersion = QStringLiteral("M202");
     const struct {
         const char* what;
         std::int32_t probed3, probed5;
@@ -308,12 +310,14 @@ TEST_F(ConfigFileTest, SaveWritesTheCardsTheSettingsCameWith) {
         SCOPED_TRACE(c.what);
         OptionDefs::OptionSlot3Types = c.probed3;
         OptionDefs::OptionSlot5Types = c.probed5;
+        OptionDefs::OptionSoftwareVersion = c.probed3 ? QStringLiteral("N101") : QString();
         CommDef::LinkMode = c.linkMode;
         const QString path = env.filePath(QStringLiteral("cards.ucf"));
         ASSERT_TRUE(ConfigFile::SaveConfigFile(path, kWritten));
         const QByteArray saved = readFile(path);
         EXPECT_TRUE(saved.contains("\r\nMODBUS_3\t" + QByteArray("00").repeated(20) + "\r\nDEVICENET_5\t"));
-        EXPECT_FALSE(saved.contains("PROFIBUS") || saved.contains("ZRT_5"));
+        EXPECT_TRUE(saved.contains("\r\nOPT_SW_3\tM202\r\n"));
+        EXPECT_FALSE(saved.contains("PROFIBUS") || saved.contains("ZRT_5") || saved.contains("N101"));
         EXPECT_EQ(OptionDefs::OptionSlot3Types, c.probed3) << "nothing probed";
     }
 }

@@ -356,7 +356,8 @@ TEST_F(ConfigureCommands, SaveKeepsTheNotesAsReadUnlessTheyWereChanged) {
     }
 }
 
-// The option lines of a saved file: every line but the date, the image regions and the versions.
+// The option lines of a saved file: every line but the date, the image regions and the main
+// software version (the option module's ident line, "OPT_SW_3", is one of them).
 QStringList optionLinesOf(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {QStringLiteral("(not written)")};
@@ -364,7 +365,7 @@ QStringList optionLinesOf(const QString& path) {
     for (const QByteArray& line : file.readAll().split('\n')) {
         const QString text = QString::fromLatin1(line).trimmed();
         const bool other = text.isEmpty() || text.startsWith(QLatin1String("DATIM")) ||
-                           text.startsWith(QLatin1String("OPT_SW_3")) || text.startsWith(QLatin1String("MAIN_SW")) ||
+                           text.startsWith(QLatin1String("MAIN_SW")) ||
                            std::any_of(EEPromDatDefs::EEPROMRegions.begin(), EEPromDatDefs::EEPROMRegions.end(),
                                        [&text](const auto& r) { return text.startsWith(QLatin1String(r.name) + '\t'); });
         if (!other) lines << text;
@@ -375,7 +376,9 @@ QStringList optionLinesOf(const QString& path) {
 // A saved file holds the settings with the option cards they were read with. A new log-in forgets
 // the cards the earlier actuator answered the probe with: Save then wrote the same settings
 // without their cards off line (and still said the file was saved), and on a link asked the
-// actuator now connected, writing its cards beside settings read from another one.
+// actuator now connected, writing its cards beside settings read from another one. A probe of
+// that actuator alone (the menu's option region) gave the settings its Modbus card's version,
+// and Save wrote the Modbus line in that version's layout.
 TEST_F(ConfigureCommands, SaveAfterANewLogInWritesTheCardsTheSettingsWereReadWith) {
     PrivateTempDir dir;
     actuatorHolds([] {});
@@ -386,20 +389,27 @@ TEST_F(ConfigureCommands, SaveAfterANewLogInWritesTheCardsTheSettingsWereReadWit
     platform::setFileDialogHook([&first](const platform::FileDialogRequest&) { return first; });
     click(page->cmdSave);
     const QStringList cards = optionLinesOf(first);
-    ASSERT_EQ(cards.size(), 2) << cards.join('|').toStdString();
+    ASSERT_EQ(cards.size(), 3) << cards.join('|').toStdString();
     EXPECT_TRUE(cards[0].startsWith(QStringLiteral("MODBUS_3\t")));
     EXPECT_TRUE(cards[1].startsWith(QStringLiteral("DEVICENET_5\t")));
+    EXPECT_EQ(cards[2], QStringLiteral("OPT_SW_3\tM202"));
 
     const struct {
         const char* what;
         std::int16_t linkMode;
-    } cases[] = {{"off line", 0}, {"on line to an actuator with other cards", 2}};
+        bool probed;
+    } cases[] = {
+        {"off line", 0, false},
+        {"on line to an actuator with other cards", 2, false},
+        {"on line, the other actuator's cards probed", 2, true},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         LinkState::Clear();  // the new log-in
         CommDef::LinkMode = c.linkMode;
+        sim.model().channel(3).fit("M105");  // a first-version Modbus card
         sim.model().channel(5).remove();
-        sim::FitProfibusCard(sim.model(), 3);
+        if (c.probed) CheckOptions();
         sim.clearRequestLog();
         const QString second = dir.filePath(QStringLiteral("second.ucf"));
         QFile::remove(second);
