@@ -8,6 +8,7 @@ std::int32_t OptionSlot3Types = 0;
 std::int32_t OptionSlot5Types = 0;
 bool IsZRTActuator = false;
 std::int16_t ModbusInstalledType = 0;
+std::array<std::uint8_t, 4> ZRTModuleIdent{};
 QString TrevolantCardIdent;
 QString OptionSoftwareVersion;
 
@@ -29,6 +30,7 @@ void reset() {
     OptionSlot3Types = OptionSlot5Types = 0;
     IsZRTActuator = false;
     ModbusInstalledType = 0;
+    ZRTModuleIdent = {};
     TrevolantCardIdent.clear();
     OptionSoftwareVersion.clear();
     ZRTMonSpeed = ZRTMonCurrent = ZRTMonTemperature = ZRTStatusLow = ZRTStatusHigh = 0;

@@ -38,6 +38,17 @@ struct OptionCardSettings {
     // Version of the Modbus-type card (ModbusCardVersion); the Modbus and Vesk lines set it.
     std::int16_t ModbusSettingsType = 0;
 
+    // The option modules these settings go with (OptionTypeBits), on channel 3 and on channel 5:
+    // what the probe of the configuration read that filled them found, or what the option lines
+    // of the file they were loaded from name. A configuration file is written with these, so it
+    // holds the settings with the cards they were read with. They are not the probe record of the
+    // actuator now connected (OptionDefs::OptionSlot3Types/5Types), which a new log-in clears while
+    // the settings stay; they came with the settings, over the link the settings were read over.
+    std::int32_t FoundSlot3Types = 0;
+    std::int32_t FoundSlot5Types = 0;
+    // The ident of the Modbus-type module on channel 3 that came with them ("OPT_SW_3" of a file).
+    QString FoundOptionSoftwareVersion;
+
     // Analogue positioner.
     std::array<std::uint8_t, 3> TrevolantMainBytes{};  // actuator memory 61-63; [0] is the live Konfig
     std::uint8_t TrevolantInputConfig = 0;
@@ -167,10 +178,18 @@ namespace OptionDefs {
 extern OptionCardSettings Settings;
 
 // Option modules found on option channels 3 and 5 (OptionTypeBits); one bit after a probe or load.
+// The probe record of the actuator now connected: it decides which cards are read and which pages
+// are offered, and a new log-in clears it. The cards a file is written with are those that came
+// with the settings (Settings.FoundSlot3Types/5Types).
 extern std::int32_t OptionSlot3Types;
 extern std::int32_t OptionSlot5Types;
 extern bool IsZRTActuator;                  // the actuator or the loaded file has the part-turn module
 extern std::int16_t ModbusInstalledType;    // card version found by the probe (ModbusCardVersion)
+// The part-turn module's ident found by the probe on channel 5: "Q" and three version characters.
+// A configuration read copies it, with the card version above, into the settings it reads
+// (Settings.ZRTModuleVersion, Settings.ModbusSettingsType); a probe alone leaves the settings held,
+// which may be another actuator's, as they are.
+extern std::array<std::uint8_t, 4> ZRTModuleIdent;
 extern QString TrevolantCardIdent;          // ident of an analogue positioner on channel 3 ("F201")
 extern QString OptionSoftwareVersion;       // ident of a Modbus-type card on channel 3 ("M105")
 

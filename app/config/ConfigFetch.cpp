@@ -15,6 +15,7 @@
 #include "app/config/OptionCardReads.h"
 #include "app/config/OptionProbe.h"
 #include "app/common/GlobalsAndDefs.h"
+#include "app/common/OptionDefs.h"
 #include "app/common/SessionState.h"
 #include "app/common/UtilityFuncs.h"
 #include "platform/MsgBox.h"
@@ -93,6 +94,23 @@ void dropUnreadInput() {
     if (LinkTransport* link = CommsLinks::activeLink()) link->discardInput();
 }
 
+// The option settings read next are those of the cards the probe has just found: the cards, the
+// Modbus-type card's version and ident and the part-turn module's ident go with them, also into a
+// file saved after a later log-in to another actuator.
+void keepCardsWithTheSettings() {
+    OptionCardSettings& s = OptionDefs::Settings;
+    s.FoundSlot3Types = OptionDefs::OptionSlot3Types;
+    s.FoundSlot5Types = OptionDefs::OptionSlot5Types;
+    if ((s.FoundSlot3Types | s.FoundSlot5Types) & OptionTypeBits::ModbusType)
+        s.ModbusSettingsType = OptionDefs::ModbusInstalledType;
+    s.FoundOptionSoftwareVersion =
+        s.FoundSlot3Types & OptionTypeBits::ModbusType ? OptionDefs::OptionSoftwareVersion : QString();
+    if (s.FoundSlot5Types & OptionTypeBits::ZRT) {
+        s.ZRTModuleVersion = OptionDefs::ZRTModuleIdent;
+        s.ZRTBoardVersion = CommFuncs::detail::charsOf(s.ZRTModuleVersion);
+    }
+}
+
 std::int16_t optionFailure() {
     SessionState::SuppressChangeNotice = false;
     return ConfigFetchResult::OptionNotAnswered;
@@ -125,7 +143,9 @@ std::int16_t FetchActuatorConfig() {
 
     CheckOptions();
     // The probe stops at a lost link; so does the fetch, before the option cards are asked.
-    if (LinkState::Lost() || !OptionCardReads::ReadOptionCards()) return optionFailure();
+    if (LinkState::Lost()) return optionFailure();
+    keepCardsWithTheSettings();
+    if (!OptionCardReads::ReadOptionCards()) return optionFailure();
 
     if (!fetchImageBlocks()) return blockFailure();
 

@@ -18,8 +18,8 @@ inline constexpr std::int16_t BlockFailed = 2;        // an EEPROM block did not
 }  // namespace ConfigFetchResult
 
 // The whole configuration: the software version (MainSoftwareType, SettingsVersion), the option
-// probe (CheckOptions, with its dialog), the fitted option cards' registers into
-// OptionDefs::Settings, the four EEPROM blocks into EEPROMImage, the identification, note and
+// probe (CheckOptions, with its dialog), the cards it found kept with the option settings
+// (FoundSlot3Types/5Types), the fitted option cards' registers into OptionDefs::Settings, the four EEPROM blocks into EEPROMImage, the identification, note and
 // nameplate texts, and the settings variables unpacked from the image. On success
 // SettingsLoaded is set and the link gate notes the settings and the image as read. CommsBusy
 // is set for the length of the call and clear on every return.

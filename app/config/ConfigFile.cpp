@@ -3,7 +3,6 @@
 #include <QSaveFile>
 #include <optional>
 
-#include "app/common/CommDef.h"
 #include "app/common/SoftwareVersion.h"
 #include "app/comms/LinkGate.h"
 #include "app/common/ConfigControlSettings.h"
@@ -26,11 +25,6 @@ const QLatin1String kMainSoftwareKey("MAIN_SW");
 constexpr int kMainSoftwareValueStart = 9;  // "MAIN_SW", TAB, value
 const QLatin1String kLineEnd("\r\n");
 
-std::function<void()>& optionProbe() {
-    static std::function<void()> probe;
-    return probe;
-}
-
 // "MAIN_SW" value by generation; generation 4 writes the version text of the image itself.
 QString mainSoftwareText() {
     switch (GlobalsAndDefs::MainSoftwareType) {
@@ -43,6 +37,16 @@ QString mainSoftwareText() {
 }
 
 QString keyed(const QString& key, const QString& value) { return key + QLatin1Char('\t') + value; }
+
+// The card an option line names (OptionTypeBits). The lines of the cards without settings name
+// theirs too, though the reader sets no slot word for them.
+std::int32_t cardOfLine(const OptionCardLines::OptionLineResult& option) {
+    switch (option.card) {
+    case OptionCardLines::OptionCard::CorvascAnalog: return OptionTypeBits::CorvascAnalog;
+    case OptionCardLines::OptionCard::Unrecognised: return OptionTypeBits::Unrecognised;
+    default: return option.slotBit;
+    }
+}
 
 // Everything a load changes, gathered first and put in place only when the whole file was read.
 struct StagedLoad {
@@ -63,6 +67,7 @@ struct StagedLoad {
         }
         if (line.startsWith(kOptionSoftwareKey)) {
             optionSoftwareVersion = OptionCardLines::ParseOptionSoftwareLine(line);
+            options.FoundOptionSoftwareVersion = *optionSoftwareVersion;
             return;
         }
         if (line.startsWith(kMainSoftwareKey)) {
@@ -75,6 +80,10 @@ struct StagedLoad {
         const OptionCardLines::OptionLineResult option = OptionCardLines::ParseOptionCardLine(line, options);
         if (!option.isOptionLine()) return;  // any other text is skipped
         if (option.slotBit != 0) (option.channel == 3 ? slot3Types : slot5Types) = option.slotBit;
+        // The settings go with the file's card, the value-less ones included, so that the file
+        // saved again names the same cards. A channel without a line keeps its card, as it keeps
+        // that card's settings.
+        (option.channel == 3 ? options.FoundSlot3Types : options.FoundSlot5Types) = cardOfLine(option);
         if (option.card == OptionCardLines::OptionCard::ZRT) isZRTActuator = true;
     }
 
@@ -97,8 +106,6 @@ struct StagedLoad {
 };
 
 }  // namespace
-
-void setOptionProbe(std::function<void()> probe) { optionProbe() = std::move(probe); }
 
 namespace {
 // "DATIM" and the 22 region lines: the part both writers share.
@@ -130,20 +137,18 @@ bool SaveToolConfigFile(const QString& path, const QString& mainSoftwareVersion,
 
 QStringList ConfigFileLines(const QDateTime& written) {
     QStringList lines = dateAndRegionLines(written);
-    OptionCardLines::AppendOptionCardLines(lines, OptionDefs::OptionSlot3Types, OptionDefs::OptionSlot5Types,
-                                           OptionDefs::Settings);
-    if (!OptionDefs::OptionSoftwareVersion.isEmpty())
-        lines << OptionCardLines::FormatOptionSoftwareLine(OptionDefs::OptionSoftwareVersion);
+    const OptionCardSettings& options = OptionDefs::Settings;
+    OptionCardLines::AppendOptionCardLines(lines, options.FoundSlot3Types, options.FoundSlot5Types, options);
+    if (!options.FoundOptionSoftwareVersion.isEmpty())
+        lines << OptionCardLines::FormatOptionSoftwareLine(options.FoundOptionSoftwareVersion);
     lines << keyed(kMainSoftwareKey, mainSoftwareText());
     return lines;
 }
 
 bool SaveConfigFile(const QString& path, const QDateTime& written) {
-    // Without a known option card the file would carry no option line: ask the actuator first.
-    if (OptionDefs::OptionSlot3Types == 0 && OptionDefs::OptionSlot5Types == 0 && CommDef::LinkMode != 0 &&
-        optionProbe())
-        optionProbe()();
-
+    // The cards written are those the settings came with. The actuator now connected is not
+    // asked: its cards, written beside settings read from another actuator or a file, would make
+    // a file that describes no actuator.
     const bool saved = writeLines(path, ConfigFileLines(written));
     if (!saved) platform::MsgBox(QStringLiteral("Error attempting to save UCF data to file"));
     return saved;

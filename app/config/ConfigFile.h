@@ -2,7 +2,6 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 #include "app/common/EEPromDatDefs.h"
 
@@ -13,14 +12,15 @@ namespace ConfigFile {
 
 // --- Writing ---
 
-// The file's lines, without line ends, from the current image, slot words, option settings and
+// The file's lines, without line ends, from the current image, the option settings with the cards
+// they go with (OptionCardSettings::FoundSlot3Types/5Types, FoundOptionSoftwareVersion) and the
 // versions. "DATIM" carries `written` as the user's date and time text. The image is written as
 // it stands: callers pack it and update its checksums first.
 QStringList ConfigFileLines(const QDateTime& written);
 
-// Writes the file at path (created or replaced). When both slot words are 0 and a link is in
-// use, the option probe runs first to fill them. The file is replaced only once it has been
-// written whole; on failure "Error attempting to save UCF data to file" is shown, an existing
+// Writes the file at path (created or replaced). Nothing is asked of the actuator: a file holds
+// the option cards the settings were read or loaded with, whichever actuator is connected now, and
+// none when nothing found any. The file is replaced only once it has been written whole; on failure "Error attempting to save UCF data to file" is shown, an existing
 // file stays as it was and false is returned.
 bool SaveConfigFile(const QString& path, const QDateTime& written = QDateTime::currentDateTime());
 
@@ -31,14 +31,11 @@ QStringList ToolConfigFileLines(const QDateTime& written, const QString& mainSof
 // message (the caller reports it).
 bool SaveToolConfigFile(const QString& path, const QString& mainSoftwareVersion,
                         const QDateTime& written = QDateTime::currentDateTime());
-// The option probe that the writer runs (CheckOptions with its dialog). The probe's window
-// installs it; with none installed the writer probes nothing.
-void setOptionProbe(std::function<void()> probe);
 
 // --- Reading ---
 
 // Reads the file into EEPROMImage (EEPROMCompareImage when toCompareImage is set) and into the
-// option-card settings, slot words, IsZRTActuator, OptionSoftwareVersion and the version texts
+// option-card settings with the cards they go with, slot words, IsZRTActuator, OptionSoftwareVersion and the version texts
 // and codes that the file names. The target image is replaced whole. Settings the file does not
 // name keep their values. Loaded into EEPROMImage, the file's ID codes, notes and manufacturing
 // data replace the texts in memory (ReadImageTexts).

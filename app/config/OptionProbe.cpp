@@ -5,7 +5,6 @@
 #include "app/comms/CommFuncs.h"
 #include "app/comms/CoreExchange.h"
 #include "app/comms/Frames.h"
-#include "app/config/ConfigFile.h"
 #include "app/common/OptionDefs.h"
 #include "app/common/UtilityFuncs.h"
 #include "platform/MsgBox.h"
@@ -123,15 +122,13 @@ void EvaluateLetter(int channel, const std::array<std::uint8_t, 4>& ident, Probe
         break;
     case OptionTypeBits::ModbusType: {
         const std::int16_t version = ModbusCardVersionOf(ident[1], ident[3]);
-        OptionDefs::Settings.ModbusSettingsType = version;
         OptionDefs::ModbusInstalledType = version;
         if (version == ModbusCardVersion::Vesk) status = QStringLiteral("Vesk Option Found...");
         if (channel == 3) OptionDefs::OptionSoftwareVersion = identText;
         break;
     }
     case OptionTypeBits::ZRT:
-        OptionDefs::Settings.ZRTModuleVersion = ident;
-        OptionDefs::Settings.ZRTBoardVersion = identText;
+        OptionDefs::ZRTModuleIdent = ident;
         OptionDefs::IsZRTActuator = true;
         break;
     default:
@@ -213,5 +210,3 @@ void CheckOptions() {
     OptionProbe::RunProbe(view);
     OptionProbe::RestoreCommsSettings(saved);
 }
-
-void InstallOptionProbe() { ConfigFile::setOptionProbe(CheckOptions); }

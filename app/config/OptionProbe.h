@@ -6,7 +6,8 @@
 
 // The option-module probe: asks the actuator which module sits on option channel 3 and which on
 // channel 5, and records the answers in OptionDefs (OptionSlot3Types, OptionSlot5Types, the Modbus
-// card version, the idents and the part-turn module's version). The probe dialog (dlgDialog)
+// card version, the idents and the part-turn module's ident): the record of the actuator now
+// connected. The settings held are left alone; a configuration read takes the cards into them. The probe dialog (dlgDialog)
 // shows its progress; the steps themselves are here.
 namespace OptionProbe {
 
@@ -72,7 +73,3 @@ namespace OptionProbe {
 using ProbeDialog = std::function<void()>;
 void setProbeDialog(ProbeDialog dialog);
 }  // namespace OptionProbe
-
-// Makes the configuration-file writer run CheckOptions when it needs the slot words. Called once
-// at program start.
-void InstallOptionProbe();

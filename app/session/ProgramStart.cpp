@@ -3,7 +3,6 @@
 #include <QApplication>
 
 #include "app/links/Comms.h"
-#include "app/config/OptionProbe.h"
 #include "app/session/ProgramEnd.h"
 #include "app/session/dlgDialog.h"
 #include "app/session/frmMenuPage.h"
@@ -14,8 +13,6 @@ frmMenuPage* StartProgram() {
     QApplication::setQuitOnLastWindowClosed(false);
     // Requests reach the serial link window, created the first time one is made.
     Comms::InstallAsSerialLink();
-    // Saving a configuration file probes the option modules when it does not know them yet.
-    InstallOptionProbe();
     InstallProbeDialog();
     auto* menu = new frmMenuPage;
     if (menu->showAtStart() && !ProgramEnd::Ended()) menu->show();

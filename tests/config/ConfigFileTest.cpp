@@ -37,10 +37,8 @@ protected:
         OptionDefs::reset();
         GlobalsAndDefs::reset();
         CommDef::reset();
-        ConfigFile::setOptionProbe({});
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     }
-    void TearDown() override { ConfigFile::setOptionProbe({}); }
 
     QString writeUcf(const QStringList& lines) const {
         QByteArray bytes;
@@ -94,9 +92,9 @@ protected:
         SpecialConfig = 0x03;
         PSTimeout = 0x8000 | 300;
         PSEndPosition = 20;
-        OptionDefs::OptionSlot3Types = OptionTypeBits::CorvascAnalog;
-        OptionDefs::OptionSlot5Types = OptionTypeBits::Unrecognised;
-        OptionDefs::OptionSoftwareVersion = QStringLiteral("M201");
+        OptionDefs::Settings.FoundSlot3Types = OptionTypeBits::CorvascAnalog;
+        OptionDefs::Settings.FoundSlot5Types = OptionTypeBits::Unrecognised;
+        OptionDefs::Settings.FoundOptionSoftwareVersion = QStringLiteral("M201");
         GlobalsAndDefs::MainSoftwareType = 4;
         GlobalsAndDefs::ImageSoftwareVersion = QStringLiteral("VU12");
     }
@@ -138,6 +136,7 @@ TEST_F(ConfigFileTest, LoadsTheSmallConfigurationBack) {
     EXPECT_EQ(GlobalsAndDefs::ImageSoftwareVersion, QStringLiteral("VU12"));
     EXPECT_EQ(GlobalsAndDefs::ActuatorSoftwareVersion, QStringLiteral("VU12"));
     EXPECT_EQ(OptionDefs::OptionSoftwareVersion, QStringLiteral("M201"));
+    EXPECT_EQ(OptionDefs::Settings.FoundOptionSoftwareVersion, QStringLiteral("M201"));
     EXPECT_EQ(OptionDefs::OptionSlot3Types, 16);
     EXPECT_EQ(CtrlConfig, 0x8401);
     EXPECT_DOUBLE_EQ(Turns, 25);
@@ -146,10 +145,16 @@ TEST_F(ConfigFileTest, LoadsTheSmallConfigurationBack) {
     EXPECT_EQ(Saved::ProfileOpenQuadratic, -2);
     EXPECT_EQ(EEPROMImage[5], 0x10);
 
-    // Saved again, the same configuration gives the same image lines.
+    // The cards its lines name come with the settings, those without settings too.
+    EXPECT_EQ(OptionDefs::Settings.FoundSlot3Types, OptionTypeBits::CorvascAnalog);
+    EXPECT_EQ(OptionDefs::Settings.FoundSlot5Types, OptionTypeBits::Unrecognised);
+
+    // Saved again, the same configuration gives the same file, its option lines included.
     const EEPromDatDefs::Image loaded = EEPROMImage;
-    ASSERT_TRUE(save(env.filePath(QStringLiteral("again.ucf"))));
+    const QString again = env.filePath(QStringLiteral("again.ucf"));
+    ASSERT_TRUE(save(again));
     EXPECT_EQ(EEPROMImage, loaded);
+    EXPECT_EQ(readFile(again), readTestData(QStringLiteral("small-config.ucf")));
 }
 
 TEST_F(ConfigFileTest, MainSoftwareLineByGeneration) {
@@ -240,63 +245,81 @@ TEST_F(ConfigFileTest, CompareFlagFillsTheCompareImageOnly) {
 }
 
 // Slot words are assigned the bit of the line read, not ORed; a channel without a line keeps its
-// word; a part-turn line marks the actuator even when its value is refused.
+// word; a part-turn line marks the actuator even when its value is refused. The cards the settings
+// go with follow the same rule, and also take the cards without settings that set no slot word.
 TEST_F(ConfigFileTest, OptionLinesSetTheirChannelsSlotWord) {
     struct Case {
         QStringList lines;
         std::int32_t slot3, slot5;
         bool zrt;
+        std::int32_t found3, found5;
     };
     const std::vector<Case> cases = {
-        {{"ID_MAIN\t00"}, 5, 3, false},
-        {{"PROFIBUS_3\t" + QString("00").repeated(10)}, 8, 3, false},
-        {{"DEVICENET_5\t" + QString("00").repeated(20)}, 5, 256, false},
-        {{"ZRT_5\t51" + QString("00").repeated(10)}, 5, 512, true},
-        {{"ZRT_5\t00"}, 5, 512, true},  // refused value
-        {{"CORVASC_AN_3\t", "OPTION_5"}, 5, 3, false},
+        {{"ID_MAIN\t00"}, 5, 3, false, 5, 3},
+        {{"PROFIBUS_3\t" + QString("00").repeated(10)}, 8, 3, false, 8, 3},
+        {{"DEVICENET_5\t" + QString("00").repeated(20)}, 5, 256, false, 5, 256},
+        {{"ZRT_5\t51" + QString("00").repeated(10)}, 5, 512, true, 5, 512},
+        {{"ZRT_5\t00"}, 5, 512, true, 5, 512},  // refused value
+        {{"CORVASC_AN_3\t", "OPTION_5"}, 5, 3, false, 32, 64},
     };
     for (const Case& c : cases) {
         SetUp();
         OptionDefs::OptionSlot3Types = 5;
         OptionDefs::OptionSlot5Types = 3;
+        OptionDefs::Settings.FoundSlot3Types = 5;
+        OptionDefs::Settings.FoundSlot5Types = 3;
         ASSERT_TRUE(ConfigFile::LoadConfigFile(writeConfiguration(c.lines)));
         EXPECT_EQ(OptionDefs::OptionSlot3Types, c.slot3) << c.lines.join('|').toStdString();
         EXPECT_EQ(OptionDefs::OptionSlot5Types, c.slot5) << c.lines.join('|').toStdString();
+        EXPECT_EQ(OptionDefs::Settings.FoundSlot3Types, c.found3) << c.lines.join('|').toStdString();
+        EXPECT_EQ(OptionDefs::Settings.FoundSlot5Types, c.found5) << c.lines.join('|').toStdString();
         EXPECT_EQ(OptionDefs::IsZRTActuator, c.zrt) << c.lines.join('|').toStdString();
     }
 }
 
 TEST_F(ConfigFileTest, OnlyASingleKnownBitGivesAnOptionLine) {
     for (std::int32_t word : {0, 2, 128, 4 | 8, 1 | 16}) {
-        OptionDefs::OptionSlot3Types = word;
-        OptionDefs::OptionSlot5Types = word;
+        OptionDefs::Settings.FoundSlot3Types = word;
+        OptionDefs::Settings.FoundSlot5Types = word;
         EXPECT_EQ(ConfigFile::ConfigFileLines(kWritten).size(), 1 + 22 + 1) << word;
     }
-    OptionDefs::OptionSlot3Types = 8;
+    OptionDefs::Settings.FoundSlot3Types = 8;
     const QStringList lines = ConfigFile::ConfigFileLines(kWritten);
     EXPECT_TRUE(lines[23].startsWith(QStringLiteral("PROFIBUS_3\t")));
 }
 
-TEST_F(ConfigFileTest, SaveProbesForOptionsOnlyOnALinkWithoutKnownCards) {
-    int probes = 0;
-    ConfigFile::setOptionProbe([&probes] {
-        ++probes;
-        OptionDefs::OptionSlot3Types = 8;
-    });
-    const QString path = env.filePath(QStringLiteral("p.ucf"));
-
-    CommDef::LinkMode = 0;
-    ASSERT_TRUE(ConfigFile::SaveConfigFile(path, kWritten));
-    EXPECT_EQ(probes, 0);
-    EXPECT_FALSE(readFile(path).contains("PROFIBUS_3"));
-
-    CommDef::LinkMode = 2;
-    ASSERT_TRUE(ConfigFile::SaveConfigFile(path, kWritten));
-    EXPECT_EQ(probes, 1);
-    EXPECT_TRUE(readFile(path).contains("\r\nPROFIBUS_3\t"));
-
-    ASSERT_TRUE(ConfigFile::SaveConfigFile(path, kWritten));  // the words are known now
-    EXPECT_EQ(probes, 1);
+// The option lines are those of the cards the settings came with, never the probe record of the
+// actuator now connected: a new log-in clears that record (a save used to drop the cards off
+// line), and a probe of another actuator (a save used to run one itself on a link) gives cards
+// whose settings were never read. The writer asks the actuator nothing.
+TEST_F(ConfigFileTest, SaveWritesTheCardsTheSettingsCameWith) {
+    OptionDefs::Settings.FoundSlot3Types = OptionTypeBits::ModbusType;
+    OptionDefs::Settings.FoundSlot5Types = OptionTypeBits::DeviceNet;
+    OptionDefs::Settings.ModbusSettingsType = ModbusCardVersion::Second;
+    OptionDefs::Settings.FoundOptionSoftwareVersion = QStringLiteral("M202");
+    const struct {
+        const char* what;
+        std::int32_t probed3, probed5;
+        std::int16_t linkMode;
+    } cases[] = {
+        {"off line, nothing probed since the log-in", 0, 0, 0},
+        {"on line, nothing probed since the log-in", 0, 0, 2},
+        {"on line, another actuator's cards probed", OptionTypeBits::Profibus, OptionTypeBits::ZRT, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OptionDefs::OptionSlot3Types = c.probed3;
+        OptionDefs::OptionSlot5Types = c.probed5;
+        OptionDefs::OptionSoftwareVersion = c.probed3 ? QStringLiteral("N101") : QString();
+        CommDef::LinkMode = c.linkMode;
+        const QString path = env.filePath(QStringLiteral("cards.ucf"));
+        ASSERT_TRUE(ConfigFile::SaveConfigFile(path, kWritten));
+        const QByteArray saved = readFile(path);
+        EXPECT_TRUE(saved.contains("\r\nMODBUS_3\t" + QByteArray("00").repeated(20) + "\r\nDEVICENET_5\t"));
+        EXPECT_TRUE(saved.contains("\r\nOPT_SW_3\tM202\r\n"));
+        EXPECT_FALSE(saved.contains("PROFIBUS") || saved.contains("ZRT_5") || saved.contains("N101"));
+        EXPECT_EQ(OptionDefs::OptionSlot3Types, c.probed3) << "nothing probed";
+    }
 }
 
 // A load that cannot read its file, or finds no configuration in it, shows why in one message

@@ -97,7 +97,10 @@ TEST_F(EepromPageFileTest, OptionLinesCarryTheCardsSettingsThroughAnyReader) {
         ASSERT_TRUE(ConfigFile::LoadConfigFile(path));
         EXPECT_EQ(EEPROMImage, saved);
         if (!c.optionLines.isEmpty()) {
-            EXPECT_EQ(OptionDefs::Settings, c.settings);
+            OptionCardSettings read = c.settings;  // with the cards the lines name
+            read.FoundSlot3Types = c.slot3;
+            read.FoundSlot5Types = c.slot5;
+            EXPECT_EQ(OptionDefs::Settings, read);
             EXPECT_EQ(OptionDefs::OptionSlot3Types, c.slot3);
             EXPECT_EQ(OptionDefs::OptionSlot5Types, c.slot5);
         }

@@ -268,7 +268,10 @@ TEST_F(EepromPage, SendStopsAtTheFirstFailedWriteAndStillProtects) {
 
 // --- File buttons ---
 
-TEST_F(EepromPage, LoadCountFollowsCancelledDialogsAndLoads) {
+// A cancelled dialog changes nothing the page shows or allows, and every file loaded enables
+// Send data. Each cancel used to count against the next Load (two cancels left Send data greyed
+// after a Load that said "Loaded") and to empty the file box.
+TEST_F(EepromPage, CancelledDialogsChangeNothingAndEveryLoadEnablesSend) {
     const auto page = openPage("Tazmek Service");
     for (int i = 0; i < 512; ++i) EEPROMImage[std::size_t(i)] = pattern(i);
     const QString good = env.filePath(QStringLiteral("image.ucf"));
@@ -276,53 +279,66 @@ TEST_F(EepromPage, LoadCountFollowsCancelledDialogsAndLoads) {
     EEPROMImage.fill(0x33);
 
     click(page->cmdSave);  // cancelled
-    EXPECT_EQ(page->LoadCount(), -1);
-    EXPECT_EQ(page->txtFileName->toPlainText(), QStringLiteral("No File Selected"));
-
     click(page->cmdLoad);  // cancelled: the image stays
-    EXPECT_EQ(page->LoadCount(), -2);
     EXPECT_EQ(page->txtResult->toPlainText(), QStringLiteral("Error attempting to load EEPROM data from file!"));
     EXPECT_EQ(EEPROMImage[0], 0x33);
+    EXPECT_EQ(page->txtFileName->toPlainText(), QStringLiteral("No File Selected"));
+    EXPECT_FALSE(page->cmdSend->isEnabled()) << "nothing to send yet";
 
     boxes.fileAnswers.push_back(good);
     click(page->cmdLoad);
-    EXPECT_EQ(page->LoadCount(), 0);
-    EXPECT_FALSE(page->cmdSend->isEnabled()) << "two cancels outweigh one load";
+    EXPECT_TRUE(page->cmdSend->isEnabled());
     EXPECT_EQ(page->txtResult->toPlainText(), QStringLiteral("File ") + good + QStringLiteral(" Loaded"));
+    EXPECT_EQ(page->txtFileName->toPlainText(), good);
     for (int i = 0; i < 512; ++i) EXPECT_EQ(EEPROMImage[std::size_t(i)], pattern(i)) << i;
 
-    boxes.fileAnswers.push_back(good);
-    click(page->cmdLoad);
-    EXPECT_EQ(page->LoadCount(), 2);
-    EXPECT_TRUE(page->cmdSend->isEnabled());
+    for (QPushButton* cancelled : {page->cmdSave, page->cmdLoad, page->cmdSelectFile}) {
+        SCOPED_TRACE(cancelled->objectName().toStdString());
+        click(cancelled);
+        EXPECT_EQ(page->txtFileName->toPlainText(), good);
+        EXPECT_TRUE(page->cmdSend->isEnabled());
+    }
     EXPECT_TRUE(boxes.messages.empty());
 }
 
 // A file that holds no whole image (here a date and the notes only) is refused by Load and by
-// Compare with one message naming it; neither image changes and nothing is said to be loaded.
-TEST_F(EepromPage, LoadAndCompareRefuseAFileWithoutTheWholeImage) {
+// Compare with one message naming it. Neither image changes, nothing is said to be loaded, and
+// neither the file box nor Send data changes: a refused Compare used to enable Send data on a
+// page with nothing to send, a refused Load after Get data greyed it, and the file box kept the
+// refused file's name for Save to propose.
+TEST_F(EepromPage, RefusedFilesChangeNothingThePageShowsOrAllows) {
     const auto page = openPage("Tazmek Service");
     const QString notes = env.writeFile(QStringLiteral("notes.ucf"), "DATIM\t1/1/2026\r\nNOTES\t0102\r\n");
     EEPROMImage.fill(0x33);
     EEPromDatDefs::EEPROMCompareImage.fill(0x44);
 
     boxes.fileAnswers.push_back(notes);
+    click(page->cmdSelectFile);
+    click(page->cmdComp);
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_TRUE(boxes.messages[0].text.contains(notes));
+    EXPECT_EQ(page->txtResult->toPlainText(), QStringLiteral("Error comparing file with buffer!"));
+    EXPECT_FALSE(page->cmdSend->isEnabled()) << "nothing has been read or loaded";
+    const auto& compare = EEPromDatDefs::EEPROMCompareImage;
+    EXPECT_TRUE(std::all_of(compare.begin(), compare.end(), [](std::uint8_t b) { return b == 0x44; }));
+
+    click(page->CmdGet);
+    const QString good = env.filePath(QStringLiteral("good.ucf"));
+    boxes.fileAnswers.push_back(good);
+    click(page->cmdSave);
+    ASSERT_EQ(page->txtFileName->toPlainText(), good);
+    boxes.messages.clear();
+    boxes.fileAnswers.push_back(notes);
     click(page->cmdLoad);
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_TRUE(boxes.messages[0].text.contains(notes));
     EXPECT_EQ(page->txtResult->toPlainText(), QStringLiteral("Error attempting to load EEPROM data from file!"));
-    EXPECT_EQ(page->LoadCount(), 0);
-    EXPECT_FALSE(page->cmdSend->isEnabled());
+    EXPECT_TRUE(std::equal(EEPROMImage.begin(), EEPROMImage.end(), sim.model().eeprom.begin())) << "as Get data left it";
+    EXPECT_TRUE(page->cmdSend->isEnabled()) << "the image Get data read can still be sent";
+    EXPECT_EQ(page->txtFileName->toPlainText(), good);
 
-    boxes.messages.clear();
-    click(page->cmdComp);  // the file box still names the refused file
-    ASSERT_EQ(boxes.messages.size(), 1u);
-    EXPECT_TRUE(boxes.messages[0].text.contains(notes));
-    EXPECT_EQ(page->txtResult->toPlainText(), QStringLiteral("Error comparing file with buffer!"));
-
-    EXPECT_TRUE(std::all_of(EEPROMImage.begin(), EEPROMImage.end(), [](std::uint8_t b) { return b == 0x33; }));
-    const auto& compare = EEPromDatDefs::EEPROMCompareImage;
-    EXPECT_TRUE(std::all_of(compare.begin(), compare.end(), [](std::uint8_t b) { return b == 0x44; }));
+    click(page->cmdSave);  // cancelled
+    EXPECT_EQ(boxes.fileDialogs.back().initialPath, good) << "Save proposes the file the page last used";
 }
 
 // The viewer is modal: close it as soon as it shows.

@@ -26,6 +26,7 @@
 #include "app/common/Language.h"
 #include "app/common/Relays.h"
 #include "app/common/UserDefs.h"
+#include "app/comms/LinkState.h"
 #include "app/config/ConfigFile.h"
 #include "app/config/SettingsPacking.h"
 #include "app/pages/configuration/ConfigPageStore.h"
@@ -34,6 +35,7 @@
 #include "app/session/Pages.h"
 #include "platform/FileDialogs.h"
 #include "platform/Printing.h"
+#include "sim/OptionCardDemo.h"
 #include "tests/configpage/ActuatorConfiguration.h"
 #include "tests/configpage/ConfigureBench.h"
 #include "tests/support/DamagedFiles.h"
@@ -354,6 +356,71 @@ TEST_F(ConfigureCommands, SaveKeepsTheNotesAsReadUnlessTheyWereChanged) {
     }
 }
 
+// The option lines of a saved file: every line but the date, the image regions and the main
+// software version (the option module's ident line, "OPT_SW_3", is one of them).
+QStringList optionLinesOf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {QStringLiteral("(not written)")};
+    QStringList lines;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QString text = QString::fromLatin1(line).trimmed();
+        const bool other = text.isEmpty() || text.startsWith(QLatin1String("DATIM")) ||
+                           text.startsWith(QLatin1String("MAIN_SW")) ||
+                           std::any_of(EEPromDatDefs::EEPROMRegions.begin(), EEPromDatDefs::EEPROMRegions.end(),
+                                       [&text](const auto& r) { return text.startsWith(QLatin1String(r.name) + '\t'); });
+        if (!other) lines << text;
+    }
+    return lines;
+}
+
+// A saved file holds the settings with the option cards they were read with. A new log-in forgets
+// the cards the earlier actuator answered the probe with: Save then wrote the same settings
+// without their cards off line (and still said the file was saved), and on a link asked the
+// actuator now connected, writing its cards beside settings read from another one. A probe of
+// that actuator alone (the menu's option region) gave the settings its Modbus card's version,
+// and Save wrote the Modbus line in that version's layout.
+TEST_F(ConfigureCommands, SaveAfterANewLogInWritesTheCardsTheSettingsWereReadWith) {
+    PrivateTempDir dir;
+    actuatorHolds([] {});
+    sim::FitModbusCard(sim.model().channel(3));
+    sim::FitDeviceNetCard(sim.model().channel(5));
+    frmConfigure* page = openPageAndGet();
+    const QString first = dir.filePath(QStringLiteral("first.ucf"));
+    platform::setFileDialogHook([&first](const platform::FileDialogRequest&) { return first; });
+    click(page->cmdSave);
+    const QStringList cards = optionLinesOf(first);
+    ASSERT_EQ(cards.size(), 3) << cards.join('|').toStdString();
+    EXPECT_TRUE(cards[0].startsWith(QStringLiteral("MODBUS_3\t")));
+    EXPECT_TRUE(cards[1].startsWith(QStringLiteral("DEVICENET_5\t")));
+    EXPECT_EQ(cards[2], QStringLiteral("OPT_SW_3\tM202"));
+
+    const struct {
+        const char* what;
+        std::int16_t linkMode;
+        bool probed;
+    } cases[] = {
+        {"off line", 0, false},
+        {"on line to an actuator with other cards", 2, false},
+        {"on line, the other actuator's cards probed", 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LinkState::Clear();  // the new log-in
+        CommDef::LinkMode = c.linkMode;
+        sim.model().channel(3).fit("M105");  // a first-version Modbus card
+        sim.model().channel(5).remove();
+        if (c.probed) CheckOptions();
+        sim.clearRequestLog();
+        const QString second = dir.filePath(QStringLiteral("second.ucf"));
+        QFile::remove(second);
+        platform::setFileDialogHook([&second](const platform::FileDialogRequest&) { return second; });
+        click(page->cmdSave);
+        EXPECT_EQ(page->lblAlert->text(), QStringLiteral("second.ucf ") + language::LangText[265]);
+        EXPECT_EQ(optionLinesOf(second), cards);
+        EXPECT_TRUE(requestBodies().isEmpty()) << "the actuator now connected is asked nothing";
+    }
+}
+
 TEST_F(ConfigureCommands, CancelledFileDialogsChangeNothing) {
     platform::setFileDialogHook([](const platform::FileDialogRequest&) { return QString(); });
     OptionDefs::IsZRTActuator = true;
@@ -406,6 +473,32 @@ TEST_F(ConfigureCommands, LoadOfAFileWithoutAConfigurationSaysSoAndKeepsThePage)
         EXPECT_FALSE(GetAndSaveSettings::SettingsLoaded) << "Send has nothing loaded to send";
         EXPECT_EQ(ConfigPageStore::loadConfigFilePath(), pathBefore);
         for (const auto& [b, enabled] : buttons) EXPECT_EQ(b->isEnabled(), enabled) << b->objectName().toStdString();
+    }
+}
+
+// On a page that holds nothing read (the defaults it opens with on view), a cancelled or refused
+// Load leaves every control as it was: the refused one used to enable them all, Send Settings and
+// Save of those defaults included.
+TEST_F(ConfigureCommands, CancelledOrRefusedLoadLeavesAPageHoldingNothingAsItWas) {
+    PrivateTempDir dir;
+    const QString foreign = dir.filePath(QStringLiteral("foreign.ucf"));
+    QFile file(foreign);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a configuration\r\n");
+    file.close();
+    frmConfigure* page = openPage();
+    ASSERT_FALSE(page->cmdSendToZR->isEnabled());
+    std::vector<std::pair<QWidget*, bool>> before;
+    for (QWidget* w : page->findChildren<QWidget*>()) before.emplace_back(w, w->isEnabled());
+    for (const QString& answer : {QString(), foreign}) {
+        SCOPED_TRACE(answer.isEmpty() ? "cancelled" : "refused");
+        platform::setFileDialogHook([&answer](const platform::FileDialogRequest&) { return answer; });
+        boxes.messages.clear();
+        click(page->cmdLoad);
+        EXPECT_EQ(boxes.messages.size(), answer.isEmpty() ? 0u : 1u);
+        EXPECT_EQ(page->lblAlert->text(), language::LangText[197]);
+        for (const auto& [w, enabled] : before) EXPECT_EQ(w->isEnabled(), enabled) << w->metaObject()->className() << ' ' << w->objectName().toStdString();
+        EXPECT_FALSE(GetAndSaveSettings::SettingsLoaded);
     }
 }
 

@@ -288,8 +288,8 @@ TEST_F(MenuPageTest, OfflineControlOptionsWithoutAFileShowsEveryOptionInParenthe
 }
 
 TEST_F(MenuPageTest, OfflineControlOptionsTakesTheCaptionsFromTheConfigurationFile) {
-    // A file written with the Vesk card on channel 3.
-    OptionDefs::OptionSlot3Types = OptionTypeBits::ModbusType;
+    // A file written with settings read with the Vesk card on channel 3.
+    OptionDefs::Settings.FoundSlot3Types = OptionTypeBits::ModbusType;
     OptionDefs::Settings.ModbusSettingsType = ModbusCardVersion::Vesk;
     const QString path = env.filePath(QStringLiteral("vesk.ucf"));
     ASSERT_TRUE(ConfigFile::SaveConfigFile(path));

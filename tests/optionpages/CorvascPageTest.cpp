@@ -240,10 +240,12 @@ TEST_F(CorvascPage, AddressBoxesTakeOnlyAnAddressAndSendRefusesAnyOtherText) {
     }
 }
 
-// The address boxes keep the keys typed into them. Rewritten in their own form as each key came,
-// a typed "F" became "0F" and the "1" typed next made "0F1" of the "F1" typed, and a typed "3"
-// became " 3", so "300" showed as " 300": Send quoted what nobody typed. A typed address takes
-// the boxes' form once its box is left.
+// The address boxes keep the keys typed into them, and take them only once the box is finished.
+// Rewritten in their own form as each key came, a typed "F" became "0F" and the "1" typed next
+// made "0F1" of the "F1" typed, and a typed "3" became " 3", so "300" showed as " 300": Send
+// quoted what nobody typed. Taken as each key came, the "F" of a refused "F1" made the address
+// 15, and the "30" of a refused "300" the hex box "1E". A typed address takes the boxes' form
+// once its box is left.
 TEST_F(CorvascPage, AddressBoxesKeepWhatIsTypedAndSendQuotesIt) {
     frmCorvasc* page = openWithCard(3);
     const struct {
@@ -254,19 +256,21 @@ TEST_F(CorvascPage, AddressBoxesKeepWhatIsTypedAndSendQuotesIt) {
         const char* hex;
     } cases[] = {
         {&frmCorvasc::txtCorAddHex, "F1",
-         "Address (hex): \"F1\" is not valid - enter a number from 00 to F0 (hexadecimal).", " 15", "F1"},
+         "Address (hex): \"F1\" is not valid - enter a number from 00 to F0 (hexadecimal).", " 100", "F1"},
         {&frmCorvasc::txtCorAddDec, "300", "Address: \"300\" is not valid - enter a whole number from 0 to 240.",
-         "300", "1E"},
+         "300", "64"},
         {&frmCorvasc::txtCorAddDec, "42", nullptr, " 42", "2A"},
         {&frmCorvasc::txtCorAddHex, "c", nullptr, " 12", "0C"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
+        page->txtCorAddDec->setText(QStringLiteral("100"));
         QLineEdit* box = page->*c.box;
         box->setFocus();
         box->selectAll();
         QTest::keyClicks(box, QString::fromLatin1(c.typed));
         EXPECT_EQ(box->text(), QLatin1String(c.typed)) << "the keys as typed";
+        EXPECT_EQ(OptionDefs::Settings.CorvascAddress, 100) << "nothing taken while typing";
         QTest::keyClick(box, Qt::Key_Return);
         EXPECT_EQ(page->txtCorAddDec->text(), QLatin1String(c.decimal));
         EXPECT_EQ(page->txtCorAddHex->text(), QLatin1String(c.hex));
@@ -274,13 +278,13 @@ TEST_F(CorvascPage, AddressBoxesKeepWhatIsTypedAndSendQuotesIt) {
             EXPECT_EQ(OptionDefs::Settings.CorvascAddress, page->udnCorAdd->value());
             continue;
         }
+        EXPECT_EQ(OptionDefs::Settings.CorvascAddress, 100);
         boxes.messages.clear();
         boxes.answers.push_back(platform::MsgResult::Yes);
         click(page->cmdSendCorvascToZR);
         EXPECT_EQ(boxes.texts(), QStringList{QString::fromLatin1(c.refusal)});
         EXPECT_TRUE(pokes().isEmpty()) << "nothing written";
         boxes.answers.clear();
-        page->txtCorAddDec->setText(QStringLiteral("100"));  // a valid address for the next case
     }
 }
 

@@ -3,6 +3,8 @@
 // the version refusals, what the fill makes of the card's values, the address boxes, the
 // aux-input editor, Save, Load and Print Screen.
 #include <QFile>
+#include <QTest>
+#include <functional>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -323,6 +325,40 @@ TEST_F(ModbusPage, AddressBoxesKeepEachOtherInStep) {
         }
         EXPECT_EQ(page->txtModBusAddDec->text(), QLatin1String(c.decimal));
         EXPECT_EQ(page->txtModBusAddHex->text(), QLatin1String(c.hexText));
+        EXPECT_EQ(page->udnModBusAdd->value(), c.address);
+        EXPECT_EQ(OptionDefs::Settings.ModbusAddress, c.address);
+    }
+}
+
+// Typed keys are taken only once the box is finished (left, Return, or a command that uses it
+// pressed, its shortcut included): a refused "300" leaves the hex box and the address as they
+// were, where the hex box used to show "1E" and the address hold 30, the "30" typed on the way.
+TEST_F(ModbusPage, TypedAddressIsTakenOnlyWhenTheBoxIsFinished) {
+    frmModbus* page = openPage<frmModbus>();
+    QLineEdit* box = page->txtModBusAddDec;
+    const struct {
+        const char* typed;
+        std::function<void()> finish;
+        const char* decimal;
+        const char* hex;
+        int address;
+    } cases[] = {
+        {"300", [box] { QTest::keyClick(box, Qt::Key_Return); }, "300", "2A", 42},
+        {"123", [box] { QTest::keyClick(box, Qt::Key_Return); }, " 123", "7B", 123},
+        {"77", [page] { page->cmdSave->click(); }, " 77", "4D", 77},  // a shortcut: the focus stays
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        box->setText(QStringLiteral("42"));
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(box->text(), QLatin1String(c.typed));
+        EXPECT_EQ(page->txtModBusAddHex->text(), QStringLiteral("2A")) << "nothing taken while typing";
+        EXPECT_EQ(OptionDefs::Settings.ModbusAddress, 42);
+        c.finish();
+        EXPECT_EQ(box->text(), QLatin1String(c.decimal));
+        EXPECT_EQ(page->txtModBusAddHex->text(), QLatin1String(c.hex));
         EXPECT_EQ(page->udnModBusAdd->value(), c.address);
         EXPECT_EQ(OptionDefs::Settings.ModbusAddress, c.address);
     }

@@ -165,8 +165,9 @@ TEST(AddressBoxes, TakeOnlyAnAddressInRangeAndKeepAnyOtherText) {
 }
 
 // The decimal box keeps the keys typed into it: tidied as each key came, a typed "3" became " 3"
-// and the "00" typed next made " 300", which the refusal then quoted. It takes its own form once
-// it is left, and the arrows still write it.
+// and the "00" typed next made " 300", which the refusal then quoted. Its keys are taken once
+// it is finished (taken as they came, the "30" of a refused "300" was stored and shown in the
+// hex box as "1E"); it takes its own form then, and the arrows still write it.
 TEST(AddressBoxes, KeepTheKeysTypedIntoTheDecimalBox) {
     QWidget window;
     auto* decimal = new QLineEdit(&window);
@@ -183,20 +184,22 @@ TEST(AddressBoxes, KeepTheKeysTypedIntoTheDecimalBox) {
     };
     type("300");
     EXPECT_EQ(decimal->text(), QStringLiteral("300"));
-    EXPECT_EQ(stored, 30) << "the last address typed that the range takes";
-    EXPECT_EQ(hex->text(), QStringLiteral("1E"));
+    EXPECT_EQ(stored, 100) << "the 30 typed on the way is no address";
+    EXPECT_EQ(hex->text(), QStringLiteral("64"));
     EXPECT_EQ(NumberEntry::Read(decimal->text(), *NumberBox::RuleOf(decimal)).refusal,
               QStringLiteral("Address: \"300\" is not valid - enter a whole number from 1 to 247."));
     QTest::keyClick(decimal, Qt::Key_Return);
     EXPECT_EQ(decimal->text(), QStringLiteral("300")) << "a refused text stays to be corrected";
+    EXPECT_EQ(stored, 100);
+    EXPECT_EQ(hex->text(), QStringLiteral("64"));
 
     type("42");
     EXPECT_EQ(decimal->text(), QStringLiteral("42"));
-    EXPECT_EQ(stored, 42);
-    EXPECT_EQ(hex->text(), QStringLiteral("2A"));
+    EXPECT_EQ(stored, 100) << "taken once the box is finished";
     QTest::keyClick(decimal, Qt::Key_Return);
     EXPECT_EQ(decimal->text(), R::AddressDecimalText(42));
     EXPECT_EQ(stored, 42);
+    EXPECT_EQ(hex->text(), QStringLiteral("2A"));
 
     type("7");
     upDown->setValue(9);  // the arrows after typing

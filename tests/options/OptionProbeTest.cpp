@@ -81,11 +81,15 @@ TEST_F(Probe, EachAnswerRecordsItsModule) {
         EXPECT_EQ(OptionDefs::OptionSlot5Types, c.slot5);
         EXPECT_EQ(view.messages, (QStringList{"Testing for Option 1...", c.status3, "Testing for Option 2...", c.status5}));
         EXPECT_EQ(view.progress, (std::vector<int>{1, 20, 25, 50, 60, 95, 100}));
-        EXPECT_EQ(OptionDefs::Settings.ModbusSettingsType, c.modbusType);
         EXPECT_EQ(OptionDefs::ModbusInstalledType, c.modbusType);
         EXPECT_EQ(OptionDefs::TrevolantCardIdent, QLatin1String(c.trevolantIdent));
         EXPECT_EQ(OptionDefs::OptionSoftwareVersion, QLatin1String(c.optionSoftwareVersion));
-        EXPECT_EQ(OptionDefs::Settings.ZRTBoardVersion, QLatin1String(c.zrtBoardVersion));
+        const auto& zrt = OptionDefs::ZRTModuleIdent;
+        EXPECT_EQ(c.slot5 == 512 ? QString::fromLatin1(reinterpret_cast<const char*>(zrt.data()), 4) : QString(),
+                  QLatin1String(c.zrtBoardVersion));
+        // The probe is the record of the actuator now connected; the settings held may be another
+        // actuator's, and a Save writes them with the card version they were read with.
+        EXPECT_TRUE(OptionDefs::Settings == OptionCardSettings{}) << "the settings held are left alone";
         EXPECT_EQ(OptionDefs::IsZRTActuator, c.slot5 == 512);
         ASSERT_EQ(boxes.messages.size(), c.box ? 1u : 0u) << boxes.texts().join('|').toStdString();
         if (c.box) {
@@ -94,13 +98,20 @@ TEST_F(Probe, EachAnswerRecordsItsModule) {
     }
 }
 
+// The module's ident bytes as answered; a configuration read takes them into the part-turn
+// settings, with their text in code page 1252.
 TEST_F(Probe, PartTurnModuleKeepsItsVersionBytes) {
     sim.model().channel5.fit(0x51, "\xB5" "9Z");  // "Q", then a byte of code page 1252 and "9Z"
+    const std::array<std::uint8_t, 4> ident{0x51, 0xB5, '9', 'Z'};
     RecordingView view;
     OptionProbe::RunProbe(view);
-    EXPECT_EQ(OptionDefs::Settings.ZRTModuleVersion, (std::array<std::uint8_t, 4>{0x51, 0xB5, '9', 'Z'}));
-    EXPECT_EQ(OptionDefs::Settings.ZRTBoardVersion, QString::fromUtf8("Q\u00B59Z"));
+    EXPECT_EQ(OptionDefs::ZRTModuleIdent, ident);
     EXPECT_TRUE(OptionDefs::IsZRTActuator);
+
+    ASSERT_EQ(FetchActuatorConfig(), ConfigFetchResult::Success);
+    EXPECT_EQ(OptionDefs::Settings.ZRTModuleVersion, ident);
+    EXPECT_EQ(OptionDefs::Settings.ZRTBoardVersion, QString::fromUtf8("Q\u00B59Z"));
+    EXPECT_EQ(OptionDefs::Settings.FoundSlot5Types, OptionTypeBits::ZRT);
 }
 
 TEST_F(Probe, SilentActuatorMarksBothWordsAndAsksNoChannel) {

@@ -11,11 +11,13 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <vector>
 
 #include "app/comms/LinkGate.h"
 #include "app/common/CommDef.h"
@@ -55,6 +57,25 @@ const QString kViewCurrent = QStringLiteral("View Cu&rrent");
 // The open or save dialog for a configuration file, starting at the file last used; "" when
 // cancelled.
 QString chooseUcfFile(platform::FileDialogKind kind, int titleEntry) { return ChooseUcfFile(kind, text(titleEntry)); }
+
+// Which of the page's controls were disabled, to put them back as they were when a command ends
+// having changed nothing (a file refused): enabling them all would open Send and Save on a page
+// that holds nothing read.
+class EnabledState {
+public:
+    explicit EnabledState(QWidget* page) {
+        // A list's drop-down is a window of its own, which follows its list.
+        for (QWidget* w : page->findChildren<QWidget*>())
+            if (!w->isWindow()) disabled_.emplace_back(w, w->testAttribute(Qt::WA_ForceDisabled));
+    }
+    void restore() const {
+        for (const auto& [w, off] : disabled_)
+            if (w) w->setEnabled(!off);
+    }
+
+private:
+    std::vector<std::pair<QPointer<QWidget>, bool>> disabled_;
+};
 
 void setButtonColour(QPushButton* button, const QColor& colour) {
     QPalette palette = button->palette();
@@ -231,13 +252,13 @@ void frmConfigure::SetDefaultsViewButtons(bool enabled) {
 void frmConfigure::cmdLoad_Click() {
     const QString path = chooseUcfFile(platform::FileDialogKind::Open, 178);
     if (path.isEmpty()) {
-        // Cancelled: nothing is loaded and the part-turn flag stays as it was.
+        // Cancelled: nothing is loaded, the part-turn flag and the page's controls stay as they were.
         lblAlert->setText(text(197));
-        SetControlsEnabled(true);
         return;
     }
     const QString title = QFileInfo(path).fileName();
     lblAlert->setText(text(194));
+    const EnabledState before(this);
     SetControlsEnabled(false);
 
     // The file's part-turn line sets the flag again; a file without one is a multi-turn actuator.
@@ -246,11 +267,12 @@ void frmConfigure::cmdLoad_Click() {
     OptionDefs::IsZRTActuator = false;
     ConfigControlSettings::SettingsVersion = 0;
     if (!ConfigFile::LoadConfigFile(path)) {
-        // The reader has named the file and changed nothing.
+        // The reader has named the file and changed nothing; nor does the page.
         OptionDefs::IsZRTActuator = wasPartTurn;
         ConfigControlSettings::SettingsVersion = oldVersion;
         lblAlert->setText(text(197));
-        SetControlsEnabled(true);
+        before.restore();
+        unsetCursor();
         return;
     }
     SessionState::ConfigFilePath = path;

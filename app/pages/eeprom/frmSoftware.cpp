@@ -305,7 +305,7 @@ void frmSoftware::mouseMoveEvent(QMouseEvent* event) {
 void frmSoftware::Form_Load() {
     SetDefaultHelpFolder();
     txtFileName->setPlainText(kNoFileSelected);
-    loadCount_ = 0;
+    imageToSend_ = false;
     cmdSend->setEnabled(false);
     ApplyUserAccess();
     HideMainMenu();
@@ -342,6 +342,8 @@ void frmSoftware::EnableEepromControls(bool enabled) {
           cmdRAMview, cmdCalibrate, cmdHalfProt, cmdFullProt, cmdPurge, cmdComms, cmdShadowRAM, cmdViewDataloggerTop,
           cmdViewDataloggerBottom, cmdViewOptionEE3, cmdViewOptionEE5, cmdCorchat, cmdLogFile, cmdClearReg, cmdOnes})
         button->setEnabled(enabled);
+    // Send data only once there is an image to send: any other command leaves it as it was.
+    cmdSend->setEnabled(enabled && imageToSend_);
 }
 
 void frmSoftware::setResult(const QString& text) { txtResult->setPlainText(text); }
@@ -350,26 +352,24 @@ QString frmSoftware::fileName() const { return txtFileName->toPlainText(); }
 
 bool frmSoftware::fileChosen() const { return fileName() != kNoFileSelected; }
 
-bool frmSoftware::SelectFile(platform::FileDialogKind kind) {
+QString frmSoftware::chooseFile(platform::FileDialogKind kind) const {
     platform::FileDialogRequest request;
     // Save asks with the save dialog, which takes the name of a file that does not exist yet.
     request.kind = kind;
     request.title = QStringLiteral("Specify/select EEPROM File");
     request.filter = FileFilters::EepromUcf;
     request.initialPath = fileChosen() ? fileName() : QString();
-    const QString path = platform::ShowFileDialog(request);
-    if (path.isEmpty()) {
-        txtFileName->setPlainText(kNoFileSelected);
-        --loadCount_;
-        return false;
-    }
+    return platform::ShowFileDialog(request);
+}
+
+bool frmSoftware::SelectFile() {
+    const QString path = chooseFile(platform::FileDialogKind::Open);
+    if (path.isEmpty()) return false;  // cancelled: the box keeps the file it named
     txtFileName->setPlainText(path);
     return true;
 }
 
-bool frmSoftware::LoadUcfImage(bool toCompare) {
-    if (!fileChosen()) return false;
-    const QString path = fileName();
+bool frmSoftware::LoadUcfImage(const QString& path, bool toCompare) {
     auto& target = toCompare ? EEPromDatDefs::EEPROMCompareImage : EEPromDatDefs::EEPROMImage;
     if (!EepromPageFile::LoadUcfImage(path, target)) return false;
     // The image from a file is the user's choice, whichever actuator is connected: Send takes it.
@@ -405,7 +405,7 @@ void frmSoftware::CmdGet_Click() {
         // Only the raw image was read: the settings other pages send are as they were.
         LinkGate::NoteRead(LinkGate::Read::EepromImage);
         setResult(QStringLiteral("All Blocks Fetched - No Errors"));
-        cmdSend->setEnabled(true);
+        imageToSend_ = true;
     }
     EnableEepromControls(true);
 }
@@ -429,30 +429,33 @@ void frmSoftware::cmdSend_Click() {
 
 void frmSoftware::cmdSelectFile_Click() { SelectFile(); }
 
+// A file that was loaded names itself in the file box and lets Send data send its image, each
+// time. A cancelled dialog or a refused file (the reader has named it) changes neither the image
+// nor the file box nor what Send data allows.
 void frmSoftware::cmdLoad_Click() {
     EnableEepromControls(false);
-    ++loadCount_;
-    SelectFile();
-    if (LoadUcfImage(false)) {
-        ++loadCount_;
+    const QString path = chooseFile(platform::FileDialogKind::Open);
+    if (!path.isEmpty() && LoadUcfImage(path, false)) {
+        txtFileName->setPlainText(path);
+        imageToSend_ = true;
     } else {
-        // Also when no file was chosen: the image stays as it was.
-        --loadCount_;
         setResult(QStringLiteral("Error attempting to load EEPROM data from file!"));
     }
     EnableEepromControls(true);
-    cmdSend->setEnabled(loadCount_ >= 1);
 }
 
 void frmSoftware::cmdSave_Click() {
     EnableEepromControls(false);
-    if (SelectFile(platform::FileDialogKind::Save)) {
-        // The file is replaced only once the new one is written whole.
-        const QString path = fileName();
-        if (EepromPageFile::SaveUcfImage(path))
+    const QString path = chooseFile(platform::FileDialogKind::Save);
+    // The file is replaced only once the new one is written whole; the file box names it only
+    // then. A cancelled dialog writes nothing and keeps the box as it was.
+    if (!path.isEmpty()) {
+        if (EepromPageFile::SaveUcfImage(path)) {
+            txtFileName->setPlainText(path);
             setResult(QStringLiteral("File ") + path + QStringLiteral(" Saved"));
-        else
+        } else {
             setResult(QStringLiteral("Error attempting to save EEPROM data to file"));
+        }
     }
     EnableEepromControls(true);
 }
@@ -468,7 +471,7 @@ void frmSoftware::cmdComp_Click() {
     if (!fileChosen()) {
         platform::MsgBox(kPleaseSelect, platform::MsgButtons::Ok, kSoftwareProgramTitle);
         SelectFile();
-    } else if (!LoadUcfImage(true)) {
+    } else if (!LoadUcfImage(fileName(), true)) {
         setResult(QStringLiteral("Error comparing file with buffer!"));
     } else {
         showReport(this, EepromPageFile::CompareReport(fileName(), EEPromDatDefs::EEPROMCompareImage,

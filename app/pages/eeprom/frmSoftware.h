@@ -30,10 +30,6 @@ public:
 
     static inline const QString kNoFileSelected = QStringLiteral("No File Selected");
 
-    // +1 when a Load starts and +1 more when it succeeds, -1 when it fails, and -1 for every
-    // cancelled file dialog; after a Load, "Send data" is enabled only while it is at least 1.
-    std::int16_t LoadCount() const { return loadCount_; }
-
     QLabel* lblZRSpecsHeader = nullptr;
     QLabel* lblAlert = nullptr;  // written by the torque calibration window
 
@@ -94,7 +90,8 @@ public:
     ClickLabel* imgHelp = nullptr;
 
     // The page's busy switch: the hourglass and the 25 operation buttons (not the two buttons
-    // of the "Calibration" frame).
+    // of the "Calibration" frame). Enabling gives "Send data" back only while the page holds an
+    // image to send (from its Get data or a loaded file).
     void EnableEepromControls(bool enabled);
 
 public slots:
@@ -145,18 +142,21 @@ private:
     void setResult(const QString& text);
     QString fileName() const;
     bool fileChosen() const;
-    // Asks for the file that Load, Save, Compare and the logger-file dump use. A cancel leaves
-    // "No File Selected" and lowers LoadCount by 1. False when no file was chosen.
-    bool SelectFile(platform::FileDialogKind kind = platform::FileDialogKind::Open);
-    // Reads the chosen file's region lines into the compare image or the configuration image, by
-    // the rule of every .ucf reader (a refused file changes neither). A file loaded into the
+    // The page's file dialog, opening on the file the file box names; "" when cancelled.
+    QString chooseFile(platform::FileDialogKind kind) const;
+    // Select File: names the chosen file in the file box, which Compare and the logger-file dump
+    // read. A cancel keeps the box as it was. False when no file was chosen.
+    bool SelectFile();
+    // Reads the file's region lines into the compare image or the configuration image, by the
+    // rule of every .ucf reader (a refused file changes neither). A file loaded into the
     // configuration image counts as read for Send.
-    bool LoadUcfImage(bool toCompare);
+    bool LoadUcfImage(const QString& path, bool toCompare);
     void SetEepromType(std::uint8_t value);
     void FillImage(std::uint8_t value);
     void ViewDataloggerBlocks(int firstBlock, int lastBlock);
     void ViewOptionEeprom(int channel);
 
-    std::int16_t loadCount_ = 0;
+    // The image holds what this page's Get data read or its Load loaded: Send data may send it.
+    bool imageToSend_ = false;
     PageChrome::Chrome chrome_;
 };

@@ -1,7 +1,7 @@
 #include "app/pages/options/AddressBoxes.h"
 
 #include <QLineEdit>
-#include <QScopedValueRollback>
+#include <QAbstractButton>
 #include <QScrollBar>
 
 #include "app/common/NumberEntry.h"
@@ -20,7 +20,7 @@ AddressBoxes::AddressBoxes(QLineEdit* decimal, QScrollBar* upDown, QLineEdit* he
                            std::function<void(int)> store, std::function<void()> notice, QObject* parent,
                            std::initializer_list<QAbstractButton*> usedBy)
     : QObject(parent), decimal_(decimal), upDown_(upDown), hex_(hex), min_(min), max_(max), store_(std::move(store)),
-      notice_(std::move(notice)) {
+      notice_(std::move(notice)), hexEditable_(hexEditable) {
     NumberBox::Attach(decimal_, decimalRule(min_, max_), usedBy);
     connect(decimal_, &QLineEdit::textChanged, this, &AddressBoxes::DecimalChanged);
     connect(decimal_, &QLineEdit::editingFinished, this, &AddressBoxes::DecimalFinished);
@@ -31,6 +31,10 @@ AddressBoxes::AddressBoxes(QLineEdit* decimal, QScrollBar* upDown, QLineEdit* he
     } else {
         hex_->setReadOnly(true);
     }
+    // A command's shortcut key leaves the focus in the box being typed in: the command finishes
+    // the box before it reads the address.
+    for (QAbstractButton* command : usedBy)
+        connect(command, &QAbstractButton::pressed, this, &AddressBoxes::FinishTyping);
 }
 
 void AddressBoxes::Show(int address) {
@@ -46,28 +50,41 @@ void AddressBoxes::DecimalChanged() {
         if (NumberEntry::OutOfRange(decimal_->text(), rule)) platform::Beep();  // a number past an end
         return;
     }
+    // Keys being typed are left as they are and taken only once the box is finished: the "30" on
+    // the way to a refused "300" is no address, and no other box may show it.
+    if (decimal_->isModified()) return;
     const int value = int(entry.whole());
     const QString shown = OptionPageRules::AddressDecimalText(value);
-    // A text written by the program is tidied at once; keys being typed are left as they are
-    // (rewritten under the cursor, "3" became " 3" and the "00" typed next made " 300").
-    if (decimal_->text() != shown && !decimal_->isModified()) {
+    if (decimal_->text() != shown) {
         decimal_->setText(shown);  // runs this handler once more with the clean text
         return;
     }
-    const QScopedValueRollback<bool> typing(typing_, typing_ || decimal_->isModified());
-    hex_->setText(UtilityFuncs::FormatHexByte(static_cast<std::uint8_t>(value)));
-    if (upDown_->value() != value)
-        upDown_->setValue(value);
-    else if (stored_ != value)
-        UpDownChanged();  // the arrows already stand there: store the address all the same
+    take(value);
 }
 
 void AddressBoxes::DecimalFinished() {
     if (!decimal_->isModified()) return;
     const NumberEntry::Reading entry = NumberEntry::Read(decimal_->text(), decimalRule(min_, max_));
     if (!entry) return;  // stays as typed, to be corrected
-    const QSignalBlocker quiet(decimal_);  // the address was taken as it was typed
-    decimal_->setText(OptionPageRules::AddressDecimalText(int(entry.whole())));
+    const int value = int(entry.whole());
+    {
+        const QSignalBlocker quiet(decimal_);
+        decimal_->setText(OptionPageRules::AddressDecimalText(value));
+    }
+    take(value);
+}
+
+void AddressBoxes::FinishTyping() {
+    DecimalFinished();
+    if (hexEditable_ && hex_->isModified()) HexValidated();
+}
+
+void AddressBoxes::take(int value) {
+    hex_->setText(UtilityFuncs::FormatHexByte(static_cast<std::uint8_t>(value)));
+    if (upDown_->value() != value)
+        upDown_->setValue(value);
+    else if (stored_ != value)
+        UpDownChanged();  // the arrows already stand there: store the address all the same
 }
 
 void AddressBoxes::HexValidated() {
@@ -87,7 +104,7 @@ void AddressBoxes::UpDownChanged() {
     stored_ = value;
     store_(value);
     const QString shown = OptionPageRules::AddressDecimalText(value);
-    if (!typing_ && decimal_->text() != shown) {
+    if (decimal_->text() != shown) {
         const QSignalBlocker quiet(decimal_);
         decimal_->setText(shown);
     }

@@ -13,8 +13,10 @@ class QScrollBar;
 // as hex). A box's text is taken only when it is a whole number (hex digits in the hex box)
 // within the range; anything else stays as typed and is not stored, with a beep for a number
 // outside the range, and the commands named as its users refuse it with a message naming the
-// box before they do anything. The decimal box keeps the keys typed into it; it shows the
-// address in its own form (" 42") once it is left.
+// box before they do anything. Typed text is taken only once the user has finished the box (left
+// it, pressed Return, or pressed a command that uses it): until then no other box, nor the
+// address, takes a keystroke's value. The decimal box keeps the keys typed into it; it shows the
+// address in its own form (" 42") once it is taken.
 class AddressBoxes : public QObject {
     Q_OBJECT
 public:
@@ -30,8 +32,14 @@ public:
     void DecimalFinished();
     void HexValidated();
     void UpDownChanged();
+    // Takes what is still being typed in either box, as leaving it would.
+    void FinishTyping();
 
 private:
+    // The address `value`, which passed the decimal box's rule, into the arrows, the hex box and
+    // the variable.
+    void take(int value);
+
     QLineEdit* decimal_;
     QScrollBar* upDown_;
     QLineEdit* hex_;
@@ -39,6 +47,6 @@ private:
     int max_;
     std::function<void(int)> store_;
     std::function<void()> notice_;
+    bool hexEditable_;
     int stored_ = -1;
-    bool typing_ = false;  // the decimal box's typed text is being taken
 };

@@ -1,6 +1,6 @@
 #include "app/pages/options/frmCorvasc.h"
 
-#include <QScopedValueRollback>
+#include <QAbstractButton>
 #include <QTimer>
 
 #include "app/common/OptionDefs.h"
@@ -158,8 +158,12 @@ void frmCorvasc::buildLayout() {
     connect(cbBaudPri, &QComboBox::activated, this, &frmCorvasc::cbBaudPri_Click);
     connect(txtCorAddDec, &QLineEdit::textChanged, this, &frmCorvasc::txtCorAddDec_Change);
     connect(txtCorAddHex, &QLineEdit::textChanged, this, &frmCorvasc::txtCorAddHex_Change);
-    for (QLineEdit* box : {txtCorAddDec, txtCorAddHex})
+    for (QLineEdit* box : {txtCorAddDec, txtCorAddHex}) {
         connect(box, &QLineEdit::editingFinished, this, [this, box] { tidyAddress(box); });
+        // A command's shortcut key leaves the focus in the box: the command finishes it first.
+        for (QAbstractButton* command : NumberBox::UsedBy(box))
+            connect(command, &QAbstractButton::pressed, this, [this, box] { tidyAddress(box); });
+    }
     connect(udnCorAdd, &QScrollBar::valueChanged, this, &frmCorvasc::udnCorAdd_Change);
 }
 
@@ -288,17 +292,18 @@ void frmCorvasc::ShowCorvascAddress() {
     const std::uint8_t address = settings().CorvascAddress;
     const QString decimal = OptionPageRules::AddressDecimalText(address);
     const QString hex = UtilityFuncs::FormatHexByte(address);
-    // Rewriting a box with the text it holds changes nothing further. The box being typed in
-    // keeps its keys: rewritten under the user's cursor, "F" became "0F", and the "1" typed
-    // next made "0F1" of the "F1" the user typed.
-    if (txtCorAddDec != typingIn_ && txtCorAddDec->text() != decimal) txtCorAddDec->setText(decimal);
-    if (txtCorAddHex != typingIn_ && txtCorAddHex->text() != hex) txtCorAddHex->setText(hex);
+    // Rewriting a box with the text it holds changes nothing further.
+    if (txtCorAddDec->text() != decimal) txtCorAddDec->setText(decimal);
+    if (txtCorAddHex->text() != hex) txtCorAddHex->setText(hex);
 }
 
 // A box's text is taken only when it is an address 0-240 (two hex digits in the hex box);
 // anything else stays as typed and is not stored (a number past an end beeps), and Send and
-// Save refuse it with a message naming the box. A typed address is shown in the boxes' own
-// form once the box is left.
+// Save refuse it with a message naming the box. Typed keys are taken only once the box is
+// finished (left, Return, or a command that uses it pressed): rewritten as each key came, "F"
+// became "0F" and the "1" typed next made "0F1" of the "F1" typed, and the "30" on the way to a
+// refused "300" went into the other box and the address. A typed address is shown in the boxes'
+// own form once it is taken.
 void frmCorvasc::txtCorAddDec_Change() { takeAddress(txtCorAddDec); }
 
 void frmCorvasc::txtCorAddHex_Change() { takeAddress(txtCorAddHex); }
@@ -310,7 +315,7 @@ void frmCorvasc::takeAddress(QLineEdit* box) {
         if (NumberEntry::OutOfRange(box->text(), rule)) platform::Beep();
         return;
     }
-    const QScopedValueRollback<QLineEdit*> typing(typingIn_, box->isModified() ? box : typingIn_);
+    if (box->isModified()) return;  // still being typed
     settings().CorvascAddress = std::uint8_t(entry.whole());
     udnCorAdd->setValue(int(entry.whole()));
     ShowCorvascAddress();
@@ -319,7 +324,7 @@ void frmCorvasc::takeAddress(QLineEdit* box) {
 void frmCorvasc::tidyAddress(QLineEdit* box) {
     if (!box->isModified() || !NumberEntry::Read(box->text(), *NumberBox::RuleOf(box))) return;
     box->setModified(false);
-    ShowCorvascAddress();
+    takeAddress(box);
 }
 
 void frmCorvasc::udnCorAdd_Change() {

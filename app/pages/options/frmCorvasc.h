@@ -107,5 +107,4 @@ private:
     MonitorBar demandBar_, feedbackBar_;
     bool baudWarningShown_ = false;
     bool polling_ = false;
-    QLineEdit* typingIn_ = nullptr;  // the address box whose typed text is being taken
 };
