@@ -13,7 +13,6 @@ public:
     void FilledOverThisLink() { origin_ = LinkGate::Origin::ThisLink(); }
     void FilledFromSettings() { origin_ = LinkGate::OriginOf(LinkGate::Read::Settings); }
     void FilledWith(LinkGate::Origin origin) { origin_ = origin; }
-    void FilledWithDefaults() { origin_ = LinkGate::Origin(); }
     // A fill that left a value out (one a control refused, which the window has told): the
     // controls it did not reach still show what they showed before. Those are the window's
     // defaults or this link's values, and then the whole counts as `origin`'s; or they are an
