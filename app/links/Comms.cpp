@@ -370,7 +370,7 @@ void Comms::changeEvent(QEvent* event) {
 // Each showing puts the debug controls by the session's rights before anything is drawn: the
 // window may be shown without being activated. At its first showing the panel goes to a corner
 // of the screen where it covers none of the windows open then, the bottom right-hand one first:
-// the pages open at the top left.
+// the pages open at the top left. It is kept whole on the screen, also when it grew while hidden.
 void Comms::showEvent(QShowEvent* event) {
     applyDebugRights();
     if (!placed_) {
@@ -381,6 +381,7 @@ void Comms::showEvent(QShowEvent* event) {
         using platform::Corner;
         platform::PlaceInClearCorner(this, open, {Corner::BottomRight, Corner::BottomLeft, Corner::TopRight, Corner::TopLeft});
     }
+    platform::KeepWholeOnScreen(this);
     QWidget::showEvent(event);
 }
 
@@ -491,6 +492,7 @@ void Comms::SaveCommsSettings(platform::SettingsReport how) {
 void Comms::setWindowHeight() {
     if (isMinimized()) return;
     setFixedHeight(Twips(chkDebug->isChecked() ? kTallHeight : kShortHeight));
+    if (isVisible()) platform::KeepWholeOnScreen(this);
 }
 
 void Comms::chkDebug_Click() {

@@ -182,7 +182,7 @@ private:
     void ShowModemControls(bool visible);
     void setStatus(const QString& text, std::uint32_t rgb);
     void sendModemCommand(const QString& command);
-    // The height by the Debug tick (the tall window shows the log).
+    // The height by the Debug tick (the tall window shows the log), kept whole on the screen.
     void setWindowHeight();
     // The debug controls by the session's rights (DebugOption), wizard mode included: applied
     // when the window is shown and at each activation.

@@ -25,6 +25,7 @@
 #include "platform/MsgBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
+#include "platform/WindowPlacement.h"
 
 using namespace ZandrellIrDA;
 
@@ -305,10 +306,12 @@ void IrDAComms::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-// Each showing puts the debug controls by the session's rights before anything is drawn: the
-// window may be shown without being activated.
+// Each showing puts the debug controls by the session's rights before anything is drawn (the
+// window may be shown without being activated), and keeps the window whole on the screen, also
+// when it grew while hidden.
 void IrDAComms::showEvent(QShowEvent* event) {
     applyDebugRights();
+    platform::KeepWholeOnScreen(this);
     QWidget::showEvent(event);
 }
 
@@ -494,6 +497,7 @@ void IrDAComms::hsbChars_Change() {
 
 void IrDAComms::applyHeight() {
     setFixedHeight(platform::Twips(chkDebug->checkState() != Qt::Unchecked ? kHighHeightTwips : kLowHeightTwips));
+    if (isVisible()) platform::KeepWholeOnScreen(this);
 }
 
 // --- Timers ---

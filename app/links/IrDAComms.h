@@ -144,7 +144,7 @@ private:
     void SaveCommsSettings();
     void LoadCommsSettings();
     void loadSettingsWithFixUp();
-    // The height by the Debug tick (the tall window shows the log).
+    // The height by the Debug tick (the tall window shows the log), kept whole on the screen.
     void applyHeight();
     // The debug controls by the session's rights (DebugOption), wizard mode included: applied
     // when the window is shown and at each activation.
