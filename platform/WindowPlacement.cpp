@@ -51,6 +51,22 @@ QPoint ClearCorner(const QRect& area, const QSize& size, const std::vector<QRect
     return best;
 }
 
+QPoint WholeInside(const QRect& area, const QRect& frame) {
+    // Past the right or bottom edge: back by the overhang; then past the left or top edge
+    // (also when the window is larger than the area): to that edge.
+    const int x = std::max(area.left(), std::min(frame.left(), area.left() + area.width() - frame.width()));
+    const int y = std::max(area.top(), std::min(frame.top(), area.top() + area.height() - frame.height()));
+    return {x, y};
+}
+
+void KeepWholeOnScreen(QWidget* window) {
+    if (!window || !window->screen()) return;
+    // The frame counts, as for the placing: a title bar off the screen hides as much.
+    const QRect frame(window->frameGeometry().topLeft(), window->frameGeometry().size().expandedTo(window->size()));
+    const QPoint at = WholeInside(window->screen()->availableGeometry(), frame);
+    if (at != frame.topLeft()) window->move(at);
+}
+
 void PlaceInClearCorner(QWidget* window, const std::vector<QRect>& occupied, const std::vector<Corner>& order) {
     if (!window || !window->screen()) return;
     // The frame counts: the title bar hides as much as the window's inside.

@@ -21,4 +21,13 @@ QPoint ClearCorner(const QRect& area, const QSize& size, const std::vector<QRect
 // Moves a top-level window to ClearCorner on its screen's available area.
 void PlaceInClearCorner(QWidget* window, const std::vector<QRect>& occupied, const std::vector<Corner>& order);
 
+// Where a window whose frame is `frame` goes so that it lies whole inside `area`, moved as little
+// as it can be (a window already inside stays where it is): the top-left point of the frame. A
+// window larger than the area keeps its top-left corner (title bar) in view.
+QPoint WholeInside(const QRect& area, const QRect& frame);
+
+// Moves a top-level window that grew (or is shown) so that its frame lies whole on its screen's
+// available area.
+void KeepWholeOnScreen(QWidget* window);
+
 }  // namespace platform

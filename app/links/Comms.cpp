@@ -114,6 +114,7 @@ Comms::Comms(QWidget* parent) : QWidget(parent), comm_(std::make_unique<SerialPo
     setObjectName(QStringLiteral("Comms"));
     setWindowTitle(QStringLiteral("Communications Status & Control"));
     createControls();
+    debug_.emplace(*chkDebug);
     connectHandlers();
 
     // The receive path lights the receive lamp and hands modem messages to the dialling.
@@ -142,6 +143,7 @@ Comms::Comms(QWidget* parent) : QWidget(parent), comm_(std::make_unique<SerialPo
     for (const auto& [timer, name] : timers) timer->start();
 
     resize(Twips(kWidth), Twips(kShortHeight));
+    setWindowHeight();
 }
 
 namespace {
@@ -333,6 +335,9 @@ void Comms::Form_Load() {
     }
 
     log().setScreenBufferSize(hsbChars->value());
+    // A session without the rights has the box locked from the load on, not from the first
+    // activation, which a window shown by the log-in may never have.
+    debug_->ApplyRights();
     if (UserDefs::IsWizardUser(QLatin1String(UserDefs::kMakerUser))) {
         chkDebug->setChecked(true);
         chkDebug->setEnabled(true);
@@ -345,18 +350,15 @@ void Comms::Form_Activate() {
     LoadCommsSettings();
     CommsSettings::FixUpCommsVariables();
     EEPromDatDefs::ResetStageCounts();
+    applyDebugRights();
+}
 
-    if (!UserDefs::HasServiceAccess(UserDefs::CurrentUserType)) {
-        chkDebug->setChecked(false);
-        chkDebug->setEnabled(false);
-        return;
-    }
-    if (UserDefs::IsWizardUser(QLatin1String(UserDefs::kWizardType))) {
+void Comms::applyDebugRights() {
+    if (debug_->ApplyRights() && UserDefs::IsWizardUser(QLatin1String(UserDefs::kWizardType))) {
         chkDebug->setChecked(true);
         cmdSendHex->setVisible(true);
         txtHexString->setVisible(true);
     }
-    chkDebug->setEnabled(true);
     setWindowHeight();
 }
 
@@ -365,9 +367,12 @@ void Comms::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-// At its first showing the panel goes to a corner of the screen where it covers none of the
-// windows open then, the bottom right-hand one first: the pages open at the top left.
+// Each showing puts the debug controls by the session's rights before anything is drawn: the
+// window may be shown without being activated. At its first showing the panel goes to a corner
+// of the screen where it covers none of the windows open then, the bottom right-hand one first:
+// the pages open at the top left. It is kept whole on the screen, also when it grew while hidden.
 void Comms::showEvent(QShowEvent* event) {
+    applyDebugRights();
     if (!placed_) {
         placed_ = true;
         std::vector<QRect> open;
@@ -376,6 +381,7 @@ void Comms::showEvent(QShowEvent* event) {
         using platform::Corner;
         platform::PlaceInClearCorner(this, open, {Corner::BottomRight, Corner::BottomLeft, Corner::TopRight, Corner::TopLeft});
     }
+    platform::KeepWholeOnScreen(this);
     QWidget::showEvent(event);
 }
 
@@ -446,7 +452,7 @@ CommsSettings::Values Comms::currentSettings() const {
     v.initialiseModem = chkModemInit->isChecked();
     v.longMessages = chkLongMessages->isChecked();
     v.showTime = chkShowTime->isChecked();
-    v.debug = chkDebug->isChecked();
+    v.debug = debug_->Stored() != Qt::Unchecked;
     v.interByteGap = InterByteGap;
     v.blockInterByteGap = BlockInterByteGap;
     v.retries = CommsRetries;
@@ -464,7 +470,7 @@ void Comms::LoadCommsSettings() {
     chkModemInit->setChecked(v.initialiseModem);
     chkLongMessages->setChecked(v.longMessages);
     chkShowTime->setChecked(v.showTime);
-    chkDebug->setChecked(v.debug);
+    debug_->Load(v.debug ? Qt::Checked : Qt::Unchecked);
     // The variables take the stored values; the text boxes and up-downs keep showing theirs.
     InterByteGap = v.interByteGap;
     BlockInterByteGap = v.blockInterByteGap;
@@ -482,12 +488,15 @@ void Comms::SaveCommsSettings(platform::SettingsReport how) {
 
 // --- Control handlers ---
 
+// Fixed, so that the log below the short height is never pulled into view without the tick.
 void Comms::setWindowHeight() {
     if (isMinimized()) return;
-    resize(width(), Twips(chkDebug->isChecked() ? kTallHeight : kShortHeight));
+    setFixedHeight(Twips(chkDebug->isChecked() ? kTallHeight : kShortHeight));
+    if (isVisible()) platform::KeepWholeOnScreen(this);
 }
 
 void Comms::chkDebug_Click() {
+    if (!debug_->TakeChange()) return;
     log().setDebug(chkDebug->isChecked());
     setWindowHeight();
     SaveCommsSettings();

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "app/comms/CommsSettings.h"
+#include "app/links/DebugOption.h"
 #include "platform/SettingsStore.h"
 #include "app/comms/SerialPortLink.h"
 
@@ -181,7 +182,11 @@ private:
     void ShowModemControls(bool visible);
     void setStatus(const QString& text, std::uint32_t rgb);
     void sendModemCommand(const QString& command);
+    // The height by the Debug tick (the tall window shows the log), kept whole on the screen.
     void setWindowHeight();
+    // The debug controls by the session's rights (DebugOption), wizard mode included: applied
+    // when the window is shown and at each activation.
+    void applyDebugRights();
     void portError(QSerialPort::SerialPortError error);
     // Shows text on the event line for three to four display ticks.
     void showEventLine(const QString& text);
@@ -204,6 +209,7 @@ private:
     bool deletePending_ = false;
 
     std::unique_ptr<SerialPortLink> comm_;
+    std::optional<DebugOption> debug_;  // chkDebug and the tick the settings hold
     bool loadingSettings_ = false;  // the registry load: change handlers save nothing
     bool unloading_ = false;        // closing by code: the close is not refused
     std::optional<int> lastLineBits_;  // modem lines at the last lamp update, for change events

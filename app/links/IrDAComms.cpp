@@ -25,6 +25,7 @@
 #include "platform/MsgBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
+#include "platform/WindowPlacement.h"
 
 using namespace ZandrellIrDA;
 
@@ -39,16 +40,17 @@ constexpr int kLowHeightTwips = 1635;   // the top strip only
 constexpr int kHighHeightTwips = 6705;  // with the log, its options and the timing row
 
 // A check box's value as the settings store keeps it: 0 clear, 1 ticked, 2 greyed.
-int checkValue(const QCheckBox* box) {
-    switch (box->checkState()) {
+int checkValue(Qt::CheckState state) {
+    switch (state) {
         case Qt::Unchecked: return 0;
         case Qt::Checked: return 1;
         case Qt::PartiallyChecked: return 2;
     }
     return 0;
 }
-void setCheckValue(QCheckBox* box, int value) {
-    box->setCheckState(value == 0 ? Qt::Unchecked : value == 2 ? Qt::PartiallyChecked : Qt::Checked);
+int checkValue(const QCheckBox* box) { return checkValue(box->checkState()); }
+Qt::CheckState checkState(int value) {
+    return value == 0 ? Qt::Unchecked : value == 2 ? Qt::PartiallyChecked : Qt::Checked;
 }
 
 // A stored number; text that is no 16-bit number leaves the current value.
@@ -133,6 +135,7 @@ void IrDAComms::buildControls() {
     lblPort = place(new QLabel(QStringLiteral("Port:")), this, "lblPort", 120, 420, 2400, 255);
     lblPacketsSent = place(new QLabel(QStringLiteral("Packets Sent: 0")), this, "lblPacketsSent", 120, 720, 2400, 255);
     chkDebug = place(new QCheckBox(QStringLiteral("Deb&ug")), this, "chkDebug", 3600, 720, 1200, 255);
+    debug_.emplace(*chkDebug);
     cmdHide = place(new QPushButton(QStringLiteral("&Hide")), this, "cmdHide", 5040, 120, 1455, 375);
     cmdRestartIrDA = place(new QPushButton(QStringLiteral("&Re-Start IrDA")), this, "cmdRestartIrDA", 6600, 120, 1455, 375);
     cmdExit = place(new QPushButton(QStringLiteral("&Kill Comms")), this, "cmdExit", 8160, 120, 1455, 375);
@@ -239,23 +242,21 @@ void IrDAComms::Form_Load() {
         InitStack();
     }
     log_.setScreenBufferSize(hsbChars->value());
-    if (UserDefs::WizardMode) {
-        chkDebug->setChecked(true);
-        chkDebug->setEnabled(true);
-    }
+    // A session without the rights has the box locked from the load on, not from the first
+    // activation, which a window shown by the wizard mode or by code may never have.
+    if (debug_->ApplyRights() && UserDefs::WizardMode) chkDebug->setChecked(true);
     applyHeight();
     move(screen()->availableGeometry().center() - rect().center());
 }
 
 void IrDAComms::Form_Activate() {
     loadSettingsWithFixUp();
-    if (!UserDefs::HasServiceAccess(UserDefs::CurrentUserType)) {
-        chkDebug->setChecked(false);
-        chkDebug->setEnabled(false);
-        return;
-    }
+    applyDebugRights();
+}
+
+void IrDAComms::applyDebugRights() {
+    if (!debug_->ApplyRights()) return;  // unticked and locked; its change made the window low
     if (UserDefs::IsWizardUser(QLatin1String(UserDefs::kWizardType))) chkDebug->setChecked(true);
-    chkDebug->setEnabled(true);
     applyHeight();
 }
 
@@ -303,6 +304,15 @@ void IrDAComms::closeEvent(QCloseEvent* event) {
 void IrDAComms::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
     QWidget::changeEvent(event);
+}
+
+// Each showing puts the debug controls by the session's rights before anything is drawn (the
+// window may be shown without being activated), and keeps the window whole on the screen, also
+// when it grew while hidden.
+void IrDAComms::showEvent(QShowEvent* event) {
+    applyDebugRights();
+    platform::KeepWholeOnScreen(this);
+    QWidget::showEvent(event);
 }
 
 // --- The stack object ---
@@ -393,7 +403,7 @@ void IrDAComms::SaveCommsSettings() {
     auto save = [&batch](const char* key, int value) { batch.save(QLatin1String(key), QString::number(value)); };
     save("LongMessageDisplay", checkValue(chkLongMessages));
     save("TimeDisplay", checkValue(chkShowTime));
-    save("Debug", checkValue(chkDebug));
+    save("Debug", checkValue(debug_->Stored()));
     save("Interbytegap", InterByteGap);
     save("Blockinterbytegap", BlockInterByteGap);
     save("Retries", CommsRetries);
@@ -404,12 +414,12 @@ void IrDAComms::SaveCommsSettings() {
 
 void IrDAComms::LoadCommsSettings() {
     using namespace CommDef;
-    auto loadCheck = [](QCheckBox* box, const char* key) {
-        setCheckValue(box, storedNumber(kCommsSection, QLatin1String(key), std::int16_t(checkValue(box))));
+    auto stored = [](const char* key, Qt::CheckState current) {
+        return checkState(storedNumber(kCommsSection, QLatin1String(key), std::int16_t(checkValue(current))));
     };
-    loadCheck(chkLongMessages, "LongMessageDisplay");
-    loadCheck(chkShowTime, "TimeDisplay");
-    loadCheck(chkDebug, "Debug");
+    chkLongMessages->setCheckState(stored("LongMessageDisplay", chkLongMessages->checkState()));
+    chkShowTime->setCheckState(stored("TimeDisplay", chkShowTime->checkState()));
+    debug_->Load(stored("Debug", debug_->Stored()));
     InterByteGap = storedNumber(kCommsSection, QStringLiteral("Interbytegap"), InterByteGap);
     BlockInterByteGap = storedNumber(kCommsSection, QStringLiteral("Blockinterbytegap"), BlockInterByteGap);
     CommsRetries = storedNumber(kCommsSection, QStringLiteral("Retries"), CommsRetries);
@@ -473,6 +483,7 @@ void IrDAComms::cmdClipCopy_Click() {
 }
 
 void IrDAComms::chkDebug_Click() {
+    if (!debug_->TakeChange()) return;
     log_.setDebug(chkDebug->checkState() == Qt::Checked);
     applyHeight();
 }
@@ -486,6 +497,7 @@ void IrDAComms::hsbChars_Change() {
 
 void IrDAComms::applyHeight() {
     setFixedHeight(platform::Twips(chkDebug->checkState() != Qt::Unchecked ? kHighHeightTwips : kLowHeightTwips));
+    if (isVisible()) platform::KeepWholeOnScreen(this);
 }
 
 // --- Timers ---

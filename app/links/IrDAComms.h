@@ -12,11 +12,13 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "ZandrellIrDA/IIrDAStack.h"
 #include "app/comms/CommsLog.h"
 #include "app/comms/IrDAStackLink.h"
 #include "app/comms/MessageCutter.h"
+#include "app/links/DebugOption.h"
 
 // The waits of the IrDA link window, in ms. Tests shorten them.
 struct IrDACommsWaits {
@@ -133,6 +135,7 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildControls();
@@ -141,12 +144,17 @@ private:
     void SaveCommsSettings();
     void LoadCommsSettings();
     void loadSettingsWithFixUp();
+    // The height by the Debug tick (the tall window shows the log), kept whole on the screen.
     void applyHeight();
+    // The debug controls by the session's rights (DebugOption), wizard mode included: applied
+    // when the window is shown and at each activation.
+    void applyDebugRights();
     static bool userConfirmsKill();
     void initFailed(const QString& description, ZandrellIrDA::HRESULT number);
     static void alert(const QString& message, const QString& caption, int seconds);
 
     IrDAStackLink link_;
+    std::optional<DebugOption> debug_;  // chkDebug and the tick the settings hold
     CommsLog& log_ = link_.log();
     bool loaded_ = false;
     bool unloadingByCode_ = false;

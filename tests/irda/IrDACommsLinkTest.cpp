@@ -344,6 +344,7 @@ TEST_F(IrDACommsTest, SecondNotificationForBytesAlreadyTakenLosesNothing) {
 }
 
 TEST_F(IrDACommsTest, DebugDumpsEachReceivedMessage) {
+    UserDefs::CurrentUserType = QLatin1String(UserDefs::kServiceUser);  // a session with the debug log
     IrDAComms& w = load();
     w.chkDebug->setChecked(true);
     stack().deliver(testmsg::actuatorReply(0x20, {0x20, 1, 2, 3}).left(5));

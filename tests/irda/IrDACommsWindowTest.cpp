@@ -92,6 +92,7 @@ TEST_F(IrDACommsTest, ModemTransportMakesNoStack) {
 }
 
 TEST_F(IrDACommsTest, DebugSetsTheHeightAndDumpsReceivedMessages) {
+    UserDefs::CurrentUserType = QLatin1String(UserDefs::kServiceUser);  // a session with the debug log
     IrDAComms& w = load();
     w.chkDebug->setChecked(true);
     EXPECT_EQ(w.height(), platform::Twips(6705));
@@ -102,8 +103,10 @@ TEST_F(IrDACommsTest, DebugSetsTheHeightAndDumpsReceivedMessages) {
 }
 
 TEST_F(IrDACommsTest, WizardModeGetsDebugAtLoad) {
+    // As the hidden strip enters the mode.
     UserDefs::WizardMode = true;
     UserDefs::LoggedInUser = UserDefs::WizardUserName();
+    UserDefs::CurrentUserType = QLatin1String(UserDefs::kWizardType);
     IrDAComms& w = load();
     EXPECT_TRUE(w.chkDebug->isChecked());
     EXPECT_TRUE(w.chkDebug->isEnabled());
@@ -192,6 +195,7 @@ TEST_F(IrDACommsTest, LoadTakesStoredSettingsButLeavesTheUpDowns) {
     };
     for (const auto& [key, value] : stored)
         platform::SaveSetting(QStringLiteral("Comms"), QLatin1String(key), QLatin1String(value));
+    UserDefs::CurrentUserType = QLatin1String(UserDefs::kServiceUser);  // a session with the debug log
     IrDAComms& w = load();
     EXPECT_FALSE(w.chkLongMessages->isChecked());
     EXPECT_FALSE(w.chkShowTime->isChecked());

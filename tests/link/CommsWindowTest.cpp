@@ -29,6 +29,7 @@
 #include "platform/Twips.h"
 #include "sim/ActuatorSim.h"
 #include "sim/PtyPeerRunner.h"
+#include "tests/link/SerialLinkWindowBench.h"
 #include "tests/support/CommsState.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/TempEnvironment.h"
@@ -37,36 +38,14 @@ namespace {
 
 constexpr int kPort = 5;
 
-void deleteUnloaded() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
 QColor background(const QWidget* w) { return w->palette().color(QPalette::Window); }
 
-class CommsWindow : public ::testing::Test {
+class CommsWindow : public SerialLinkWindowBench {
 protected:
-    void SetUp() override {
-        resetSessionState();
-        ModemDialling::reset();
-        PageOpenFlags::MenuPageOpen = true;
-        CommDef::LinkMode = 3;  // the serial port without modem handling
-        CommDef::ConnectChan = kPort;
-        ASSERT_TRUE(runner.isRunning());
-        platform::setDevicePathForPort(kPort, runner.devicePath());
-        Comms::InstallAsSerialLink();
-    }
-    void TearDown() override {
-        delete Comms::loadedWindow();
-        deleteUnloaded();
-        CommsLinks::reset();
-        LinkState::reset();
-    }
+    CommsWindow() : SerialLinkWindowBench(kPort) {}
 
     // The window as the exchange brings it up: created and loaded through the link factory.
     Comms* window() { return Comms::window(); }
-
-    TempEnvironment env;
-    MsgBoxRecorder boxes;
-    sim::ActuatorSim sim;
-    sim::PtyPeerRunner runner{sim};
 };
 
 // --- Controls ---
@@ -166,6 +145,7 @@ class CommsSettingsLoad : public CommsWindow, public ::testing::WithParamInterfa
 
 TEST_P(CommsSettingsLoad, LoadsFixesUpAndSavesBack) {
     for (const auto& [key, value] : GetParam().stored) platform::SaveSetting("Comms", key, value);
+    UserDefs::CurrentUserType = QLatin1String(UserDefs::kServiceUser);  // a session that sees the stored tick
     Comms* w = window();
     ASSERT_NE(w, nullptr);
     GetParam().check(*w);
@@ -394,6 +374,7 @@ TEST_F(CommsWindow, LogOptionsTrimmingClearAndClipboard) {
 }
 
 TEST_F(CommsWindow, DebugDumpsReceivedMessages) {
+    UserDefs::CurrentUserType = QLatin1String(UserDefs::kServiceUser);  // a session with the debug log
     Comms* w = window();
     w->chkDebug->setChecked(true);
     FuncRequest r = MakeRequest(0x0B);

@@ -149,7 +149,10 @@ TEST(AddressBoxes, TakeOnlyAnAddressInRangeAndKeepAnyOtherText) {
         beeps = 0;
         QLineEdit* box = c.hexBox ? hex : decimal;
         box->setText(QString::fromLatin1(c.text));
-        if (c.hexBox) emit hex->editingFinished();
+        if (c.hexBox) {
+            hex->setModified(true);  // as the user's keys leave it: an unchanged box takes nothing
+            emit hex->editingFinished();
+        }
         EXPECT_EQ(beeps, c.beeps);
         if (c.address < 0) {
             EXPECT_EQ(stored, 100);

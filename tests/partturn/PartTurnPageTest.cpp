@@ -125,6 +125,23 @@ TEST_F(PartTurnPage, NothingIsSentWithoutATypeOrWithAWizardValueOutOfRange) {
     ASSERT_FALSE(boxes.messages.empty());
     EXPECT_TRUE(boxes.messages[0].text.startsWith(QStringLiteral("PI Gain: \"300\""))) << "before the question";
     EXPECT_TRUE(requestsOf("53").isEmpty());
+
+    // A type register beyond the list, read by Get: the list shows no type, so after the
+    // question the page tells "Validation Error" and sends nothing.
+    for (const char* userType : {UserDefs::kServiceUser, UserDefs::kWizardType}) {
+        SCOPED_TRACE(userType);
+        deleteTopLevelWindows();
+        UserDefs::CurrentUserType = QString::fromLatin1(userType);
+        sim.model().channel5.registers[55] = PartTurnSettings::kTypeCount;
+        page = openPageAndGet();
+        ASSERT_EQ(page->cbType->currentIndex(), -1);
+        send(page);
+        ASSERT_EQ(boxes.messages.size(), 1u) << "the question, and no other box";
+        EXPECT_EQ(boxes.messages[0].title, QStringLiteral("Warning - About to modify Actuator Settings!"));
+        EXPECT_EQ(page->lblAlert->text(), QStringLiteral("Validation Error"));
+        EXPECT_TRUE(requestsOf("53").isEmpty());
+        EXPECT_TRUE(page->cmdSendToZR->isEnabled()) << "the page is usable again";
+    }
 }
 
 // A Wizard box that holds no byte is refused before the question, each time, by its name; it

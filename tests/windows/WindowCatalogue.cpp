@@ -188,6 +188,8 @@ QWidget* userEditorChanging(WindowSession& session) {
 // --- The link windows ---
 
 Comms* serialLinkWindow(WindowSession& session, bool debug) {
+    // The debug log is shown only to a session with the service tools.
+    if (debug && !UserDefs::HasServiceAccess(UserDefs::CurrentUserType)) logInAs("Ann", "Tazmek Service");
     auto* window = shown<Comms>(session);
     window->chkDebug->setChecked(debug);
     return window;
@@ -205,6 +207,7 @@ IrDAComms* irdaLinkWindow(WindowSession& session, bool debug) {
     if (debug) logInAs("tolbrek", "Wizard");
     auto* window = shown<IrDAComms>(session);
     window->Form_Activate();
+    window->chkDebug->setChecked(debug);
     return window;
 }
 

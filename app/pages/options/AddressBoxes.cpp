@@ -27,7 +27,7 @@ AddressBoxes::AddressBoxes(QLineEdit* decimal, QScrollBar* upDown, QLineEdit* he
     connect(upDown_, &QScrollBar::valueChanged, this, &AddressBoxes::UpDownChanged);
     if (hexEditable) {
         NumberBox::Attach(hex_, hexRule(min_, max_), usedBy);
-        connect(hex_, &QLineEdit::editingFinished, this, &AddressBoxes::HexValidated);
+        connect(hex_, &QLineEdit::editingFinished, this, &AddressBoxes::HexFinished);
     } else {
         hex_->setReadOnly(true);
     }
@@ -37,8 +37,15 @@ AddressBoxes::AddressBoxes(QLineEdit* decimal, QScrollBar* upDown, QLineEdit* he
         connect(command, &QAbstractButton::pressed, this, &AddressBoxes::FinishTyping);
 }
 
+bool AddressBoxes::MayShowTakenAddress(const QLineEdit* box, const QLineEdit* from) {
+    return from == nullptr || box == from || !box->isModified();
+}
+
 void AddressBoxes::Show(int address) {
     stored_ = address;
+    // The fill replaces whatever the user typed in either box.
+    decimal_->setModified(false);
+    hex_->setModified(false);
     if (address >= upDown_->minimum() && address <= upDown_->maximum()) upDown_->setValue(address);
     decimal_->setText(QString::number(address));
 }
@@ -59,7 +66,7 @@ void AddressBoxes::DecimalChanged() {
         decimal_->setText(shown);  // runs this handler once more with the clean text
         return;
     }
-    take(value);
+    take(value, nullptr);  // a change by code, as the fill's
 }
 
 void AddressBoxes::DecimalFinished() {
@@ -71,20 +78,28 @@ void AddressBoxes::DecimalFinished() {
         const QSignalBlocker quiet(decimal_);
         decimal_->setText(OptionPageRules::AddressDecimalText(value));
     }
-    take(value);
+    take(value, decimal_);
+}
+
+void AddressBoxes::HexFinished() {
+    if (hex_->isModified()) HexValidated();
 }
 
 void AddressBoxes::FinishTyping() {
     DecimalFinished();
-    if (hexEditable_ && hex_->isModified()) HexValidated();
+    if (hexEditable_) HexFinished();
 }
 
-void AddressBoxes::take(int value) {
-    hex_->setText(UtilityFuncs::FormatHexByte(static_cast<std::uint8_t>(value)));
-    if (upDown_->value() != value)
+void AddressBoxes::take(int value, const QLineEdit* from) {
+    if (upDown_->value() == value && stored_ == value) {
+        show(value, from);  // nothing new: the boxes only take their form
+        return;
+    }
+    {
+        const QSignalBlocker quiet(upDown_);
         upDown_->setValue(value);
-    else if (stored_ != value)
-        UpDownChanged();  // the arrows already stand there: store the address all the same
+    }
+    storeAndShow(from);
 }
 
 void AddressBoxes::HexValidated() {
@@ -92,22 +107,33 @@ void AddressBoxes::HexValidated() {
     const NumberEntry::Reading entry = NumberEntry::Read(hex_->text(), rule);
     if (!entry) {
         if (NumberEntry::OutOfRange(hex_->text(), rule)) platform::Beep();
-        return;
+        return;  // stays as typed, to be corrected
     }
-    const QSignalBlocker quiet(upDown_);
-    upDown_->setValue(int(entry.whole()));
-    UpDownChanged();
+    {
+        const QSignalBlocker quiet(upDown_);
+        upDown_->setValue(int(entry.whole()));
+    }
+    storeAndShow(hex_);
 }
 
-void AddressBoxes::UpDownChanged() {
+void AddressBoxes::UpDownChanged() { storeAndShow(nullptr); }
+
+void AddressBoxes::storeAndShow(const QLineEdit* from) {
     const int value = upDown_->value();
     stored_ = value;
     store_(value);
-    const QString shown = OptionPageRules::AddressDecimalText(value);
-    if (decimal_->text() != shown) {
-        const QSignalBlocker quiet(decimal_);
-        decimal_->setText(shown);
-    }
-    hex_->setText(UtilityFuncs::FormatHexByte(static_cast<std::uint8_t>(value)));
+    show(value, from);
     notice_();
+}
+
+void AddressBoxes::show(int value, const QLineEdit* from) {
+    if (MayShowTakenAddress(decimal_, from)) {
+        const QString shown = OptionPageRules::AddressDecimalText(value);
+        if (decimal_->text() != shown) {
+            const QSignalBlocker quiet(decimal_);
+            decimal_->setText(shown);
+        }
+        decimal_->setModified(false);
+    }
+    if (MayShowTakenAddress(hex_, from)) hex_->setText(UtilityFuncs::FormatHexByte(static_cast<std::uint8_t>(value)));
 }

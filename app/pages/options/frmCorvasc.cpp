@@ -9,6 +9,7 @@
 #include "app/comms/CommFuncs.h"
 #include "app/comms/LinkGate.h"
 #include "app/links/NumberBox.h"
+#include "app/pages/options/AddressBoxes.h"
 #include "app/pages/options/CorvascRules.h"
 #include "app/pages/options/MonitorRules.h"
 #include "app/pages/options/OptionPageRules.h"
@@ -288,13 +289,22 @@ QString frmCorvasc::LoadedAlert(const QString&) const { return QStringLiteral("F
 
 // --- Address and baud rate ---
 
-void frmCorvasc::ShowCorvascAddress() {
+void frmCorvasc::ShowCorvascAddress() { showAddress(nullptr); }
+
+void frmCorvasc::showAddress(const QLineEdit* typedInto) {
     const std::uint8_t address = settings().CorvascAddress;
-    const QString decimal = OptionPageRules::AddressDecimalText(address);
-    const QString hex = UtilityFuncs::FormatHexByte(address);
-    // Rewriting a box with the text it holds changes nothing further.
-    if (txtCorAddDec->text() != decimal) txtCorAddDec->setText(decimal);
-    if (txtCorAddHex->text() != hex) txtCorAddHex->setText(hex);
+    const std::pair<QLineEdit*, QString> shown[] = {{txtCorAddDec, OptionPageRules::AddressDecimalText(address)},
+                                                    {txtCorAddHex, UtilityFuncs::FormatHexByte(address)}};
+    for (const auto& [box, text] : shown) {
+        if (!AddressBoxes::MayShowTakenAddress(box, typedInto)) continue;
+        // Quietly: the box's own change handling would take the address again, and show it in
+        // every box.
+        if (box->text() != text) {
+            const QSignalBlocker quiet(box);
+            box->setText(text);
+        }
+        box->setModified(false);
+    }
 }
 
 // A box's text is taken only when it is an address 0-240 (two hex digits in the hex box);
@@ -303,12 +313,12 @@ void frmCorvasc::ShowCorvascAddress() {
 // finished (left, Return, or a command that uses it pressed): rewritten as each key came, "F"
 // became "0F" and the "1" typed next made "0F1" of the "F1" typed, and the "30" on the way to a
 // refused "300" went into the other box and the address. A typed address is shown in the boxes'
-// own form once it is taken.
-void frmCorvasc::txtCorAddDec_Change() { takeAddress(txtCorAddDec); }
+// own form once it is taken, but not over the other box's own entry still to be taken or refused.
+void frmCorvasc::txtCorAddDec_Change() { takeAddress(txtCorAddDec, false); }
 
-void frmCorvasc::txtCorAddHex_Change() { takeAddress(txtCorAddHex); }
+void frmCorvasc::txtCorAddHex_Change() { takeAddress(txtCorAddHex, false); }
 
-void frmCorvasc::takeAddress(QLineEdit* box) {
+void frmCorvasc::takeAddress(QLineEdit* box, bool typed) {
     const NumberEntry::Rule rule = *NumberBox::RuleOf(box);
     const NumberEntry::Reading entry = NumberEntry::Read(box->text(), rule);
     if (!entry) {
@@ -317,14 +327,17 @@ void frmCorvasc::takeAddress(QLineEdit* box) {
     }
     if (box->isModified()) return;  // still being typed
     settings().CorvascAddress = std::uint8_t(entry.whole());
-    udnCorAdd->setValue(int(entry.whole()));
-    ShowCorvascAddress();
+    {
+        const QSignalBlocker quiet(udnCorAdd);  // the arrows would show the address in both boxes
+        udnCorAdd->setValue(int(entry.whole()));
+    }
+    showAddress(typed ? box : nullptr);
 }
 
 void frmCorvasc::tidyAddress(QLineEdit* box) {
     if (!box->isModified() || !NumberEntry::Read(box->text(), *NumberBox::RuleOf(box))) return;
     box->setModified(false);
-    takeAddress(box);
+    takeAddress(box, true);
 }
 
 void frmCorvasc::udnCorAdd_Change() {

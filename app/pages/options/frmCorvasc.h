@@ -85,7 +85,11 @@ public:
     void cbBaudPri_Click();
     void txtCorAddDec_Change();
     void txtCorAddHex_Change();
-    void takeAddress(QLineEdit* box);
+    // The address in `box` into the variable, the arrows and the boxes. typed: the user's
+    // finished entry, which leaves the other box's own entry alone (AddressBoxes).
+    void takeAddress(QLineEdit* box, bool typed);
+    // The held address in each box that may show it: all when `typedInto` is null.
+    void showAddress(const QLineEdit* typedInto);
     void tidyAddress(QLineEdit* box);
     void udnCorAdd_Change();
     void cmdRunStop_Click();
