@@ -269,9 +269,10 @@ TEST_F(AddUserDialog, PlaceholderListChangesNobody) {
     EXPECT_EQ(recorder.messages[1].text, QStringLiteral("Error 3202 - Internal error in dlgAddUser, cmdUpdate_Click"));
 }
 
-// A new installation: the file holds no users (or there is none yet) and the session is the
-// placeholder log-in, which has no type. The first user may be of either type; once it is in
-// the file, the session's own rank decides again.
+// A new installation: the file holds no users (or there is none yet) and the session has no
+// type. The first user may be of either type; once it is in the file, the session's own rank
+// decides again. No file at all is no fault: the editor lists its placeholder, as for a file
+// without users.
 TEST_F(AddUserDialog, FirstUserOfAnEmptyFileMayBeOfEitherType) {
     for (const bool fileThere : {true, false}) {
         SCOPED_TRACE(fileThere ? "file with no users" : "no file");
@@ -279,7 +280,7 @@ TEST_F(AddUserDialog, FirstUserOfAnEmptyFileMayBeOfEitherType) {
         if (fileThere) writeUserFile({QStringLiteral("#USERCOUNT 0")});
         recorder.messages.clear();
         dlgAddUser& d = open(QString());
-        EXPECT_EQ(listed(), fileThere ? QStringList{QStringLiteral("No Users Available")} : QStringList());
+        EXPECT_EQ(listed(), QStringList{QStringLiteral("No Users Available")});
         EXPECT_TRUE(d.optUser[0]->isEnabled());
         EXPECT_TRUE(d.optUser[2]->isEnabled());
 
@@ -292,7 +293,7 @@ TEST_F(AddUserDialog, FirstUserOfAnEmptyFileMayBeOfEitherType) {
         EXPECT_EQ(recordOf(fileLines(), QStringLiteral("First")).last(), kService);
         EXPECT_FALSE(d.optUser[0]->isEnabled());
         EXPECT_FALSE(d.optUser[2]->isEnabled());
-        EXPECT_EQ(recorder.messages.size(), fileThere ? 0u : 1u);  // "File does not exist."
+        EXPECT_TRUE(recorder.messages.empty()) << recorder.texts().join('|').toStdString();
     }
 }
 
