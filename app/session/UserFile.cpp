@@ -481,6 +481,32 @@ bool IsUserFile(const QString& path, const QByteArray& bytes) {
 
 bool UserFileHoldsNoUsers() { return lastReading().noUsers; }
 
+bool MayGiveUserType(const QString& type) {
+    if (!storedType(type, Qt::CaseSensitive)) return false;
+    return UserFileHoldsNoUsers() || UserTypeAllows(CurrentUserType, type);
+}
+
+bool AddUserEntry(const QString& name, const QString& password, const QString& type) {
+    if (UserCount >= kMaxUsers || !MayGiveUserType(type)) return false;
+    UserRecord& user = Users[std::size_t(++UserCount)];
+    user.Editable = true;
+    user.InUse = true;
+    user.Marker = QLatin1String(kRecordMarker);
+    user.Name = name;
+    user.Password = HashPassword(password);
+    user.UserType = type;
+    return true;
+}
+
+bool ChangeUserEntry(int slot, const QString& name, const QString& password, const QString& type) {
+    if (slot < 1 || slot > kMaxUsers || !MayGiveUserType(type)) return false;
+    UserRecord& user = Users[std::size_t(slot)];
+    user.Name = name;
+    user.Password = HashPassword(password);
+    user.UserType = type;
+    return true;
+}
+
 void resetUserTable() {
     Users.fill(UserRecord{});
     UserCount = 0;

@@ -112,6 +112,20 @@ bool IsUserFile(const QString& path, const QByteArray& bytes);
 // no user file at all. A damaged file (its count included) never counts as one.
 bool UserFileHoldsNoUsers();
 
+// Whether the session may give a user entry this type, at an add or a change: a type that the
+// session's own rank allows (UserTypeAllows with CurrentUserType). While the last reading found
+// no users (a first start, whose session is the placeholder's end user) either stored type may
+// be given, so that the first user may be a service user; once that user is in the file, the
+// session's rank decides again. No other type than the two a user file holds is ever given.
+bool MayGiveUserType(const QString& type);
+
+// The user editor's two writes into the table, each checked with MayGiveUserType before
+// anything changes: a new user in the next slot, and a user's new password and type (its name
+// kept as `name`). The password is stored as its hash. False, with the table as it was, when
+// the type is refused (or, for an add, when the table is full).
+bool AddUserEntry(const QString& name, const QString& password, const QString& type);
+bool ChangeUserEntry(int slot, const QString& name, const QString& password, const QString& type);
+
 // Empties every slot and sets UserCount to 0 (and forgets what the last reading left and the
 // faults reported): the table as the program starts.
 void resetUserTable();

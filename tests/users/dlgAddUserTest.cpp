@@ -123,10 +123,11 @@ TEST_F(AddUserDialog, ServiceSessionSeesEveryUserAndGivesEitherType) {
     EXPECT_EQ(recordOf(fileLines(), QStringLiteral("Tess")).last(), kService);
 }
 
-// Wizard mode ranks nowhere: it may edit nobody and give no type, yet the type button selected
-// at design still decides what an added user gets.
-TEST_F(AddUserDialog, WizardModeAddsEndUsersWithBothTypeButtonsDisabled) {
+// Wizard mode ranks nowhere: it may edit nobody and give no type. The type button selected at
+// design, disabled, does not decide: an add is refused and writes nothing.
+TEST_F(AddUserDialog, WizardModeGivesNoTypeWithBothTypeButtonsDisabled) {
     writeTeam();
+    const QByteArray before = readFile(programUserFile());
     dlgAddUser& d = open(QStringLiteral("Wizard"));
     EXPECT_EQ(listed(), QStringList{QStringLiteral("No Users Available")});
     EXPECT_FALSE(d.optUser[0]->isEnabled());
@@ -136,8 +137,10 @@ TEST_F(AddUserDialog, WizardModeAddsEndUsersWithBothTypeButtonsDisabled) {
     d.txtName->setText(QStringLiteral("Walt"));
     d.txtPassword->setText(QStringLiteral("walt-pw"));
     d.cmdUpdate->click();
-    EXPECT_EQ(recordOf(fileLines(), QStringLiteral("Walt")).last(), kEndUser);
-    EXPECT_EQ(d.lblInfo->text(), QStringLiteral("File updated"));
+    EXPECT_EQ(recorder.texts(), QStringList{QStringLiteral(
+                                    "This log-in may not give the user type \"End User\" - please choose another type")});
+    EXPECT_EQ(readFile(programUserFile()), before);
+    EXPECT_TRUE(d.lblInfo->isHidden());
 }
 
 // Updates refused before anything changes: the message, and the file exactly as it was.
