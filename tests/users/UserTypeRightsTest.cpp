@@ -1,11 +1,8 @@
 // The type a user entry gets is the session's to give: every add and change checks it where it
 // writes the entry, whatever the type buttons show. A first start lets the first user be of
 // either type; then the session's own rank decides again.
-#include <memory>
-
-#include "app/session/dlgAddUser.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/users/UsersFixture.h"
+#include "tests/users/UserEditorFixture.h"
 
 namespace type_rights {
 
@@ -22,21 +19,8 @@ QString refusal(const QString& type) {
 
 using namespace type_rights;
 
-class UserTypeRights : public UsersTest {
+class UserTypeRights : public UserEditorTest {
 protected:
-    void SetUp() override {
-        UsersTest::SetUp();
-        for (int i = 40; i <= 64; ++i)
-            if (i != 59) language::LangText[i] = QStringLiteral("text %1").arg(i);
-    }
-
-    dlgAddUser& open(const QString& sessionType) {
-        UserDefs::LoggedInUser = QStringLiteral("someone");
-        UserDefs::CurrentUserType = sessionType;
-        dialog = std::make_unique<dlgAddUser>();
-        return *dialog;
-    }
-
     // The type the file holds for the user of this name; empty when it holds no such user.
     QString typeInFile(const QString& name) const {
         const QStringList lines = fileLines();
@@ -49,8 +33,6 @@ protected:
         dialog->txtPassword->setText(name + QStringLiteral("-pw"));
         dialog->cmdUpdate->click();
     }
-
-    std::unique_ptr<dlgAddUser> dialog;
 };
 
 // Session type x chosen type x first start or not, for an add and a change. The type is chosen

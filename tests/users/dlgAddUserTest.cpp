@@ -1,7 +1,4 @@
-#include <memory>
-
-#include "app/session/dlgAddUser.h"
-#include "tests/users/UsersFixture.h"
+#include "tests/users/UserEditorFixture.h"
 
 namespace {
 
@@ -23,21 +20,8 @@ QStringList namesIn(const QStringList& lines) {
 
 }  // namespace
 
-class AddUserDialog : public UsersTest {
+class AddUserDialog : public UserEditorTest {
 protected:
-    void SetUp() override {
-        UsersTest::SetUp();
-        for (int i = 40; i <= 64; ++i)
-            if (i != 59) language::LangText[i] = QStringLiteral("text %1").arg(i);
-    }
-
-    dlgAddUser& open(const QString& sessionType) {
-        UserDefs::LoggedInUser = QStringLiteral("someone");
-        UserDefs::CurrentUserType = sessionType;
-        dialog = std::make_unique<dlgAddUser>();
-        return *dialog;
-    }
-
     QStringList listed() const {
         QStringList names;
         for (int i = 0; i < dialog->cboName->count(); ++i) names << dialog->cboName->itemText(i);
@@ -50,8 +34,6 @@ protected:
                     {QStringLiteral("Bob"), QStringLiteral("bob-pw"), kEndUser},
                     {QStringLiteral("Sue"), QStringLiteral("sue-pw"), kService}});
     }
-
-    std::unique_ptr<dlgAddUser> dialog;
 };
 
 // An End User sees and edits only End Users; the service users it cannot see come through
