@@ -161,6 +161,12 @@ ReadOutcome readUserLines(Reader reader, const QString& path) {
         Users[slot].Editable = false;
     }
 
+    // No user file at all is a first start, as the delivered file without users is: nothing to
+    // report, and the writer creates the file with the first user.
+    if (!QFile::exists(path)) {
+        UserCount = 0;
+        return ReadOutcome::NoUsers;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         reportUnreadable(path, 0, QString(), "open");
@@ -386,20 +392,7 @@ QString LogInTypeOf(int slot) {
 }
 
 std::optional<QStringList> ReadUsersForEditing() {
-    const QString path = UserFilePath();
-    if (!QFile::exists(path)) {
-        for (int slot = 1; slot <= kMaxUsers; ++slot) {
-            Users[slot].InUse = false;
-            Users[slot].Editable = false;
-        }
-        // The file holds nobody, so the count is 0 too (a count left from an earlier reading
-        // would be written with none of its records). The writer creates the file.
-        UserCount = 0;
-        lastReading() = {true, true};
-        platform::MsgBox(QStringLiteral("File does not exist."));
-        return std::nullopt;
-    }
-    const ReadOutcome outcome = readAndNote(Reader::Editor, path);
+    const ReadOutcome outcome = readAndNote(Reader::Editor, UserFilePath());
     if (outcome == ReadOutcome::Failed) return std::nullopt;
 
     QStringList names;
@@ -487,6 +480,32 @@ bool IsUserFile(const QString& path, const QByteArray& bytes) {
 }
 
 bool UserFileHoldsNoUsers() { return lastReading().noUsers; }
+
+bool MayGiveUserType(const QString& type) {
+    if (!storedType(type, Qt::CaseSensitive)) return false;
+    return UserFileHoldsNoUsers() || UserTypeAllows(CurrentUserType, type);
+}
+
+bool AddUserEntry(const QString& name, const QString& password, const QString& type) {
+    if (UserCount >= kMaxUsers || !MayGiveUserType(type)) return false;
+    UserRecord& user = Users[std::size_t(++UserCount)];
+    user.Editable = true;
+    user.InUse = true;
+    user.Marker = QLatin1String(kRecordMarker);
+    user.Name = name;
+    user.Password = HashPassword(password);
+    user.UserType = type;
+    return true;
+}
+
+bool ChangeUserEntry(int slot, const QString& name, const QString& password, const QString& type) {
+    if (slot < 1 || slot > kMaxUsers || !MayGiveUserType(type)) return false;
+    UserRecord& user = Users[std::size_t(slot)];
+    user.Name = name;
+    user.Password = HashPassword(password);
+    user.UserType = type;
+    return true;
+}
 
 void resetUserTable() {
     Users.fill(UserRecord{});

@@ -58,10 +58,11 @@ void setUserDataFolder(const QString& folder);  // empty: back to the standard l
 
 // The log-in window's reading of the user file: fills Users and UserCount (reporting a bad file
 // in a message box) and returns the names for the log-in list, with hidePassword set when the
-// file holds no users. Returns nothing when the file could not be read at all; the list is
-// then left as it was. Both readers report each fault of the file once in a run, however often
-// the file is read; a message names the file and the line and shows a short printable excerpt
-// of the line.
+// file holds no users. No user file at all holds no users: a first start, like the delivered
+// file, and no fault. Returns nothing when a file that is there could not be read at all; the
+// list is then left as it was. Both readers report each fault of the file once in a run,
+// however often the file is read; a message names the file and the line and shows a short
+// printable excerpt of the line.
 struct LoginUserList {
     QStringList names;
     bool hidePassword = false;
@@ -80,8 +81,8 @@ QString LogInTypeOf(int slot);
 // The user editor's reading of the same file: compares the markers and types exactly, marks
 // every listed slot InUse, and Editable where CurrentUserType may edit that user's type.
 // Returns the names for the editor's list (the users it may edit, or the single placeholder
-// entry when there are none). Returns nothing when the file is missing (UserCount is then 0)
-// or could not be read; the list is then left as it was.
+// entry when there are none; no file at all holds no users, as for the log-in's reading).
+// Returns nothing when the file could not be read; the list is then left as it was.
 std::optional<QStringList> ReadUsersForEditing();
 
 // The slot of entry listIndex (from 0) of the editor's list: the (listIndex + 1)-th slot that
@@ -107,9 +108,23 @@ bool ReplacePasswordLine(int slot, const QString& newLine);
 // (a program to send away, say) is checked with this.
 bool IsUserFile(const QString& path, const QByteArray& bytes);
 
-// The last reading found no users: the file's count is 0 and no record follows it, or the editor
-// found no file. A damaged file (its count included) never counts as one.
+// The last reading found no users: the file's count is 0 and no record follows it, or there is
+// no user file at all. A damaged file (its count included) never counts as one.
 bool UserFileHoldsNoUsers();
+
+// Whether the session may give a user entry this type, at an add or a change: a type that the
+// session's own rank allows (UserTypeAllows with CurrentUserType). While the last reading found
+// no users (a first start, whose session is the placeholder's end user) either stored type may
+// be given, so that the first user may be a service user; once that user is in the file, the
+// session's rank decides again. No other type than the two a user file holds is ever given.
+bool MayGiveUserType(const QString& type);
+
+// The user editor's two writes into the table, each checked with MayGiveUserType before
+// anything changes: a new user in the next slot, and a user's new password and type (its name
+// kept as `name`). The password is stored as its hash. False, with the table as it was, when
+// the type is refused (or, for an add, when the table is full).
+bool AddUserEntry(const QString& name, const QString& password, const QString& type);
+bool ChangeUserEntry(int slot, const QString& name, const QString& password, const QString& type);
 
 // Empties every slot and sets UserCount to 0 (and forgets what the last reading left and the
 // faults reported): the table as the program starts.

@@ -144,15 +144,11 @@ void dlgAddUser::optAdd_Click() {
     applyTypeRights();
 }
 
-// A new installation's file holds no users and its log-in is the placeholder entry, an end
-// user's session: the first user may be of either type, or no installation could ever have a
-// service user (nor, through one, the wizard mode).
+// The buttons show the rule that every add and change is checked with (MayGiveUserType): a new
+// installation's first user may be of either type, or no installation could ever have a service
+// user (nor, through one, the wizard mode).
 void dlgAddUser::applyTypeRights() {
-    const bool firstUser = UserDefs::UserFileHoldsNoUsers();
-    optUser[0]->setEnabled(firstUser ||
-                           UserDefs::UserTypeAllows(UserDefs::CurrentUserType, QLatin1String(UserDefs::kEndUser)));
-    optUser[2]->setEnabled(firstUser ||
-                           UserDefs::UserTypeAllows(UserDefs::CurrentUserType, QLatin1String(UserDefs::kServiceUser)));
+    for (int shown : {0, 2}) optUser[std::size_t(shown)]->setEnabled(UserDefs::MayGiveUserType(typeOfButton(shown)));
 }
 
 void dlgAddUser::optRemove_Click() {
@@ -203,9 +199,23 @@ void dlgAddUser::LoadEditableUsers() {
     if (optAdd->isChecked()) applyTypeRights();
 }
 
-// The type the type buttons give; a selected button decides it even when it is disabled.
+QString dlgAddUser::typeOfButton(int index) {
+    static const char* const kTypes[] = {UserDefs::kEndUser, UserDefs::kCommissioning, UserDefs::kServiceUser,
+                                         UserDefs::kMakerUser};
+    return QLatin1String(kTypes[index]);
+}
+
+// The type of the selected type button, whether or not the session may give it: the add or
+// change that writes it checks it.
 QString dlgAddUser::selectedType() const {
-    return QLatin1String(optUser[2]->isChecked() ? UserDefs::kServiceUser : UserDefs::kEndUser);
+    for (int i = 0; i < int(optUser.size()); ++i)
+        if (optUser[std::size_t(i)]->isChecked()) return typeOfButton(i);
+    return QString();
+}
+
+void dlgAddUser::refuseType(const QString& type) {
+    platform::MsgBox(QStringLiteral("This log-in may not give the user type \"") + type +
+                     QStringLiteral("\" - please choose another type"));
 }
 
 void dlgAddUser::cmdUpdate_Click() {
@@ -234,7 +244,7 @@ void dlgAddUser::cmdUpdate_Click() {
                              QStringLiteral(") reached - cannot add user"));
             return;
         }
-        addUser();
+        if (!addUser()) return;
     } else if (optRemove->isChecked()) {
         if (!removeUser()) return;
     } else if (optChange->isChecked()) {
@@ -251,16 +261,13 @@ void dlgAddUser::cmdUpdate_Click() {
     InfoShownAt = InfoTicks;
 }
 
-// Names are taken as typed; a name already in the file is added again.
-void dlgAddUser::addUser() {
-    const int slot = ++UserDefs::UserCount;
-    UserDefs::UserRecord& user = UserDefs::Users[slot];
-    user.Editable = true;
-    user.InUse = true;
-    user.Marker = QStringLiteral("#USER RECORD");
-    user.Name = txtName->text();
-    user.Password = UserDefs::HashPassword(txtPassword->text());
-    user.UserType = selectedType();
+// Names are taken as typed; a name already in the file is added again. False when the session
+// may not give the selected type: then nothing is written.
+bool dlgAddUser::addUser() {
+    const QString type = selectedType();
+    if (UserDefs::AddUserEntry(txtName->text(), txtPassword->text(), type)) return true;
+    refuseType(type);
+    return false;
 }
 
 // False when the question was cancelled: then nothing is written.
@@ -278,7 +285,8 @@ bool dlgAddUser::removeUser() {
     return true;
 }
 
-// False when the new password is too short: then nothing is written.
+// False when the new password is too short, or the session may not give the selected type:
+// then nothing is written.
 bool dlgAddUser::changeUser() {
     lblInfo->setText(LangText[62]);
     if (txtPassword->text().size() < kMinLength) {
@@ -290,11 +298,10 @@ bool dlgAddUser::changeUser() {
         platform::MsgBox(QStringLiteral("Error 3202 - Internal error in dlgAddUser, cmdUpdate_Click"));
         return true;
     }
-    UserDefs::UserRecord& user = UserDefs::Users[slot];
-    user.Name = cboName->currentText();
-    user.Password = UserDefs::HashPassword(txtPassword->text());
-    user.UserType = selectedType();
-    return true;
+    const QString type = selectedType();
+    if (UserDefs::ChangeUserEntry(slot, cboName->currentText(), txtPassword->text(), type)) return true;
+    refuseType(type);
+    return false;
 }
 
 void dlgAddUser::OKButton_Click() { accept(); }

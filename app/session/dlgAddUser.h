@@ -53,10 +53,14 @@ public slots:
 private:
     void Form_Load();
     void applyCaptions();
-    void addUser();
+    bool addUser();
     bool removeUser();
     bool changeUser();
+    // The type that type button `index` stands for.
+    static QString typeOfButton(int index);
     QString selectedType() const;
+    // The one message for a type the session may not give.
+    static void refuseType(const QString& type);
     // Which type buttons are enabled: the types the session may give, or both while the file
     // holds no users.
     void applyTypeRights();

@@ -59,6 +59,7 @@ const QString kServiceType = QLatin1String(UserDefs::kServiceUser);
 const QString kWizardType = QLatin1String(UserDefs::kWizardType);
 const QString kOffline = QStringLiteral("Connect Mode: OFFLINE");
 const QString kUserTypeLine = QStringLiteral("User Type: ");
+const QString kNoUserToLogIn = QStringLiteral("No user to log in - the name list is empty");
 const QString kCommsError = QStringLiteral("IrDA Communications Error");
 const QString kLoggingOut = QStringLiteral("Status: Logging out - closing the link...");
 const QString kToolUnreachable = QStringLiteral("Unable to connect to Tunewand. Please Log out and try again");
@@ -614,8 +615,15 @@ bool frmConnect::logIn() {
     GetAndSaveSettings::SettingsLoaded = false;
 
     const int entry = cboName->currentIndex();
-    // Entry k is user slot k + 1; the placeholder entry and no entry selected give slot 0, which
-    // never holds a user.
+    // A log-in is always as an entry of the list (a user, or the placeholder of a file without
+    // users). The list is empty only when the user file could not be read; then nobody logs in,
+    // the wizard mode included.
+    if (entry < 0) {
+        message(kNoUserToLogIn);
+        lblStatus->setText(kNoUserToLogIn);
+        return true;
+    }
+    // Entry k is user slot k + 1; the placeholder entry gives slot 0, which never holds a user.
     const int slot = UserDefs::LogInSlotOf(entry);
     // Only the wizard mode entered at the hidden strip skips the check, never a user's name.
     if (!UserDefs::WizardMode) {

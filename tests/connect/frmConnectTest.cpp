@@ -4,6 +4,7 @@
 #include "tests/connect/ConnectFixture.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QGroupBox>
 #include <QMouseEvent>
 #include <QUrl>
@@ -199,15 +200,23 @@ TEST_F(frmConnectTest, AFileWithoutUsersListsThePlaceholderAndLetsTheEmptyPasswo
     EXPECT_TRUE(boxes.messages.empty());
 }
 
-TEST_F(frmConnectTest, AMissingFileLeavesTheListEmptyAndNobodyLoggedIn) {
-    QFile::remove(UserDefs::UserFilePath());
+// A user file that is there but cannot be read (no file at all is a first start) leaves the list
+// empty, and nobody logs in without an entry of the list.
+TEST_F(frmConnectTest, AnUnreadableFileLeavesTheListEmptyAndNobodyLogsIn) {
+    const QString path = UserDefs::UserFilePath();
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkdir(path));  // a folder where the file should be
     frmConnect& w = open();
     ASSERT_EQ(boxes.texts(), QStringList{"Error 3021 - Problem reading User File"});
     EXPECT_EQ(w.cboName->count(), 0);
+    boxes.messages.clear();
     w.cmdLogin->click();
+    const QString refused = QStringLiteral("No user to log in - the name list is empty");
+    EXPECT_EQ(boxes.texts(), QStringList{refused});
+    EXPECT_EQ(w.lblStatus->text(), refused);
     EXPECT_EQ(UserDefs::LoggedInUser, QString());
-    EXPECT_EQ(UserDefs::CurrentUserType, kEndUser);
-    EXPECT_EQ(w.lblStatus->text().split("\r\n").last(), QStringLiteral("Connect Mode: OFFLINE"));
+    w.cmdAddNewUser->click();
+    EXPECT_EQ(boxes.texts(), (QStringList{refused, "No user logged in - please log in first"}));
 }
 
 // --- The connection option's layout ---

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QRandomGenerator>
 #include <optional>
 
@@ -36,7 +37,7 @@ TEST_F(UsersTest, ReadersReportBadFiles) {
     struct Case {
         const char* what;
         Reader reader;
-        std::optional<QStringList> lines;  // nothing: no file
+        std::optional<QStringList> lines;  // nothing: a folder where the file should be
         QString message;                   // %1 stands for the file's path
         std::optional<QStringList> names;
     };
@@ -90,16 +91,22 @@ TEST_F(UsersTest, ReadersReportBadFiles) {
          QStringLiteral("Error 3021 - Problem reading User File"), std::nullopt},
         {"record beyond the 100th", Reader::Editor, fileOf(100, 101),
          QStringLiteral("Error 3021 - Problem reading User File"), std::nullopt},
-        {"missing file", Reader::LogIn, std::nullopt, QStringLiteral("Error 3021 - Problem reading User File"),
+        // No file at all is a first start, no fault; a file that is there and cannot be read is one.
+        {"unreadable file", Reader::LogIn, std::nullopt, QStringLiteral("Error 3021 - Problem reading User File"),
          std::nullopt},
-        {"missing file", Reader::Editor, std::nullopt, QStringLiteral("File does not exist."), std::nullopt},
+        {"unreadable file", Reader::Editor, std::nullopt, QStringLiteral("Error 3021 - Problem reading User File"),
+         std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.what) + (c.reader == Reader::LogIn ? " (log-in)" : " (editor)"));
         UserDefs::resetUserTable();
         UserDefs::CurrentUserType = QStringLiteral("Tazmek Service");
         QFile::remove(programUserFile());
-        if (c.lines) writeUserFile(*c.lines);
+        QDir(programUserFile()).removeRecursively();
+        if (c.lines)
+            writeUserFile(*c.lines);
+        else
+            ASSERT_TRUE(QDir().mkdir(programUserFile()));
         recorder.messages.clear();
 
         const auto names = readNames(c.reader);
@@ -243,9 +250,12 @@ TEST_F(UsersTest, EachFaultOfTheFileIsToldOncePerRun) {
                                           .arg(programUserFile())}));
 
     QFile::remove(programUserFile());
+    ASSERT_TRUE(QDir().mkdir(programUserFile()));  // a file that is there and cannot be read
     readEverywhere();
     readEverywhere();
-    EXPECT_EQ(recorder.texts().count(QStringLiteral("Error 3021 - Problem reading User File")), 1) << "a missing file too";
+    EXPECT_EQ(recorder.texts().count(QStringLiteral("Error 3021 - Problem reading User File")), 1)
+        << "an unreadable file too";
+    ASSERT_TRUE(QDir().rmdir(programUserFile()));
 
     UserDefs::resetUserTable();  // the program as it starts
     recorder.messages.clear();

@@ -1,7 +1,4 @@
-#include <memory>
-
-#include "app/session/dlgAddUser.h"
-#include "tests/users/UsersFixture.h"
+#include "tests/users/UserEditorFixture.h"
 
 namespace {
 
@@ -23,21 +20,8 @@ QStringList namesIn(const QStringList& lines) {
 
 }  // namespace
 
-class AddUserDialog : public UsersTest {
+class AddUserDialog : public UserEditorTest {
 protected:
-    void SetUp() override {
-        UsersTest::SetUp();
-        for (int i = 40; i <= 64; ++i)
-            if (i != 59) language::LangText[i] = QStringLiteral("text %1").arg(i);
-    }
-
-    dlgAddUser& open(const QString& sessionType) {
-        UserDefs::LoggedInUser = QStringLiteral("someone");
-        UserDefs::CurrentUserType = sessionType;
-        dialog = std::make_unique<dlgAddUser>();
-        return *dialog;
-    }
-
     QStringList listed() const {
         QStringList names;
         for (int i = 0; i < dialog->cboName->count(); ++i) names << dialog->cboName->itemText(i);
@@ -50,8 +34,6 @@ protected:
                     {QStringLiteral("Bob"), QStringLiteral("bob-pw"), kEndUser},
                     {QStringLiteral("Sue"), QStringLiteral("sue-pw"), kService}});
     }
-
-    std::unique_ptr<dlgAddUser> dialog;
 };
 
 // An End User sees and edits only End Users; the service users it cannot see come through
@@ -123,10 +105,11 @@ TEST_F(AddUserDialog, ServiceSessionSeesEveryUserAndGivesEitherType) {
     EXPECT_EQ(recordOf(fileLines(), QStringLiteral("Tess")).last(), kService);
 }
 
-// Wizard mode ranks nowhere: it may edit nobody and give no type, yet the type button selected
-// at design still decides what an added user gets.
-TEST_F(AddUserDialog, WizardModeAddsEndUsersWithBothTypeButtonsDisabled) {
+// Wizard mode ranks nowhere: it may edit nobody and give no type. The type button selected at
+// design, disabled, does not decide: an add is refused and writes nothing.
+TEST_F(AddUserDialog, WizardModeGivesNoTypeWithBothTypeButtonsDisabled) {
     writeTeam();
+    const QByteArray before = readFile(programUserFile());
     dlgAddUser& d = open(QStringLiteral("Wizard"));
     EXPECT_EQ(listed(), QStringList{QStringLiteral("No Users Available")});
     EXPECT_FALSE(d.optUser[0]->isEnabled());
@@ -136,8 +119,10 @@ TEST_F(AddUserDialog, WizardModeAddsEndUsersWithBothTypeButtonsDisabled) {
     d.txtName->setText(QStringLiteral("Walt"));
     d.txtPassword->setText(QStringLiteral("walt-pw"));
     d.cmdUpdate->click();
-    EXPECT_EQ(recordOf(fileLines(), QStringLiteral("Walt")).last(), kEndUser);
-    EXPECT_EQ(d.lblInfo->text(), QStringLiteral("File updated"));
+    EXPECT_EQ(recorder.texts(), QStringList{QStringLiteral(
+                                    "This log-in may not give the user type \"End User\" - please choose another type")});
+    EXPECT_EQ(readFile(programUserFile()), before);
+    EXPECT_TRUE(d.lblInfo->isHidden());
 }
 
 // Updates refused before anything changes: the message, and the file exactly as it was.
@@ -269,9 +254,10 @@ TEST_F(AddUserDialog, PlaceholderListChangesNobody) {
     EXPECT_EQ(recorder.messages[1].text, QStringLiteral("Error 3202 - Internal error in dlgAddUser, cmdUpdate_Click"));
 }
 
-// A new installation: the file holds no users (or there is none yet) and the session is the
-// placeholder log-in, which has no type. The first user may be of either type; once it is in
-// the file, the session's own rank decides again.
+// A new installation: the file holds no users (or there is none yet) and the session has no
+// type. The first user may be of either type; once it is in the file, the session's own rank
+// decides again. No file at all is no fault: the editor lists its placeholder, as for a file
+// without users.
 TEST_F(AddUserDialog, FirstUserOfAnEmptyFileMayBeOfEitherType) {
     for (const bool fileThere : {true, false}) {
         SCOPED_TRACE(fileThere ? "file with no users" : "no file");
@@ -279,7 +265,7 @@ TEST_F(AddUserDialog, FirstUserOfAnEmptyFileMayBeOfEitherType) {
         if (fileThere) writeUserFile({QStringLiteral("#USERCOUNT 0")});
         recorder.messages.clear();
         dlgAddUser& d = open(QString());
-        EXPECT_EQ(listed(), fileThere ? QStringList{QStringLiteral("No Users Available")} : QStringList());
+        EXPECT_EQ(listed(), QStringList{QStringLiteral("No Users Available")});
         EXPECT_TRUE(d.optUser[0]->isEnabled());
         EXPECT_TRUE(d.optUser[2]->isEnabled());
 
@@ -292,7 +278,7 @@ TEST_F(AddUserDialog, FirstUserOfAnEmptyFileMayBeOfEitherType) {
         EXPECT_EQ(recordOf(fileLines(), QStringLiteral("First")).last(), kService);
         EXPECT_FALSE(d.optUser[0]->isEnabled());
         EXPECT_FALSE(d.optUser[2]->isEnabled());
-        EXPECT_EQ(recorder.messages.size(), fileThere ? 0u : 1u);  // "File does not exist."
+        EXPECT_TRUE(recorder.messages.empty()) << recorder.texts().join('|').toStdString();
     }
 }
 
