@@ -379,7 +379,7 @@ void frmZRT::cmdSave_Click() {
     lblAlert->setText(zrtText(199));
     SessionState::ConfigFilePath = path;
     ConfigPageStore::saveConfigFilePath(path);
-    ConfigControlSettings::SettingsVersion = GlobalsAndDefs::MainSoftwareType;
+    // Packed with the generation of the read or file they came from, which the file names.
     if (!ConfigControlSettings::PackEEPROMImage()) {
         lblAlert->setText(zrtTr8("No File Selected"));
         return;

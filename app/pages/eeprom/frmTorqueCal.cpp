@@ -252,7 +252,7 @@ void frmTorqueCal::cmdSave_Click() {
     setCommandsBusy(true);
     SessionState::ConfigFilePath = path;
     ConfigPageStore::saveConfigFilePath(path);
-    ConfigControlSettings::SettingsVersion = GlobalsAndDefs::MainSoftwareType;
+    // Packed with the generation of the read or file they came from, which the file names.
     // Packing leaves the calibration bytes as they were put in above.
     bool saved = bool(ConfigControlSettings::PackEEPROMImage());
     if (saved) {

@@ -323,7 +323,7 @@ void OptionPageBase::cmdSave_Click() {
     lblAlert->setText(langText(199));
     SessionState::ConfigFilePath = path;
     ConfigPageStore::saveConfigFilePath(path);
-    ConfigControlSettings::SettingsVersion = GlobalsAndDefs::MainSoftwareType;
+    // Packed with the generation of the read or file they came from, which the file names.
     CollectBeforeSave();
     const ConfigControlSettings::PackResult packed = ConfigControlSettings::PackEEPROMImage();
     if (!packed) {
