@@ -29,6 +29,7 @@
 #include "app/pages/datalog/TorqueProfileFile.h"
 #include "app/pages/datalog/TorqueReferenceFile.h"
 #include "app/session/HelpPages.h"
+#include "app/session/StatusLine.h"
 #include "app/common/FileFilters.h"
 #include "platform/FileDialogs.h"
 #include "platform/MsgBox.h"
@@ -85,6 +86,7 @@ frmTorqueProfile::frmTorqueProfile(QWidget* parent)
     buildCoefficients(true);
     buildCommands();
     lblAlert = label(this, QStringLiteral("lblAlert"), QString(), TwipsRect(2100, 8050, 9300, 285));
+    StatusLine::ClearOnNewLink(lblAlert);
     PageChrome::Layout layout(kPageHeight - 750, kPageWidth - 660, PageChrome::RedFrame(), [this] { imgHelp_Click(); });
     layout.mayLeave = [this] { return !busy_; };
     chrome_ = PageChrome::BuildFor(this, layout);
