@@ -41,10 +41,10 @@ bool SaveToolConfigFile(const QString& path, const QString& mainSoftwareVersion,
 // Reads the file into EEPROMImage (EEPROMCompareImage when toCompareImage is set) and into the
 // option-card settings with the cards they go with, slot words, IsZRTActuator, OptionSoftwareVersion and the version texts
 // and codes that the file names. The target image is replaced whole. Settings the file does not
-// name keep their values. Loaded into EEPROMImage, the image's generation (MainSoftwareType and
-// SettingsVersion) is the one its "MAIN_SW" value names, or none (0) when it names none: never the
-// generation the session had before. Loaded into EEPROMImage, the file's ID codes, notes and manufacturing
-// data replace the texts in memory (ReadImageTexts).
+// name keep their values. Loaded into EEPROMImage, the image is of the generation (MainSoftwareType
+// and SettingsVersion) its "MAIN_SW" value names, or of none (0) when it names none, never of the
+// generation the session had before; and the file's ID codes, notes and manufacturing data replace
+// the texts in memory (ReadImageTexts).
 // A file that cannot be read or holds no configuration (empty, foreign or cut off) is refused
 // by the readers' one rule (ConfigFileText::ReadConfiguration, which names the file in one
 // message): then false is returned and nothing at all has changed.

@@ -478,8 +478,8 @@ void frmTorqueProfile::cmdSave_Click() {
     SessionState::ConfigFilePath = path;
     ConfigPageStore::saveConfigFilePath(path);
     // The image is packed from the settings variables (the profile as last fetched or loaded),
-    // not from the scroll bars.
-    // Packed with the generation of the read or file they came from, which the file names.
+    // not from the scroll bars, with the generation of the read or file they came from, which the
+    // file names.
     const ConfigControlSettings::PackResult packed = ConfigControlSettings::PackEEPROMImage();
     if (!packed) {
         tell(QStringLiteral("The setting %1 is out of range - the file was not saved").arg(packed.field));
