@@ -18,7 +18,9 @@ extern std::array<QString, kUserTypeCount> UserTypeNames;  // display names, in 
 extern std::int16_t MainSoftwareType;
 extern QString ActuatorSoftwareVersion;  // four characters of the last answered version request
 extern QString MainSoftwareVersion;      // the same, kept only for generation 4
-extern QString ImageSoftwareVersion;     // version of a configuration stored in the setting tool
+// The version the configuration image was read or loaded with (a configuration fetch, a .ucf
+// file, the configuration page's version label, a configuration stored in the setting tool).
+extern QString ImageSoftwareVersion;
 
 // The actuator clock and the PC time read together.
 extern ClockSyncRecord ClockSync;

@@ -21,6 +21,10 @@ std::array<Origin, kReads>& origins() {
     static std::array<Origin, kReads> held{};
     return held;
 }
+NewLinkNotifier& newLinkNotifier() {
+    static NewLinkNotifier notifier;
+    return notifier;
+}
 }  // namespace
 
 Origin Origin::ThisLink() { return Origin(linkNow()); }
@@ -95,6 +99,11 @@ void reset() {
     // Which option cards the last scan found is the earlier actuator's as well.
     OptionDefs::OptionSlot3Types = 0;
     OptionDefs::OptionSlot5Types = 0;
+    emit newLinkNotifier().newLink();
+}
+
+void OnNewLink(const QObject* context, std::function<void()> clear) {
+    QObject::connect(&newLinkNotifier(), &NewLinkNotifier::newLink, context, std::move(clear));
 }
 
 }  // namespace LinkGate

@@ -1,5 +1,7 @@
 #pragma once
+#include <QObject>
 #include <QString>
+#include <functional>
 
 #include "platform/MsgBox.h"
 
@@ -100,7 +102,20 @@ QString ReadBeforeSendingText(Read what);
 
 // A new log-in, or a new modem call: a new link, over which nothing has been read yet (every
 // earlier stamp is now of another link), nor is it known which option cards the actuator now
-// connected has.
+// connected has. The windows are told (OnNewLink).
 void reset();
+
+// What a window reports of the commands it ran over a link (its status line: "ZR Settings
+// Updated", "Data Loaded") is of that link's actuator, and ends with that link: every window that
+// reports one subscribes as it is made, and at each new link `clear` puts its line back as it was
+// then. Runs while `context` lives.
+void OnNewLink(const QObject* context, std::function<void()> clear);
+
+// The signal behind OnNewLink.
+class NewLinkNotifier : public QObject {
+    Q_OBJECT
+signals:
+    void newLink();
+};
 
 }  // namespace LinkGate

@@ -139,7 +139,10 @@ std::int16_t FetchActuatorConfig() {
 
     // The version decides which fields the image has.
     if (!CommFuncs::GetSoftwareVersion()) return versionFailure();
+    // The image read next goes with this version: a file saved from it names it, whatever
+    // actuator is connected when it is saved.
     ConfigControlSettings::SettingsVersion = GlobalsAndDefs::MainSoftwareType;
+    GlobalsAndDefs::ImageSoftwareVersion = GlobalsAndDefs::ActuatorSoftwareVersion;
 
     CheckOptions();
     // The probe stops at a lost link; so does the fetch, before the option cards are asked.

@@ -25,9 +25,11 @@ const QLatin1String kMainSoftwareKey("MAIN_SW");
 constexpr int kMainSoftwareValueStart = 9;  // "MAIN_SW", TAB, value
 const QLatin1String kLineEnd("\r\n");
 
-// "MAIN_SW" value by generation; generation 4 writes the version text of the image itself.
+// "MAIN_SW" value: the version the image was read or loaded with, by the generation the settings
+// were packed with (SettingsVersion: the generation of that read or file, not of the actuator
+// connected now); generation 4 writes the version text of the image itself.
 QString mainSoftwareText() {
-    switch (GlobalsAndDefs::MainSoftwareType) {
+    switch (ConfigControlSettings::SettingsVersion) {
     case 1: return QStringLiteral("V101");
     case 2: return QStringLiteral("V102");
     case 3: return QStringLiteral("V103");
@@ -57,7 +59,6 @@ struct StagedLoad {
     bool isZRTActuator = OptionDefs::IsZRTActuator;
     std::optional<QString> optionSoftwareVersion;
     std::optional<QString> mainSoftwareVersion;  // the last "MAIN_SW" value
-    std::optional<std::int16_t> generation;      // the last generation a "MAIN_SW" value named
 
     void readLine(const QString& line) {
         if (line.startsWith(kDateKey)) return;
@@ -71,10 +72,7 @@ struct StagedLoad {
             return;
         }
         if (line.startsWith(kMainSoftwareKey)) {
-            // A value that names no generation ("Unknown") leaves the codes as they were.
-            const QString value = ConfigFileText::FromCharacter(line, kMainSoftwareValueStart);
-            mainSoftwareVersion = value;
-            if (const std::int16_t g = SoftwareGeneration(value); g != 0) generation = g;
+            mainSoftwareVersion = ConfigFileText::FromCharacter(line, kMainSoftwareValueStart);
             return;
         }
         const OptionCardLines::OptionLineResult option = OptionCardLines::ParseOptionCardLine(line, options);
@@ -94,14 +92,21 @@ struct StagedLoad {
         OptionDefs::OptionSlot5Types = slot5Types;
         OptionDefs::IsZRTActuator = isZRTActuator;
         if (optionSoftwareVersion) OptionDefs::OptionSoftwareVersion = *optionSoftwareVersion;
+        if (!toCompareImage) commitVersion();
+    }
+
+    // The version goes with the image it was saved with: the image now loaded is of the generation
+    // its "MAIN_SW" value names, and of none (0) when it names none ("Unknown", an empty value, no
+    // such line), whatever generation the session had before. A file without the line keeps the
+    // version texts.
+    void commitVersion() const {
         if (mainSoftwareVersion) {
             GlobalsAndDefs::ImageSoftwareVersion = *mainSoftwareVersion;
             GlobalsAndDefs::ActuatorSoftwareVersion = *mainSoftwareVersion;
         }
-        if (generation) {
-            GlobalsAndDefs::MainSoftwareType = *generation;
-            ConfigControlSettings::SettingsVersion = *generation;
-        }
+        const std::int16_t generation = mainSoftwareVersion ? SoftwareGeneration(*mainSoftwareVersion) : 0;
+        GlobalsAndDefs::MainSoftwareType = generation;
+        ConfigControlSettings::SettingsVersion = generation;
     }
 };
 

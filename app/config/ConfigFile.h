@@ -14,8 +14,12 @@ namespace ConfigFile {
 
 // The file's lines, without line ends, from the current image, the option settings with the cards
 // they go with (OptionCardSettings::FoundSlot3Types/5Types, FoundOptionSoftwareVersion) and the
-// versions. "DATIM" carries `written` as the user's date and time text. The image is written as
-// it stands: callers pack it and update its checksums first.
+// version the image was read or loaded with: "MAIN_SW" names the generation the settings were
+// read or loaded with and are packed with (SettingsVersion, which callers leave as the read or
+// load set it), for generation 4 by the image's own version text (ImageSoftwareVersion); never the
+// generation of the actuator connected now, which may be another's. "DATIM" carries `written` as
+// the user's date and time text. The image is written as it stands: callers pack it and update its
+// checksums first.
 QStringList ConfigFileLines(const QDateTime& written);
 
 // Writes the file at path (created or replaced). Nothing is asked of the actuator: a file holds
@@ -37,8 +41,10 @@ bool SaveToolConfigFile(const QString& path, const QString& mainSoftwareVersion,
 // Reads the file into EEPROMImage (EEPROMCompareImage when toCompareImage is set) and into the
 // option-card settings with the cards they go with, slot words, IsZRTActuator, OptionSoftwareVersion and the version texts
 // and codes that the file names. The target image is replaced whole. Settings the file does not
-// name keep their values. Loaded into EEPROMImage, the file's ID codes, notes and manufacturing
-// data replace the texts in memory (ReadImageTexts).
+// name keep their values. Loaded into EEPROMImage, the image is of the generation (MainSoftwareType
+// and SettingsVersion) its "MAIN_SW" value names, or of none (0) when it names none, never of the
+// generation the session had before; and the file's ID codes, notes and manufacturing data replace
+// the texts in memory (ReadImageTexts).
 // A file that cannot be read or holds no configuration (empty, foreign or cut off) is refused
 // by the readers' one rule (ConfigFileText::ReadConfiguration, which names the file in one
 // message): then false is returned and nothing at all has changed.

@@ -26,6 +26,7 @@
 #include "app/common/SessionState.h"
 #include "app/session/SingleCopy.h"
 #include "app/session/Startup.h"
+#include "app/session/StatusLine.h"
 #include "app/common/UserDefs.h"
 #include "app/session/WebLink.h"
 #include "app/session/dlgLanguage.h"
@@ -155,6 +156,7 @@ frmMenuPage::frmMenuPage(QWidget* parent) : QWidget(parent) {
     lblAlert->setGeometry(Twips(60), 0, Twips(5196), Twips(288));
     lblAlert->setStyleSheet(QStringLiteral("QLabel { color: yellow; font-weight: bold; background: transparent; }"));
     lblAlert->setVisible(false);
+    StatusLine::ClearOnNewLink(lblAlert);  // hidden again until the next option scan
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

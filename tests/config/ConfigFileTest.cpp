@@ -162,17 +162,18 @@ TEST_F(ConfigFileTest, MainSoftwareLineByGeneration) {
     const std::vector<std::pair<std::int16_t, QString>> cases = {
         {0, "MAIN_SW\tUnknown"}, {1, "MAIN_SW\tV101"}, {2, "MAIN_SW\tV102"}, {3, "MAIN_SW\tV103"}, {4, "MAIN_SW\tV401"}};
     for (const auto& [generation, line] : cases) {
-        GlobalsAndDefs::MainSoftwareType = generation;
+        SettingsVersion = generation;  // the generation the image was read or loaded with
         EXPECT_EQ(ConfigFile::ConfigFileLines(kWritten).last(), line);
     }
 }
 
 // The value names a generation as the actuator's version reply does; a value that names none
-// leaves the codes as they were, while both version texts always take it.
+// makes the loaded image of none (0), whatever the session had, while both version texts always
+// take it.
 TEST_F(ConfigFileTest, MainSoftwareLineIsDecodedAsTheVersionReply) {
     const std::vector<std::pair<QString, std::int16_t>> cases = {
         {"V101", 1}, {"V102", 2}, {"V103", 3}, {"V105", 3}, {"V201", 4}, {"V5xx", 4},
-        {"VU12", 4}, {"VM03", 4}, {"Unknown", 2}, {"V1", 2}, {"", 2}, {"v101", 2},
+        {"VU12", 4}, {"VM03", 4}, {"Unknown", 0}, {"V1", 0}, {"", 0}, {"v101", 0},
     };
     for (const auto& [value, generation] : cases) {
         GlobalsAndDefs::MainSoftwareType = 2;

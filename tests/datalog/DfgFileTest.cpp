@@ -239,6 +239,9 @@ TEST_F(DfgFiles, DamagedLogsAreReadAsFarAsTheyGo) {
     };
     const QByteArray withoutStatistics = good.left(good.size() - kRecordSize);  // no block 0xF0
     const qsizetype firstDecoded = kHeaderSize + 128 * kRecordSize;               // block 0xC0
+    // Blocks 0x80-0x85, which a later generation's log may carry beside its 128 event blocks.
+    QByteArray furtherEventBlocks;
+    for (int b = 0x80; b <= 0x85; ++b) furtherEventBlocks += withByte(good.mid(kHeaderSize, kRecordSize), 0, char(b));
     const struct {
         const char* what;
         QByteArray bytes;
@@ -255,6 +258,11 @@ TEST_F(DfgFiles, DamagedLogsAreReadAsFarAsTheyGo) {
          "File loaded, but not a whole data log.  Event Blocks:128 (a whole log has 128)  Pointer Blocks:1 (a whole log has 1)  "
          "Starts Blocks:8 (a whole log has 8)  Torque Blocks:16 (a whole log has 16)  Statistics Blocks:0 (a whole log has 1)",
          24, 153},
+        // The event blocks are counted over the range the whole log's figure counts (0x00-0x7F).
+        {"further event blocks but no statistics", withoutStatistics + furtherEventBlocks, DfgVariant::DatalogPage,
+         "File loaded, but not a whole data log.  Event Blocks:128 (a whole log has 128)  Pointer Blocks:1 (a whole log has 1)  "
+         "Starts Blocks:8 (a whole log has 8)  Torque Blocks:16 (a whole log has 16)  Statistics Blocks:0 (a whole log has 1)",
+         24, 159},
         {"cut inside the last record", good.left(good.size() - 5), DfgVariant::DatalogPage,
          "File loaded, but not a whole data log.  Event Blocks:128 (a whole log has 128)  Pointer Blocks:1 (a whole log has 1)  "
          "Starts Blocks:8 (a whole log has 8)  Torque Blocks:16 (a whole log has 16)  Statistics Blocks:0 (a whole log has 1)",

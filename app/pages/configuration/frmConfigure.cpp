@@ -34,6 +34,7 @@
 #include "app/pages/configuration/NameplateWidgets.h"
 #include "app/session/ClickLabel.h"
 #include "app/session/PlacedControls.h"
+#include "app/session/StatusLine.h"
 #include "platform/Beep.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
@@ -161,6 +162,7 @@ void frmConfigure::buildHeaderAndStatus() {
     setHeaderBandColour(QColor(0x80, 0, 0));
 
     lblAlert = label(this, tr8("lblAlert"), QString(), {3000, 10260, 9000, 300});
+    StatusLine::ClearOnNewLink(lblAlert);
     lblMain = addMainMenuLink();
     auto* menuPicture = place(new ClickLabel(this), tr8("imgMainMenu"), {1740, kFormHeight - 600, 300, 300});
     connect(menuPicture, &ClickLabel::clicked, this, &PageForm::ShowMainMenu);

@@ -321,7 +321,7 @@ bool frmConfigure::SaveSettingsFile() {
     // for the area's unprintable bytes, which must not replace them in the file.
     if (GetAndSaveSettings::UserNotes != GetAndSaveSettings::UserNotesRead.text)
         EEPromDatDefs::WriteImageString(GetAndSaveSettings::UserNotes, 140);
-    ConfigControlSettings::SettingsVersion = GlobalsAndDefs::MainSoftwareType;
+    // Packed with the generation of the read or file they came from, which the file names.
     const ConfigControlSettings::PackResult packed = ConfigControlSettings::PackEEPROMImage();
     if (!packed) {
         tell(QStringLiteral("The setting ") + packed.field + QStringLiteral(" does not fit the configuration file."));

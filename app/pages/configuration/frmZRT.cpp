@@ -36,6 +36,7 @@
 #include "app/pages/configuration/UcfFileDialog.h"
 #include "app/session/ClickLabel.h"
 #include "app/session/PlacedControls.h"
+#include "app/session/StatusLine.h"
 #include "platform/Fonts.h"
 #include "platform/MsgBox.h"
 #include "platform/Printing.h"
@@ -96,6 +97,7 @@ frmZRT::frmZRT(QWidget* parent) : PageForm(PageOpenFlags::ZRTPageOpen, QStringLi
     lblZRConfHeader->setStyleSheet(QStringLiteral("QLabel { color: white; background-color: #800000; }"));
     lblAlert = zrtPlace(new QLabel(this), zrtTr8("lblAlert"), 120, 420, kFormWidth - 240, 300);
     lblAlert->setStyleSheet(QStringLiteral("QLabel { color: yellow; background-color: #404040; font-weight: bold; }"));
+    StatusLine::ClearOnNewLink(lblAlert);
 
     buildSettings();
     buildMonitor();
@@ -379,7 +381,7 @@ void frmZRT::cmdSave_Click() {
     lblAlert->setText(zrtText(199));
     SessionState::ConfigFilePath = path;
     ConfigPageStore::saveConfigFilePath(path);
-    ConfigControlSettings::SettingsVersion = GlobalsAndDefs::MainSoftwareType;
+    // Packed with the generation of the read or file they came from, which the file names.
     if (!ConfigControlSettings::PackEEPROMImage()) {
         lblAlert->setText(zrtTr8("No File Selected"));
         return;

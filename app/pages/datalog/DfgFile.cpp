@@ -19,6 +19,7 @@ constexpr char kEof = 0x1A;
 constexpr int kDateChars = 24;
 constexpr int kFillSpaces = 37;
 constexpr int kPointerBlock = 0xE0;
+constexpr int kLastEventLogBlock = 0x7F;  // the event log: 128 blocks of eight records
 // No data-log file comes near this; anything larger is not one.
 constexpr qint64 kLargestFile = 4 * 1024 * 1024;
 
@@ -104,18 +105,21 @@ private:
 
 // What a data log cut short holds, kind by kind, beside what a whole one holds: the event blocks
 // (how many a whole log has is known from its pointer block, when the file holds it), the pointer,
-// the starts, the torque and the statistics blocks. Each block counts once, however often its
-// record comes.
+// the starts, the torque and the statistics blocks. Each kind is counted over the blocks its
+// whole-log figure counts: the event log is blocks 0x00-0x7F, whose last written block the pointer
+// names (the further blocks 0x80-0xBF that a later generation's log may carry are no part of it).
+// Each block counts once, however often its record comes.
 QString PartLogNotice(const DfgContents& c) {
     const auto held = [&c](int first, int last) {
         int n = 0;
         for (int b = first; b <= last; ++b) n += c.present.test(std::size_t(b)) ? 1 : 0;
         return n;
     };
-    QString events = QStringLiteral("Event Blocks:%1").arg(held(0x00, 0xBF));
+    QString events = QStringLiteral("Event Blocks:%1").arg(held(0x00, kLastEventLogBlock));
     if (c.pointerPresent) {
         const std::vector<int> whole = BlocksToWrite(c.pointer, DfgVariant::DatalogPage);
-        const auto wholeEvents = std::count_if(whole.begin(), whole.end(), [](int b) { return b < 0x80; });
+        const auto wholeEvents =
+            std::count_if(whole.begin(), whole.end(), [](int b) { return b <= kLastEventLogBlock; });
         events += QStringLiteral(" (a whole log has %1)").arg(wholeEvents);
     }
     const auto kind = [&held](const char* name, int first, int last) {

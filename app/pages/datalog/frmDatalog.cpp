@@ -40,6 +40,7 @@
 #include "app/pages/datalog/frmChoiceXThree.h"
 #include "app/pages/datalog/PageWidgets.h"
 #include "app/session/HelpPages.h"
+#include "app/session/StatusLine.h"
 #include "app/session/ViewerReport.h"
 #include "app/session/dlgFileViewer.h"
 #include "app/common/FileFilters.h"
@@ -213,6 +214,7 @@ void frmDatalog::buildStatusLines() {
     lblStatus = label(this, QStringLiteral("lblStatus"), QStringLiteral("Inactive"), TwipsRect(840, 5250, 2415, 510));
     lblStatus->setStyleSheet(kStatusStyle);
     lblStatus->setWordWrap(true);
+    StatusLine::ClearOnNewLink(lblStatus);
     ProgressBar1 = placed(new QProgressBar(this), QStringLiteral("ProgressBar1"), TwipsRect(120, 5800, 3135, 255));
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setValue(0);

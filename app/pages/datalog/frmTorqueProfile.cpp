@@ -29,6 +29,7 @@
 #include "app/pages/datalog/TorqueProfileFile.h"
 #include "app/pages/datalog/TorqueReferenceFile.h"
 #include "app/session/HelpPages.h"
+#include "app/session/StatusLine.h"
 #include "app/common/FileFilters.h"
 #include "platform/FileDialogs.h"
 #include "platform/MsgBox.h"
@@ -85,6 +86,7 @@ frmTorqueProfile::frmTorqueProfile(QWidget* parent)
     buildCoefficients(true);
     buildCommands();
     lblAlert = label(this, QStringLiteral("lblAlert"), QString(), TwipsRect(2100, 8050, 9300, 285));
+    StatusLine::ClearOnNewLink(lblAlert);
     PageChrome::Layout layout(kPageHeight - 750, kPageWidth - 660, PageChrome::RedFrame(), [this] { imgHelp_Click(); });
     layout.mayLeave = [this] { return !busy_; };
     chrome_ = PageChrome::BuildFor(this, layout);
@@ -476,8 +478,8 @@ void frmTorqueProfile::cmdSave_Click() {
     SessionState::ConfigFilePath = path;
     ConfigPageStore::saveConfigFilePath(path);
     // The image is packed from the settings variables (the profile as last fetched or loaded),
-    // not from the scroll bars.
-    ConfigControlSettings::SettingsVersion = GlobalsAndDefs::MainSoftwareType;
+    // not from the scroll bars, with the generation of the read or file they came from, which the
+    // file names.
     const ConfigControlSettings::PackResult packed = ConfigControlSettings::PackEEPROMImage();
     if (!packed) {
         tell(QStringLiteral("The setting %1 is out of range - the file was not saved").arg(packed.field));

@@ -25,6 +25,7 @@
 #include "app/pages/monitor/frmCorchat.h"
 #include "app/pages/monitor/frmShadow.h"
 #include "app/session/HelpPages.h"
+#include "app/session/StatusLine.h"
 #include "app/common/PageOpenFlags.h"
 #include "app/common/UserDefs.h"
 #include "app/common/UtilityFuncs.h"
@@ -138,6 +139,7 @@ void frmSoftware::buildHeader() {
     lblAlert->setObjectName(QStringLiteral("lblAlert"));
     lblAlert->setStyleSheet(QStringLiteral("QLabel { color: yellow; background: transparent; font-weight: bold; }"));
     lblAlert->setGeometry(platform::TwipsRect(120, 330, 5000, 240));
+    StatusLine::ClearOnNewLink(lblAlert);
 }
 
 void frmSoftware::buildPageFrames() {
@@ -174,6 +176,7 @@ void frmSoftware::buildPageFrames() {
     lblSoftwareVer->setFont(versionFont);
     lblSoftwareVer->setStyleSheet(QStringLiteral("QLabel { color: red; background-color: #FFFFC0; }"));
     lblSoftwareVer->setGeometry(platform::TwipsRect(1300, 280, 980, 360));
+    StatusLine::ClearOnNewLink(lblSoftwareVer);  // the version "Get from ZR" read
 
     connect(CmdGet, &QPushButton::clicked, this, &frmSoftware::CmdGet_Click);
     connect(cmdSend, &QPushButton::clicked, this, &frmSoftware::cmdSend_Click);
@@ -211,6 +214,8 @@ void frmSoftware::buildResultAndFile() {
     txtResult->setReadOnly(true);
     txtResult->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtResult->setGeometry(platform::TwipsRect(2700, 6050, 4500, 900));
+    // The result box reports the page's commands as a status line does.
+    LinkGate::OnNewLink(txtResult, [this] { txtResult->clear(); });
 
     txtFileName = new QPlainTextEdit(this);
     txtFileName->setObjectName(QStringLiteral("txtFileName"));

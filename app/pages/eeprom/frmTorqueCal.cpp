@@ -252,8 +252,8 @@ void frmTorqueCal::cmdSave_Click() {
     setCommandsBusy(true);
     SessionState::ConfigFilePath = path;
     ConfigPageStore::saveConfigFilePath(path);
-    ConfigControlSettings::SettingsVersion = GlobalsAndDefs::MainSoftwareType;
-    // Packing leaves the calibration bytes as they were put in above.
+    // Packed with the generation of the read or file they came from, which the file names;
+    // packing leaves the calibration bytes as they were put in above.
     bool saved = bool(ConfigControlSettings::PackEEPROMImage());
     if (saved) {
         EEPromDatDefs::UpdateImageChecksums();

@@ -205,6 +205,8 @@ void frmSpool::buildControls() {
     lblStatLab = label(this, QStringLiteral("lblStatLab"), QStringLiteral("Status:"), TwipsRect(120, 5560, 700, 255));
     lblStatus = label(this, QStringLiteral("lblStatus"), QStringLiteral("Inactive"), TwipsRect(840, 5520, 2580, 315));
     setLamp(lblStatus, Lamp::PaleYellow);
+    // What a spool run or a clear reported is of the last link's actuator.
+    LinkGate::OnNewLink(lblStatus, [this] { setStatus(QStringLiteral("Inactive"), Lamp::PaleYellow); });
     ProgressBar1 = placed(new QProgressBar(this), QStringLiteral("ProgressBar1"), TwipsRect(120, 5960, 3300, 255));
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setValue(0);

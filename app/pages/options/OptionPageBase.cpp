@@ -28,6 +28,7 @@
 #include "app/pages/options/OptionPageWidgets.h"
 #include "app/session/ClickLabel.h"
 #include "app/session/HelpPages.h"
+#include "app/session/StatusLine.h"
 #include "app/common/FileFilters.h"
 #include "platform/FileDialogs.h"
 #include "platform/Fonts.h"
@@ -63,6 +64,7 @@ OptionPageBase::OptionPageBase(bool& openFlag, const Card& card, QWidget* parent
     lblAlert->setFont(platform::FormFont(QStringLiteral("Arial"), 10, true));
     lblAlert->setAlignment(Qt::AlignCenter);
     lblAlert->setStyleSheet(QStringLiteral("QLabel { color: yellow; background-color: transparent; }"));
+    StatusLine::ClearOnNewLink(lblAlert);
 
     cmdLoad = button(this, QStringLiteral("cmdLoad"), QStringLiteral("&Load"), 120, 720, 1575, 495);
     cmdSave = button(this, QStringLiteral("cmdSave"), QStringLiteral("&Save"), 120, 1320, 1575, 495);
@@ -323,7 +325,7 @@ void OptionPageBase::cmdSave_Click() {
     lblAlert->setText(langText(199));
     SessionState::ConfigFilePath = path;
     ConfigPageStore::saveConfigFilePath(path);
-    ConfigControlSettings::SettingsVersion = GlobalsAndDefs::MainSoftwareType;
+    // Packed with the generation of the read or file they came from, which the file names.
     CollectBeforeSave();
     const ConfigControlSettings::PackResult packed = ConfigControlSettings::PackEEPROMImage();
     if (!packed) {
