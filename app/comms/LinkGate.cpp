@@ -67,29 +67,42 @@ void NoteFilledFrom(Read into, Origin from) {
 
 void NoteOverwritten(Read what) { SetOrigin(what, Origin()); }
 
-QString ReadBeforeSendingText(Read what) {
-    // Each kind names the commands of the window that sends it, as their buttons say.
-    QString read;
+QString ReadBeforeSendingText(const QString& readCommands) {
+    // True whatever else has been read since the log-in: another window's read fills that
+    // window, not this one.
+    return QStringLiteral("What this window shows was not read over the link now up (since the last Log In or call), "
+                          "and the actuator now connected may not be the one it came from. Use ") +
+           readCommands + QStringLiteral(" before sending.");
+}
+
+namespace {
+// The commands that read a shared holder, as their buttons say.
+QString readCommandsOf(Read what) {
     switch (what) {
-    case Read::Settings:
-    case Read::TextAreas:  // read with the settings
-        read = QStringLiteral("Get Settings (or Load a configuration file)");
-        break;
-    case Read::TorqueCalibration: read = QStringLiteral("Get Calibration Values (or Load Calibration Values)"); break;
-    case Read::EepromImage: read = QStringLiteral("Get data (or Load a configuration file)"); break;
+    case Read::Settings: return QStringLiteral("Get Settings (or Load)");
+    case Read::TorqueCalibration: return QStringLiteral("Get Calibration Values (or Load Calibration Values)");
+    case Read::EepromImage: return QStringLiteral("Get data (or Load)");
+    case Read::TextAreas: break;
     }
-    return QStringLiteral("Nothing has been read since the last Log In or call, and the actuator now connected may "
-                          "not be the one the settings shown came from. Use ") +
-           read + QStringLiteral(" before sending.");
+    // The texts are read with the settings, by another window's commands.
+    return QStringLiteral("Get Settings (or Load a configuration file)");
+}
+}  // namespace
+
+QString ReadBeforeSendingText(Read what) { return ReadBeforeSendingText(readCommandsOf(what)); }
+
+void RefuseSend(const QString& text) {
+    platform::MsgBox(text, platform::MsgButtons::Ok, platform::messageTitle(), platform::MsgIcon::Exclamation);
 }
 
 bool PassToSend(Read what) { return PassToSend(OriginOf(what), what); }
 
-bool PassToSend(Origin sent, Read what) {
+bool PassToSend(Origin sent, Read what) { return PassToSend(sent, readCommandsOf(what)); }
+
+bool PassToSend(Origin sent, const QString& readCommands) {
     if (!Pass()) return false;
     if (sent.IsThisLink()) return true;
-    platform::MsgBox(ReadBeforeSendingText(what), platform::MsgButtons::Ok, platform::messageTitle(),
-                     platform::MsgIcon::Exclamation);
+    RefuseSend(ReadBeforeSendingText(readCommands));
     return false;
 }
 

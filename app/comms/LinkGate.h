@@ -92,13 +92,20 @@ void NoteFilledFrom(Read into, Origin from);
 void NoteOverwritten(Read what);
 
 // Pass(), and then what is to be sent must have been filled over this link; otherwise one message
-// asks for the window's read commands (`what` names them) first. `sent` is the stamp of exactly
-// what the Send sends: a window's shown values, or a shared holder's.
+// says that what the window shows was not read over the link now up and asks for the window's own
+// read commands first: `readCommands` names them as the window's buttons read ("Get Setting (or
+// Load Profile)"). `sent` is the stamp of exactly what the Send sends: a window's shown values,
+// or a shared holder's.
+bool PassToSend(Origin sent, const QString& readCommands);
+// The same naming the commands that read the shared holder `what`.
 bool PassToSend(Origin sent, Read what);
 // The same for a Send of the shared holder itself.
 bool PassToSend(Read what);
-// That message, naming the commands that read `what`.
+// That message, naming the window's read commands; or the commands that read `what`.
+QString ReadBeforeSendingText(const QString& readCommands);
 QString ReadBeforeSendingText(Read what);
+// A Send refused for a reason of its own (one message; the command then stops).
+void RefuseSend(const QString& text);
 
 // A new log-in, or a new modem call: a new link, over which nothing has been read yet (every
 // earlier stamp is now of another link), nor is it known which option cards the actuator now

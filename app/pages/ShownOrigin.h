@@ -1,39 +1,91 @@
 #pragma once
+#include <QList>
+#include <QString>
+#include <initializer_list>
+#include <vector>
+
 #include "app/comms/LinkGate.h"
 
-// Which link the device values a window shows came over. A window that sends what it shows
-// keeps one, stamped where its controls are filled: its own read over the link, or a file the
-// user chose in it, stamps the link now up; a refill from the settings variables takes their
-// stamp; its defaults carry none. A user's edit changes nothing here: it keeps the stamp of the
-// values it edits. The window's Send asks the gate with this stamp, so values shown since an
-// earlier link (another actuator's) never go to the actuator now connected, whatever another
-// window has read since.
+class QAbstractButton;
+class QObject;
+class QWidget;
+
+// Which link the device values a window shows came over, and which of them its last fill could
+// not show. A window that sends what it shows keeps one, stamped where its controls are filled:
+// its own read over the link, or a file the user chose in it, stamps the link now up; a refill
+// from the settings variables takes their stamp; its defaults carry none. A user's edit changes
+// nothing here: it keeps the stamp of the values it edits. The window's Send asks the gate with
+// this stamp, so values shown since an earlier link (another actuator's) never go to the actuator
+// now connected, whatever another window has read since.
+//
+// A fill is stamped as a whole, but a control may refuse a value read (one outside its range):
+// that control still shows what it showed before (the window's default, or an earlier read),
+// which was not read over this link. The fill notes each such value while it runs, with what was
+// read, and the stamp that ends the fill keeps the notes. Until the user chooses a value in that
+// control (which makes it the user's), a Send that writes it is refused with one message naming
+// it, and the window tells the notes after its fill: never a success alone.
 class ShownOrigin {
 public:
-    void FilledOverThisLink() { origin_ = LinkGate::Origin::ThisLink(); }
-    void FilledFromSettings() { origin_ = LinkGate::OriginOf(LinkGate::Read::Settings); }
-    void FilledWith(LinkGate::Origin origin) { origin_ = origin; }
-    // A fill that left a value out (one a control refused, which the window has told): the
-    // controls it did not reach still show what they showed before. Those are the window's
-    // defaults or this link's values, and then the whole counts as `origin`'s; or they are an
-    // earlier link's, and then the whole stays of that link.
-    void FilledPartly(LinkGate::Origin origin) {
-        if (origin_ == LinkGate::Origin() || origin_.IsThisLink()) origin_ = origin;
-    }
+    // A value a fill could not show.
+    struct LeftOut {
+        const QObject* control = nullptr;  // where the user chooses it; none: no one control does
+        QString name;                       // as the window names it ("Speed")
+        QString read;                       // what was read ("10"); empty when nothing one can give
+    };
+
+    // The window's read commands, named in a refusal as the buttons read (the first the read, the
+    // others what may be loaded instead).
+    void ReadBy(std::initializer_list<const QAbstractButton*> buttons);
+
+    // While a fill runs: a value it could not show on `control` (a later note on the same control
+    // replaces an earlier one).
+    void NoteLeftOut(const QObject* control, const QString& name, const QString& read);
+    // The stamp that ends a fill: what it showed came over `origin`; the values it noted are left out.
+    void FilledWith(LinkGate::Origin origin);
+    void FilledOverThisLink() { FilledWith(LinkGate::Origin::ThisLink()); }
+    void FilledFromSettings() { FilledWith(LinkGate::OriginOf(LinkGate::Read::Settings)); }
+
+    // The user's own choice of a value in `control`: what was left out there no longer counts.
+    void Chosen(const QObject* control);
+    // Clears what was left out on `control` when the user chooses a value in `widget` (a scroll
+    // bar moved, a list entry picked or typed, a box typed into, a button clicked). `control`
+    // defaults to `widget`: several widgets may choose one value (an address typed in decimal or
+    // hex). The connection lives as long as the widget, which the window owning this stamp owns.
+    void ChosenIn(QWidget* widget, const QObject* control = nullptr);
+    // The values of two controls were exchanged by a command (the torque profile's Swap): what was
+    // left out on one now stands on the other, under that one's name.
+    void Exchanged(const QObject* a, const QString& aName, const QObject* b, const QString& bName);
 
     LinkGate::Origin origin() const { return origin_; }
+    const std::vector<LeftOut>& leftOut() const { return leftOut_; }
+    bool Whole() const { return leftOut_.empty(); }
 
-    // The gate of a command that sends shown values: Pass(), then one message asking for the
-    // window's read commands when what it shows was not filled over this link.
-    bool PassToSend() const { return LinkGate::PassToSend(origin_, LinkGate::Read::Settings); }
+    // What the window says after its fill: `done` when nothing was left out; else `done` followed
+    // by the values left out and what was read ("ZR Data Retrieved Successfully - not shown: Speed
+    // (read 10)"), or those alone when `done` is empty.
+    QString Told(const QString& done) const { return Told(leftOut_, done); }
+    static QString Told(const std::vector<LeftOut>& values, const QString& done = {});
+    // "Speed (read 10), Slow Speed (read 7)".
+    static QString ListOf(const std::vector<LeftOut>& values);
+
+    // The gate of a command that sends shown values: Pass(); then one message naming this
+    // window's read commands when what it shows was not filled over this link; then one message
+    // naming the values left out that the command writes (`sent`: the controls it writes; empty:
+    // all it shows).
+    bool PassToSend(std::initializer_list<const QObject*> sent = {}) const;
+    // The refusal naming values left out.
+    QString LeftOutRefusalText(const std::vector<LeftOut>& values) const;
+    // The read commands as the buttons read ("Get Setting (or Load Profile)"); the settings'
+    // commands for a window that named none.
+    QString ReadCommandsText() const;
 
     // The shown values were copied into the settings variables: these now count as read over
-    // this link only while both they and the shown values did.
-    void CopiedIntoSettings() const {
-        const bool both = origin_.IsThisLink() && LinkGate::ReadOverThisLink(LinkGate::Read::Settings);
-        LinkGate::SetOrigin(LinkGate::Read::Settings, both ? LinkGate::Origin::ThisLink() : LinkGate::Origin());
-    }
+    // this link only while both they and the shown values did (every value shown, none left out).
+    void CopiedIntoSettings() const;
 
 private:
     LinkGate::Origin origin_;  // none: the window's defaults
+    std::vector<LeftOut> leftOut_;
+    std::vector<LeftOut> noted_;  // by the fill now running
+    QList<const QAbstractButton*> readBy_;
 };

@@ -200,7 +200,8 @@ TEST_F(ConfigureShowPageTest, FailureKeepsTheControlsSetBeforeIt) {
     C::AFUNDat[2] = 62;
     C::CLTor = 90;
     frmConfigure* page = openPage();
-    EXPECT_EQ(page->lblAlert->text(), QStringLiteral("Error Loading Previous Control Data!"));
+    EXPECT_EQ(page->lblAlert->text(), QStringLiteral("Error Loading Previous Control Data! - not shown: Relay S3 trip-on "
+                                                     "(read 31), every setting after Relay S3 trip-on"));
     EXPECT_EQ(page->cboTrigger[0]->currentIndex(), 9);
     EXPECT_EQ(page->hsbCloseTorque->value(), 40);  // step after the failing one: as designed
 }

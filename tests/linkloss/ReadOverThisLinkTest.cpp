@@ -39,7 +39,15 @@ struct ReadOverThisLinkRow {
     LinkGate::Read reads = LinkGate::Read::Settings;
     // The answer to its question that goes on.
     platform::MsgResult go = platform::MsgResult::Yes;
+    // The window's own read commands as its refusal names them (none: those of `reads`).
+    const char* readCommands = nullptr;
 };
+
+// The refusal of the row's Send when what its window shows was not read over the link now up.
+QString refusalOf(const ReadOverThisLinkRow& row) {
+    return row.readCommands ? LinkGate::ReadBeforeSendingText(QString::fromLatin1(row.readCommands))
+                            : LinkGate::ReadBeforeSendingText(row.reads);
+}
 
 template <typename W, typename G, typename S>
 ReadOverThisLinkRow readRow(const char* name, G get, S send, LinkLossFit fit = {},
@@ -50,6 +58,11 @@ ReadOverThisLinkRow readRow(const char* name, G get, S send, LinkLossFit fit = {
                 return std::pair<QAbstractButton*, QAbstractButton*>{w->*get, w->*send};
             },
             reads};
+}
+
+ReadOverThisLinkRow withReadCommands(ReadOverThisLinkRow row, const char* readCommands) {
+    row.readCommands = readCommands;
+    return row;
 }
 
 ReadOverThisLinkRow torqueCalibrationRow() {
@@ -67,7 +80,9 @@ std::vector<ReadOverThisLinkRow> everyPageThatSendsWhatItRead() {
         readRow<frmConfigure>("configuration", &frmConfigure::cmdGetFromZR, &frmConfigure::cmdSendToZR),
         readRow<frmZRT>("part-turn", &frmZRT::cmdGetFromZR, &frmZRT::cmdSendToZR,
                         linkLossFitPartTurn),
-        readRow<frmTorqueProfile>("torque profile", &frmTorqueProfile::cmdGetFromZR, &frmTorqueProfile::cmdSendToZR),
+        withReadCommands(readRow<frmTorqueProfile>("torque profile", &frmTorqueProfile::cmdGetFromZR,
+                                                   &frmTorqueProfile::cmdSendToZR),
+                         "Get Setting (or Load Profile)"),
         readRow<frmSoftware>("EEPROM page", &frmSoftware::CmdGet, &frmSoftware::cmdSend, {},
                              LinkGate::Read::EepromImage),
         readRow<frmCorvasc>("two-wire network", &frmCorvasc::cmdGetCorvascFromZR, &frmCorvasc::cmdSendCorvascToZR,
@@ -97,25 +112,31 @@ std::pair<QAbstractButton*, QAbstractButton*> openAfterALogIn(LinkLoss& f, const
 }
 
 // A Send clicked now is refused with the one message, before any question, and sends nothing.
-void expectRefused(LinkLoss& f, QAbstractButton* send, LinkGate::Read reads,
+void expectRefused(LinkLoss& f, QAbstractButton* send, const QString& refusal,
                    platform::MsgResult go = platform::MsgResult::Yes) {
     f.boxes.messages.clear();
     f.boxes.answers.assign(4, go);
     const int writesBefore = f.link.writes;
     linkLossClick(send);
-    EXPECT_EQ(f.boxes.texts(), QStringList{LinkGate::ReadBeforeSendingText(reads)}) << "one message, before any question";
+    EXPECT_EQ(f.boxes.texts(), QStringList{refusal}) << "one message, before any question";
     EXPECT_EQ(f.link.writes, writesBefore) << "nothing is sent";
+}
+void expectRefused(LinkLoss& f, QAbstractButton* send, LinkGate::Read reads) {
+    expectRefused(f, send, LinkGate::ReadBeforeSendingText(reads));
 }
 
 // A Send clicked now goes out (its questions answered `go`).
-void expectSent(LinkLoss& f, QAbstractButton* send, LinkGate::Read reads,
+void expectSent(LinkLoss& f, QAbstractButton* send, const QString& refusal,
                 platform::MsgResult go = platform::MsgResult::Yes) {
     f.boxes.messages.clear();
     f.boxes.answers.assign(4, go);
     const int writesBefore = f.link.writes;
     linkLossClick(send);
-    EXPECT_FALSE(f.boxes.texts().contains(LinkGate::ReadBeforeSendingText(reads)));
+    EXPECT_FALSE(f.boxes.texts().contains(refusal));
     EXPECT_GT(f.link.writes, writesBefore) << "the Send went out: " << f.boxes.texts().join(QStringLiteral(" | ")).toStdString();
+}
+void expectSent(LinkLoss& f, QAbstractButton* send, LinkGate::Read reads) {
+    expectSent(f, send, LinkGate::ReadBeforeSendingText(reads));
 }
 
 TEST_F(LinkLoss, EverySendWaitsForAGetOverTheLinkNowUp) {
@@ -124,15 +145,15 @@ TEST_F(LinkLoss, EverySendWaitsForAGetOverTheLinkNowUp) {
         SCOPED_TRACE(row.name);
         auto [get, send] = openAfterALogIn(*this, row);
         linkLossClick(get);
-        expectSent(*this, send, row.reads);  // the Get read over this link
+        expectSent(*this, send, refusalOf(row));  // the Get read over this link
 
         // A new log-in: the settings shown are the earlier link's.
         LinkState::Clear();
-        expectRefused(*this, send, row.reads);
+        expectRefused(*this, send, refusalOf(row));
 
         // Read again over this link: the Send goes ahead (its question is asked).
         linkLossClick(get);
-        expectSent(*this, send, row.reads);
+        expectSent(*this, send, refusalOf(row));
         deleteTopLevelWindows();
         Pages::reset();
     }
@@ -215,38 +236,43 @@ TEST_F(LinkLoss, AReadInAnotherWindowDoesNotVouchForTheValuesShown) {
             elsewhere.read(*this, saved, configurationRow);
             ASSERT_TRUE(LinkGate::ReadOverThisLink(LinkGate::Read::Settings))
                 << "read elsewhere: " << boxes.texts().join(QStringLiteral(" | ")).toStdString();
-            expectRefused(*this, send, row.reads, row.go);
+            expectRefused(*this, send, refusalOf(row), row.go);
 
             // The window's own read: its Send goes ahead.
             linkLossClick(get);
-            expectSent(*this, send, row.reads, row.go);
+            expectSent(*this, send, refusalOf(row), row.go);
             deleteTopLevelWindows();
             Pages::reset();
         }
     }
 }
 
-// A Get whose value a control cannot show leaves that control as it was (and says so). What it
-// showed before was an earlier link's value on a page filled then: that page stays refused until a
-// Get shows everything; a page that showed its defaults sends what it shows.
-TEST_F(LinkLoss, AGetThatLeavesAValueOutKeepsAnEarlierLinksValueRefused) {
+// A Get whose value a control cannot show leaves that control as it was (and says so). What the
+// control shows there was not read over this link, whether it is an earlier link's value or the
+// page's default: the Send is refused naming that value, not as if nothing had been read, until a
+// Get shows everything.
+TEST_F(LinkLoss, AGetThatLeavesAValueOutKeepsThatValueRefused) {
     link.dieAfter = 1 << 30;
     sim.model().fillDemoConfiguration();
     constexpr std::uint8_t kBeyondTheMinimumBar = 101;  // the closing minimum bar ends at 100
+    const QString leftOut = QStringLiteral(
+        "This window could not show the value read over the link now up: Close Minimum Level (read 101). What it "
+        "shows there was not read from the actuator now connected, so nothing is sent. Choose a value there before "
+        "sending.");
     auto* page = linkLossShown(new frmTorqueProfile);
     linkLossClick(page->cmdGetFromZR);
 
     anotherActuator(*this, kBeyondTheMinimumBar);
     linkLossClick(page->cmdGetFromZR);
-    expectRefused(*this, page->cmdSendToZR, LinkGate::Read::Settings);
+    expectRefused(*this, page->cmdSendToZR, leftOut);
 
     auto* fresh = linkLossShown(new frmTorqueProfile);
     linkLossClick(fresh->cmdGetFromZR);
-    expectSent(*this, fresh->cmdSendToZR, LinkGate::Read::Settings);
+    expectRefused(*this, fresh->cmdSendToZR, leftOut);
 
     sim.model().ram[42] = sim.model().eeprom[std::size_t(*sim::ActuatorModel::eepromIndexOfRam(42))] = 60;
     linkLossClick(page->cmdGetFromZR);  // everything shown: this link's
-    expectSent(*this, page->cmdSendToZR, LinkGate::Read::Settings);
+    expectSent(*this, page->cmdSendToZR, leftOut);
 }
 
 // The EEPROM page reads the raw image alone: its Get data, or a .ucf file it loads, fills nothing
@@ -280,7 +306,7 @@ TEST_F(LinkLoss, TheEepromPagesReadsLetOnlyItsOwnSendGo) {
             read.read(*page);
             ASSERT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
             ASSERT_TRUE(LinkGate::ReadOverThisLink(LinkGate::Read::EepromImage));
-            expectRefused(*this, send, row.reads);
+            expectRefused(*this, send, refusalOf(row));
             expectSent(*this, page->cmdSend, LinkGate::Read::EepromImage);
         }
         deleteTopLevelWindows();
@@ -376,7 +402,7 @@ TEST_F(LinkLoss, ServiceNotesSendWaitsForAGetOverTheLinkNowUp) {
     for (QAbstractButton* send : {static_cast<QAbstractButton*>(notes->cmdSend), static_cast<QAbstractButton*>(notes->cmdSetIDCodes),
                                   static_cast<QAbstractButton*>(notes->cmdSetManufacturing)}) {
         SCOPED_TRACE(send->objectName().toStdString());
-        expectRefused(*this, send, LinkGate::Read::Settings);
+        expectRefused(*this, send, LinkGate::Read::TextAreas);
     }
     EXPECT_EQ(link.writes, 0);
 }
@@ -624,7 +650,7 @@ TEST_F(LinkLoss, ANewModemCallForgetsEveryRead) {
         panel->ProcessModemMsg("\r\nCONNECT 9600\r\n");  // the log-in's call
         auto [get, send] = row.open();
         linkLossClick(get);
-        expectSent(*this, send, row.reads);  // the Get read over the first call
+        expectSent(*this, send, refusalOf(row));  // the Get read over the first call
 
         panel->cmdHangUp->click();
         panel->ProcessModemMsg("\r\nOK\r\n");  // the hang-up's answer
@@ -634,9 +660,9 @@ TEST_F(LinkLoss, ANewModemCallForgetsEveryRead) {
         panel->ProcessModemMsg("\r\nCONNECT 9600\r\n");
         ASSERT_TRUE(panel->modemCallUp());
 
-        expectRefused(*this, send, row.reads);
+        expectRefused(*this, send, refusalOf(row));
         linkLossClick(get);
-        expectSent(*this, send, row.reads);
+        expectSent(*this, send, refusalOf(row));
         deleteTopLevelWindows();
         Pages::reset();
     }

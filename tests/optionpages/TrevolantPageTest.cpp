@@ -208,7 +208,9 @@ TEST_F(TrevolantPage, FillRefusesWhatItsControlsCannotShow) {
     EXPECT_EQ(page->cboRanges->currentText(), QStringLiteral("20 V range"));
     EXPECT_EQ(page->hsbHighSet->value(), 77) << "left as it was";
     EXPECT_EQ(page->cboSigLoss->currentIndex(), 0);
-    EXPECT_EQ(page->lblAlert->text(), QStringLiteral("Error: Hi set point > 100")) << "the refusal outlives the Get";
+    EXPECT_EQ(page->lblAlert->text(),
+              QStringLiteral("ZR Data Retrieved Successfully - not shown: Input range (read 3), High Set Point (read 120)"))
+        << "the refusals outlive the Get, each with what was read";
     EXPECT_TRUE(page->cmdGetFromZR->isEnabled());
 }
 

@@ -180,10 +180,12 @@ TEST(NumberBoxes, EveryWindowRefusesWhatANumberBoxRuleRefusesBeforeAnyQuestionOr
                     emit button->clicked(false);  // as a click, even where the state disabled it
                     QApplication::processEvents();
                     ASSERT_FALSE(session.boxes.messages.empty());
-                    if (session.boxes.messages[0].text == LinkGate::ReadBeforeSendingText(LinkGate::Read::Settings)) {
-                        // A state whose window shows its defaults, no settings read over the link:
-                        // its Send is refused before it reads a box (the states that hold
-                        // settings read the box).
+                    const QString& first = session.boxes.messages[0].text;
+                    if (first == LinkGate::ReadBeforeSendingText(LinkGate::Read::Settings) ||
+                        first.startsWith(QStringLiteral("This window could not show"))) {
+                        // A state whose window shows its defaults, no settings read over the link,
+                        // or a value its fill could not show: its Send is refused before it reads
+                        // a box (the states that hold settings it shows read the box).
                         EXPECT_TRUE(actuator.requestLog().isEmpty());
                         continue;
                     }

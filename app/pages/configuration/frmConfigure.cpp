@@ -151,6 +151,7 @@ frmConfigure::frmConfigure(QWidget* parent)
     buildCommandRow();
     connectHandlers();
     connectCommands();
+    watchShownValues();
     Form_Load();
 }
 
@@ -660,32 +661,68 @@ void setBar(QScrollBar* bar, int v) {
 }  // namespace
 
 bool frmConfigure::ShowSettings(bool defaultsView) {
+    stop_.reset();
+    spanShown_ = zrtSpanShown_ = false;
     try {
         showSettingsSteps(defaultsView);
         return true;
     } catch (const ConfigureShow::ShowError&) {
+        stop_ = showing_;
         platform::Beep();
         lblAlert->setText(QString::fromLatin1(ConfigureShow::kShowFailedText));
         return false;
     }
 }
 
+void frmConfigure::watchShownValues() {
+    // Send names these reads when what the page shows was not read over the link now up.
+    for (ShownOrigin* shown : {&shown_, &turnsShown_, &zrtTurnsShown_}) shown->ReadBy({cmdGetFromZR, cmdLoad});
+    // A value the display could not show counts again once the user chooses one in its control.
+    for (QComboBox* list : cboTrigger) shown_.ChosenIn(list);
+    for (QWidget* control : std::initializer_list<QWidget*>{hsbCloseTorque, hsbOpenTorque, hsbBoostInhibit, hsbVelanError,
+                                                            hsbPSEndPosition, hsbPSFaultTimeout, cbType, hsbZRTSpeed,
+                                                            cmbLanguage})
+        shown_.ChosenIn(control);
+    turnsShown_.ChosenIn(txtTurns);
+    zrtTurnsShown_.ChosenIn(txtZRTTurns);
+}
+
 void frmConfigure::showSettingsFrom(bool defaultsView, LinkGate::Origin origin) {
-    if (ShowSettings(defaultsView))
-        shown_.FilledWith(origin);
-    else
-        shown_.FilledPartly(origin);
-    // The span boxes show the travel read with the settings.
-    turnsShown_ = shown_;
-    zrtTurnsShown_ = shown_;
+    namespace S = ConfigureShow;
+    const bool whole = ShowSettings(defaultsView);
+    // The display stops at a value its control refuses: that value is left out, and so is every
+    // later one that Send writes (their controls keep what they showed).
+    if (!whole) {
+        shown_.NoteLeftOut(stop_->value.control, stop_->value.name, stop_->value.read);
+        if (stop_->laterSent) shown_.NoteLeftOut(nullptr, tr8("every setting after ") + stop_->value.name, QString());
+    }
+    shown_.FilledWith(origin);
+    // The span boxes show the travel read with the settings, when the display reached them.
+    if (!spanShown_) turnsShown_.NoteLeftOut(txtTurns, tr8("Span"), S::threeDecimals(ConfigControlSettings::Turns));
+    turnsShown_.FilledWith(origin);
+    if (OptionDefs::IsZRTActuator && !zrtSpanShown_) {
+        const int type = OptionDefs::Settings.ZRTType;
+        const QString degrees = type < cbType->count()
+                                    ? S::threeDecimals(S::zrtTurns(GetAndSaveSettings::TurnsCount, type) * 360)
+                                    : QString();
+        zrtTurnsShown_.NoteLeftOut(txtZRTTurns, tr8("Part-turn span in degrees"), degrees);
+    }
+    zrtTurnsShown_.FilledWith(origin);
+    if (!whole) lblAlert->setText(shown_.Told(QString::fromLatin1(S::kShowFailedText)));
 }
 
 void frmConfigure::showSettingsSteps(bool defaultsView) {
     namespace S = ConfigureShow;
     namespace C = ConfigControlSettings;
     const S::ShowSource v = defaultsView ? S::defaultsSource(EEPromDatDefs::EEPROMImage) : S::currentSource();
+    // Before each value a control may refuse: which value it is, what was read, and whether a
+    // later step shows values that Send writes (when the display stops there).
+    const auto about = [this](QWidget* control, const QString& name, int read, bool laterSent = true) {
+        showing_ = {{control, name, QString::number(read)}, laterSent};
+    };
 
     for (int k = 0; k < 8; ++k) {
+        about(cboTrigger[k], tr8("Relay S%1 trip-on").arg(k + 1), (v.AFUNDat[k] & 126) / 2);
         cboTrigger[k]->setCurrentIndex(S::tripOnIndex(v.AFUNDat[k]));
         const bool nc = S::normallyClosed(v.AFUNDat[k]);
         optNC[k]->setChecked(nc);
@@ -699,16 +736,19 @@ void frmConfigure::showSettingsSteps(bool defaultsView) {
     }
 
     const QString fullTorque = language::LangText[ConfigureCaptions::kFullTorqueText];
+    about(hsbCloseTorque, tr8("Close torque"), v.CLTor);
     if (const auto t = S::torqueShow(v.CLTor)) {
         setBar(hsbCloseTorque, t->value);
         lblCloseT->setText(t->profiled ? QStringLiteral("Prof.")
                                        : ConfigureCaptions::torqueCaption(hsbCloseTorque->value(), fullTorque));
     }
+    about(hsbOpenTorque, tr8("Open torque"), v.OPTor);
     const S::Boost boost = S::boostOf(v.OPTor);
     if (boost != S::Boost::None) {
         chkBoost->setChecked(true);
         optBoostMode[0]->setChecked(boost == S::Boost::Stall);
         optBoostMode[1]->setChecked(boost == S::Boost::Rated150);
+        about(hsbBoostInhibit, tr8("Boost inhibit"), C::BoostInhib);
         setBar(hsbBoostInhibit, C::BoostInhib);
     } else if (const auto t = S::torqueShow(v.OPTor)) {
         setBar(hsbOpenTorque, t->value);
@@ -774,6 +814,7 @@ void frmConfigure::showSettingsSteps(bool defaultsView) {
     hsbOffTime->setValue(S::timeShown(v.InOffTime));
 
     txtTurns->setText(S::threeDecimals(C::Turns));
+    spanShown_ = true;
 
     if (C::SettingsVersion == 1) {
         chkboost5pc->setVisible(false);
@@ -787,6 +828,7 @@ void frmConfigure::showSettingsSteps(bool defaultsView) {
         if (valve == S::SpecialValve::Velan) optVelan->setChecked(true);
         if (valve == S::SpecialValve::VelanResetESD) optVelanResetESD->setChecked(true);
 
+        about(hsbVelanError, tr8("Velan error compensation"), v.VelanErrorComp);
         setBar(hsbVelanError, v.VelanErrorComp);
 
         // Choosing a start option runs its handler, which sets the end position's range.
@@ -796,21 +838,27 @@ void frmConfigure::showSettingsSteps(bool defaultsView) {
         } else {
             optPSDisabled->setChecked(true);
         }
+        about(hsbPSEndPosition, tr8("Partial stroke end position"), v.PSEndPosition);
         setBar(hsbPSEndPosition, S::psEndShown(v.PSEndPosition, startsOpen));
+        about(hsbPSFaultTimeout, tr8("Partial stroke fault timeout"), v.PSFaultTimeout,
+              OptionDefs::IsZRTActuator || C::SettingsVersion >= 4);
         setBar(hsbPSFaultTimeout, v.PSFaultTimeout);
     }
 
     if (OptionDefs::IsZRTActuator) {
         ShowZRTTab();
         const OptionCardSettings& zrt = OptionDefs::Settings;
+        about(cbType, tr8("Part-turn type"), zrt.ZRTType);
         if (zrt.ZRTType >= cbType->count()) throw S::ShowError("part-turn type beyond the list");
         cbType->setCurrentIndex(zrt.ZRTType);
+        about(hsbZRTSpeed, tr8("Part-turn speed"), zrt.ZRTSpeed, C::SettingsVersion >= 4);
         setBar(hsbZRTSpeed, zrt.ZRTSpeed);
         lblZRTSpeed->setText(ConfigureCaptions::percentCaption(hsbZRTSpeed->value()));
         OptTurns->setChecked(false);
         OptDeg->setChecked(true);
         ZRTTurnsValue = S::zrtTurns(GetAndSaveSettings::TurnsCount, zrt.ZRTType);
         txtZRTTurns->setText(S::threeDecimals(ZRTTurnsValue * 360));
+        zrtSpanShown_ = true;
     } else {
         ApplyTabRule(true);
     }
@@ -824,6 +872,7 @@ void frmConfigure::showSettingsSteps(bool defaultsView) {
         ChkCanBus->setChecked(S::bit(v.VeskConfig, 0));
         chkIntModbus->setChecked(S::bit(v.VeskConfig, 1));
         ChkAbsEnc->setChecked(S::bit(v.VeskConfig, 2));
+        about(cmbLanguage, tr8("Display language"), C::DisplayLanguage, false);
         if (C::DisplayLanguage >= cmbLanguage->count()) throw S::ShowError("display language beyond the list");
         cmbLanguage->setCurrentIndex(C::DisplayLanguage);
     }

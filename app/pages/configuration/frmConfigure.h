@@ -392,8 +392,19 @@ private:
     // box only when it is this link's.
     ShownOrigin turnsShown_;
     ShownOrigin zrtTurnsShown_;
-    // ShowSettings, and the stamp of what it showed: `origin` when the fill went through.
+    // ShowSettings, and the stamps of what it showed over `origin`, with what it left out.
     void showSettingsFrom(bool defaultsView, LinkGate::Origin origin);
+    // The value the display is at, and where it stopped (none: it went through).
+    struct ShowStep {
+        ShownOrigin::LeftOut value;
+        bool laterSent = true;  // a later step shows values that Send writes
+    };
+    ShowStep showing_;
+    std::optional<ShowStep> stop_;
+    // The display reached the span boxes.
+    bool spanShown_ = false;
+    bool zrtSpanShown_ = false;
+    void watchShownValues();
     bool startFill();
     void endFill();
     bool fetchConfiguration();

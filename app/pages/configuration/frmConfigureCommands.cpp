@@ -151,7 +151,7 @@ void frmConfigure::GetSettingsFromActuator(bool fetch) {
     // The page's own read stamps what it shows; showing the settings again (leaving the defaults
     // view) shows the settings variables as they now are, another window's read included.
     showSettingsFrom(false, fetch ? LinkGate::Origin::ThisLink() : LinkGate::OriginOf(LinkGate::Read::Settings));
-    lblAlert->setText(text(188));
+    lblAlert->setText(shown_.Told(text(188)));
     if (fetch) {
         if (OptionDefs::IsZRTActuator) {
             ReadZRTTurnsQuiet();
@@ -217,7 +217,7 @@ void frmConfigure::cmdDefaults_Click() {
         SessionState::SuppressChangeNotice = true;
         lblAlert->setText(QStringLiteral("Loading Default settings from ZR..."));
         showSettingsFrom(true, LinkGate::OriginOf(LinkGate::Read::EepromImage));
-        lblAlert->setText(QStringLiteral("Default ZR settings displayed"));
+        lblAlert->setText(shown_.Told(QStringLiteral("Default ZR settings displayed")));
         CommDef::CommsBusy = false;
         endFill();
         return;
@@ -227,7 +227,7 @@ void frmConfigure::cmdDefaults_Click() {
     setButtonColour(cmdDefaults, QColor(192, 192, 192));
     SetDefaultsViewButtons(true);
     GetSettingsFromActuator(false);
-    lblAlert->setText(QStringLiteral("ZR settings displayed"));
+    lblAlert->setText(shown_.Told(QStringLiteral("ZR settings displayed")));
     UtilityFuncs::WaitMs(200);
     RestoringCurrentView = false;
     setHeaderBandColour(QColor(192, 0, 0));
@@ -292,7 +292,7 @@ void frmConfigure::cmdLoad_Click() {
     SessionState::ConfigFileReady = true;
     SessionState::SuppressChangeNotice = false;
     ConfigPageStore::saveConfigFilePath(path);
-    lblAlert->setText(title + QLatin1Char(' ') + text(195));
+    lblAlert->setText(shown_.Told(title + QLatin1Char(' ') + text(195)));
     SetControlsEnabled(true);
 }
 

@@ -128,6 +128,11 @@ frmZRT::frmZRT(QWidget* parent) : PageForm(PageOpenFlags::ZRTPageOpen, QStringLi
     connect(tmrMonitorLoop, &QTimer::timeout, this, &frmZRT::tmrMonitorLoop_Timer);
     tmrMonitorLoop->start();
 
+    // Send names these reads when what the page shows was not read over the link now up; a value
+    // the fill could not show counts again once the user chooses one in its control.
+    shown_.ReadBy({cmdGetFromZR, cmdLoad});
+    for (QWidget* control : std::initializer_list<QWidget*>{cbType, hsbZRTSpeed, hsbZRTSlwSpeed}) shown_.ChosenIn(control);
+
     Form_Load();
 }
 
@@ -248,10 +253,22 @@ void frmZRT::showSpeedLabels() {
 bool frmZRT::ShowSettings() {
     if (SessionState::ConfigFilePath.isEmpty() && CommDef::ConnectMode == 0) return false;
     const OptionCardSettings& s = OptionDefs::Settings;
-    cbType->setCurrentIndex(s.ZRTType < PartTurnSettings::kTypeCount ? s.ZRTType : -1);
-    if (s.ZRTSpeed >= 25) hsbZRTSpeed->setValue(s.ZRTSpeed);
-    if (s.ZRTSlowSpeed >= 25) hsbZRTSlwSpeed->setValue(s.ZRTSlowSpeed);
+    // A value its control cannot show leaves the control without it (a type beyond the list
+    // chooses none; a bar keeps its value) and is noted with what was read: Send refuses it
+    // until the user chooses one, and the page says so.
+    std::vector<ShownOrigin::LeftOut> leftOut;
+    const auto show = [&leftOut](bool shown, QWidget* control, const char* name, int read) {
+        if (!shown) leftOut.push_back({control, zrtTr8(name), QString::number(read)});
+        return shown;
+    };
+    const bool typeShown = show(s.ZRTType < PartTurnSettings::kTypeCount, cbType, "Type", s.ZRTType);
+    cbType->setCurrentIndex(typeShown ? s.ZRTType : -1);
+    for (const auto& [bar, name, value] : {std::tuple{hsbZRTSpeed, "Speed", int(s.ZRTSpeed)},
+                                           std::tuple{hsbZRTSlwSpeed, "Slow Speed", int(s.ZRTSlowSpeed)}})
+        if (show(value >= bar->minimum() && value <= bar->maximum(), bar, name, value)) bar->setValue(value);
     showSpeedLabels();
+    for (const ShownOrigin::LeftOut& value : leftOut) shown_.NoteLeftOut(value.control, value.name, value.read);
+    if (!leftOut.empty()) lblAlert->setText(ShownOrigin::Told(leftOut));
     txtRamp->setText(QString::number(s.ZRTRamp) + QStringLiteral(" ms"));
     txtSlwRamp->setText(QString::number(s.ZRTSlowRamp) + QStringLiteral(" ms"));
     txtPICont->setText(QString::number(s.ZRTPiGain));
@@ -320,7 +337,7 @@ void frmZRT::cmdGetFromZR_Click() {
         return;
     }
     if (ShowSettings()) shown_.FilledOverThisLink();
-    lblAlert->setText(zrtTr8("ZR Data Retrieved Successfully"));
+    lblAlert->setText(shown_.Told(zrtTr8("ZR Data Retrieved Successfully")));
 }
 
 void frmZRT::cmdSendToZR_Click() {
@@ -369,7 +386,7 @@ void frmZRT::cmdLoad_Click() {
     GlobalsAndDefs::MainSoftwareType = ConfigControlSettings::SettingsVersion;
     if (ShowSettings()) shown_.FilledOverThisLink();  // a file the user chose during this link
     ConfigPageStore::saveConfigFilePath(path);
-    lblAlert->setText(QFileInfo(path).fileName() + QLatin1Char(' ') + zrtText(195));
+    lblAlert->setText(shown_.Told(QFileInfo(path).fileName() + QLatin1Char(' ') + zrtText(195)));
 }
 
 void frmZRT::cmdSave_Click() {

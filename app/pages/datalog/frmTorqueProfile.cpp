@@ -43,21 +43,21 @@ using namespace TorqueProfile;
 
 namespace {
 
-const QString kProgramTitle = QStringLiteral("ZR-Kestrix");
-const QString kNoFileSelected = QStringLiteral("No File Selected");
+const QString kProfilePageTitle = QStringLiteral("ZR-Kestrix");
+const QString kProfileNoFileSelected = QStringLiteral("No File Selected");
 
 constexpr int kPageWidth = 12300;
 constexpr int kPageHeight = 8700;
 // The charts in fraStarts, twips.
-constexpr int kChartLeft = 1005;
+constexpr int kProfileChartLeft = 1005;
 constexpr int kCloseChartTop = 525;
 constexpr int kOpenChartTop = 2400;
 constexpr int kProfileChartWidth = 7515;
 constexpr int kProfileChartHeight = 1425;
 constexpr double kFullScale = 100;
 
-const QColor kCloseGreen(0x00, 0xC0, 0x00), kOpenRed(0xFF, 0x00, 0x00), kStallRed(0x80, 0x00, 0x00);
-const QColor kOffGrey(0xE0, 0xE0, 0xE0), kYellow(0xFF, 0xFF, 0x00), kLightYellow(0xFF, 0xFF, 0x80);
+const QColor kProfileCloseGreen(0x00, 0xC0, 0x00), kProfileOpenRed(0xFF, 0x00, 0x00), kStallRed(0x80, 0x00, 0x00);
+const QColor kOffGrey(0xE0, 0xE0, 0xE0), kProfileYellow(0xFF, 0xFF, 0x00), kLightYellow(0xFF, 0xFF, 0x80);
 
 const char* const kCoefficientNames[5] = {"Quadratic: ", "Linear: ", "Constant: ", "Minimum Level: ", "Stall Area: "};
 
@@ -68,7 +68,13 @@ bool mayEdit() {
 
 QString text(int index) { return language::LangText[std::size_t(index)]; }
 
-void tell(const QString& message) { platform::MsgBox(message, platform::MsgButtons::Ok, kProgramTitle); }
+// A scroll bar's value as the page names it: "Close Minimum Level".
+QString valueName(bool opening, int index) {
+    return (opening ? QStringLiteral("Open ") : QStringLiteral("Close ")) +
+           QString::fromLatin1(kCoefficientNames[index]).remove(QLatin1Char(':')).trimmed();
+}
+
+void tell(const QString& message) { platform::MsgBox(message, platform::MsgButtons::Ok, kProfilePageTitle); }
 
 }  // namespace
 
@@ -91,13 +97,22 @@ frmTorqueProfile::frmTorqueProfile(QWidget* parent)
     layout.mayLeave = [this] { return !busy_; };
     chrome_ = PageChrome::BuildFor(this, layout);
 
+    // Send names these reads when the profile shown was not read over the link now up; a value a
+    // fill could not show counts again once the user moves its bar.
+    shown_.ReadBy({cmdGetFromZR, cmdLoad});
+    for (QScrollBar* bar : hsbClose) shown_.ChosenIn(bar);
+    for (QScrollBar* bar : hsbOpen) shown_.ChosenIn(bar);
+
     SetDefaultHelpFolder();
     SetProfileAccess(true);
     ModeBits = kOpenOn | kCloseOn;
     update_chart_open();
     UpdateChartClose();
     ShowModeBars();
-    if (GetAndSaveSettings::SettingsLoaded) filled(ShowProfile(), LinkGate::OriginOf(LinkGate::Read::Settings));
+    if (GetAndSaveSettings::SettingsLoaded) {
+        ShowProfile();
+        filled(LinkGate::OriginOf(LinkGate::Read::Settings), QString());
+    }
     HideMainMenu();
 }
 
@@ -122,10 +137,10 @@ void frmTorqueProfile::buildCharts() {
                   {"Opening Limit", "Label2", &Label2, kOpenChartTop, &shpOpenBorderStarts, "shpOpenBorderStarts", true}};
     int axis = 0;
     for (const auto& c : charts) {
-        *c.titleLabel = label(fraStarts, QLatin1String(c.titleName), QLatin1String(c.title), TwipsRect(kChartLeft, c.top - 300, 2500, 255));
+        *c.titleLabel = label(fraStarts, QLatin1String(c.titleName), QLatin1String(c.title), TwipsRect(kProfileChartLeft, c.top - 300, 2500, 255));
         (*c.titleLabel)->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
-        *c.chart = placed(new ColumnChart(c.opening ? kOpenRed : kCloseGreen, kYellow, false, fraStarts), QLatin1String(c.name),
-                          TwipsRect(kChartLeft, c.top, kProfileChartWidth, kProfileChartHeight));
+        *c.chart = placed(new ColumnChart(c.opening ? kProfileOpenRed : kProfileCloseGreen, kProfileYellow, false, fraStarts), QLatin1String(c.name),
+                          TwipsRect(kProfileChartLeft, c.top, kProfileChartWidth, kProfileChartHeight));
         ColumnChart* chart = *c.chart;
         connect(chart, &ColumnChart::hovered, this, [this, opening = c.opening](int column) { ChartHovered(opening, column); });
         for (const auto& [caption, top] : {std::pair{"100%", c.top}, std::pair{"0%", c.top + kProfileChartHeight - 200}}) {
@@ -137,12 +152,12 @@ void frmTorqueProfile::buildCharts() {
     const int below = kOpenChartTop + kProfileChartHeight + 20;
     for (int k = 0; k <= 10; ++k) {
         const int column = k == 0 ? 0 : 10 * k - 1;
-        const int centre = kChartLeft + 75 * column + 45;
+        const int centre = kProfileChartLeft + 75 * column + 45;
         QLabel* l = label(fraStarts, indexed("lblAxisLab", axis++), QStringLiteral("%1-%2%").arg(column).arg(column + 1),
                           TwipsRect(centre - 340, below, 680, 200));
         l->setAlignment(Qt::AlignCenter);
     }
-    label(fraStarts, indexed("lblAxisLab", axis), QStringLiteral("Position Range"), TwipsRect(kChartLeft + 3000, below + 210, 1500, 200))
+    label(fraStarts, indexed("lblAxisLab", axis), QStringLiteral("Position Range"), TwipsRect(kProfileChartLeft + 3000, below + 210, 1500, 200))
         ->setAlignment(Qt::AlignCenter);
 
     // The readout strip with its four labels.
@@ -231,17 +246,26 @@ Profile frmTorqueProfile::CurrentProfile() const {
 }
 
 bool frmTorqueProfile::setValue(QScrollBar* bar, int value) {
-    // The bar would quietly hold an outside value at its end: such a value is left out instead.
-    if (value < bar->minimum() || value > bar->maximum()) return false;
-    bar->setValue(value);
-    return true;
+    // The bar would quietly hold an outside value at its end: such a value is left out instead,
+    // and noted with what was read.
+    if (value >= bar->minimum() && value <= bar->maximum()) {
+        bar->setValue(value);
+        return true;
+    }
+    for (int i = 0; i < kValues; ++i)
+        for (const bool opening : {false, true})
+            if ((opening ? hsbOpen : hsbClose)[std::size_t(i)] == bar)
+                shown_.NoteLeftOut(bar, valueName(opening, i), QString::number(value));
+    return false;
 }
 
-void frmTorqueProfile::filled(bool whole, LinkGate::Origin origin) {
-    if (whole)
-        shown_.FilledWith(origin);
-    else
-        shown_.FilledPartly(origin);  // the bar left out still shows what it showed before
+void frmTorqueProfile::filled(LinkGate::Origin origin, const QString& done) {
+    shown_.FilledWith(origin);
+    // Each value left out is named, with what was read; a later fill that shows everything
+    // takes back what an earlier one said.
+    const QString told = shown_.Told(done);
+    if (!told.isEmpty() || lblAlert->text() == leftOutTold_) lblAlert->setText(told);
+    leftOutTold_ = shown_.Whole() ? QString() : told;
 }
 
 bool frmTorqueProfile::ShowProfileValues(const Profile& p) {
@@ -288,7 +312,7 @@ ColumnChart::Looks frmTorqueProfile::looksOf(bool opening) const {
         if (!on)
             looks[std::size_t(i)] = {kOffGrey, kOffGrey};
         else
-            looks[std::size_t(i)] = {stallBin ? kStallRed : (opening ? kOpenRed : kCloseGreen), Qt::black};
+            looks[std::size_t(i)] = {stallBin ? kStallRed : (opening ? kProfileOpenRed : kProfileCloseGreen), Qt::black};
     }
     return looks;
 }
@@ -349,7 +373,7 @@ void frmTorqueProfile::ChartHovered(bool opening, int column) {
     lblTorqueVal[0]->setText(opening ? QStringLiteral("Open Torque Limit") : QStringLiteral("Close Torque Limit"));
     lblPos[0]->setText(opening ? QStringLiteral("Open Position") : QStringLiteral("Close Position"));
     lblPos[1]->setText(QStringLiteral("%1%-%2%").arg(column).arg(column + 1));
-    setReadoutStrip(opening ? kOpenRed : kCloseGreen);
+    setReadoutStrip(opening ? kProfileOpenRed : kProfileCloseGreen);
 }
 
 // --- Handlers of the controls ---
@@ -401,7 +425,8 @@ void frmTorqueProfile::cmdGetFromZR_Click() {
     CommDef::CommsBusy = false;
     SetProfileAccess(true);
     if (r == ConfigFetchResult::Success) {
-        filled(ShowProfile(), LinkGate::Origin::ThisLink());
+        ShowProfile();
+        filled(LinkGate::Origin::ThisLink(), QString());
     } else if (r == ConfigFetchResult::OptionNotAnswered) {
         lblAlert->setText(text(181));
     } else {
@@ -455,6 +480,8 @@ void frmTorqueProfile::cmdSwap_Click() {
     for (int i = Quadratic; i <= Minimum; ++i) {
         hsbOpen[std::size_t(i)]->setValue(swapped.open[i]);
         hsbClose[std::size_t(i)]->setValue(swapped.close[i]);
+        // A value a fill left out moves with the value its bar held.
+        shown_.Exchanged(hsbClose[std::size_t(i)], valueName(false, i), hsbOpen[std::size_t(i)], valueName(true, i));
     }
     HoldCharts = false;
     hsbClose_Change(0);
@@ -471,7 +498,7 @@ void frmTorqueProfile::cmdSave_Click() {
     if (busy_) return;
     const QString path = ChooseUcfFile(platform::FileDialogKind::Save, text(198));
     if (path.isEmpty()) {
-        lblAlert->setText(kNoFileSelected);
+        lblAlert->setText(kProfileNoFileSelected);
         return;
     }
     lblAlert->setText(text(199));
@@ -504,8 +531,9 @@ void frmTorqueProfile::cmdLoad_Click() {
         lblAlert->setText(QStringLiteral("Torque Profile File Not Loaded"));
         return;
     }
-    filled(ShowProfileValues(read.profile), LinkGate::Origin::ThisLink());  // a file the user chose during this link
-    lblAlert->setText(QStringLiteral("Torque Profile Date File Loaded"));
+    ShowProfileValues(read.profile);
+    // A file the user chose during this link.
+    filled(LinkGate::Origin::ThisLink(), QStringLiteral("Torque Profile Date File Loaded"));
 }
 
 void frmTorqueProfile::cmdSaveProfile_Click() {
@@ -513,7 +541,7 @@ void frmTorqueProfile::cmdSaveProfile_Click() {
     const QString path =
         platform::ShowFileDialog({platform::FileDialogKind::Save, text(198), FileFilters::TorqueProfile, ConfigPageStore::loadConfigFilePath()});
     if (path.isEmpty()) {
-        lblAlert->setText(kNoFileSelected);
+        lblAlert->setText(kProfileNoFileSelected);
         return;
     }
     if (!TorqueProfileFile::SaveProfileFile(path, CurrentProfile())) {

@@ -119,11 +119,14 @@ private:
     ColumnChart::Looks looksOf(bool opening) const;
     void drawDirection(bool opening);
     bool setValue(QScrollBar* bar, int value);
-    // The stamp of a fill that showed `origin`'s values: partly, when one was left out.
-    void filled(bool whole, LinkGate::Origin origin);
+    // The stamp of a fill that showed `origin`'s values, and what the page says after it: `done`,
+    // with each value the fill left out.
+    void filled(LinkGate::Origin origin, const QString& done);
 
     bool busy_ = false;
     // Which link the profile on the scroll bars came over: Send takes nothing else.
     ShownOrigin shown_;
+    // What the alert line last said of values left out.
+    QString leftOutTold_;
     PageChrome::Chrome chrome_;
 };

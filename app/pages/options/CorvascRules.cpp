@@ -80,6 +80,25 @@ std::optional<QString> ShowError(Field field, int value) {
     return std::nullopt;
 }
 
+QString FieldName(Field field) {
+    switch (field) {
+    case Field::LowSetPoint: return QStringLiteral("Low-Point");
+    case Field::HighSetPoint: return QStringLiteral("High-Point");
+    case Field::MotionInhibit: return QStringLiteral("Motion Inhibit Timer");
+    case Field::Address: return QStringLiteral("Address");
+    case Field::BaudCode: return QStringLiteral("Baud Rate");
+    case Field::TorqueFilter: return QStringLiteral("Torque Filter");
+    case Field::Hysteresis: return QStringLiteral("Hysteresis");
+    case Field::PositionDeviation: return QStringLiteral("Position Deviation");
+    case Field::PositionUpdateTime: return QStringLiteral("Position Update Time");
+    case Field::TorqueDeviation: return QStringLiteral("Torque Deviation");
+    case Field::TorqueUpdateTime: return QStringLiteral("Torque Update Time");
+    case Field::TravelTimeHighByte:
+    case Field::TravelTime: break;
+    }
+    return QStringLiteral("Valve Travel Timer");
+}
+
 int JoinTravelTime(std::uint8_t high, std::uint8_t low) { return high * 256 + low; }
 
 std::array<std::uint8_t, 2> SplitTravelTime(int seconds) {

@@ -51,6 +51,8 @@ enum class Field {
 };
 // The box a held value gives when the page shows it, or nothing when its control shows it.
 std::optional<QString> ShowError(Field field, int value);
+// The setting a field holds, as the page names it ("Low-Point").
+QString FieldName(Field field);
 
 // The travel time from the register pair (high x 256 + low) and back.
 int JoinTravelTime(std::uint8_t high, std::uint8_t low);

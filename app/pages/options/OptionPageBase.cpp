@@ -105,6 +105,8 @@ OptionPageBase::OptionPageBase(bool& openFlag, const Card& card, QWidget* parent
     connect(imgMainMenu, &ClickLabel::mouseMoved, this, [this] { lightMainMenu(true); });
     connect(lblMain, &ClickLabel::mouseMoved, this, [this] { lightMainMenu(true); });
     for (ClickLabel* link : {imgMainMenu, lblMain}) connect(link, &ClickLabel::left, this, [this] { lightMainMenu(false); });
+    // A Send refused for values not read over the link now up names these, as they read.
+    Shown.ReadBy({cmdGetFromZR, cmdLoad});
 }
 
 OptionPageBase::~OptionPageBase() {
@@ -228,14 +230,7 @@ void OptionPageBase::Form_Load() {
     Loading = false;
 }
 
-void OptionPageBase::fillStamped(const std::function<LinkGate::Origin()>& fill) {
-    fillLeftOut_ = false;
-    const LinkGate::Origin origin = fill();
-    if (fillLeftOut_)
-        Shown.FilledPartly(origin);
-    else
-        Shown.FilledWith(origin);
-}
+void OptionPageBase::fillStamped(const std::function<LinkGate::Origin()>& fill) { Shown.FilledWith(fill()); }
 
 // --- Alert line and aux-input editor ---
 

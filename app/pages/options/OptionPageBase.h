@@ -142,8 +142,11 @@ protected:
     bool ListFilling = false;
     // Which link the values on the page came over.
     ShownOrigin Shown;
-    // A fill says so when a control refused a value and kept what it showed before.
-    void NoteFillLeftOut() { fillLeftOut_ = true; }
+    // A fill notes a value its control refused (the control keeps what it showed before), with
+    // its name and what was read: Send refuses it until the user chooses one there.
+    void NoteFillLeftOut(const QObject* control, const QString& name, const QString& read) {
+        Shown.NoteLeftOut(control, name, read);
+    }
 
     const Card& card() const { return card_; }
 
@@ -199,9 +202,8 @@ private:
     std::uint8_t& auxMask();
     void lightMainMenu(bool lit);
     // Runs a fill, which gives the stamp of the values it put on the page, and stamps what the
-    // page now shows (partly, when a control refused a value).
+    // page now shows with the values the fill noted as left out.
     void fillStamped(const std::function<LinkGate::Origin()>& fill);
-    bool fillLeftOut_ = false;
 
     Card card_;
     bool busy_ = false;

@@ -53,6 +53,14 @@ void box(const QString& text, platform::MsgIcon icon = platform::MsgIcon::None) 
 frmCorvasc::frmCorvasc(QWidget* parent) : OptionPageBase(PageOpenFlags::CorvascPageOpen, kCorvascCard, parent) {
     buildLayout();
     buildMonitor();
+    // A value the fill could not show counts again once the user chooses one in its control (the
+    // address in either box or with the up-down).
+    for (QWidget* control : std::initializer_list<QWidget*>{hsbPLowSet, hsbPHighSet, hsbPMIT, hsbPVMTT, hsbTorFilter,
+                                                            hsbPHysteresis, hsbPosDev, hsbPosUptime, hsbTorDev,
+                                                            hsbTorUptime, cbBaudPri, txtCorAddDec})
+        Shown.ChosenIn(control);
+    Shown.ChosenIn(txtCorAddHex, txtCorAddDec);
+    Shown.ChosenIn(udnCorAdd, txtCorAddDec);
     Form_Load();
 }
 
@@ -211,24 +219,25 @@ void frmCorvasc::FillPageLists() {
 
 void frmCorvasc::ShowCorvascSettings() {
     auto& s = settings();
-    // A value its control cannot show gives its box; the control keeps what it showed.
-    const auto checked = [this](Field field, int value) {
+    // A value its control cannot show gives its box; the control keeps what it showed, and the
+    // value is noted with what was read (`read`: when it is not the value checked).
+    const auto checked = [this](Field field, int value, QWidget* control, std::optional<int> read = std::nullopt) {
         if (const auto error = CorvascRules::ShowError(field, value)) {
-            NoteFillLeftOut();
+            NoteFillLeftOut(control, CorvascRules::FieldName(field), QString::number(read.value_or(value)));
             box(*error);
             return false;
         }
         return true;
     };
-    if (checked(Field::LowSetPoint, s.CorvascLowSetPoint)) hsbPLowSet->setValue(s.CorvascLowSetPoint);
-    if (checked(Field::HighSetPoint, s.CorvascHighSetPoint)) hsbPHighSet->setValue(s.CorvascHighSetPoint);
+    if (checked(Field::LowSetPoint, s.CorvascLowSetPoint, hsbPLowSet)) hsbPLowSet->setValue(s.CorvascLowSetPoint);
+    if (checked(Field::HighSetPoint, s.CorvascHighSetPoint, hsbPHighSet)) hsbPHighSet->setValue(s.CorvascHighSetPoint);
     hsbPDeadband->setValue(s.CorvascDeadband);
-    if (checked(Field::MotionInhibit, s.CorvascMotionInhibit)) hsbPMIT->setValue(s.CorvascMotionInhibit);
-    if (checked(Field::Address, s.CorvascAddress)) {
+    if (checked(Field::MotionInhibit, s.CorvascMotionInhibit, hsbPMIT)) hsbPMIT->setValue(s.CorvascMotionInhibit);
+    if (checked(Field::Address, s.CorvascAddress, txtCorAddDec)) {
         txtCorAddDec->setText(QString::number(s.CorvascAddress));
         txtCorAddHex->setText(UtilityFuncs::FormatHexByte(s.CorvascAddress));
     }
-    if (checked(Field::BaudCode, s.CorvascBaudCode)) cbBaudPri->setCurrentIndex(s.CorvascBaudCode);
+    if (checked(Field::BaudCode, s.CorvascBaudCode, cbBaudPri)) cbBaudPri->setCurrentIndex(s.CorvascBaudCode);
     ShowAuxInputs();
     const std::pair<Field, std::pair<QScrollBar*, int>> bytes[] = {
         {Field::TorqueFilter, {hsbTorFilter, s.CorvascTorqueFilter}},
@@ -239,11 +248,12 @@ void frmCorvasc::ShowCorvascSettings() {
         {Field::TorqueUpdateTime, {hsbTorUptime, s.CorvascTorqueUpdateTime}},
     };
     for (const auto& [field, slider] : bytes)
-        if (checked(field, slider.second)) slider.first->setValue(slider.second);
+        if (checked(field, slider.second, slider.first)) slider.first->setValue(slider.second);
     // The travel time: a high byte above 3 keeps the time the page last held.
     const std::uint8_t high = s.CorvascTravelTimeBytes[1];
-    if (checked(Field::TravelTimeHighByte, high)) CorvascTravelTime = std::uint16_t(CorvascRules::JoinTravelTime(high, s.CorvascTravelTimeBytes[0]));
-    if (checked(Field::TravelTime, CorvascTravelTime)) hsbPVMTT->setValue(CorvascTravelTime);
+    const int travelRead = CorvascRules::JoinTravelTime(high, s.CorvascTravelTimeBytes[0]);
+    if (checked(Field::TravelTimeHighByte, high, hsbPVMTT, travelRead)) CorvascTravelTime = std::uint16_t(travelRead);
+    if (checked(Field::TravelTime, CorvascTravelTime, hsbPVMTT, travelRead)) hsbPVMTT->setValue(CorvascTravelTime);
 }
 
 void frmCorvasc::CollectCorvascSettings() {
@@ -282,10 +292,10 @@ void frmCorvasc::ShowCorvascCommsFailure() {
 
 QString frmCorvasc::FetchAlert(std::int16_t fetchResult) const {
     return fetchResult == 1 || fetchResult == 2 ? QStringLiteral("ZR Data Retrieval FAILED!")
-                                                : QStringLiteral("ZR Data Retrieved Successfully");
+                                                : Shown.Told(QStringLiteral("ZR Data Retrieved Successfully"));
 }
 
-QString frmCorvasc::LoadedAlert(const QString&) const { return QStringLiteral("File Loaded"); }
+QString frmCorvasc::LoadedAlert(const QString&) const { return Shown.Told(QStringLiteral("File Loaded")); }
 
 // --- Address and baud rate ---
 
@@ -382,10 +392,14 @@ void frmCorvasc::cmdSendToZR_Click() {
         s.CorvascAddress = b54;
         ShowCorvascAddress();
         s.CorvascBaudCode = b55;
-        if (const auto error = CorvascRules::ShowError(Field::BaudCode, b55))
+        if (const auto error = CorvascRules::ShowError(Field::BaudCode, b55)) {
+            // The list keeps its item, which is not the card's: the next Send names it.
+            NoteFillLeftOut(cbBaudPri, CorvascRules::FieldName(Field::BaudCode), QString::number(b55));
+            Shown.FilledWith(Shown.origin());
             box(*error);
-        else
+        } else {
             cbBaudPri->setCurrentIndex(b55);
+        }
         box(QStringLiteral("Warning - network settings were not updated on ZR. This may occur if the ZR Corvasc is "
                            "already connected to the Corvasc communication interface. The indicated Network Settings "
                            "have been updated to match ZR current settings (all other indicated settings have been "

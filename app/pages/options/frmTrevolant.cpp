@@ -51,6 +51,9 @@ frmTrevolant::frmTrevolant(QWidget* parent)
     buildLayout();
     buildProportional();
     buildMonitor();
+    // A value the fill could not show counts again once the user chooses one in its control.
+    for (QWidget* control : std::initializer_list<QWidget*>{cboRanges, hsbLowSet, hsbHighSet, hsbDeadband, hsbMIT})
+        Shown.ChosenIn(control);
     Form_Load();
 }
 
@@ -218,15 +221,13 @@ void frmTrevolant::Form_Unload() {
     s.rangeIndex = std::int16_t(cboRanges->currentIndex());
 }
 
-void frmTrevolant::refuse(const QString& alert) {
-    NoteFillLeftOut();
-    fillRefusal_ = alert;
+void frmTrevolant::refuse(const QString& alert, QWidget* control, const char* name, int read) {
+    NoteFillLeftOut(control, QString::fromLatin1(name), QString::number(read));
     lblAlert->setText(alert);
 }
 
 void frmTrevolant::ShowTrevolantSettings() {
     const OptionCardSettings& c = settings();
-    fillRefusal_.clear();
     frmFeedback->setTitle(OptionDefs::TrevolantCardIdent == QLatin1String("F201") ? QStringLiteral("CPT Indicator")
                                                                                    : QStringLiteral("Trevolant Feedback"));
     optFeedback[(c.TrevolantMainBytes[0] & 0x40) ? 0 : 1]->setChecked(true);
@@ -241,14 +242,18 @@ void frmTrevolant::ShowTrevolantSettings() {
     if (const auto range = RangeIndex(c.TrevolantInputConfig))
         cboRanges->setCurrentIndex(*range);
     else
-        refuse(QStringLiteral("Error: Invalid Trevolant Input Range"));
+        refuse(QStringLiteral("Error: Invalid Trevolant Input Range"), cboRanges, "Input range", (c.TrevolantInputConfig >> 1) & 3);
 
-    if (!setIfInRange(hsbLowSet, c.TrevolantLowSetPoint)) refuse(QStringLiteral("Error: Lo set point > 100"));
-    if (!setIfInRange(hsbHighSet, c.TrevolantHighSetPoint)) refuse(QStringLiteral("Error: Hi set point > 100"));
+    if (!setIfInRange(hsbLowSet, c.TrevolantLowSetPoint))
+        refuse(QStringLiteral("Error: Lo set point > 100"), hsbLowSet, "Low Set Point", c.TrevolantLowSetPoint);
+    if (!setIfInRange(hsbHighSet, c.TrevolantHighSetPoint))
+        refuse(QStringLiteral("Error: Hi set point > 100"), hsbHighSet, "High Set Point", c.TrevolantHighSetPoint);
     // A deadband or inhibit time the slider cannot show is refused like the set points, and the
     // fill goes on.
-    if (!setIfInRange(hsbDeadband, c.TrevolantDeadband)) refuse(QStringLiteral("Error: Deadband > 9.9%"));
-    if (!setIfInRange(hsbMIT, c.TrevolantMotionInhibit)) refuse(QStringLiteral("Error: Motion Inhibit > 99 s"));
+    if (!setIfInRange(hsbDeadband, c.TrevolantDeadband))
+        refuse(QStringLiteral("Error: Deadband > 9.9%"), hsbDeadband, "Deadband", c.TrevolantDeadband);
+    if (!setIfInRange(hsbMIT, c.TrevolantMotionInhibit))
+        refuse(QStringLiteral("Error: Motion Inhibit > 99 s"), hsbMIT, "Motion Inhibit Time", c.TrevolantMotionInhibit);
 
     cboSigLoss->setCurrentIndex(LossIndexForCode(c.TrevolantLossAction));
 
@@ -262,11 +267,11 @@ void frmTrevolant::ShowTrevolantSettings() {
 
 QString frmTrevolant::FetchAlert(std::int16_t fetchResult) const {
     const QString alert = OptionPageBase::FetchAlert(fetchResult);
-    return fetchResult == 0 && !fillRefusal_.isEmpty() ? fillRefusal_ : alert;
+    return fetchResult == 0 ? Shown.Told(alert) : alert;
 }
 
 QString frmTrevolant::LoadedAlert(const QString& fileTitle) const {
-    return fillRefusal_.isEmpty() ? OptionPageBase::LoadedAlert(fileTitle) : fillRefusal_;
+    return Shown.Told(OptionPageBase::LoadedAlert(fileTitle));
 }
 
 // --- Handlers ---
@@ -310,7 +315,10 @@ void frmTrevolant::chkPropEnable_Click() {
 
 void frmTrevolant::cmdSendToZR_Click() {
     using namespace platform;
-    if (Busy() || !Shown.PassToSend()) return;
+    // What it writes: the feedback sense, deadband, inhibit time, input kind and range, and the
+    // action on loss (not the set points).
+    if (Busy() || !Shown.PassToSend({optFeedback[0], optFeedback[1], hsbDeadband, hsbMIT, optV, optI, cboRanges, cboSigLoss}))
+        return;
     if (!NumberBox::AllAccepted(this, cmdSendToZR)) return;
     if (!LinkGate::Confirm(QStringLiteral("This Operation will update the ZR actuator configuration with these settings, "
                            "(except Low and High Set Point) - Continue?"),
@@ -337,9 +345,9 @@ void frmTrevolant::cmdSendToZR_Click() {
 void frmTrevolant::SetNow(bool high) {
     using namespace platform;
     // The set point written is the one on the slider: shown over this link, as for a Send.
-    if (Busy() || !Shown.PassToSend()) return;
-    EnableTrevolantControls(false);
     QScrollBar* bar = high ? hsbHighSet : hsbLowSet;
+    if (Busy() || !Shown.PassToSend({bar})) return;
+    EnableTrevolantControls(false);
     const SetNowTexts texts = SetNowQuestion(high, bar->value());
     if (!LinkGate::Confirm(texts.question, MsgButtons::YesNo, texts.title, MsgIcon::Critical, 1)) {
         EnableTrevolantControls(true);

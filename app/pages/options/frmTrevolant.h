@@ -96,11 +96,11 @@ private:
     void buildProportional();
     void buildMonitor();
     void SetNow(bool high);
-    // The fill's refusals of values its controls cannot show, kept for the action's final alert.
-    void refuse(const QString& alert);
+    // The fill's refusal of a value its control cannot show: the alert line says so, and the
+    // value is noted with what was read for the action's final alert and for Send.
+    void refuse(const QString& alert, QWidget* control, const char* name, int read);
     void setRunStop(bool running);
 
-    QString fillRefusal_;
     bool TrevolantMonitorBusy = false;  // one poll runs
     // Proportional, integral and derivative values as high/low byte pairs; nothing sets them.
     std::array<std::uint8_t, 6> TrevolantPidBytes{};

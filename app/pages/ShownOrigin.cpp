@@ -1,0 +1,118 @@
+#include "app/pages/ShownOrigin.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QComboBox>
+#include <QLineEdit>
+#include <algorithm>
+
+namespace {
+
+bool onControl(const ShownOrigin::LeftOut& value, const QObject* control) {
+    return value.control && value.control == control;
+}
+
+// A button's caption as the user reads it: without the marks of its access keys.
+QString captionOf(const QAbstractButton* button) {
+    QString caption = button->text();
+    caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    caption.remove(QLatin1Char('&'));
+    caption.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return caption;
+}
+
+}  // namespace
+
+void ShownOrigin::ReadBy(std::initializer_list<const QAbstractButton*> buttons) { readBy_ = QList(buttons); }
+
+void ShownOrigin::NoteLeftOut(const QObject* control, const QString& name, const QString& read) {
+    std::erase_if(noted_, [control](const LeftOut& v) { return onControl(v, control); });
+    noted_.push_back({control, name, read});
+}
+
+void ShownOrigin::FilledWith(LinkGate::Origin origin) {
+    origin_ = origin;
+    leftOut_ = std::move(noted_);
+    noted_.clear();
+}
+
+void ShownOrigin::Chosen(const QObject* control) {
+    std::erase_if(leftOut_, [control](const LeftOut& v) { return onControl(v, control); });
+}
+
+void ShownOrigin::ChosenIn(QWidget* widget, const QObject* control) {
+    const QObject* key = control ? control : widget;
+    const auto chosen = [this, key] { Chosen(key); };
+    // Only the signals of the user's own actions: a fill or a command setting the value gives none.
+    if (auto* slider = qobject_cast<QAbstractSlider*>(widget)) {
+        QObject::connect(slider, &QAbstractSlider::actionTriggered, slider, chosen);
+    } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
+        QObject::connect(list, &QComboBox::activated, list, chosen);
+        if (list->lineEdit()) QObject::connect(list->lineEdit(), &QLineEdit::textEdited, list, chosen);
+    } else if (auto* box = qobject_cast<QLineEdit*>(widget)) {
+        QObject::connect(box, &QLineEdit::textEdited, box, chosen);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        QObject::connect(button, &QAbstractButton::clicked, button, chosen);
+    }
+}
+
+void ShownOrigin::Exchanged(const QObject* a, const QString& aName, const QObject* b, const QString& bName) {
+    for (LeftOut& v : leftOut_) {
+        if (onControl(v, a)) {
+            v.control = b;
+            v.name = bName;
+        } else if (onControl(v, b)) {
+            v.control = a;
+            v.name = aName;
+        }
+    }
+}
+
+QString ShownOrigin::ListOf(const std::vector<LeftOut>& values) {
+    QStringList items;
+    for (const LeftOut& v : values)
+        items << (v.read.isEmpty() ? v.name : v.name + QStringLiteral(" (read ") + v.read + QLatin1Char(')'));
+    return items.join(QStringLiteral(", "));
+}
+
+QString ShownOrigin::Told(const std::vector<LeftOut>& values, const QString& done) {
+    if (values.empty()) return done;
+    const QString notShown = ListOf(values);
+    return done.isEmpty() ? QStringLiteral("Not shown: ") + notShown : done + QStringLiteral(" - not shown: ") + notShown;
+}
+
+QString ShownOrigin::ReadCommandsText() const {
+    if (readBy_.isEmpty()) return QStringLiteral("Get Settings (or Load)");
+    QString text = captionOf(readBy_.first());
+    QStringList others;
+    for (qsizetype k = 1; k < readBy_.size(); ++k) others << captionOf(readBy_[k]);
+    if (!others.isEmpty()) text += QStringLiteral(" (or ") + others.join(QStringLiteral(" or ")) + QLatin1Char(')');
+    return text;
+}
+
+QString ShownOrigin::LeftOutRefusalText(const std::vector<LeftOut>& values) const {
+    const bool one = values.size() == 1 && values.front().control;
+    const bool choosable = std::all_of(values.begin(), values.end(), [](const LeftOut& v) { return v.control; });
+    QString text = (one ? QStringLiteral("This window could not show the value read over the link now up: ")
+                        : QStringLiteral("This window could not show these values read over the link now up: ")) +
+                   ListOf(values) +
+                   QStringLiteral(". What it shows there was not read from the actuator now connected, so nothing is sent. ");
+    if (!choosable) return text + QStringLiteral("Use ") + ReadCommandsText() + QStringLiteral(" to show them before sending.");
+    return text + (one ? QStringLiteral("Choose a value there before sending.") : QStringLiteral("Choose a value in each before sending."));
+}
+
+bool ShownOrigin::PassToSend(std::initializer_list<const QObject*> sent) const {
+    if (!LinkGate::PassToSend(origin_, ReadCommandsText())) return false;
+    std::vector<LeftOut> written;
+    for (const LeftOut& v : leftOut_)
+        if (!v.control || sent.size() == 0 || std::find(sent.begin(), sent.end(), v.control) != sent.end())
+            written.push_back(v);
+    if (written.empty()) return true;
+    LinkGate::RefuseSend(LeftOutRefusalText(written));
+    return false;
+}
+
+void ShownOrigin::CopiedIntoSettings() const {
+    const bool both = origin_.IsThisLink() && Whole() && LinkGate::ReadOverThisLink(LinkGate::Read::Settings);
+    LinkGate::SetOrigin(LinkGate::Read::Settings, both ? LinkGate::Origin::ThisLink() : LinkGate::Origin());
+}
