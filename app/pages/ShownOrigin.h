@@ -12,6 +12,9 @@ class ShownOrigin {
 public:
     void FilledOverThisLink() { origin_ = LinkGate::Origin::ThisLink(); }
     void FilledFromSettings() { origin_ = LinkGate::OriginOf(LinkGate::Read::Settings); }
+    // A refill from one option card's settings takes that card's stamp: a read or file that did
+    // not hold the card left it an earlier link's (or none).
+    void FilledFromCard(OptionCards::Kind card) { origin_ = LinkGate::OriginOfCard(card); }
     void FilledWith(LinkGate::Origin origin) { origin_ = origin; }
     // A fill that left a value out (one a control refused, which the window has told): the
     // controls it did not reach still show what they showed before. Those are the window's
@@ -26,6 +29,15 @@ public:
     // The gate of a command that sends shown values: Pass(), then one message asking for the
     // window's read commands when what it shows was not filled over this link.
     bool PassToSend() const { return LinkGate::PassToSend(origin_, LinkGate::Read::Settings); }
+
+    // The gate of a command that sends shown settings of an option card into the slot `channel`:
+    // PassToSend(), and `card` found there over this link (LinkGate::PassToWriteCard). One
+    // message when either fails: what the slot holds comes first once the probe of this link has
+    // found it (no read can change it); before that, the read this window asks for.
+    bool PassToSendCard(OptionCards::Kind card, int channel) const {
+        if (!LinkGate::CardsFoundOverThisLink()) return PassToSend() && LinkGate::PassToWriteCard(card, channel);
+        return LinkGate::PassToWriteCard(card, channel) && PassToSend();
+    }
 
     // The shown values were copied into the settings variables: these now count as read over
     // this link only while both they and the shown values did.

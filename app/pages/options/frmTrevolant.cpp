@@ -22,7 +22,7 @@ namespace {
 const OptionPageBase::Card kTrevolantCard{"frmTrevolant",
                                           "Trevolant",
                                           "Tazmek ZR-KESTRIX",
-                                          OptionTypeBits::Trevolant,
+                                          OptionCards::Kind::Trevolant,
                                           "TrevolantPage.htm",
                                           true,
                                           nullptr,
@@ -310,7 +310,7 @@ void frmTrevolant::chkPropEnable_Click() {
 
 void frmTrevolant::cmdSendToZR_Click() {
     using namespace platform;
-    if (Busy() || !Shown.PassToSend()) return;
+    if (Busy() || !PassToSendShown()) return;
     if (!NumberBox::AllAccepted(this, cmdSendToZR)) return;
     if (!LinkGate::Confirm(QStringLiteral("This Operation will update the ZR actuator configuration with these settings, "
                            "(except Low and High Set Point) - Continue?"),
@@ -337,7 +337,7 @@ void frmTrevolant::cmdSendToZR_Click() {
 void frmTrevolant::SetNow(bool high) {
     using namespace platform;
     // The set point written is the one on the slider: shown over this link, as for a Send.
-    if (Busy() || !Shown.PassToSend()) return;
+    if (Busy() || !PassToSendShown()) return;
     EnableTrevolantControls(false);
     QScrollBar* bar = high ? hsbHighSet : hsbLowSet;
     const SetNowTexts texts = SetNowQuestion(high, bar->value());
