@@ -140,6 +140,48 @@ TEST_F(OptionCardOrigins, AFileLeavesTheProbeRecordOfThisLinkAlone) {
     EXPECT_EQ(OptionDefs::OptionSlot3Types, OptionTypeBits::ModbusType);
 }
 
+// The EEPROM page's file carries a card's line beside its image only when both came from one
+// source over the link now up: the actuator, or one load of a file.
+TEST_F(OptionCardOrigins, TheEepromPageFileCarriesOnlyCardsThatCameWithItsImage) {
+    const QString line = OptionCardLines::OptionLineForChannel(3, OptionTypeBits::ModbusType, OptionCardSamples::modbusSecond());
+    const auto stamp = [](Origin image, Origin card) {
+        LinkGate::SetOrigin(LinkGate::Read::EepromImage, image);
+        LinkGate::NoteCardRead(Kind::Modbus, card);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> fill;
+        bool carried;
+    } cases[] = {
+        {"both read from the actuator", [&] { stamp(Origin::ThisLink(), Origin::ThisLink()); }, true},
+        {"both loaded from one file",
+         [&] {
+             const Origin file = Origin::FileThisLink();
+             stamp(file, file);
+         },
+         true},
+        {"the card read over an earlier link",
+         [&] {
+             LinkGate::NoteCardRead(Kind::Modbus);
+             LinkState::reset();
+             LinkGate::NoteRead(LinkGate::Read::EepromImage);
+         },
+         false},
+        {"the image of a file, the card of the actuator", [&] { stamp(Origin::FileThisLink(), Origin::ThisLink()); },
+         false},
+        {"the image and the card of two loads", [&] { stamp(Origin::FileThisLink(), Origin::FileThisLink()); }, false},
+        {"neither read over this link", [&] { stamp(Origin(), Origin()); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkState::reset();
+        holdCard(OptionCardSamples::modbusSecond(), 3, OptionTypeBits::ModbusType);
+        c.fill();
+        EXPECT_EQ(pageFileHas(line), c.carried);
+        EXPECT_EQ(EepromPageFile::ViewText(QDateTime::currentDateTime()).contains(line), c.carried);
+    }
+}
+
 // A command writing into a card's slot passes only where the probe of this link found that kind
 // of card; otherwise one message says what the slot holds, or that no probe ran.
 TEST_F(OptionCardOrigins, AWriteIntoASlotNeedsThatKindOfCardFoundOverThisLink) {

@@ -241,4 +241,51 @@ TEST_F(OptionCardOrigin, AFileWithoutTheCardsLineVouchesNothingForTheCard) {
     }
 }
 
+// The EEPROM page's file joins no two actuators: after a log-in to B and a scan of its options,
+// the image read by the page's Get data goes without A's card line; with the card read over the
+// link to B (Get Settings) it carries B's; an image the page loads from a file of its own takes
+// no card line (no card came with it); a configuration file loaded with its cards gives them.
+TEST_F(OptionCardOrigin, TheEepromPagesFileHoldsOnlyTheCardsReadWithItsImage) {
+    const QString saved = file("page.ucf");
+    const QString ofA = file("a.ucf");
+    for (const CardKindRow& row : everyCardKind()) {
+        SCOPED_TRACE(row.name);
+        logInToA(row.fit, row.fit);
+        row.setAddress(b.model().channel(row.channel), 99);  // B's card holds another address
+        getSettings();
+        boxes.fileAnswers.push_back(ofA);
+        linkLossClick(linkLossShown(new frmConfigure)->cmdSave);
+        closeWindows();
+        const QStringList linesOfA = optionLinesOf(ofA);
+        ASSERT_FALSE(linesOfA.isEmpty());
+
+        logInToB();
+        CheckOptions();
+        auto* page = linkLossShown(new frmSoftware);
+        const auto saveFromPage = [&] {
+            QFile::remove(saved);
+            boxes.fileAnswers.push_back(saved);
+            linkLossClick(page->cmdSave);
+            return optionLinesOf(saved);
+        };
+        linkLossClick(page->CmdGet);
+        EXPECT_EQ(saveFromPage(), QStringList{}) << "no card of A's beside B's image";
+
+        linkLossClick(linkLossShown(new frmConfigure)->cmdGetFromZR);  // B's card read
+        linkLossClick(page->CmdGet);
+        const QStringList linesOfB = saveFromPage();
+        EXPECT_EQ(linesOfB.size(), 1);
+        EXPECT_NE(linesOfB, linesOfA) << "B's card, not A's";
+
+        boxes.fileAnswers.push_back(ofA);
+        linkLossClick(page->cmdLoad);  // A's image alone
+        EXPECT_EQ(saveFromPage(), QStringList{}) << "B's card beside A's image";
+
+        boxes.fileAnswers.push_back(ofA);
+        linkLossClick(linkLossShown(new frmConfigure)->cmdLoad);  // A's image and cards
+        EXPECT_EQ(saveFromPage(), linesOfA);
+        closeWindows();
+    }
+}
+
 }  // namespace
