@@ -135,6 +135,20 @@ bool PassToWriteCard(OptionCards::Kind card, int channel) {
     return false;
 }
 
+QString SettingNotReadText(const QString& setting) {
+    return QStringLiteral("Nothing was set: ") + setting +
+           QStringLiteral(" has not been read since the last Log In or call. Use Get Settings (or Load a "
+                          "configuration file) first.");
+}
+
+bool PassToConvertWith(OptionCards::Kind card, const QString& setting) {
+    if (!Pass()) return false;
+    if (OriginOfCard(card).IsThisLink()) return true;
+    platform::MsgBox(SettingNotReadText(setting), platform::MsgButtons::Ok, platform::messageTitle(),
+                     platform::MsgIcon::Exclamation);
+    return false;
+}
+
 void reset() {
     ++linkNow();
     origins().fill(Origin());

@@ -132,6 +132,11 @@ bool PassToWriteCard(OptionCards::Kind card, int channel);
 // That message: what the probe found on `channel`, or that it has not run over this link.
 QString CardNotFoundText(OptionCards::Kind card, int channel);
 
+// Pass(), and then `card`'s settings must have been read over this link (or loaded from a file the
+// user chose during it), since a command converts what it writes with one of them (`setting`
+// names it); otherwise one message names the setting and nothing may be written.
+bool PassToConvertWith(OptionCards::Kind card, const QString& setting);
+QString SettingNotReadText(const QString& setting);
 
 // A new log-in, or a new modem call: a new link, over which nothing has been read yet (every
 // earlier stamp is now of another link), nor is it known which option cards the actuator now

@@ -236,4 +236,22 @@ TEST_F(OptionCardOrigins, AWriteIntoASlotNeedsThatKindOfCardFoundOverThisLink) {
     EXPECT_FALSE(boxes.messages[0].text.startsWith(QStringLiteral("The ")));
 }
 
+// A command that converts with a card's setting passes only when that card was read over this
+// link, or loaded from a file during it.
+TEST_F(OptionCardOrigins, AConversionNeedsTheCardsSettingOfThisLink) {
+    const QString setting = QStringLiteral("the ZRT type");
+    for (const auto& [name, origin, passes] : {std::tuple{"read over this link", Origin::ThisLink(), true},
+                                               std::tuple{"loaded during this link", Origin::FileThisLink(), true},
+                                               std::tuple{"never read", Origin(), false}}) {
+        SCOPED_TRACE(name);
+        LinkGate::NoteCardRead(Kind::PartTurn, origin);
+        boxes.messages.clear();
+        EXPECT_EQ(LinkGate::PassToConvertWith(Kind::PartTurn, setting), passes);
+        EXPECT_EQ(boxes.texts(), passes ? QStringList{} : QStringList{LinkGate::SettingNotReadText(setting)});
+    }
+    LinkGate::NoteCardRead(Kind::PartTurn);
+    LinkState::reset();  // a new log-in
+    EXPECT_FALSE(LinkGate::PassToConvertWith(Kind::PartTurn, setting));
+}
+
 }  // namespace

@@ -288,4 +288,48 @@ TEST_F(OptionCardOrigin, TheEepromPagesFileHoldsOnlyTheCardsReadWithItsImage) {
     }
 }
 
+// A part-turn Set converts the turns typed into counts by the drive's size. Over the link to B
+// (a VUV1000: 3999 counts a turn) the configuration page still holds A's size (a DOV250: 4228):
+// the position Set, and the span Set after the span was read from B, are refused with one
+// message and write nothing, until Get Settings reads B's size; then 720 degrees (2 turns) are
+// 7998 counts.
+TEST_F(OptionCardOrigin, APartTurnSetConvertsOnlyWithTheSizeReadOverThisLink) {
+    const auto vuv1000 = [](sim::ActuatorModel& m) {
+        sim::FitPartTurnDrive(m);
+        m.channel5.registers[55] = 3;
+    };
+    logInToA(linkLossFitPartTurn, vuv1000);
+    auto* page = linkLossShown(new frmConfigure);
+    linkLossClick(page->cmdGetFromZR);
+
+    logInToB();
+    page = linkLossShown(new frmConfigure);
+    const QString refusal = LinkGate::SettingNotReadText(QStringLiteral("the ZRT type, which gives the counts of a turn,"));
+    page->txtZRTCurrentPosition->setText(QStringLiteral("2"));
+    boxes.messages.clear();
+    boxes.answers.assign(2, platform::MsgResult::Ok);
+    int before = bLink.writes;
+    page->cmdSetZRTCurrentPosition_Click();
+    EXPECT_EQ(boxes.texts(), QStringList{refusal});
+    EXPECT_EQ(bLink.writes, before) << "nothing is set";
+
+    page->cmdGetZRTTurns_Click();  // B's span, in turns of A's size
+    page->txtZRTTurns->setText(QStringLiteral("2"));
+    boxes.messages.clear();
+    boxes.answers.assign(2, platform::MsgResult::Ok);
+    before = bLink.writes;
+    page->cmdSetZRTTurns_Click();
+    EXPECT_EQ(boxes.messages.size(), 1u) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(bLink.writes, before) << "nothing is set";
+
+    linkLossClick(page->cmdGetFromZR);
+    page->OptDeg->setChecked(true);
+    page->txtZRTCurrentPosition->setText(QStringLiteral("720"));
+    boxes.messages.clear();
+    boxes.answers.assign(2, platform::MsgResult::Ok);
+    page->cmdSetZRTCurrentPosition_Click();
+    EXPECT_EQ(ramCount(b.model(), ConfigureLimits::kPositionAddress), ConfigureLimits::kCountBase + 2 * 3999)
+        << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+}
+
 }  // namespace
