@@ -31,6 +31,8 @@ Origin& cardsFound() {
     static Origin found;
     return found;
 }
+// The probe record of option channel 3 or 5.
+std::int32_t slotWord(int channel) { return channel == 5 ? OptionDefs::OptionSlot5Types : OptionDefs::OptionSlot3Types; }
 // The loads of files, counted so that each is a source of its own.
 unsigned& filesLoaded() {
     static unsigned loads = 0;
@@ -121,15 +123,14 @@ QString CardNotFoundText(OptionCards::Kind card, int channel) {
     if (!CardsFoundOverThisLink())
         return nothing + QStringLiteral("the option cards of the actuator now connected have not been read since the "
                                         "last Log In or call. Use Get Settings first.");
-    const std::int32_t slot = channel == 5 ? OptionDefs::OptionSlot5Types : OptionDefs::OptionSlot3Types;
     return nothing + QStringLiteral("option channel %1 of the actuator now connected holds ").arg(channel) +
-           OptionCards::ModuleText(slot, OptionDefs::ModbusInstalledType) + QLatin1Char('.');
+           OptionCards::ModuleText(slotWord(channel), OptionDefs::ModbusInstalledType) + QLatin1Char('.');
 }
 
 bool PassToWriteCard(OptionCards::Kind card, int channel) {
     if (!Pass()) return false;
-    const std::int32_t slot = channel == 5 ? OptionDefs::OptionSlot5Types : OptionDefs::OptionSlot3Types;
-    if (CardsFoundOverThisLink() && OptionCards::KindIn(slot, OptionDefs::ModbusInstalledType) == card) return true;
+    if (CardsFoundOverThisLink() && OptionCards::KindIn(slotWord(channel), OptionDefs::ModbusInstalledType) == card)
+        return true;
     platform::MsgBox(CardNotFoundText(card, channel), platform::MsgButtons::Ok, platform::messageTitle(),
                      platform::MsgIcon::Exclamation);
     return false;
