@@ -179,8 +179,9 @@ extern OptionCardSettings Settings;
 
 // Option modules found on option channels 3 and 5 (OptionTypeBits); one bit after a probe or load.
 // The probe record of the actuator now connected: it decides which cards are read and which pages
-// are offered, and a new log-in clears it. The cards a file is written with are those that came
-// with the settings (Settings.FoundSlot3Types/5Types).
+// are offered, and into which slot a page may write its card; a new log-in clears it, and a file
+// loaded after a probe over the same link leaves it as the probe found it. The cards a file is
+// written with are those that came with the settings (Settings.FoundSlot3Types/5Types).
 extern std::int32_t OptionSlot3Types;
 extern std::int32_t OptionSlot5Types;
 extern bool IsZRTActuator;                  // the actuator or the loaded file has the part-turn module

@@ -25,9 +25,28 @@ NewLinkNotifier& newLinkNotifier() {
     static NewLinkNotifier notifier;
     return notifier;
 }
+// Where each kind of option card's settings came from.
+std::array<Origin, OptionCards::kKinds.size()>& cardOrigins() {
+    static std::array<Origin, OptionCards::kKinds.size()> held{};
+    return held;
+}
+// The probe record's stamp: this link's when the probe found the slot words over it.
+Origin& cardsFound() {
+    static Origin found;
+    return found;
+}
+// The probe record of option channel 3 or 5.
+std::int32_t slotWord(int channel) { return channel == 5 ? OptionDefs::OptionSlot5Types : OptionDefs::OptionSlot3Types; }
+// The loads of files, counted so that each is a source of its own.
+unsigned& filesLoaded() {
+    static unsigned loads = 0;
+    return loads;
+}
 }  // namespace
 
-Origin Origin::ThisLink() { return Origin(linkNow()); }
+Origin Origin::ThisLink() { return Origin(linkNow(), 0); }
+
+Origin Origin::FileThisLink() { return Origin(linkNow(), ++filesLoaded()); }
 
 bool Origin::IsThisLink() const { return link_ != 0 && link_ == linkNow(); }
 
@@ -62,7 +81,7 @@ void SetOrigin(Read what, Origin origin) { origins()[std::size_t(what)] = origin
 void NoteFilledFrom(Read into, Read from) { NoteFilledFrom(into, OriginOf(from)); }
 
 void NoteFilledFrom(Read into, Origin from) {
-    SetOrigin(into, ReadOverThisLink(into) && from.IsThisLink() ? Origin::ThisLink() : Origin());
+    SetOrigin(into, ReadOverThisLink(into) && from.IsThisLink() ? from : Origin());
 }
 
 void NoteOverwritten(Read what) { SetOrigin(what, Origin()); }
@@ -106,9 +125,53 @@ bool PassToSend(Origin sent, const QString& readCommands) {
     return false;
 }
 
+void NoteCardRead(OptionCards::Kind card, Origin origin) { cardOrigins()[std::size_t(card)] = origin; }
+
+Origin OriginOfCard(OptionCards::Kind card) { return cardOrigins()[std::size_t(card)]; }
+
+void NoteCardsFound() { cardsFound() = Origin::ThisLink(); }
+
+void ForgetCardsFound() { cardsFound() = Origin(); }
+
+bool CardsFoundOverThisLink() { return cardsFound().IsThisLink(); }
+
+QString CardNotFoundText(OptionCards::Kind card, int channel) {
+    const QString nothing = QStringLiteral("The ") + OptionCards::NameOf(card) + QStringLiteral(" settings were not sent: ");
+    if (!CardsFoundOverThisLink())
+        return nothing + QStringLiteral("the option cards of the actuator now connected have not been read since the "
+                                        "last Log In or call. Use Get Settings first.");
+    return nothing + QStringLiteral("option channel %1 of the actuator now connected holds ").arg(channel) +
+           OptionCards::ModuleText(slotWord(channel), OptionDefs::ModbusInstalledType) + QLatin1Char('.');
+}
+
+bool PassToWriteCard(OptionCards::Kind card, int channel) {
+    if (!Pass()) return false;
+    if (CardsFoundOverThisLink() && OptionCards::KindIn(slotWord(channel), OptionDefs::ModbusInstalledType) == card)
+        return true;
+    platform::MsgBox(CardNotFoundText(card, channel), platform::MsgButtons::Ok, platform::messageTitle(),
+                     platform::MsgIcon::Exclamation);
+    return false;
+}
+
+QString SettingNotReadText(const QString& setting) {
+    return QStringLiteral("Nothing was set: ") + setting +
+           QStringLiteral(" has not been read since the last Log In or call. Use Get Settings (or Load a "
+                          "configuration file) first.");
+}
+
+bool PassToConvertWith(OptionCards::Kind card, const QString& setting) {
+    if (!Pass()) return false;
+    if (OriginOfCard(card).IsThisLink()) return true;
+    platform::MsgBox(SettingNotReadText(setting), platform::MsgButtons::Ok, platform::messageTitle(),
+                     platform::MsgIcon::Exclamation);
+    return false;
+}
+
 void reset() {
     ++linkNow();
     origins().fill(Origin());
+    cardOrigins().fill(Origin());
+    ForgetCardsFound();
     // Which option cards the last scan found is the earlier actuator's as well.
     OptionDefs::OptionSlot3Types = 0;
     OptionDefs::OptionSlot5Types = 0;

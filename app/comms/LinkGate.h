@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+#include "app/common/OptionCards.h"
 #include "platform/MsgBox.h"
 
 // The one gate for the link. Every command that talks to the actuator or the setting tool (a
@@ -48,17 +49,26 @@ bool Confirm(const QString& text, platform::MsgButtons buttons, const QString& t
 // file the user chose for that holder during the link, stamps it with the link now up; a user's
 // edit keeps the stamp of what it edits; defaults, and data of no actuator, carry none. Every new
 // log-in or call is a new link, so a stamp of an earlier one never matches again.
+//
+// Two stamps are equal when their data came from one source: the actuator connected over one
+// link, or one load of a file (each load of a file is a source of its own, though all count as
+// this link's while it is up). So data of two holders whose stamps are equal belong together, as
+// the settings of an option card and the image read with them.
 class Origin {
 public:
     Origin() = default;  // none: a window's defaults, or data that came from no actuator
+    // Read from the actuator connected over the link now up.
     static Origin ThisLink();
+    // Loaded from a file the user chose during the link now up: a new source at each call.
+    static Origin FileThisLink();
     // Filled over the link now up.
     bool IsThisLink() const;
     bool operator==(const Origin&) const = default;
 
 private:
-    explicit Origin(unsigned link) : link_(link) {}
+    Origin(unsigned link, unsigned file) : link_(link), file_(file) {}
     unsigned link_ = 0;  // 0: none; links are numbered from 1
+    unsigned file_ = 0;  // 0: the actuator itself; else which load of a file
 };
 
 // The shared holders of device data, and the read commands each Send's refusal names.
@@ -83,7 +93,7 @@ Origin OriginOf(Read what);
 void SetOrigin(Read what, Origin origin);
 
 // `into` now holds data taken from `from` (settings packed into the image): it counts as read
-// over this link only while both do.
+// over this link only while both do, and then comes from where `from` came from.
 void NoteFilledFrom(Read into, Read from);
 // The same for data taken from a window's values, `from` being their origin.
 void NoteFilledFrom(Read into, Origin from);
@@ -106,6 +116,36 @@ QString ReadBeforeSendingText(const QString& readCommands);
 QString ReadBeforeSendingText(Read what);
 // A Send refused for a reason of its own (one message; the command then stops).
 void RefuseSend(const QString& text);
+
+// --- The option cards ---
+// Each kind of option card's settings (OptionDefs::Settings) keep their own stamp: a read stamps
+// only the cards it read, a file only the cards whose lines it held; a card that was not read
+// (not fitted, or another kind in its slot) keeps its earlier stamp, or none.
+
+void NoteCardRead(OptionCards::Kind card, Origin origin = Origin::ThisLink());
+Origin OriginOfCard(OptionCards::Kind card);
+
+// The option probe has just found, over this link, the modules that OptionDefs' slot words and
+// Modbus-type card version now hold (the probe record of the actuator now connected). A probe
+// that starts, or that gets no answer, forgets it.
+void NoteCardsFound();
+void ForgetCardsFound();
+bool CardsFoundOverThisLink();
+
+// Pass(), and then the probe of this link must have found `card` on option channel `channel`,
+// where a command is about to write that card's settings (or any register of that card);
+// otherwise one message says what the channel holds (another card, or none) and nothing may be
+// written. Whatever the settings came from, a read or a file the user chose, no card's values go
+// into a slot that holds another kind of card.
+bool PassToWriteCard(OptionCards::Kind card, int channel);
+// That message: what the probe found on `channel`, or that it has not run over this link.
+QString CardNotFoundText(OptionCards::Kind card, int channel);
+
+// Pass(), and then `card`'s settings must have been read over this link (or loaded from a file the
+// user chose during it), since a command converts what it writes with one of them (`setting`
+// names it); otherwise one message names the setting and nothing may be written.
+bool PassToConvertWith(OptionCards::Kind card, const QString& setting);
+QString SettingNotReadText(const QString& setting);
 
 // A new log-in, or a new modem call: a new link, over which nothing has been read yet (every
 // earlier stamp is now of another link), nor is it known which option cards the actuator now

@@ -2,6 +2,7 @@
 
 #include <QSaveFile>
 #include <optional>
+#include <vector>
 
 #include "app/common/SoftwareVersion.h"
 #include "app/comms/LinkGate.h"
@@ -50,6 +51,22 @@ std::int32_t cardOfLine(const OptionCardLines::OptionLineResult& option) {
     }
 }
 
+// The kind of card whose settings an option line carries; none for the lines without settings.
+std::optional<OptionCards::Kind> kindOfLine(OptionCardLines::OptionCard card) {
+    using C = OptionCardLines::OptionCard;
+    using K = OptionCards::Kind;
+    switch (card) {
+    case C::Trevolant: return K::Trevolant;
+    case C::Modbus: return K::Modbus;
+    case C::Vesk: return K::Vesk;
+    case C::Profibus: return K::Profibus;
+    case C::Corvasc: return K::Corvasc;
+    case C::DeviceNet: return K::DeviceNet;
+    case C::ZRT: return K::PartTurn;
+    default: return std::nullopt;
+    }
+}
+
 // Everything a load changes, gathered first and put in place only when the whole file was read.
 struct StagedLoad {
     EEPromDatDefs::Image image{};
@@ -59,6 +76,7 @@ struct StagedLoad {
     bool isZRTActuator = OptionDefs::IsZRTActuator;
     std::optional<QString> optionSoftwareVersion;
     std::optional<QString> mainSoftwareVersion;  // the last "MAIN_SW" value
+    std::vector<OptionCards::Kind> cardsLoaded;  // the cards whose settings a line gave
 
     void readLine(const QString& line) {
         if (line.startsWith(kDateKey)) return;
@@ -83,13 +101,19 @@ struct StagedLoad {
         // that card's settings.
         (option.channel == 3 ? options.FoundSlot3Types : options.FoundSlot5Types) = cardOfLine(option);
         if (option.card == OptionCardLines::OptionCard::ZRT) isZRTActuator = true;
+        if (const auto kind = kindOfLine(option.card); kind && option.rejection.isEmpty()) cardsLoaded.push_back(*kind);
     }
 
     void commit(bool toCompareImage) const {
         (toCompareImage ? EEPromDatDefs::EEPROMCompareImage : EEPromDatDefs::EEPROMImage) = image;
         OptionDefs::Settings = options;
-        OptionDefs::OptionSlot3Types = slot3Types;
-        OptionDefs::OptionSlot5Types = slot5Types;
+        // While the slot words are what the probe found on the actuator now connected, they stay
+        // so: a file's cards go with its settings (FoundSlot3Types/5Types), and never count as
+        // fitted in an actuator that holds others.
+        if (!LinkGate::CardsFoundOverThisLink()) {
+            OptionDefs::OptionSlot3Types = slot3Types;
+            OptionDefs::OptionSlot5Types = slot5Types;
+        }
         OptionDefs::IsZRTActuator = isZRTActuator;
         if (optionSoftwareVersion) OptionDefs::OptionSoftwareVersion = *optionSoftwareVersion;
         if (!toCompareImage) commitVersion();
@@ -168,10 +192,14 @@ bool LoadConfigFile(bool toCompareImage, const QString& path) {
     // Settings and image from a file are the user's choice, whichever actuator is connected.
     // The file's text areas replace the texts read before, so that the service notes show and
     // send what the configuration in memory holds, not what an earlier read left.
+    // The settings, the image, the texts and the cards whose lines the file held have one
+    // source: this load.
     if (!toCompareImage) {
-        LinkGate::NoteRead(LinkGate::Read::Settings);
-        LinkGate::NoteRead(LinkGate::Read::EepromImage);
-        ReadImageTexts(QStringLiteral("..."), LinkGate::Origin::ThisLink());
+        const LinkGate::Origin file = LinkGate::Origin::FileThisLink();
+        LinkGate::SetOrigin(LinkGate::Read::Settings, file);
+        LinkGate::SetOrigin(LinkGate::Read::EepromImage, file);
+        ReadImageTexts(QStringLiteral("..."), file);
+        for (const OptionCards::Kind card : staged.cardsLoaded) LinkGate::NoteCardRead(card, file);
     }
     return true;
 }

@@ -43,8 +43,11 @@ bool SaveToolConfigFile(const QString& path, const QString& mainSoftwareVersion,
 // and codes that the file names. The target image is replaced whole. Settings the file does not
 // name keep their values. Loaded into EEPROMImage, the image is of the generation (MainSoftwareType
 // and SettingsVersion) its "MAIN_SW" value names, or of none (0) when it names none, never of the
-// generation the session had before; and the file's ID codes, notes and manufacturing data replace
-// the texts in memory (ReadImageTexts).
+// generation the session had before; the file's ID codes, notes and manufacturing data replace
+// the texts in memory (ReadImageTexts); and the settings, the image, the texts and each option
+// card whose line the file held take one stamp of this load (LinkGate); the other cards keep
+// theirs. The slot words stay those of the probe while it found them over this link: a file does
+// not change which cards the actuator now connected holds.
 // A file that cannot be read or holds no configuration (empty, foreign or cut off) is refused
 // by the readers' one rule (ConfigFileText::ReadConfiguration, which names the file in one
 // message): then false is returned and nothing at all has changed.

@@ -2,6 +2,7 @@
 
 #include <QSaveFile>
 
+#include "app/comms/LinkGate.h"
 #include "app/config/ConfigFile.h"
 #include "app/config/ConfigFileText.h"
 #include "app/config/OptionCardLines.h"
@@ -29,10 +30,20 @@ QStringList regionLines() {
     return lines;
 }
 
-// The option line of a channel as the configuration file writer forms it, or a null text.
+// The option line of a channel as the configuration file writer forms it, or a null text. Only a
+// card that came with the image gets one: read from the actuator over the link now up as the
+// image was, or loaded with it from one file. A card read over an earlier link, or from another
+// source than the image, may be another actuator's: its line would join two actuators in one
+// file, so the channel gets none.
 QString optionLine(int channel) {
-    const std::int32_t word = channel == 3 ? OptionDefs::OptionSlot3Types : OptionDefs::OptionSlot5Types;
-    return OptionCardLines::OptionLineForChannel(channel, word, OptionDefs::Settings);
+    const OptionCardSettings& s = OptionDefs::Settings;
+    const std::int32_t word = channel == 3 ? s.FoundSlot3Types : s.FoundSlot5Types;
+    // A card without settings came with the cards the settings were read with.
+    const std::optional<OptionCards::Kind> kind = OptionCards::KindIn(word, s.ModbusSettingsType);
+    const LinkGate::Origin card = kind ? LinkGate::OriginOfCard(*kind) : LinkGate::OriginOf(LinkGate::Read::Settings);
+    const LinkGate::Origin image = LinkGate::OriginOf(LinkGate::Read::EepromImage);
+    if (!image.IsThisLink() || card != image) return {};
+    return OptionCardLines::OptionLineForChannel(channel, word, s);
 }
 
 // The "MAIN_SW" value by MainSoftwareType; null for a code outside 0-4 (then no line).

@@ -17,9 +17,11 @@ namespace EepromPageFile {
 
 // The lines of the page's file, without line ends: "DATIM" and the time written, then the 22
 // region lines, each followed by an empty line; the option lines of both channels as the
-// configuration file writer forms them from the slot words and the cards' settings (the
-// channel-3 line followed by an empty line); "MAIN_SW" and the version by MainSoftwareType (the
-// text of MainSoftwareVersion for generation 4; no line for a code outside 0-4).
+// configuration file writer forms them from the cards the settings came with and their settings
+// (the channel-3 line followed by an empty line), each only when that card came with the image:
+// read over the link now up as the image was, or loaded with it from one file; "MAIN_SW" and the
+// version by MainSoftwareType (the text of MainSoftwareVersion for generation 4; no line for a
+// code outside 0-4).
 QStringList PageFileLines(const QDateTime& written);
 
 // Writes those lines (code page 1252, CR LF) to path. The file is replaced only once it has been

@@ -1,6 +1,10 @@
 #include "app/config/OptionCardReads.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/comms/CommFuncs.h"
+#include "app/comms/LinkGate.h"
 #include "app/common/OptionDefs.h"
 #include "app/config/OptionRegisterMap.h"
 
@@ -40,16 +44,31 @@ bool readBlock(const CardBlock& block, int channel) {
 }  // namespace
 
 bool ReadOptionCards() {
+    // The kinds of card whose blocks have all been read: each gets this link's stamp, and only
+    // they (a card not fitted keeps the stamp of whatever its settings hold). A kind whose block
+    // stops part-way is left out, though blocks of it came before (the Vesk option card's
+    // registers come before its words).
+    std::vector<OptionCards::Kind> read;
+    const auto stampRead = [&read] {
+        for (const OptionCards::Kind kind : read) LinkGate::NoteCardRead(kind);
+    };
     for (const CardBlock& block : CardBlocks()) {
         // The channels are chosen before the block is read; the reads change no slot word or
         // card version.
-        const std::vector<int> channels = ChannelsForBlock(block, OptionDefs::OptionSlot3Types,
-                                                           OptionDefs::OptionSlot5Types,
-                                                           OptionDefs::Settings.ModbusSettingsType);
+        const std::int16_t version = OptionDefs::Settings.ModbusSettingsType;
+        const std::vector<int> channels =
+            ChannelsForBlock(block, OptionDefs::OptionSlot3Types, OptionDefs::OptionSlot5Types, version);
+        const std::optional<OptionCards::Kind> kind = OptionCards::KindIn(block.typeBit, version);
         for (const int channel : channels) {
-            if (!readBlock(block, channel)) return false;
+            if (!readBlock(block, channel)) {
+                if (kind) std::erase(read, *kind);
+                stampRead();
+                return false;
+            }
         }
+        if (kind && !channels.empty() && std::ranges::find(read, *kind) == read.end()) read.push_back(*kind);
     }
+    stampRead();
     return true;
 }
 

@@ -9,7 +9,8 @@ namespace OptionCardReads {
 
 // Sends the reads of every fitted card. Stops at the first request without an answer and gives
 // false: the settings read before it keep their new values, the rest their old ones. True when
-// every read was answered, and also when no card with registers is fitted.
+// every read was answered, and also when no card with registers is fitted. Each kind of card
+// read whole gets this link's stamp (LinkGate::NoteCardRead); no other card's stamp changes.
 bool ReadOptionCards();
 
 }  // namespace OptionCardReads

@@ -1,6 +1,7 @@
 #include "app/config/OptionProbe.h"
 
 #include "app/common/CommDef.h"
+#include "app/comms/LinkGate.h"
 #include "app/comms/LinkState.h"
 #include "app/comms/CommFuncs.h"
 #include "app/comms/CoreExchange.h"
@@ -140,6 +141,9 @@ void EvaluateLetter(int channel, const std::array<std::uint8_t, 4>& ident, Probe
 void RunProbe(ProbeView& view) {
     OptionDefs::OptionSlot3Types = 0;
     OptionDefs::OptionSlot5Types = 0;
+    // The words are the probe record of the actuator now connected only once both channels have
+    // answered or stayed silent.
+    LinkGate::ForgetCardsFound();
 
     view.setProgress(1);
     if (!send(kGetSoftwareVer)) {
@@ -172,6 +176,7 @@ void RunProbe(ProbeView& view) {
     probeChannel(5, kOptReq5B, "No Option 2 Found", view);
 
     CommDef::CommsTimeout = versionTimeout;
+    if (!LinkState::Lost()) LinkGate::NoteCardsFound();
     view.setProgress(95);
     UtilityFuncs::WaitMs(timing().pauseAtEndMs);
     view.setProgress(100);

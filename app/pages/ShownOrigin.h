@@ -44,6 +44,9 @@ public:
     void FilledWith(LinkGate::Origin origin);
     void FilledOverThisLink() { FilledWith(LinkGate::Origin::ThisLink()); }
     void FilledFromSettings() { FilledWith(LinkGate::OriginOf(LinkGate::Read::Settings)); }
+    // A refill from one option card's settings takes that card's stamp: a read or file that did
+    // not hold the card left it an earlier link's (or none).
+    void FilledFromCard(OptionCards::Kind card) { FilledWith(LinkGate::OriginOfCard(card)); }
 
     // The user's own choice of a value in `control`: what was left out there no longer counts.
     void Chosen(const QObject* control);
@@ -78,6 +81,16 @@ public:
     // The read commands as the buttons read ("Get Setting (or Load Profile)"); the settings'
     // commands for a window that named none.
     QString ReadCommandsText() const;
+
+    // The gate of a command that sends shown settings of an option card into the slot `channel`:
+    // PassToSend(), and `card` found there over this link (LinkGate::PassToWriteCard). One
+    // message when either fails: what the slot holds comes first once the probe of this link has
+    // found it (no read can change it); before that, the read this window asks for.
+    // `sent` as for PassToSend.
+    bool PassToSendCard(OptionCards::Kind card, int channel, std::initializer_list<const QObject*> sent = {}) const {
+        if (!LinkGate::CardsFoundOverThisLink()) return PassToSend(sent) && LinkGate::PassToWriteCard(card, channel);
+        return LinkGate::PassToWriteCard(card, channel) && PassToSend(sent);
+    }
 
     // The shown values were copied into the settings variables: these now count as read over
     // this link only while both they and the shown values did (every value shown, none left out).

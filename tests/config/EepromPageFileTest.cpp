@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <algorithm>
 
+#include "app/comms/LinkGate.h"
 #include "app/config/ConfigFile.h"
 #include "app/common/EEPromDatDefs.h"
 #include "app/config/EepromPageFile.h"
@@ -26,11 +27,19 @@ const QDateTime kEepromWritten(QDate(2026, 3, 9), QTime(14, 5, 7));
 class EepromPageFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        LinkGate::reset();  // a new link: nothing read yet
         EEPromDatDefs::reset();
         OptionDefs::reset();
         GlobalsAndDefs::reset();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         for (int i = 0; i < 512; ++i) EEPROMImage[std::size_t(i)] = std::uint8_t(i * 13 + 5);
+    }
+
+    // The image and the option cards' settings read together, over the link now up.
+    static void readWithTheImage() {
+        LinkGate::NoteRead(LinkGate::Read::Settings);
+        LinkGate::NoteRead(LinkGate::Read::EepromImage);
+        for (const OptionCards::Kind card : OptionCards::kKinds) LinkGate::NoteCardRead(card);
     }
 
     static QStringList fileLines(const QString& path) {
@@ -83,6 +92,9 @@ TEST_F(EepromPageFileTest, OptionLinesCarryTheCardsSettingsThroughAnyReader) {
         OptionDefs::OptionSlot3Types = c.slot3;
         OptionDefs::OptionSlot5Types = c.slot5;
         OptionDefs::Settings = c.settings;
+        OptionDefs::Settings.FoundSlot3Types = c.slot3;
+        OptionDefs::Settings.FoundSlot5Types = c.slot5;
+        readWithTheImage();
         const EEPromDatDefs::Image saved = EEPROMImage;
         const QString path = env.filePath(QStringLiteral("page.ucf"));
         ASSERT_TRUE(EepromPageFile::SaveUcfImage(path, kEepromWritten));
@@ -174,6 +186,8 @@ TEST_F(EepromPageFileTest, AFileWithoutTheWholeImageIsRefusedAsByEveryReader) {
 
 TEST_F(EepromPageFileTest, ViewListsTheChannel5KeysOnOneLine) {
     OptionDefs::OptionSlot3Types = OptionTypeBits::CorvascAnalog;
+    OptionDefs::Settings.FoundSlot3Types = OptionTypeBits::CorvascAnalog;
+    readWithTheImage();
     OptionDefs::OptionSlot5Types = OptionTypeBits::ZRT | OptionTypeBits::Trevolant;
     const QStringList lines = EepromPageFile::ViewText(kEepromWritten).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 1 + 22 + 1 + 1 + 1);

@@ -13,6 +13,8 @@ class DeviceNetPage : public OptionPageFixture {
 protected:
     frmDevicenet* openWithCard(int channel, const char* userType = UserDefs::kCommissioning) {
         sim::FitDeviceNetCard(sim.model().channel(channel));
+        // As the probe of this link finds it (a Get probes again).
+        (channel == 5 ? OptionDefs::OptionSlot5Types : OptionDefs::OptionSlot3Types) = OptionTypeBits::DeviceNet;
         UserDefs::CurrentUserType = QLatin1String(userType);
         return openPage<frmDevicenet>();
     }
@@ -242,6 +244,7 @@ TEST_F(DeviceNetPage, OutOfRangeValuesAtLoadAreClamped) {
     s.DeviceNetBaudCode = 7;
     s.DeviceNetLossAction = 11;
     GetAndSaveSettings::SettingsLoaded = true;
+    OptionDefs::OptionSlot3Types = OptionTypeBits::DeviceNet;  // as the probe found the card
     frmDevicenet* page = openPage<frmDevicenet>();
     EXPECT_EQ(page->hsbDeadband->value(), 250);
     EXPECT_EQ(s.DeviceNetDeadband, 250);

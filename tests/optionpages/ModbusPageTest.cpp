@@ -152,21 +152,30 @@ TEST_F(ModbusPage, SendStopsAtTheFirstWriteTheCardDoesNotEcho) {
     EXPECT_FALSE(page->Busy());
 }
 
+// A Vesk module found in the slot is another kind of card than the page's: the card gate names
+// it before the versions are compared.
 TEST_F(ModbusPage, SendIsRefusedForAnotherVersionAndForTheVeskModule) {
+    const QString mismatch = QStringLiteral("ModBus Version Mismatch - not updated");
     const struct {
         std::int16_t installed, settings;
-    } cases[] = {{1, 2}, {2, 1}, {3, 3}};
+        QString title, alert;
+    } cases[] = {{1, 2, mismatch + QLatin1Char('!'), mismatch},
+                 {2, 1, mismatch + QLatin1Char('!'), mismatch},
+                 {3, 3, QStringLiteral("ZR-Kestrix"), QString()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.installed << "/" << c.settings);
         SetUp();
         sim.model().channel3.fit("M202");
+        OptionDefs::OptionSlot3Types = OptionTypeBits::ModbusType;  // as the probe found the module
         OptionDefs::ModbusInstalledType = c.installed;
         OptionDefs::Settings.ModbusSettingsType = c.settings;
         frmModbus* page = openPage<frmModbus>();
         click(page->cmdSendToZR);
         ASSERT_EQ(boxes.messages.size(), 1u) << boxes.texts().join('|').toStdString();
-        EXPECT_EQ(boxes.messages[0].title, QStringLiteral("ModBus Version Mismatch - not updated!"));
-        EXPECT_EQ(page->lblAlert->text(), QStringLiteral("ModBus Version Mismatch - not updated"));
+        EXPECT_EQ(boxes.messages[0].title, c.title);
+        if (c.installed == ModbusCardVersion::Vesk)
+            EXPECT_EQ(boxes.messages[0].text, LinkGate::CardNotFoundText(OptionCards::Kind::Modbus, 3));
+        EXPECT_EQ(page->lblAlert->text(), c.alert);
         EXPECT_TRUE(pokes().isEmpty());
         TearDown();
     }
@@ -269,6 +278,7 @@ TEST_F(ModbusPage, OutOfRangeValuesAtLoadLeaveTheirControls) {
     s.ModbusAddress = 250;
     s.ModbusBaudCode = 6;
     GetAndSaveSettings::SettingsLoaded = true;
+    OptionDefs::OptionSlot3Types = OptionTypeBits::ModbusType;  // as the probe found the card
     frmModbus* page = openPage<frmModbus>();
     EXPECT_EQ(page->hsbDeadband->value(), 255);
     EXPECT_EQ(page->hsbPLowSet->value(), 0);

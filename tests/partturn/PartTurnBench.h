@@ -15,6 +15,7 @@ protected:
         ServiceSessionBench::SetUp();
         sim.model().fillDemoConfiguration();
         sim::FitPartTurnDrive(sim.model());
+        OptionDefs::OptionSlot5Types = OptionTypeBits::ZRT;  // as the probe of this link found it
     }
     static void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 

@@ -54,9 +54,13 @@ inline void resetConfigurationState() {
 
 // A test that puts settings in memory itself, where a user would have read them (Get Settings),
 // says that they came over the link now up, so that the pages' Sends take them. (The torque
-// calibration window keeps the origin of its values itself: its own Get or Load gives it.)
+// calibration window keeps the origin of its values itself: its own Get or Load gives it.) The
+// option cards' settings count as read with them, and the slot words (whatever the test puts in
+// them) as the probe record of this link.
 inline void settingsReadOverThisLink() {
     LinkGate::NoteRead(LinkGate::Read::Settings);
     LinkGate::NoteRead(LinkGate::Read::EepromImage);
     LinkGate::NoteRead(LinkGate::Read::TextAreas);
+    for (const OptionCards::Kind card : OptionCards::kKinds) LinkGate::NoteCardRead(card);
+    LinkGate::NoteCardsFound();
 }

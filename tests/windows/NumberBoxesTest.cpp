@@ -21,7 +21,9 @@
 #include "app/common/NumberEntry.h"
 #include "app/comms/CommsLinks.h"
 #include "app/links/NumberBox.h"
+#include "app/pages/configuration/frmZRT.h"
 #include "app/pages/eeprom/frmTorqueCal.h"
+#include "app/pages/options/OptionPageBase.h"
 #include "sim/ActuatorSim.h"
 #include "tests/support/CommsState.h"
 #include "tests/support/MemoryLink.h"
@@ -133,6 +135,16 @@ TEST(NumberBoxes, EveryWindowRefusesWhatANumberBoxRuleRefusesBeforeAnyQuestionOr
         settingsReadOverThisLink();
         QWidget* window = state.open(session);
         ASSERT_TRUE(window);
+        // A window's option card is where the probe of this link found it, so that its commands
+        // go on to read their boxes.
+        std::optional<OptionCards::Kind> card;
+        if (const auto* page = qobject_cast<OptionPageBase*>(window)) card = page->CardKind();
+        if (qobject_cast<frmZRT*>(window)) card = OptionCards::Kind::PartTurn;
+        if (card) {
+            const bool onChannel5 = card == OptionCards::Kind::PartTurn;
+            (onChannel5 ? OptionDefs::OptionSlot5Types : OptionDefs::OptionSlot3Types) = OptionCards::BitOf(*card);
+            OptionDefs::ModbusInstalledType = card == OptionCards::Kind::Vesk ? ModbusCardVersion::Vesk : 0;
+        }
         const auto keyOf = [&state, window](const QLineEdit* box) {
             return state.program + QStringLiteral(": ") + window->objectName() + u'/' + box->objectName();
         };

@@ -53,6 +53,9 @@ bool pokeCount(int address, std::int64_t count) {
 
 std::optional<double> partTurnCountsPerTurn() { return L::partTurnCountsPerTurn(OptionDefs::Settings.ZRTType); }
 
+// The setting the part-turn counts are converted with, as a refusal names it.
+const QString kPartTurnType = QStringLiteral("the ZRT type, which gives the counts of a turn,");
+
 constexpr char kPositionError[] = "(Error 12963191)";
 constexpr char kSpanError[] = "(Error 239213)";
 constexpr std::uint8_t kDefaultsFunction = 0x0D;
@@ -121,7 +124,9 @@ void frmConfigure::ReadZRTTurnsQuiet() {
     } else {
         txtZRTTurns->setText(ConfigureShow::threeDecimals(ZRTTurnsValue));
     }
-    zrtTurnsShown_.FilledOverThisLink();
+    // The count is this link's; the turns shown are so only while the type they were converted
+    // with is.
+    zrtTurnsShown_.FilledFromCard(OptionCards::Kind::PartTurn);
 }
 
 void frmConfigure::cmdGetCurrentPosition_Click() {
@@ -207,9 +212,11 @@ void frmConfigure::cmdSetTurns_Click() {
     SetControlsEnabled(true);
 }
 
-// The part-turn position (span false) or span (span true) from its box, in turns or degrees.
+// The part-turn position (span false) or span (span true) from its box, in turns or degrees. The
+// count written is converted with the drive's size: one read over this link, or nothing is set.
 void frmConfigure::setPartTurnCount(bool span) {
     if (span ? !zrtTurnsShown_.PassToSend() : !LinkGate::Pass()) return;
+    if (!LinkGate::PassToConvertWith(OptionCards::Kind::PartTurn, kPartTurnType)) return;
     QLineEdit* box = span ? txtZRTTurns : txtZRTCurrentPosition;
     const QString entry = box->text();
     const bool degrees = OptDeg->isChecked();

@@ -228,7 +228,7 @@ void frmZRT::Form_Load() {
     setMonitorControlsEnabled(false);
     SetVis();
     if (GetAndSaveSettings::SettingsLoaded) {
-        if (ShowSettings()) shown_.FilledFromSettings();
+        if (ShowSettings()) shown_.FilledFromCard(OptionCards::Kind::PartTurn);
         SetBusy(true);
     }
 }
@@ -336,14 +336,15 @@ void frmZRT::cmdGetFromZR_Click() {
         lblAlert->setText(zrtTr8("Comms Error!"));
         return;
     }
-    if (ShowSettings()) shown_.FilledOverThisLink();
+    if (ShowSettings()) shown_.FilledFromCard(OptionCards::Kind::PartTurn);  // this link's when the module was read
     lblAlert->setText(shown_.Told(zrtTr8("ZR Data Retrieved Successfully")));
 }
 
 void frmZRT::cmdSendToZR_Click() {
     // Only settings this page showed from the link now up (its Get or Load, or the settings
-    // variables it opened with) are sent: a read in another window does not vouch for them.
-    if (!shown_.PassToSend()) return;
+    // variables it opened with) are sent: a read in another window does not vouch for them. They
+    // go only to a part-turn module found on channel 5 over this link.
+    if (!shown_.PassToSendCard(OptionCards::Kind::PartTurn, PartTurnSettings::kChannel)) return;
     // The Wizard's ramp and controller boxes: one byte each, refused before the question.
     if (isWizard() && !NumberBox::AllAccepted(this, cmdSendToZR)) return;
     const QString question = zrtTr8(
@@ -384,7 +385,8 @@ void frmZRT::cmdLoad_Click() {
     ConfigControlSettings::UnpackEEPROMImage();
     GetAndSaveSettings::SettingsLoaded = true;
     GlobalsAndDefs::MainSoftwareType = ConfigControlSettings::SettingsVersion;
-    if (ShowSettings()) shown_.FilledOverThisLink();  // a file the user chose during this link
+    // A file the user chose during this link, when it held the module's line.
+    if (ShowSettings()) shown_.FilledFromCard(OptionCards::Kind::PartTurn);
     ConfigPageStore::saveConfigFilePath(path);
     lblAlert->setText(shown_.Told(QFileInfo(path).fileName() + QLatin1Char(' ') + zrtText(195)));
 }

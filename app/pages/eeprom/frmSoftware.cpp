@@ -378,7 +378,8 @@ bool frmSoftware::LoadUcfImage(const QString& path, bool toCompare) {
     auto& target = toCompare ? EEPromDatDefs::EEPROMCompareImage : EEPromDatDefs::EEPROMImage;
     if (!EepromPageFile::LoadUcfImage(path, target)) return false;
     // The image from a file is the user's choice, whichever actuator is connected: Send takes it.
-    if (!toCompare) LinkGate::NoteRead(LinkGate::Read::EepromImage);
+    // The file is a source of its own: no option card's settings in memory came with it.
+    if (!toCompare) LinkGate::SetOrigin(LinkGate::Read::EepromImage, LinkGate::Origin::FileThisLink());
     setResult(QStringLiteral("File ") + path + QStringLiteral(" Loaded"));
     return true;
 }

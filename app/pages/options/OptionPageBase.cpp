@@ -225,7 +225,7 @@ void OptionPageBase::Form_Load() {
     // (nothing has been touched yet) and no warning meant for a change the user makes.
     if (GetAndSaveSettings::SettingsLoaded && card_.refillAfterLoad) fillStamped([this] {
         ShowCardSettings();
-        return LinkGate::OriginOf(LinkGate::Read::Settings);
+        return LinkGate::OriginOfCard(card_.kind);
     });
     Loading = false;
 }
@@ -266,8 +266,11 @@ void OptionPageBase::ShowAuxInputs() {
 // --- Busy switch and channel ---
 
 int OptionPageBase::WriteChannel() const {
-    return OptionPageRules::WriteChannel(card_.cardBit, OptionDefs::OptionSlot3Types, OptionDefs::OptionSlot5Types);
+    return OptionPageRules::WriteChannel(OptionCards::BitOf(card_.kind), OptionDefs::OptionSlot3Types,
+                                         OptionDefs::OptionSlot5Types);
 }
+
+bool OptionPageBase::PassToWriteCard(int channel) const { return LinkGate::PassToWriteCard(card_.kind, channel); }
 
 void OptionPageBase::SetControlsEnabled(bool enabled, Qt::CursorShape busyCursor) {
     QList<QWidget*> controls{cmdGetFromZR, cmdSendToZR, imgMainMenu, lblMain};
@@ -290,10 +293,13 @@ void OptionPageBase::cmdGetFromZR_Click() {
     lblAlert->setText(QStringLiteral("Requesting Data From ZR..."));
     SetControlsEnabled(false);
     const std::int16_t result = FetchActuatorConfig();
-    const bool fitted = OptionPageRules::CardFitted(card_.cardBit, OptionDefs::OptionSlot3Types, OptionDefs::OptionSlot5Types);
+    const bool fitted = OptionPageRules::CardFitted(OptionCards::BitOf(card_.kind), OptionDefs::OptionSlot3Types,
+                                                    OptionDefs::OptionSlot5Types);
+    // The card's settings are this link's when the fetch read them (a Modbus-type module of the
+    // other version it read as that kind).
     if (result == ConfigFetchResult::Success && fitted) fillStamped([this] {
         ShowFetchedSettings();
-        return LinkGate::Origin::ThisLink();
+        return LinkGate::OriginOfCard(card_.kind);
     });
     SetControlsEnabled(true);
     lblAlert->setText(result == ConfigFetchResult::Success && !fitted ? OptionPageRules::NotFittedAlert() : FetchAlert(result));
@@ -357,10 +363,11 @@ void OptionPageBase::cmdLoad_Click() {
     ConfigControlSettings::UnpackEEPROMImage();
     GetAndSaveSettings::SettingsLoaded = true;
     GlobalsAndDefs::MainSoftwareType = ConfigControlSettings::SettingsVersion;
-    // A file the user chose during this link.
+    // A file the user chose during this link, when it held this card's line; else the settings
+    // the card had before.
     fillStamped([this] {
         ShowLoadedSettings();
-        return LinkGate::Origin::ThisLink();
+        return LinkGate::OriginOfCard(card_.kind);
     });
     ConfigPageStore::saveConfigFilePath(path);
     lblAlert->setText(LoadedAlert(title));

@@ -29,9 +29,11 @@ struct SliderSpec;
 // (ShowCardSettings), its lists and its Send Settings.
 //
 // The page shows and edits the card's settings variables in OptionDefs::Settings; Get Settings
-// and Load renew them (for every card) and refill this page only. Shown keeps which link the
-// values on the page came over; a Send (or a command that writes shown values) asks the gate with
-// it, so a read in another window never lets this page's values through.
+// and Load renew them (for every card they read) and refill this page only. Shown keeps which
+// link the values on the page came over, taken from the stamp of this card's settings (a Get or a
+// Load that did not read this card leaves them an earlier link's); a Send (or a command that
+// writes shown values) asks the gate with it, so a read in another window never lets this page's
+// values through, and asks that this kind of card is in the slot it writes to.
 //
 // Flags: while Loading is set the settings-changed notice stays off; while AuxFilling is set the
 // aux lists store nothing; while ListFilling is set the page's own list handlers store nothing.
@@ -42,7 +44,7 @@ public:
         const char* formName;       // objectName of the window
         const char* header;         // text of the header band
         const char* caption;        // window caption
-        std::int32_t cardBit;       // OptionTypeBits
+        OptionCards::Kind kind;     // the card the page shows and writes
         const char* helpFile;       // the page's help file
         bool helpShown;             // false: the help image stays hidden
         std::uint8_t OptionCardSettings::*auxMask;  // the aux-input byte; nullptr: no aux editor
@@ -128,8 +130,20 @@ public:
     void ShowSettingsChanged();
     // lblAuxBin and lblAuxHex from the byte.
     void ShowAuxInputByte(std::uint8_t mask);
+    // The kind of card the page shows and writes.
+    OptionCards::Kind CardKind() const { return card_.kind; }
     // The channel this page writes on (and reads on itself).
     int WriteChannel() const;
+    // The gate of a command that writes to this page's card on `channel`: the link, and this kind
+    // of card found there over the link now up (one message naming what is there when not).
+    bool PassToWriteCard(int channel) const;
+    // The gate of a command that writes values the page shows to its card: the values shown
+    // filled over this link, and the card found on `channel` (WriteChannel() when not given).
+    // `sent`: the controls the command writes, as for ShownOrigin::PassToSend (empty: all shown).
+    bool PassToSendShown(int channel, std::initializer_list<const QObject*> sent = {}) const {
+        return Shown.PassToSendCard(card_.kind, channel, sent);
+    }
+    bool PassToSendShown(std::initializer_list<const QObject*> sent = {}) const { return PassToSendShown(WriteChannel(), sent); }
     // The busy switch: false disables Get, Send, the setting frames and the Main Menu for one
     // actuator operation (hourglass pointer); true enables them again.
     // busyCursor: the pointer while disabled.
@@ -156,7 +170,7 @@ protected:
     // the page remembers of its last load. Returns the stamp of what it showed.
     virtual LinkGate::Origin ShowStartValues() {
         ShowCardSettings();
-        return LinkGate::OriginOf(LinkGate::Read::Settings);
+        return LinkGate::OriginOfCard(card_.kind);
     }
     // The page's own lists, filled and preselected at load (ListFilling is set meanwhile).
     virtual void FillPageLists() {}

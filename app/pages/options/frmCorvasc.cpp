@@ -28,7 +28,7 @@ namespace {
 const OptionPageBase::Card kCorvascCard{"frmCorvasc",
                                         "Corvasc",
                                         "Tazmek ZR-KESTRIX",
-                                        OptionTypeBits::CorvascDigital,
+                                        OptionCards::Kind::Corvasc,
                                         "CorvascPage.htm",
                                         true,
                                         &OptionCardSettings::CorvascAuxInputMask,
@@ -372,7 +372,7 @@ void frmCorvasc::WarnNetworkSettings() {
 // --- Send Settings ---
 
 void frmCorvasc::cmdSendToZR_Click() {
-    if (Busy() || !Shown.PassToSend()) return;
+    if (Busy() || !PassToSendShown()) return;
     if (!NumberBox::AllAccepted(this, cmdSendToZR)) return;
     EnableCorvascControls(false, false);
     lblAlert->setText(QStringLiteral("Sending Data To ZR..."));

@@ -31,7 +31,7 @@ namespace {
 const OptionPageBase::Card kDeviceNetCard{"frmDevicenet",
                                           "DeviceNet",
                                           "Tazmek ZR-KESTRIX",
-                                          OptionTypeBits::DeviceNet,
+                                          OptionCards::Kind::DeviceNet,
                                           "DevicenetPage.htm",
                                           false,
                                           &OptionCardSettings::DeviceNetAuxInputMask};
@@ -244,7 +244,7 @@ void frmDevicenet::udnDeviceNetAdd_Change() { address_->UpDownChanged(); }
 
 void frmDevicenet::cmdSendToZR_Click() {
     using namespace platform;
-    if (Busy() || !Shown.PassToSend()) return;
+    if (Busy() || !PassToSendShown()) return;
     if (!NumberBox::AllAccepted(this, cmdSendToZR)) return;
     if (!LinkGate::Confirm(QStringLiteral("This Operation will update the ZR actuator configuration with these settings. Continue?"),
                            MsgButtons::YesNo, QStringLiteral("Warning - About to modify Actuator Settings!"), MsgIcon::Critical,
@@ -274,8 +274,11 @@ void frmDevicenet::cmdSetSerNo_Click() {
     using namespace platform;
     if (Busy() || !DeviceNetRules::SerialNumberEditable(UserDefs::CurrentUserType)) return;
     // The boxes show the serial number the page was filled with: shown over this link, as for a
-    // Send, or the card would get another card's number.
-    if (!Shown.PassToSend()) return;
+    // Send, or the card would get another card's number. It goes to the channel the fetch reads
+    // it from, channel 3 first.
+    const int channel = OptionPageRules::ReadChannel(OptionTypeBits::DeviceNet, OptionDefs::OptionSlot3Types,
+                                                     OptionDefs::OptionSlot5Types);
+    if (!PassToSendShown(channel)) return;
     if (!NumberBox::AllAccepted(this, cmdSetSerNo)) return;
     EnableDeviceNetControls(false);
     const bool allHex = std::all_of(txtSerNo.begin(), txtSerNo.end(),
@@ -286,9 +289,6 @@ void frmDevicenet::cmdSetSerNo_Click() {
     } else if (LinkGate::Confirm(QStringLiteral("You are about to change the DeviceNet Serial Number\r\n\r\nContinue?"),
                                  MsgButtons::YesNo, QStringLiteral("Change Serial Number?"), MsgIcon::Critical,
                                  1)) {
-        // The serial number goes to the channel the fetch reads it from, channel 3 first.
-        const int channel = OptionPageRules::ReadChannel(OptionTypeBits::DeviceNet, OptionDefs::OptionSlot3Types,
-                                                         OptionDefs::OptionSlot5Types);
         bool answered = true;
         for (int k = 0; k < 4 && answered; ++k) {
             answered = CommFuncs::PokeOptionEepromWord(
@@ -305,7 +305,7 @@ void frmDevicenet::cmdSetSerNo_Click() {
 
 void frmDevicenet::cmdSetAnalogInputMax_Click() {
     using namespace platform;
-    if (Busy() || !LinkGate::Pass()) return;
+    if (Busy() || !PassToWriteCard(WriteChannel())) return;
     EnableDeviceNetControls(false);
     if (LinkGate::Confirm(QStringLiteral("You are about to setup the analog input max\r\n\r\nContinue?"), MsgButtons::YesNo,
                           QStringLiteral("Program New analog input max?"), MsgIcon::Critical, 1)) {

@@ -22,7 +22,7 @@ namespace {
 const OptionPageBase::Card kModbusCard{"frmModbus",
                                        "Modbus",
                                        "Tazmek ZR-KESTRIX",
-                                       OptionTypeBits::ModbusType,
+                                       OptionCards::Kind::Modbus,
                                        "ModbusPage.htm",
                                        false,
                                        &OptionCardSettings::ModbusAuxInputMask};
@@ -250,7 +250,7 @@ void frmModbus::udnModBusAdd_Change() { address_->UpDownChanged(); }
 
 void frmModbus::cmdSendToZR_Click() {
     using namespace platform;
-    if (Busy() || !Shown.PassToSend()) return;
+    if (Busy() || !PassToSendShown()) return;
     if (const auto refusal = ModbusRules::CheckSendAllowed(OptionDefs::ModbusInstalledType, version())) {
         MsgBox(refusal->message, MsgButtons::Ok, refusal->title, MsgIcon::Critical);
         lblAlert->setText(refusal->alert);

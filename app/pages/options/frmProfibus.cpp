@@ -27,7 +27,7 @@ namespace {
 const OptionPageBase::Card kProfibusCard{"frmProfibus",
                                          " Tazmek ZR-Kestrix        Profibus",
                                          "Tazmek ZR-Kestrix",
-                                         OptionTypeBits::Profibus,
+                                         OptionCards::Kind::Profibus,
                                          "ProfibusPage.htm",
                                          false,
                                          &OptionCardSettings::ProfibusAuxInputMask};
@@ -286,7 +286,7 @@ void frmProfibus::ShowChannelChangeWarning() { changeWarning(this, channelWarnin
 
 void frmProfibus::cmdSendToZR_Click() {
     using namespace platform;
-    if (Busy() || !Shown.PassToSend()) return;
+    if (Busy() || !PassToSendShown()) return;
     if (!NumberBox::AllAccepted(this, cmdSendToZR)) return;
     if (!LinkGate::Confirm(ProfibusRules::SendQuestion(), MsgButtons::YesNo,
                            QStringLiteral("Warning - About to modify Actuator Settings!"), MsgIcon::Critical, 1))
@@ -385,7 +385,8 @@ void frmProfibus::hsbPosDemand_Change() {
 
 void frmProfibus::RunTestCommand(TestCommand command) {
     using namespace platform;
-    if (!LinkGate::Pass()) return;
+    // The commands go to the Profibus card's registers: never into another kind of card.
+    if (!PassToWriteCard(WriteChannel())) return;
     const QString d = ProfibusRules::DemandText(hsbPosDemand->value());
     const auto text = ProfibusRules::CommandText(command, d);
     if (!LinkGate::Confirm(text.firstLine + QStringLiteral("\r\n\r\nAre you sure?"), MsgButtons::YesNo, text.title,

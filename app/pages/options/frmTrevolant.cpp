@@ -22,7 +22,7 @@ namespace {
 const OptionPageBase::Card kTrevolantCard{"frmTrevolant",
                                           "Trevolant",
                                           "Tazmek ZR-KESTRIX",
-                                          OptionTypeBits::Trevolant,
+                                          OptionCards::Kind::Trevolant,
                                           "TrevolantPage.htm",
                                           true,
                                           nullptr,
@@ -317,7 +317,7 @@ void frmTrevolant::cmdSendToZR_Click() {
     using namespace platform;
     // What it writes: the feedback sense, deadband, inhibit time, input kind and range, and the
     // action on loss (not the set points).
-    if (Busy() || !Shown.PassToSend({optFeedback[0], optFeedback[1], hsbDeadband, hsbMIT, optV, optI, cboRanges, cboSigLoss}))
+    if (Busy() || !PassToSendShown({optFeedback[0], optFeedback[1], hsbDeadband, hsbMIT, optV, optI, cboRanges, cboSigLoss}))
         return;
     if (!NumberBox::AllAccepted(this, cmdSendToZR)) return;
     if (!LinkGate::Confirm(QStringLiteral("This Operation will update the ZR actuator configuration with these settings, "
@@ -346,7 +346,7 @@ void frmTrevolant::SetNow(bool high) {
     using namespace platform;
     // The set point written is the one on the slider: shown over this link, as for a Send.
     QScrollBar* bar = high ? hsbHighSet : hsbLowSet;
-    if (Busy() || !Shown.PassToSend({bar})) return;
+    if (Busy() || !PassToSendShown({bar})) return;
     EnableTrevolantControls(false);
     const SetNowTexts texts = SetNowQuestion(high, bar->value());
     if (!LinkGate::Confirm(texts.question, MsgButtons::YesNo, texts.title, MsgIcon::Critical, 1)) {

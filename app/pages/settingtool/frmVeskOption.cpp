@@ -26,7 +26,7 @@ namespace {
 const OptionPageBase::Card kVeskCard{"frmVeskOption",
                                      "Vesk Option",
                                      "Tazmek ZR-KESTRIX",
-                                     OptionTypeBits::ModbusType,
+                                     OptionCards::Kind::Vesk,
                                      "VeskOption.htm",
                                      false,
                                      &OptionCardSettings::VeskBusAuxInputMask,
@@ -242,7 +242,7 @@ LinkGate::Origin frmVeskOption::ShowStartValues() {
     const bool held = !SessionState::ConfigFilePath.isEmpty() || GetAndSaveSettings::SettingsLoaded;
     if (held) DisplayOptionSettings();
     ArrangeForFieldbusType();
-    return held ? LinkGate::OriginOf(LinkGate::Read::Settings) : LinkGate::Origin();
+    return held ? LinkGate::OriginOfCard(CardKind()) : LinkGate::Origin();
 }
 
 void frmVeskOption::ArrangeForFieldbusType() {
@@ -356,7 +356,7 @@ bool frmVeskOption::StoreOptionControls() {
 
 void frmVeskOption::cmdSendToZR_Click() {
     using namespace platform;
-    if (Busy() || !Shown.PassToSend()) return;
+    if (Busy() || !PassToSendShown()) return;
     if (!NumberBox::AllAccepted(this, cmdSendToZR)) return;
     if (!LinkGate::Confirm(QStringLiteral("This Operation will update the ZR actuator configuration with these settings. Continue?"),
                            MsgButtons::YesNo, QStringLiteral("Warning - About to modify Actuator Settings!"), MsgIcon::Critical,
