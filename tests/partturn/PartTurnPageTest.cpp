@@ -126,21 +126,38 @@ TEST_F(PartTurnPage, NothingIsSentWithoutATypeOrWithAWizardValueOutOfRange) {
     EXPECT_TRUE(boxes.messages[0].text.startsWith(QStringLiteral("PI Gain: \"300\""))) << "before the question";
     EXPECT_TRUE(requestsOf("53").isEmpty());
 
-    // A type register beyond the list, read by Get: the list shows no type, so after the
-    // question the page tells "Validation Error" and sends nothing.
+    // A type register beyond the list, read by Get: the list shows no type. The Get names it with
+    // what was read, and Send is refused with one message naming it, before the question and
+    // before "Validation Error" could be reached, until the user chooses a type; then it goes.
     for (const char* userType : {UserDefs::kServiceUser, UserDefs::kWizardType}) {
         SCOPED_TRACE(userType);
         deleteTopLevelWindows();
         UserDefs::CurrentUserType = QString::fromLatin1(userType);
         sim.model().channel5.registers[55] = PartTurnSettings::kTypeCount;
-        page = openPageAndGet();
+        page = openPage();
+        click(page->cmdGetFromZR);
+        const QString typeRead = QStringLiteral("Type (read %1)").arg(PartTurnSettings::kTypeCount);
+        EXPECT_EQ(page->lblAlert->text(), QStringLiteral("ZR Data Retrieved Successfully - not shown: ") + typeRead);
         ASSERT_EQ(page->cbType->currentIndex(), -1);
-        send(page);
-        ASSERT_EQ(boxes.messages.size(), 1u) << "the question, and no other box";
-        EXPECT_EQ(boxes.messages[0].title, QStringLiteral("Warning - About to modify Actuator Settings!"));
-        EXPECT_EQ(page->lblAlert->text(), QStringLiteral("Validation Error"));
+        sim.clearRequestLog();
+        boxes.messages.clear();
+        boxes.answers.clear();
+        click(page->cmdSendToZR);
+        ASSERT_EQ(boxes.messages.size(), 1u) << "one message, and no question";
+        EXPECT_EQ(boxes.messages[0].buttons, platform::MsgButtons::Ok);
+        EXPECT_TRUE(boxes.messages[0].text.contains(typeRead)) << boxes.messages[0].text.toStdString();
+        EXPECT_NE(page->lblAlert->text(), QStringLiteral("Validation Error"));
         EXPECT_TRUE(requestsOf("53").isEmpty());
         EXPECT_TRUE(page->cmdSendToZR->isEnabled()) << "the page is usable again";
+
+        // The user's own choice of a type: the Send asks its question and writes it.
+        page->cbType->setCurrentIndex(1);
+        emit page->cbType->activated(1);
+        boxes.messages.clear();
+        send(page);
+        ASSERT_EQ(boxes.messages.size(), 1u) << "the question alone";
+        EXPECT_EQ(boxes.messages[0].title, QStringLiteral("Warning - About to modify Actuator Settings!"));
+        EXPECT_EQ(registers()[55], 1);
     }
 }
 
