@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "app/comms/CommsLinks.h"
 #include "app/comms/LinkGate.h"
 #include "app/common/OptionDefs.h"
 #include "app/config/ConfigFetch.h"
@@ -18,7 +17,7 @@
 #include "app/pages/configuration/ConfigureLimits.h"
 #include "app/pages/configuration/frmConfigure.h"
 #include "sim/OptionCardDemo.h"
-#include "tests/linkloss/LinkLossFixture.h"
+#include "tests/linkloss/TwoActuatorsFixture.h"
 
 namespace {
 
@@ -36,42 +35,16 @@ void fitOtherPartTurnDrive(sim::ActuatorModel& m) {
 }
 void fitModbusOn5(sim::ActuatorModel& m) { sim::FitModbusCard(m.channel5); }
 
-// Actuator A (a part-turn DOV250 at 60 %) on the fixture's link; B behind a new link of its own.
-// The new link is the gate's (LinkState::Clear), as at a new modem call: the page and the
-// part-turn flag are left as they were.
-class ConfigurationPartTurnCard : public LinkLoss {
-protected:
-    void SetUp() override {
-        LinkLoss::SetUp();
-        boxes.readingMs = 100;  // no monitor runs behind the boxes here
-        link.dieAfter = bLink.dieAfter = 1 << 30;
-        b.model().setVersion("V205");
-    }
-    void TearDown() override {
-        CommsLinks::serialLinkUnloaded(active);
-        active = &link;
-        LinkLoss::TearDown();
-    }
-
+// Actuator A is a part-turn DOV250 at 60 %. The link to B is a new link for the gate
+// (LinkState::Clear), as at a new modem call: the part-turn flag stays as A's read left it.
+class ConfigurationPartTurnCard : public TwoActuators {
+public:
     // A link to A, which has read A's settings on the configuration page and saved them in
     // `aFile`; B holds `fitB`.
     void readA(const LinkLossFit& fitB) {
-        closeWindows();
-        CommsLinks::serialLinkUnloaded(active);
-        active = &link;
-        LinkState::Clear();
-        resetConfigurationState();
-        for (sim::ActuatorSim* s : {&sim, &b}) {
-            s->model().fillDemoConfiguration();
-            s->model().channel3 = sim::OptionChannel{};
-            s->model().channel5 = sim::OptionChannel{};
-        }
-        linkLossFitPartTurn(sim.model());
-        if (fitB) fitB(b.model());
-        boxes.answers.clear();
-        boxes.fileAnswers.clear();
+        logInToA(linkLossFitPartTurn, fitB);
         QFile::remove(aFile());
-        auto* page = linkLossShown(new frmConfigure);
+        auto* page = openPage();
         linkLossClick(page->cmdGetFromZR);
         ASSERT_TRUE(OptionDefs::IsZRTActuator);
         boxes.fileAnswers.push_back(aFile());
@@ -79,33 +52,14 @@ protected:
         ASSERT_TRUE(QFile::exists(aFile()));
         closeWindows();
     }
-    void linkToB() {
-        LinkState::Clear();
-        CommsLinks::serialLinkUnloaded(&link);
-        active = &bLink;
-    }
-public:
     // The configuration page as it opens (shown from the settings in memory).
     frmConfigure* openPage() { return linkLossShown(new frmConfigure); }
     void load(frmConfigure* page, const QString& path) {
         boxes.fileAnswers.push_back(path);
         linkLossClick(page->cmdLoad);
     }
-    void closeWindows() {
-        deleteTopLevelWindows();
-        Pages::reset();
-    }
-    // Send Settings, every question answered Yes: what the page said, and whether anything
-    // went to B.
-    QStringList sendOnB(frmConfigure* page) {
-        boxes.messages.clear();
-        boxes.answers.assign(4, platform::MsgResult::Yes);
-        const int before = bLink.writes;
-        linkLossClick(page->cmdSendToZR);
-        sentToB = bLink.writes != before;
-        return boxes.texts();
-    }
-    QString aFile() const { return session.env.filePath(QStringLiteral("parturn-a.ucf")); }
+    QStringList sendOnB(frmConfigure* page) { return clickOnB(page->cmdSendToZR); }
+    QString aFile() const { return file("parturn-a.ucf"); }
     // A's file with its part-turn line damaged: the reader refuses the line, so the file gives
     // no part-turn settings, yet says that the actuator is a part-turn one.
     QString damagedFile() const {
@@ -119,10 +73,6 @@ public:
         text[value + 1] = '0';
         return session.env.writeFile(QStringLiteral("parturn-damaged.ucf"), text);
     }
-
-    sim::ActuatorSim b;
-    DyingLink bLink{b};
-    bool sentToB = false;
 };
 
 // B has no part-turn module (channel 5 empty, or a Modbus card there). However the page came to
@@ -161,7 +111,7 @@ TEST_F(ConfigurationPartTurnCard, SendWritesThePartTurnBlockOnlyIntoAPartTurnMod
         for (const Way& way : ways) {
             SCOPED_TRACE(std::string(slotName) + ", " + way.name);
             readA(fitB);
-            linkToB();
+            logInToB();
             frmConfigure* page = way.show(*this);
             ASSERT_TRUE(OptionDefs::IsZRTActuator) << "the page shows A's part-turn settings";
             const sim::ActuatorModel before = b.model();
@@ -180,7 +130,7 @@ TEST_F(ConfigurationPartTurnCard, SendWritesThePartTurnBlockOnlyIntoAPartTurnMod
 // user's choice, and its Send writes the file's size and speed into B's module.
 TEST_F(ConfigurationPartTurnCard, AFileOfAnotherPartTurnActuatorGoesIntoAPartTurnModuleFoundOverThisLink) {
     readA(fitOtherPartTurnDrive);
-    linkToB();
+    logInToB();
     frmConfigure* page = openPage();
     linkLossClick(page->cmdGetFromZR);
     load(page, aFile());
@@ -197,7 +147,7 @@ TEST_F(ConfigurationPartTurnCard, AFileOfAnotherPartTurnActuatorGoesIntoAPartTur
 TEST_F(ConfigurationPartTurnCard, SendConvertsAndWritesOnlyWithAPartTurnSizeReadOverThisLink) {
     readA(fitOtherPartTurnDrive);
     const QString damaged = damagedFile();
-    linkToB();
+    logInToB();
     CheckOptions();  // the probe alone, as the file writer runs it: B's module found, not read
     ASSERT_TRUE(LinkGate::CardsFoundOverThisLink());
     frmConfigure* page = openPage();
