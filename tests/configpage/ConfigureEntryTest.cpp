@@ -27,6 +27,7 @@
 #include "app/pages/configuration/frmConfigure.h"
 #include "app/session/Pages.h"
 #include "platform/FileDialogs.h"
+#include "sim/OptionCardDemo.h"
 #include "tests/configpage/ActuatorConfiguration.h"
 #include "tests/configpage/ConfigureBench.h"
 #include "tests/support/PrivateTempDir.h"
@@ -179,6 +180,7 @@ TEST_F(ConfigureEntry, EditableListsInsertNothingAndATextNamingNoEntryStopsSend)
     } cases[] = {{"cmbLanguage", false}, {"cbType", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.list);
+        if (c.partTurn) sim::FitPartTurnDrive(sim.model());  // the module a part-turn Send writes into
         frmConfigure* page = openPageAndGet([] { C::DisplayLanguage = 1; });
         OptionDefs::IsZRTActuator = c.partTurn;
         auto* list = page->findChild<QComboBox*>(QLatin1String(c.list));

@@ -25,7 +25,7 @@
 #include "app/pages/options/frmTrevolant.h"
 #include "app/pages/settingtool/frmVeskOption.h"
 #include "sim/OptionCardDemo.h"
-#include "tests/linkloss/LinkLossFixture.h"
+#include "tests/linkloss/TwoActuatorsFixture.h"
 
 namespace {
 
@@ -107,71 +107,7 @@ std::int64_t ramCount(const sim::ActuatorModel& m, int address) {
            std::int64_t(m.ram[std::size_t(address) + 2]) << 16;
 }
 
-// Actuator A on the fixture's link, actuator B behind a log-in on a link of its own. The boxes
-// stay up for a short read: no monitor runs behind them here.
-class OptionCardOrigin : public LinkLoss {
-protected:
-    void SetUp() override {
-        LinkLoss::SetUp();
-        boxes.readingMs = 100;
-        link.dieAfter = bLink.dieAfter = 1 << 30;  // both links stay whole
-        b.model().setVersion("V205");
-    }
-    void TearDown() override {
-        CommsLinks::serialLinkUnloaded(active);
-        active = &link;
-        LinkLoss::TearDown();
-    }
-
-    // A log-in to A with nothing read yet; A holds `fitA`, B holds `fitB` (each may be empty).
-    void logInToA(const LinkLossFit& fitA, const LinkLossFit& fitB) {
-        closeWindows();
-        CommsLinks::serialLinkUnloaded(active);
-        active = &link;
-        LinkState::Clear();
-        resetConfigurationState();
-        for (sim::ActuatorSim* s : {&sim, &b}) {
-            s->model().fillDemoConfiguration();
-            s->model().channel3 = sim::OptionChannel{};
-            s->model().channel5 = sim::OptionChannel{};
-        }
-        if (fitA) fitA(sim.model());
-        if (fitB) fitB(b.model());
-        boxes.answers.clear();
-        boxes.fileAnswers.clear();
-    }
-    // A new log-in, over a link to B.
-    void logInToB() {
-        closeWindows();
-        LinkState::Clear();
-        CommsLinks::serialLinkUnloaded(&link);
-        active = &bLink;
-    }
-    // Get Settings on the configuration page.
-    void getSettings() {
-        linkLossClick(linkLossShown(new frmConfigure)->cmdGetFromZR);
-        closeWindows();
-    }
-    void closeWindows() {
-        deleteTopLevelWindows();
-        Pages::reset();
-    }
-    // Clicks a command that writes to the actuator, answering its questions `go`: what it said,
-    // and whether anything went to B.
-    QStringList clickOnB(QAbstractButton* command, platform::MsgResult go = platform::MsgResult::Yes) {
-        boxes.messages.clear();
-        boxes.answers.assign(4, go);
-        const int before = bLink.writes;
-        linkLossClick(command);
-        sentToB = bLink.writes != before;
-        return boxes.texts();
-    }
-    QString file(const char* name) const { return session.env.filePath(QLatin1String(name)); }
-
-    sim::ActuatorSim b;
-    DyingLink bLink{b};
-    bool sentToB = false;
-};
+class OptionCardOrigin : public TwoActuators {};
 
 // A's card read (by its page's Get, or saved from there into a file that the page loads over the
 // link to B), then B read by Get Settings: B has no such card in the slot, or another kind. The

@@ -17,6 +17,9 @@ inline constexpr double kMultiTurnCountsPerTurn = GetAndSaveSettings::CountsPerT
 inline constexpr int kPositionAddress = 0;
 inline constexpr int kOpenLimitAddress = 68;
 
+// The setting the part-turn counts are converted with, as a refusal names it.
+inline const QString kPartTurnTypeSetting = QStringLiteral("the ZRT type, which gives the counts of a turn,");
+
 // Counts a turn of the part-turn drive of a size index: 4228 for 0..2, 3999 for 3 and 4, none
 // for any other index.
 std::optional<double> partTurnCountsPerTurn(int zrtType);

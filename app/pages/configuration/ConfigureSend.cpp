@@ -16,7 +16,6 @@ bool write(const RamWrite& w) {
     return CommFuncs::PokeUserRam1Byte(address, w.bytes[0]);
 }
 
-constexpr int kPartTurnChannel = 5;
 constexpr CommFuncs::Integer kOptionPoke = 0x33;
 constexpr CommFuncs::Byte kPartTurnTypeRegister = 55;
 constexpr CommFuncs::Byte kPartTurnSpeedRegister = 54;

@@ -23,6 +23,9 @@ std::vector<RamWrite> SendPlan(int settingsVersion);
 // the first write not done ends the writes. True when every write was done.
 bool SendSettings(int settingsVersion);
 
+// The option channel the part-turn module sits in.
+inline constexpr int kPartTurnChannel = 5;
+
 // The part-turn module's type (register 55) and then, when that was echoed, its speed
 // (register 54), on option channel 5.
 bool SendPartTurnOptions(std::uint8_t zrtType, std::uint8_t zrtSpeed);

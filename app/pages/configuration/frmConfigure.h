@@ -417,6 +417,7 @@ private:
     void sendDefaults(std::uint8_t code, LimitsTab tab);
     std::optional<std::int64_t> readCount(int address, const char* error);
     void setPartTurnCount(bool span);
+    bool passToSend() const;
     void buildCommandRow();
     void buildTabs();
     QWidget* buildRelayTab(int tab);

@@ -36,6 +36,7 @@
 #include "app/config/SettingsPacking.h"
 #include "app/links/frmZRModemControl.h"
 #include "app/pages/configuration/ConfigPageStore.h"
+#include "app/pages/configuration/ConfigureLimits.h"
 #include "app/pages/configuration/ConfigurePageRules.h"
 #include "app/pages/configuration/ConfigureSend.h"
 #include "app/pages/configuration/UcfFileDialog.h"
@@ -346,10 +347,7 @@ bool frmConfigure::SaveSettingsFile() {
 // --- Send Settings ---
 
 void frmConfigure::cmdSendToZR_Click() {
-    // Settings shown since before the log-in came from whatever actuator was connected then: the
-    // gate sends nothing until this page has been filled over the link now up (its Get or Load),
-    // whatever another window has read meanwhile.
-    if (!shown_.PassToSend()) return;
+    if (!passToSend()) return;
     if (!EntriesAccepted(true)) return;
     OptionCardSettings& zrt = OptionDefs::Settings;
     if (OptionDefs::IsZRTActuator) {
@@ -396,6 +394,20 @@ void frmConfigure::cmdSendToZR_Click() {
     }
     lblAlert->setText(text(270));
     SetControlsEnabled(true);
+}
+
+// The gates of Send, before its question: one message, and nothing is sent, when one refuses.
+// Settings shown since before the log-in came from whatever actuator was connected then: the
+// page sends nothing until it has been filled over the link now up (its Get or Load), whatever
+// another window has read meanwhile. On a part-turn actuator the Send also writes the drive's size
+// and speed into option channel 5, and turns the span shown into counts with that size: channel
+// 5 must hold a part-turn module as found over this link (a file of a part-turn actuator, or the
+// flag left by an earlier one, says nothing of the actuator now connected), and the size must
+// have been read over this link (or loaded from a file chosen during it).
+bool frmConfigure::passToSend() const {
+    if (!OptionDefs::IsZRTActuator) return shown_.PassToSend();
+    return shown_.PassToSendCard(OptionCards::Kind::PartTurn, ConfigureSend::kPartTurnChannel) &&
+           LinkGate::PassToConvertWith(OptionCards::Kind::PartTurn, ConfigureLimits::kPartTurnTypeSetting);
 }
 
 // --- Print Screen ---

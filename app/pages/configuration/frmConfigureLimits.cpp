@@ -53,9 +53,6 @@ bool pokeCount(int address, std::int64_t count) {
 
 std::optional<double> partTurnCountsPerTurn() { return L::partTurnCountsPerTurn(OptionDefs::Settings.ZRTType); }
 
-// The setting the part-turn counts are converted with, as a refusal names it.
-const QString kPartTurnType = QStringLiteral("the ZRT type, which gives the counts of a turn,");
-
 constexpr char kPositionError[] = "(Error 12963191)";
 constexpr char kSpanError[] = "(Error 239213)";
 constexpr std::uint8_t kDefaultsFunction = 0x0D;
@@ -216,7 +213,7 @@ void frmConfigure::cmdSetTurns_Click() {
 // count written is converted with the drive's size: one read over this link, or nothing is set.
 void frmConfigure::setPartTurnCount(bool span) {
     if (span ? !zrtTurnsShown_.PassToSend() : !LinkGate::Pass()) return;
-    if (!LinkGate::PassToConvertWith(OptionCards::Kind::PartTurn, kPartTurnType)) return;
+    if (!LinkGate::PassToConvertWith(OptionCards::Kind::PartTurn, L::kPartTurnTypeSetting)) return;
     QLineEdit* box = span ? txtZRTTurns : txtZRTCurrentPosition;
     const QString entry = box->text();
     const bool degrees = OptDeg->isChecked();

@@ -1,0 +1,76 @@
+#pragma once
+// Two simulated actuators, A and B, with a new link between them: A on the lost-link fixture's
+// link, B on a link of its own. For the tables that read or load something over the link to A and
+// then see what a window does with it over the link to B.
+#include <QAbstractButton>
+#include <QStringList>
+
+#include "app/comms/CommsLinks.h"
+#include "app/pages/configuration/frmConfigure.h"
+#include "tests/linkloss/LinkLossFixture.h"
+
+// Actuator A on the fixture's link, actuator B behind a log-in on a link of its own. The boxes
+// stay up for a short read: no monitor runs behind them here.
+class TwoActuators : public LinkLoss {
+public:
+    void SetUp() override {
+        LinkLoss::SetUp();
+        boxes.readingMs = 100;
+        link.dieAfter = bLink.dieAfter = 1 << 30;  // both links stay whole
+        b.model().setVersion("V205");
+    }
+    void TearDown() override {
+        CommsLinks::serialLinkUnloaded(active);
+        active = &link;
+        LinkLoss::TearDown();
+    }
+
+    // A log-in to A with nothing read yet; A holds `fitA`, B holds `fitB` (each may be empty).
+    void logInToA(const LinkLossFit& fitA, const LinkLossFit& fitB) {
+        closeWindows();
+        CommsLinks::serialLinkUnloaded(active);
+        active = &link;
+        LinkState::Clear();
+        resetConfigurationState();
+        for (sim::ActuatorSim* s : {&sim, &b}) {
+            s->model().fillDemoConfiguration();
+            s->model().channel3 = sim::OptionChannel{};
+            s->model().channel5 = sim::OptionChannel{};
+        }
+        if (fitA) fitA(sim.model());
+        if (fitB) fitB(b.model());
+        boxes.answers.clear();
+        boxes.fileAnswers.clear();
+    }
+    // A new log-in, over a link to B.
+    void logInToB() {
+        closeWindows();
+        LinkState::Clear();
+        CommsLinks::serialLinkUnloaded(&link);
+        active = &bLink;
+    }
+    // Get Settings on the configuration page.
+    void getSettings() {
+        linkLossClick(linkLossShown(new frmConfigure)->cmdGetFromZR);
+        closeWindows();
+    }
+    void closeWindows() {
+        deleteTopLevelWindows();
+        Pages::reset();
+    }
+    // Clicks a command that writes to the actuator, answering its questions `go`: what it said,
+    // and whether anything went to B.
+    QStringList clickOnB(QAbstractButton* command, platform::MsgResult go = platform::MsgResult::Yes) {
+        boxes.messages.clear();
+        boxes.answers.assign(4, go);
+        const int before = bLink.writes;
+        linkLossClick(command);
+        sentToB = bLink.writes != before;
+        return boxes.texts();
+    }
+    QString file(const char* name) const { return session.env.filePath(QLatin1String(name)); }
+
+    sim::ActuatorSim b;
+    DyingLink bLink{b};
+    bool sentToB = false;
+};
