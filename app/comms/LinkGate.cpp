@@ -154,7 +154,7 @@ bool PassToWriteCard(OptionCards::Kind card, int channel) {
 }
 
 QString SettingNotReadText(const QString& setting) {
-    return QStringLiteral("Nothing was set: ") + setting +
+    return QStringLiteral("Nothing was written: ") + setting +
            QStringLiteral(" has not been read since the last Log In or call. Use Get Settings (or Load a "
                           "configuration file) first.");
 }
