@@ -148,8 +148,7 @@ bool PassToWriteCard(OptionCards::Kind card, int channel) {
     if (!Pass()) return false;
     if (CardsFoundOverThisLink() && OptionCards::KindIn(slotWord(channel), OptionDefs::ModbusInstalledType) == card)
         return true;
-    platform::MsgBox(CardNotFoundText(card, channel), platform::MsgButtons::Ok, platform::messageTitle(),
-                     platform::MsgIcon::Exclamation);
+    RefuseSend(CardNotFoundText(card, channel));
     return false;
 }
 
@@ -162,8 +161,7 @@ QString SettingNotReadText(const QString& setting) {
 bool PassToConvertWith(OptionCards::Kind card, const QString& setting) {
     if (!Pass()) return false;
     if (OriginOfCard(card).IsThisLink()) return true;
-    platform::MsgBox(SettingNotReadText(setting), platform::MsgButtons::Ok, platform::messageTitle(),
-                     platform::MsgIcon::Exclamation);
+    RefuseSend(SettingNotReadText(setting));
     return false;
 }
 

@@ -114,7 +114,7 @@ bool PassToSend(Read what);
 // That message, naming the window's read commands; or the commands that read `what`.
 QString ReadBeforeSendingText(const QString& readCommands);
 QString ReadBeforeSendingText(Read what);
-// A Send refused for a reason of its own (one message; the command then stops).
+// The one message of a refused Send or write, whatever the reason (the command then stops).
 void RefuseSend(const QString& text);
 
 // --- The option cards ---
