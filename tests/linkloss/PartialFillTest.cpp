@@ -25,34 +25,18 @@
 #include "app/pages/options/frmTrevolant.h"
 #include "app/pages/settingtool/frmVeskOption.h"
 #include "app/session/frmMenuPage.h"
-#include "tests/linkloss/LinkLossFixture.h"
+#include "tests/linkloss/TwoActuatorsFixture.h"
 
 namespace {
 
-// The second actuator, on a link of its own.
-struct ActuatorB {
-    ActuatorB() {
-        sim.model().setVersion("V205");
-        link.dieAfter = 1 << 30;  // the link stays whole
+// The windows' tables keep each message box up as long as the lost-link tables do.
+class PartialFill : public TwoActuators {
+protected:
+    void SetUp() override {
+        TwoActuators::SetUp();
+        boxes.readingMs = kReadingMs;
     }
-    sim::ActuatorSim sim;
-    DyingLink link{sim};
 };
-
-// A log-in over `to`: a new link, and the program's serial link is that one.
-void logInOver(LinkLoss& f, DyingLink& to) {
-    LinkState::Clear();
-    CommsLinks::serialLinkUnloaded(f.active);
-    f.active = &to;
-}
-
-// Both actuators as a log-in finds them: no card but the row's, the same configuration.
-void prepare(sim::ActuatorModel& m, const LinkLossFit& fit) {
-    m.fillDemoConfiguration();
-    m.channel3 = sim::OptionChannel{};
-    m.channel5 = sim::OptionChannel{};
-    if (fit) fit(m);
-}
 
 // The byte of actuator memory `address`, in RAM and in its EEPROM copy.
 void holdByte(sim::ActuatorModel& m, int address, std::uint8_t value) {
@@ -150,26 +134,24 @@ std::vector<PartialFillRow> windowsWithAValueLeftOut() {
 // showed A's values: it names the value and what was read, never a success alone; the Send is
 // refused naming it, and B keeps what it holds; once the user chooses a value there, the Send
 // writes that one.
-TEST_F(LinkLoss, AGetThatLeavesAValueOutNamesItAndItsSendWritesOnlyAChosenValue) {
-    link.dieAfter = 1 << 30;
-    ActuatorB b;
+TEST_F(PartialFill, AGetThatLeavesAValueOutNamesItAndItsSendWritesOnlyAChosenValue) {
     for (const PartialFillRow& row : windowsWithAValueLeftOut()) {
         for (const bool filledOverA : {false, true}) {
             SCOPED_TRACE(std::string(row.name) + (filledOverA ? ", showing A's values" : ", never filled"));
             resetConfigurationState();
             prepare(sim.model(), row.fit);
-            prepare(b.sim.model(), row.fit);
-            row.holdUnshowable(b.sim.model());
-            const int heldByB = row.held(b.sim.model());
+            prepare(b.model(), row.fit);
+            row.holdUnshowable(b.model());
+            const int heldByB = row.held(b.model());
 
             FillWindow w;
             if (filledOverA) {
-                logInOver(*this, link);
+                switchTo(link);
                 w = row.open();
                 linkLossClick(w.get);
-                logInOver(*this, b.link);
+                switchTo(bLink);
             } else {
-                logInOver(*this, b.link);
+                switchTo(bLink);
                 w = row.open();
             }
             boxes.messages.clear();
@@ -179,13 +161,13 @@ TEST_F(LinkLoss, AGetThatLeavesAValueOutNamesItAndItsSendWritesOnlyAChosenValue)
 
             boxes.messages.clear();
             boxes.answers.assign(4, platform::MsgResult::Yes);
-            const int writesBefore = b.link.writes;
+            const int writesBefore = bLink.writes;
             linkLossClick(w.send);
             ASSERT_EQ(boxes.messages.size(), 1u) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
             EXPECT_TRUE(boxes.messages[0].text.contains(row.leftOut)) << boxes.messages[0].text.toStdString();
             EXPECT_EQ(boxes.messages[0].buttons, platform::MsgButtons::Ok) << "one message, before any question";
-            EXPECT_EQ(b.link.writes, writesBefore) << "nothing is sent";
-            EXPECT_EQ(row.held(b.sim.model()), heldByB);
+            EXPECT_EQ(bLink.writes, writesBefore) << "nothing is sent";
+            EXPECT_EQ(row.held(b.model()), heldByB);
 
             // The user's own value there: the Send writes it.
             w.choose();
@@ -193,32 +175,28 @@ TEST_F(LinkLoss, AGetThatLeavesAValueOutNamesItAndItsSendWritesOnlyAChosenValue)
             boxes.answers.assign(4, platform::MsgResult::Yes);
             linkLossClick(w.send);
             for (const QString& text : boxes.texts()) EXPECT_FALSE(text.contains(row.leftOut)) << text.toStdString();
-            EXPECT_EQ(row.held(b.sim.model()), w.written()) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
-            EXPECT_NE(row.held(b.sim.model()), heldByB);
+            EXPECT_EQ(row.held(b.model()), w.written()) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+            EXPECT_NE(row.held(b.model()), heldByB);
             deleteTopLevelWindows();
             Pages::reset();
         }
     }
-    CommsLinks::serialLinkUnloaded(&b.link);
-    active = &link;
 }
 
 // The configuration page's display stops at a value its control refuses (as its steps are
 // ordered): the values after it are not shown either. Over B they are refused whatever the user
 // chooses at the value named, until a Get shows the page whole.
-TEST_F(LinkLoss, AConfigurationDisplayThatStopsEarlyKeepsEveryLaterSettingRefused) {
-    link.dieAfter = 1 << 30;
-    ActuatorB b;
+TEST_F(PartialFill, AConfigurationDisplayThatStopsEarlyKeepsEveryLaterSettingRefused) {
     constexpr int kRelay4Function = 47;  // relay S4's trip-on position (bits 1-6) and contact
     prepare(sim.model(), {});
-    prepare(b.sim.model(), {});
-    holdByte(b.sim.model(), kRelay4Function, 2 * 31);  // one past the 31 entries of the list
-    const auto heldByB = b.sim.model().ram;
+    prepare(b.model(), {});
+    holdByte(b.model(), kRelay4Function, 2 * 31);  // one past the 31 entries of the list
+    const auto heldByB = b.model().ram;
 
-    logInOver(*this, link);
+    switchTo(link);
     auto* page = linkLossShown(new frmConfigure);
     linkLossClick(page->cmdGetFromZR);
-    logInOver(*this, b.link);
+    switchTo(bLink);
     linkLossClick(page->cmdGetFromZR);
     EXPECT_EQ(page->lblAlert->text(), QStringLiteral("ZR Data Retrieved Successfully - not shown: Relay S4 trip-on "
                                                      "(read 31), every setting after Relay S4 trip-on"));
@@ -234,24 +212,22 @@ TEST_F(LinkLoss, AConfigurationDisplayThatStopsEarlyKeepsEveryLaterSettingRefuse
                                                             "connected, so nothing is sent. Use Get Settings (or Load) "
                                                             "to show them before sending.")})
             << boxes.texts().join(QStringLiteral(" | ")).toStdString();
-        EXPECT_EQ(b.sim.model().ram, heldByB) << "B holds what it held";
+        EXPECT_EQ(b.model().ram, heldByB) << "B holds what it held";
     };
     expectRefused(QStringLiteral("Relay S4 trip-on (read 31), every setting after Relay S4 trip-on"));
     QTest::keyClick(page->cboTrigger[3], Qt::Key_Up);  // the user's own trip-on for S4
     QApplication::processEvents();                     // the page's notice of the change, read and closed
     expectRefused(QStringLiteral("every setting after Relay S4 trip-on"));
 
-    holdByte(b.sim.model(), kRelay4Function, 2 * 9);
+    holdByte(b.model(), kRelay4Function, 2 * 9);
     linkLossClick(page->cmdGetFromZR);
     EXPECT_EQ(page->lblAlert->text(), QStringLiteral("ZR Data Retrieved Successfully"));
     boxes.messages.clear();
     boxes.answers.assign(4, platform::MsgResult::Yes);
     linkLossClick(page->cmdSendToZR);
     for (const QString& text : boxes.texts()) EXPECT_FALSE(text.startsWith(QStringLiteral("This window could not show")));
-    EXPECT_EQ(b.sim.model().ram[kRelay4Function], 2 * 9) << "the Send went out";
-    EXPECT_GT(b.link.writes, 0);
-    CommsLinks::serialLinkUnloaded(&b.link);
-    active = &link;
+    EXPECT_EQ(b.model().ram[kRelay4Function], 2 * 9) << "the Send went out";
+    EXPECT_GT(bLink.writes, 0);
 }
 
 struct RefusalRow {
@@ -299,19 +275,17 @@ std::vector<RefusalRow> windowsThatSendWhatTheyShow() {
 
 // A window showing A's values after a log-in to B, right after Control Options read B: its Send
 // says that what it shows was not read over the link now up, and names its own reads.
-TEST_F(LinkLoss, ARefusalSaysWhatWasNotReadAndNamesTheWindowsOwnReads) {
-    link.dieAfter = 1 << 30;
-    ActuatorB b;
+TEST_F(PartialFill, ARefusalSaysWhatWasNotReadAndNamesTheWindowsOwnReads) {
     for (const RefusalRow& row : windowsThatSendWhatTheyShow()) {
         SCOPED_TRACE(row.name);
         resetConfigurationState();
         prepare(sim.model(), row.fit);
-        prepare(b.sim.model(), row.fit);
-        logInOver(*this, link);
+        prepare(b.model(), row.fit);
+        switchTo(link);
         auto [get, send] = row.open();
         linkLossClick(get);
 
-        logInOver(*this, b.link);
+        switchTo(bLink);
         auto* menu = linkLossShown(new frmMenuPage);
         linkLossClick(menu->cmdOptions);
         menu->mnOptions->hide();
@@ -319,18 +293,16 @@ TEST_F(LinkLoss, ARefusalSaysWhatWasNotReadAndNamesTheWindowsOwnReads) {
 
         boxes.messages.clear();
         boxes.answers.assign(4, platform::MsgResult::Yes);
-        const int writesBefore = b.link.writes;
+        const int writesBefore = bLink.writes;
         linkLossClick(send);
         EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("What this window shows was not read over the link now up "
                                                             "(since the last Log In or call), and the actuator now "
                                                             "connected may not be the one it came from. Use ") +
                                              QLatin1String(row.reads) + QStringLiteral(" before sending.")});
-        EXPECT_EQ(b.link.writes, writesBefore) << "nothing is sent";
+        EXPECT_EQ(bLink.writes, writesBefore) << "nothing is sent";
         deleteTopLevelWindows();
         Pages::reset();
     }
-    CommsLinks::serialLinkUnloaded(&b.link);
-    active = &link;
 }
 
 }  // namespace

@@ -32,22 +32,30 @@ public:
         active = &link;
         LinkState::Clear();
         resetConfigurationState();
-        for (sim::ActuatorSim* s : {&sim, &b}) {
-            s->model().fillDemoConfiguration();
-            s->model().channel3 = sim::OptionChannel{};
-            s->model().channel5 = sim::OptionChannel{};
-        }
-        if (fitA) fitA(sim.model());
-        if (fitB) fitB(b.model());
+        prepare(sim.model(), fitA);
+        prepare(b.model(), fitB);
         boxes.answers.clear();
         boxes.fileAnswers.clear();
+    }
+    // An actuator as a log-in finds it: the demonstration configuration, and no option card but
+    // what `fit` places (it may be empty).
+    static void prepare(sim::ActuatorModel& m, const LinkLossFit& fit) {
+        m.fillDemoConfiguration();
+        m.channel3 = sim::OptionChannel{};
+        m.channel5 = sim::OptionChannel{};
+        if (fit) fit(m);
     }
     // A new log-in, over a link to B.
     void logInToB() {
         closeWindows();
+        switchTo(bLink);
+    }
+    // A new log-in over `to` (A's link or B's), the windows left open: the program's serial link
+    // is now that one.
+    void switchTo(DyingLink& to) {
         LinkState::Clear();
-        CommsLinks::serialLinkUnloaded(&link);
-        active = &bLink;
+        CommsLinks::serialLinkUnloaded(active);
+        active = &to;
     }
     // Get Settings on the configuration page.
     void getSettings() {
