@@ -32,14 +32,23 @@ protected:
 };
 
 // Get Settings against an actuator without the card reads no register and says so; the page
-// keeps what it showed instead of calling its old values the actuator's.
+// keeps what it showed instead of calling its old values the actuator's. A Vesk option card
+// answers the probe with the Modbus card's bit, in another card version: no Modbus card either.
 TEST_F(ModbusPage, GetWithoutTheCardSaysItIsNotFitted) {
-    frmModbus* page = openPage<frmModbus>();
-    page->hsbDeadband->setValue(12);
-    click(page->cmdGetFromZR);
-    EXPECT_EQ(page->lblAlert->text(), QStringLiteral("Option card not fitted - no settings read"));
-    EXPECT_EQ(page->hsbDeadband->value(), 12);
-    EXPECT_TRUE(page->cmdGetFromZR->isEnabled());
+    for (const bool veskModule : {false, true}) {
+        SCOPED_TRACE(veskModule ? "a Vesk option card on channel 3" : "no card");
+        SetUp();
+        if (veskModule) sim::FitVeskModule(sim.model().channel3, 1);
+        frmModbus* page = openPage<frmModbus>();
+        page->hsbDeadband->setValue(12);
+        const QString address = page->txtModBusAddDec->text();
+        click(page->cmdGetFromZR);
+        EXPECT_EQ(page->lblAlert->text(), QStringLiteral("Option card not fitted - no settings read"));
+        EXPECT_EQ(page->hsbDeadband->value(), 12);
+        EXPECT_EQ(page->txtModBusAddDec->text(), address);
+        EXPECT_TRUE(page->cmdGetFromZR->isEnabled());
+        TearDown();
+    }
 }
 
 TEST_F(ModbusPage, SendThenGetRoundTripOnEitherChannel) {

@@ -91,14 +91,24 @@ TEST(GetSettingsTexts, EachFetchResultHasItsAlert) {
     EXPECT_EQ(R::NotFittedAlert(), QStringLiteral("Option card not fitted - no settings read"));
 }
 
-TEST(GetSettingsTexts, ACardIsFittedWhenEitherChannelReportsIt) {
+// The Modbus card and the Vesk option card share their bit: the card version found tells the one
+// from the other.
+TEST(GetSettingsTexts, ACardIsFittedWhenEitherChannelReportsItsKind) {
+    using K = OptionCards::Kind;
     const struct {
-        std::int32_t bit, slot3, slot5;
+        K kind;
+        std::int32_t slot3, slot5;
+        std::int16_t version;
         bool fitted;
     } cases[] = {
-        {0x10, 0x10, 0, true}, {0x10, 0, 0x10, true}, {0x10, 0x04, 0x04, false}, {0x10, 0, 0, false}, {0x10, 0x14, 0, true},
+        {K::Corvasc, 0x10, 0, 0, true},       {K::Corvasc, 0, 0x10, 0, true},   {K::Corvasc, 0x04, 0x04, 0, false},
+        {K::Corvasc, 0, 0, 0, false},         {K::Corvasc, 0x14, 0, 0, true},   {K::Modbus, 0x04, 0, 2, true},
+        {K::Modbus, 0, 0x04, 1, true},        {K::Modbus, 0x04, 0, 3, false},   {K::Vesk, 0x04, 0, 3, true},
+        {K::Vesk, 0x04, 0, 2, false},         {K::Modbus, 0, 0, 2, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(R::CardFitted(c.bit, c.slot3, c.slot5), c.fitted) << c.bit << " " << c.slot3 << " " << c.slot5;
+    for (const auto& c : cases)
+        EXPECT_EQ(R::CardFitted(c.kind, c.slot3, c.slot5, c.version), c.fitted)
+            << OptionCards::NameOf(c.kind).toStdString() << " " << c.slot3 << " " << c.slot5 << " " << c.version;
 }
 
 TEST(ValueLabels, TenthsOfAPercent) {

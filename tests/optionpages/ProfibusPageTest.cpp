@@ -9,6 +9,7 @@
 
 #include "app/common/PageOpenFlags.h"
 #include "app/pages/options/frmProfMonitor.h"
+#include "app/config/ConfigFile.h"
 #include "app/pages/options/frmProfibus.h"
 #include "platform/Beep.h"
 #include "sim/OptionCardDemo.h"
@@ -159,12 +160,12 @@ TEST_F(ProfibusPage, GetClampsTheAddressAndThePercentages) {
 // fill goes on to the controls after it.
 TEST_F(ProfibusPage, LoadedValueAboveItsSliderIsClampedForDisplayOnly) {
     frmProfibus* page = openWithCard(3);
+    // The file holds values the page cannot show: written from the settings variables, not by
+    // the page (which saves what it shows).
     OptionDefs::Settings.ProfibusLowSetPoint = 150;
     OptionDefs::Settings.ProfibusLossPosition = 77;
     const QString path = session.env.filePath(QStringLiteral("profibus.ucf"));
-    boxes.fileAnswers.push_back(path);
-    click(page->cmdSave);
-    ASSERT_EQ(page->lblAlert->text(), QStringLiteral("File Saved"));
+    ASSERT_TRUE(ConfigFile::SaveConfigFile(path));
     OptionDefs::Settings.ProfibusLowSetPoint = 0;
     page->hsbPosition->setValue(1);
     boxes.fileAnswers.push_back(path);

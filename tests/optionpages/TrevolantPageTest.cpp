@@ -208,10 +208,45 @@ TEST_F(TrevolantPage, FillRefusesWhatItsControlsCannotShow) {
     EXPECT_EQ(page->cboRanges->currentText(), QStringLiteral("20 V range"));
     EXPECT_EQ(page->hsbHighSet->value(), 77) << "left as it was";
     EXPECT_EQ(page->cboSigLoss->currentIndex(), 0);
-    EXPECT_EQ(page->lblAlert->text(),
-              QStringLiteral("ZR Data Retrieved Successfully - not shown: Input range (read 3), High Set Point (read 120)"))
+    EXPECT_EQ(page->lblAlert->text(), QStringLiteral("Error: Invalid Trevolant Input Range; Error: Hi set point > 100 - "
+                                                     "not shown: Input range (read 3), High Set Point (read 120)"))
         << "the refusals outlive the Get, each with what was read";
     EXPECT_TRUE(page->cmdGetFromZR->isEnabled());
+}
+
+// Each value the fill refuses puts its error text in the alert line, and the Get or the Load
+// that ran the fill leaves it there: the values left out may follow it, a success text never
+// takes its place.
+TEST_F(TrevolantPage, AFillsErrorTextStaysAfterItsGetAndLoad) {
+    const struct {
+        int reg;
+        std::uint8_t value;
+        const char* error;
+        const char* leftOut;
+    } rows[] = {
+        {48, 7, "Error: Invalid Trevolant Input Range", "Input range (read 3)"},
+        {50, 150, "Error: Lo set point > 100", "Low Set Point (read 150)"},
+        {51, 120, "Error: Hi set point > 100", "High Set Point (read 120)"},
+        {52, 100, "Error: Deadband > 9.9%", "Deadband (read 100)"},
+        {53, 200, "Error: Motion Inhibit > 99 s", "Motion Inhibit Time (read 200)"},
+    };
+    const QString path = session.env.filePath(QStringLiteral("positioner.ucf"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.error);
+        SetUp();
+        frmTrevolant* page = openWithCard(3);
+        cardRegister(3, row.reg) = row.value;
+        const QString expected = QLatin1String(row.error) + QStringLiteral(" - not shown: ") + QLatin1String(row.leftOut);
+        click(page->cmdGetFromZR);
+        EXPECT_EQ(page->lblAlert->text(), expected);
+
+        boxes.fileAnswers.push_back(path);
+        click(page->cmdSave);
+        boxes.fileAnswers.push_back(path);
+        click(page->cmdLoad);
+        EXPECT_EQ(page->lblAlert->text(), expected);
+        TearDown();
+    }
 }
 
 TEST_F(TrevolantPage, ReloadedPageComesBackWithItsValues) {

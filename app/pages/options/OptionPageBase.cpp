@@ -24,6 +24,7 @@
 #include "app/config/ConfigFile.h"
 #include "app/config/SettingsPacking.h"
 #include "app/pages/configuration/ConfigPageStore.h"
+#include "app/pages/options/OptionCardCopy.h"
 #include "app/pages/options/OptionPageRules.h"
 #include "app/pages/options/OptionPageWidgets.h"
 #include "app/session/ClickLabel.h"
@@ -48,7 +49,7 @@ QString langText(int index) { return language::LangText[std::size_t(index)]; }
 }  // namespace
 
 OptionPageBase::OptionPageBase(bool& openFlag, const Card& card, QWidget* parent)
-    : PageForm(openFlag, QString::fromLatin1(card.caption), parent), card_(card) {
+    : PageForm(openFlag, QString::fromLatin1(card.caption), parent), ShownCard(OptionDefs::Settings), card_(card) {
     setObjectName(QString::fromLatin1(card.formName));
     setFixedSize(platform::Twips(kFormWidth), platform::Twips(kFormHeight));
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
@@ -199,7 +200,35 @@ void OptionPageBase::ConnectSlider(QScrollBar* bar, QLabel* text, std::function<
     });
 }
 
+void OptionPageBase::ConnectCardSlider(QScrollBar* bar, QLabel* text, std::function<QString(int)> format,
+                                       std::function<void(OptionCardSettings&, int)> edit) {
+    ConnectSlider(bar, text, std::move(format), [this, edit](int v) { EditCard([&edit, v](OptionCardSettings& s) { edit(s, v); }); });
+}
+
 std::uint8_t& OptionPageBase::auxMask() { return OptionDefs::Settings.*(card_.auxMask); }
+
+// --- What the page shows of its card ---
+
+void OptionPageBase::EditCard(const std::function<void(OptionCardSettings&)>& edit) {
+    edit(OptionDefs::Settings);
+    edit(ShownCard);
+}
+
+void OptionPageBase::CollectShownCard() {
+    OptionCardCopy::CopyCard(card_.kind, ShownCard, OptionDefs::Settings);
+    LinkGate::NoteCardRead(card_.kind, Shown.origin());
+}
+
+bool OptionPageBase::cardInFile() const {
+    const OptionCardSettings& s = OptionDefs::Settings;
+    return OptionPageRules::CardFitted(card_.kind, s.FoundSlot3Types, s.FoundSlot5Types, s.ModbusSettingsType);
+}
+
+bool OptionPageBase::PassToSave() const {
+    if (OptionPageRules::MaySave(Shown.origin(), LinkGate::OriginOf(LinkGate::Read::Settings), cardInFile())) return true;
+    LinkGate::RefuseSend(OptionPageRules::SaveRefusalText(Shown.ReadCommandsText()));
+    return false;
+}
 
 // --- Load ---
 
@@ -230,7 +259,13 @@ void OptionPageBase::Form_Load() {
     Loading = false;
 }
 
-void OptionPageBase::fillStamped(const std::function<LinkGate::Origin()>& fill) { Shown.FilledWith(fill()); }
+void OptionPageBase::fillStamped(const std::function<LinkGate::Origin()>& fill) {
+    // The fill shows the settings variables, and its controls' handlers may store back into them.
+    ShownCard = OptionDefs::Settings;
+    const LinkGate::Origin origin = fill();
+    ShownCard = OptionDefs::Settings;
+    Shown.FilledWith(origin);
+}
 
 // --- Alert line and aux-input editor ---
 
@@ -250,8 +285,9 @@ void OptionPageBase::cbAuxInput_Click(int input) {
     ShowSettingsChanged();
     const int index = cbAuxInput[std::size_t(input - 1)]->currentIndex();
     if (index < 0) return;
-    auxMask() = OptionPageRules::AuxMaskWithIndex(auxMask(), input, index);
-    ShowAuxInputByte(auxMask());
+    const auto mask = card_.auxMask;
+    EditCard([mask, input, index](OptionCardSettings& s) { s.*mask = OptionPageRules::AuxMaskWithIndex(s.*mask, input, index); });
+    ShowAuxInputByte(ShownCard.*mask);
 }
 
 void OptionPageBase::ShowAuxInputs() {
@@ -293,10 +329,10 @@ void OptionPageBase::cmdGetFromZR_Click() {
     lblAlert->setText(QStringLiteral("Requesting Data From ZR..."));
     SetControlsEnabled(false);
     const std::int16_t result = FetchActuatorConfig();
-    const bool fitted = OptionPageRules::CardFitted(OptionCards::BitOf(card_.kind), OptionDefs::OptionSlot3Types,
-                                                    OptionDefs::OptionSlot5Types);
-    // The card's settings are this link's when the fetch read them (a Modbus-type module of the
-    // other version it read as that kind).
+    // The fetch read this kind of card when the probe found it: never the other kind of
+    // Modbus-type module, whose registers are not this card's settings.
+    const bool fitted = OptionPageRules::CardFitted(card_.kind, OptionDefs::OptionSlot3Types,
+                                                    OptionDefs::OptionSlot5Types, OptionDefs::ModbusInstalledType);
     if (result == ConfigFetchResult::Success && fitted) fillStamped([this] {
         ShowFetchedSettings();
         return LinkGate::OriginOfCard(card_.kind);
@@ -316,7 +352,7 @@ QString OptionPageBase::LoadedAlert(const QString& fileTitle) const {
 // --- Save and Load ---
 
 void OptionPageBase::cmdSave_Click() {
-    if (!NumberBox::AllAccepted(this, cmdSave)) return;
+    if (!NumberBox::AllAccepted(this, cmdSave) || !PassToSave()) return;
     const QString path = platform::ShowFileDialog(
         {platform::FileDialogKind::Save, langText(198), FileFilters::Ucf, ConfigPageStore::loadConfigFilePath()});
     if (path.isEmpty()) {
@@ -327,7 +363,6 @@ void OptionPageBase::cmdSave_Click() {
     SessionState::ConfigFilePath = path;
     ConfigPageStore::saveConfigFilePath(path);
     // Packed with the generation of the read or file they came from, which the file names.
-    CollectBeforeSave();
     const ConfigControlSettings::PackResult packed = ConfigControlSettings::PackEEPROMImage();
     if (!packed) {
         platform::MsgBox(QStringLiteral("The setting %1 is out of range - the file was not saved").arg(packed.field),
@@ -336,8 +371,25 @@ void OptionPageBase::cmdSave_Click() {
         return;
     }
     EEPromDatDefs::UpdateImageChecksums();
+    // The file holds what the page shows of its card; a save that fails leaves the settings
+    // variables as they were.
+    const OptionCardSettings before = OptionDefs::Settings;
+    const LinkGate::Origin stampBefore = LinkGate::OriginOfCard(card_.kind);
+    // What the page shows goes in when it came with the configuration in memory. Values of no
+    // actuator's stay as the page's edits left them in the variables (which may hold another
+    // actuator's card since a new log-in); this link's values of another read stay out of a file
+    // that does not hold the page's card.
+    if (Shown.origin() == LinkGate::OriginOf(LinkGate::Read::Settings) && Shown.origin() != LinkGate::Origin())
+        CollectShownSettings();
+    else if (Shown.origin() == LinkGate::Origin())
+        CollectEntries();
+    const bool saved = ConfigFile::SaveConfigFile(path);
+    if (!saved) {
+        OptionDefs::Settings = before;
+        LinkGate::NoteCardRead(card_.kind, stampBefore);
+    }
     // The writer has told the user why a save failed; the alert line says that it did.
-    lblAlert->setText(ConfigFile::SaveConfigFile(path) ? QStringLiteral("File Saved") : QStringLiteral("File Not Saved"));
+    lblAlert->setText(saved ? QStringLiteral("File Saved") : QStringLiteral("File Not Saved"));
 }
 
 void OptionPageBase::cmdLoad_Click() {

@@ -33,7 +33,9 @@ struct SliderSpec;
 // link the values on the page came over, taken from the stamp of this card's settings (a Get or a
 // Load that did not read this card leaves them an earlier link's); a Send (or a command that
 // writes shown values) asks the gate with it, so a read in another window never lets this page's
-// values through, and asks that this kind of card is in the slot it writes to.
+// values through, and asks that this kind of card is in the slot it writes to. What the page
+// shows of its card is kept as well (ShownCard): a Send or Save takes the card's settings from
+// there, not from variables that another window's read or load has renewed since.
 //
 // Flags: while Loading is set the settings-changed notice stays off; while AuxFilling is set the
 // aux lists store nothing; while ListFilling is set the page's own list handlers store nothing.
@@ -150,6 +152,13 @@ public:
     void SetControlsEnabled(bool enabled, Qt::CursorShape busyCursor = Qt::WaitCursor);
     bool Busy() const { return busy_; }
 
+    // A Save may file what the page shows: one message and false when it did not come with the
+    // configuration now in memory (LinkGate::Read::Settings), which the file holds beside it.
+    bool PassToSave() const;
+    // Whether a configuration file saved now holds this page's card (the cards the settings in
+    // memory came with).
+    bool cardInFile() const;
+
 protected:
     bool Loading = false;
     bool AuxFilling = false;
@@ -163,6 +172,32 @@ protected:
     }
 
     const Card& card() const { return card_; }
+
+    // The card's settings as the page shows them: the settings variables as the page's last fill
+    // left them, with every edit made on the page since. Another window's read or load renews the
+    // settings variables, not this.
+    OptionCardSettings ShownCard;
+    // An edit made on the page: the settings variables take it at once (the pages edit them, so
+    // other windows and files see the edit), and so does ShownCard.
+    void EditCard(const std::function<void(OptionCardSettings&)>& edit);
+    // The edit of a byte setting that a control's value stands for.
+    static std::function<void(OptionCardSettings&, int)> ByteSetting(std::uint8_t OptionCardSettings::*setting) {
+        return [setting](OptionCardSettings& s, int v) { s.*setting = static_cast<std::uint8_t>(v); };
+    }
+    // What the page shows of its card, put into the card's settings variables just before a Send
+    // writes them or a Save files them: another window's read or load may have renewed the
+    // variables since this page was filled, and a page sends and saves what it shows. The card's
+    // settings then carry the page's stamp (Shown). A page that keeps its card in ShownCard
+    // overrides this with CollectShownCard(), after it has put there what its controls hold and
+    // the variables do not (the two-wire network page's sliders). The default collects nothing:
+    // the settings variables go as they stand.
+    virtual void CollectShownSettings() {}
+    // ShownCard's settings of this page's card into the settings variables, with the page's stamp.
+    void CollectShownCard();
+    // A Save of a page that shows values of no actuator (its defaults, the user's entries): what
+    // its controls hold and the variables do not goes into them. Default: nothing (the pages
+    // whose edits go into the variables at once).
+    virtual void CollectEntries() {}
 
     // The page's fill: the card's settings variables onto the controls.
     virtual void ShowCardSettings() = 0;
@@ -186,7 +221,6 @@ protected:
     virtual void ShowLoadedSettings() { ShowCardSettings(); }
     virtual QString FetchAlert(std::int16_t fetchResult) const;
     virtual QString LoadedAlert(const QString& fileTitle) const;
-    virtual void CollectBeforeSave() {}
 
     // The load every page runs at the end of its constructor: help folder, flags, lists, the
     // aux lists at index 3, the fill; with a configuration in memory the fill once more.
@@ -210,6 +244,9 @@ protected:
     // then the settings-changed notice.
     void ConnectSlider(QScrollBar* bar, QLabel* text, std::function<QString(int)> format,
                        std::function<void(int)> store);
+    // The same for a slider whose value is an edit of the card's settings (EditCard).
+    void ConnectCardSlider(QScrollBar* bar, QLabel* text, std::function<QString(int)> format,
+                           std::function<void(OptionCardSettings&, int)> edit);
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:

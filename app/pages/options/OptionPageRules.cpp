@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <cmath>
 
+#include "app/common/OptionDefs.h"
 #include "app/common/UtilityFuncs.h"
 
 namespace OptionPageRules {
@@ -41,8 +42,11 @@ std::uint8_t AuxMaskWithIndex(std::uint8_t mask, int input, int index) {
     return mask;
 }
 
-bool CardFitted(std::int32_t cardBit, std::int32_t slot3Types, std::int32_t slot5Types) {
-    return has(slot3Types, cardBit) || has(slot5Types, cardBit);
+bool CardFitted(OptionCards::Kind kind, std::int32_t slot3Types, std::int32_t slot5Types,
+                std::int16_t modbusCardVersion) {
+    const std::int32_t bit = OptionCards::BitOf(kind);
+    if (!has(slot3Types, bit) && !has(slot5Types, bit)) return false;
+    return bit != OptionTypeBits::ModbusType || OptionCards::KindIn(bit, modbusCardVersion) == kind;
 }
 
 QString NotFittedAlert() { return QStringLiteral("Option card not fitted - no settings read"); }
@@ -57,6 +61,18 @@ QString GetSettingsAlert(std::int16_t fetchResult) {
         // The fetch reports no error number of its own for a failed card read.
         return QStringLiteral("Error: 0");
     }
+}
+
+bool MaySave(LinkGate::Origin shown, LinkGate::Origin settings, bool cardInFile) {
+    if (shown == LinkGate::Origin() || shown == settings) return true;
+    return shown.IsThisLink() && !cardInFile;
+}
+
+QString SaveRefusalText(const QString& readCommands) {
+    return QStringLiteral("The file was not saved: what this window shows was not read or loaded with the "
+                          "configuration now in memory (it came over an earlier link, before the last Log In or call, "
+                          "or another configuration has been read or loaded since). Use ") +
+           readCommands + QStringLiteral(" before saving.");
 }
 
 QString TenthsPercentText(int tenths) { return QLocale().toString(tenths / 10.0, 'f', 1) + QLatin1Char('%'); }

@@ -3,6 +3,9 @@
 #include <QStringList>
 #include <cstdint>
 
+#include "app/common/OptionCards.h"
+#include "app/comms/LinkGate.h"
+
 // Rules that every option-card page shares and that need no window: which option channel a page
 // writes on, the auxiliary-input byte and its four lists, the texts of Get Settings, the value
 // labels of the sliders and the address boxes.
@@ -36,12 +39,28 @@ std::uint8_t AuxMaskWithIndex(std::uint8_t mask, int input, int index);
 
 // The alert line after the configuration fetch's result (0 success, 1 a card read failed,
 // 2 a configuration block failed).
-// Whether the option words report the card on either channel.
-bool CardFitted(std::int32_t cardBit, std::int32_t slot3Types, std::int32_t slot5Types);
+// Whether the option words report this kind of card on either channel. The Modbus card and the
+// Vesk option card share their bit: the card version the probe found tells them apart, so the
+// page of the one never takes the other for its card.
+bool CardFitted(OptionCards::Kind kind, std::int32_t slot3Types, std::int32_t slot5Types,
+                std::int16_t modbusCardVersion);
 // The alert of a Get Settings that found no such card: no register was read, so the page keeps
 // what it showed rather than offering its old values as the actuator's.
 QString NotFittedAlert();
 QString GetSettingsAlert(std::int16_t fetchResult);
+
+// --- Save ---
+
+// A file holds one configuration: the image and settings in memory (`settings`: where they came
+// from), with the cards they came with. A page may save when what it shows of its card (`shown`)
+// came with them (one read over this link, or one file loaded), or from no actuator (its
+// defaults, the user's entries). It may not when it shows an earlier link's values (another
+// actuator's), nor when it shows this link's values of another read or file than the one in
+// memory and its card is one of the file's (`cardInFile`): the file would join two
+// configurations, or hold values the page does not show.
+bool MaySave(LinkGate::Origin shown, LinkGate::Origin settings, bool cardInFile);
+// The one message of a refused Save, naming the page's read commands.
+QString SaveRefusalText(const QString& readCommands);
 
 // --- Value labels ---
 

@@ -1,6 +1,7 @@
 #include "app/pages/options/frmCorvasc.h"
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QTimer>
 
 #include "app/common/OptionDefs.h"
@@ -257,23 +258,37 @@ void frmCorvasc::ShowCorvascSettings() {
 }
 
 void frmCorvasc::CollectCorvascSettings() {
+    // A control that could not show the value read keeps that value as read (the variable the
+    // fill left alone): what the control shows there is an earlier value, never the card's.
+    const OptionCardSettings& read = ShownCard;
+    const auto shown = [this](QWidget* control, int value, int asRead) {
+        const auto& left = Shown.leftOut();
+        const bool leftOut = std::any_of(left.begin(), left.end(), [control](const auto& v) { return v.control == control; });
+        return leftOut ? asRead : value;
+    };
     CorvascRules::Controls c;
-    c.lowSet = hsbPLowSet->value();
-    c.highSet = hsbPHighSet->value();
+    c.lowSet = shown(hsbPLowSet, hsbPLowSet->value(), read.CorvascLowSetPoint);
+    c.highSet = shown(hsbPHighSet, hsbPHighSet->value(), read.CorvascHighSetPoint);
     c.deadband = hsbPDeadband->value();
-    c.motionInhibit = hsbPMIT->value();
-    // Send and Save have refused a box that holds no address; the address stored stands.
-    c.address = settings().CorvascAddress;
-    c.baudIndex = cbBaudPri->currentIndex();
+    c.motionInhibit = shown(hsbPMIT, hsbPMIT->value(), read.CorvascMotionInhibit);
+    // Send and Save have refused a box that holds no address; the address taken stands.
+    c.address = read.CorvascAddress;
+    c.baudIndex = shown(cbBaudPri, cbBaudPri->currentIndex(), read.CorvascBaudCode);
     c.torqueFilter = hsbTorFilter->value();
     c.hysteresis = hsbPHysteresis->value();
     c.positionDeviation = hsbPosDev->value();
     c.positionUpdate = hsbPosUptime->value();
     c.torqueDeviation = hsbTorDev->value();
     c.torqueUpdate = hsbTorUptime->value();
-    c.travelTime = hsbPVMTT->value();
-    CorvascRules::Collect(c, settings());
+    c.travelTime = shown(hsbPVMTT, hsbPVMTT->value(),
+                         CorvascRules::JoinTravelTime(read.CorvascTravelTimeBytes[1], read.CorvascTravelTimeBytes[0]));
+    EditCard([&c](OptionCardSettings& s) { CorvascRules::Collect(c, s); });
     CorvascTravelTime = std::uint16_t(c.travelTime);
+}
+
+void frmCorvasc::CollectShownSettings() {
+    CollectCorvascSettings();
+    CollectShownCard();
 }
 
 // --- Busy switch and failures ---
@@ -336,7 +351,7 @@ void frmCorvasc::takeAddress(QLineEdit* box, bool typed) {
         return;
     }
     if (box->isModified()) return;  // still being typed
-    settings().CorvascAddress = std::uint8_t(entry.whole());
+    EditCard([address = std::uint8_t(entry.whole())](OptionCardSettings& s) { s.CorvascAddress = address; });
     {
         const QSignalBlocker quiet(udnCorAdd);  // the arrows would show the address in both boxes
         udnCorAdd->setValue(int(entry.whole()));
@@ -351,13 +366,14 @@ void frmCorvasc::tidyAddress(QLineEdit* box) {
 }
 
 void frmCorvasc::udnCorAdd_Change() {
-    settings().CorvascAddress = std::uint8_t(udnCorAdd->value());
+    EditCard([address = std::uint8_t(udnCorAdd->value())](OptionCardSettings& s) { s.CorvascAddress = address; });
     ShowCorvascAddress();
 }
 
 void frmCorvasc::cbBaudPri_Click() {
     ShowSettingsChanged();
-    if (cbBaudPri->currentIndex() >= 0) settings().CorvascBaudCode = std::uint8_t(cbBaudPri->currentIndex());
+    if (cbBaudPri->currentIndex() >= 0)
+        EditCard([code = std::uint8_t(cbBaudPri->currentIndex())](OptionCardSettings& s) { s.CorvascBaudCode = code; });
     WarnNetworkSettings();
 }
 
@@ -376,7 +392,7 @@ void frmCorvasc::cmdSendToZR_Click() {
     if (!NumberBox::AllAccepted(this, cmdSendToZR)) return;
     EnableCorvascControls(false, false);
     lblAlert->setText(QStringLiteral("Sending Data To ZR..."));
-    CollectCorvascSettings();
+    CollectShownSettings();
     auto& s = settings();
     const int channel = WriteChannel();
     const auto outcome =
@@ -389,9 +405,11 @@ void frmCorvasc::cmdSendToZR_Click() {
     }
     if (b54 != s.CorvascAddress || b55 != s.CorvascBaudCode) {
         // The card kept its network settings: the page adopts them.
-        s.CorvascAddress = b54;
+        EditCard([b54, b55](OptionCardSettings& held) {
+            held.CorvascAddress = b54;
+            held.CorvascBaudCode = b55;
+        });
         ShowCorvascAddress();
-        s.CorvascBaudCode = b55;
         if (const auto error = CorvascRules::ShowError(Field::BaudCode, b55)) {
             // The list keeps its item, which is not the card's: the next Send names it.
             NoteFillLeftOut(cbBaudPri, CorvascRules::FieldName(Field::BaudCode), QString::number(b55));

@@ -75,6 +75,8 @@ public:
     std::uint16_t CorvascTravelTime = 0;
 
     void ShowCorvascSettings();
+    // The controls into the card's settings as the page shows them (ShownCard) and into the
+    // variables; a value the fill could not show is kept as read.
     void CollectCorvascSettings();
     void EnableCorvascControls(bool enabled, bool keepMonitor);
     void ShowCorvascCommsFailure();
@@ -102,7 +104,9 @@ protected:
     QList<QWidget*> BusyFrames() const override;
     QString FetchAlert(std::int16_t fetchResult) const override;
     QString LoadedAlert(const QString& fileTitle) const override;
-    void CollectBeforeSave() override { CollectCorvascSettings(); }
+    // The sliders into ShownCard (CollectCorvascSettings), then the card into the variables.
+    void CollectShownSettings() override;
+    void CollectEntries() override { CollectCorvascSettings(); }
 
 private:
     void buildLayout();

@@ -106,26 +106,26 @@ void frmDevicenet::buildLayout() {
     BuildEsdChoice(kColumn4, 4860, kColumn4Width, 960);
 
     // Sliders: the variable, the label, then the notice; also when the fill moves them.
-    auto& s = OptionDefs::Settings;
+    using S = OptionCardSettings;
     const auto tenths = [](int v) { return OptionPageRules::TenthsPercentText(v); };
     const auto tenthsGeneral = [](int v) { return OptionPageRules::TenthsPercentGeneralText(v); };
     const auto spacedSeconds = [](int v) { return withUnit(v, " s"); };
     const auto seconds = [](int v) { return withUnit(v, "s"); };
     const auto percent = [](int v) { return withUnit(v, "%"); };
-    const auto byte = [](int v) { return static_cast<std::uint8_t>(v); };
     const auto word = [](int v) { return static_cast<std::uint16_t>(((v / 256) << 8) | (v & 0xFF)); };
-    ConnectSlider(hsbDeadband, lblDeadband, tenths, [&s, byte](int v) { s.DeviceNetDeadband = byte(v); });
-    ConnectSlider(hsbHyst, lblHysteresis, tenths, [&s, byte](int v) { s.DeviceNetHysteresis = byte(v); });
-    ConnectSlider(hsbMIT, lblMIT, spacedSeconds, [&s, byte](int v) { s.DeviceNetMotionInhibit = byte(v); });
-    ConnectSlider(hsbSloMoRange, lblSloModeRange, tenthsGeneral, [&s, word](int v) { s.DeviceNetSlowModeRange = word(v); });
-    ConnectSlider(hsbJamTimer, lblJamTimer, seconds, [&s, byte](int v) { s.DeviceNetJamTimer = byte(v); });
-    ConnectSlider(hsbMoveDetector, lblMoveDetector, tenthsGeneral,
-             [&s, word](int v) { s.DeviceNetMoveDetector = word(v); });
-    ConnectSlider(hsbWatchdog, lblWatchdog, seconds, [&s, byte](int v) { s.DeviceNetWatchdog = byte(v); });
-    ConnectSlider(hsbTimeout, lblTimeout, seconds, [&s, byte](int v) { s.DeviceNetCommsTimeout = byte(v); });
-    ConnectSlider(hsbPosition, lblPosition, percent, [&s, byte](int v) { s.DeviceNetLossPosition = byte(v); });
-    ConnectSlider(hsbPLowSet, lblPLowSet, percent, [&s, byte](int v) { s.DeviceNetLowSetPoint = byte(v); });
-    ConnectSlider(hsbPHighSet, lblPHighSet, percent, [&s, byte](int v) { s.DeviceNetHighSetPoint = byte(v); });
+    ConnectCardSlider(hsbDeadband, lblDeadband, tenths, ByteSetting(&S::DeviceNetDeadband));
+    ConnectCardSlider(hsbHyst, lblHysteresis, tenths, ByteSetting(&S::DeviceNetHysteresis));
+    ConnectCardSlider(hsbMIT, lblMIT, spacedSeconds, ByteSetting(&S::DeviceNetMotionInhibit));
+    ConnectCardSlider(hsbSloMoRange, lblSloModeRange, tenthsGeneral,
+                      [word](S& s, int v) { s.DeviceNetSlowModeRange = word(v); });
+    ConnectCardSlider(hsbJamTimer, lblJamTimer, seconds, ByteSetting(&S::DeviceNetJamTimer));
+    ConnectCardSlider(hsbMoveDetector, lblMoveDetector, tenthsGeneral,
+                      [word](S& s, int v) { s.DeviceNetMoveDetector = word(v); });
+    ConnectCardSlider(hsbWatchdog, lblWatchdog, seconds, ByteSetting(&S::DeviceNetWatchdog));
+    ConnectCardSlider(hsbTimeout, lblTimeout, seconds, ByteSetting(&S::DeviceNetCommsTimeout));
+    ConnectCardSlider(hsbPosition, lblPosition, percent, ByteSetting(&S::DeviceNetLossPosition));
+    ConnectCardSlider(hsbPLowSet, lblPLowSet, percent, ByteSetting(&S::DeviceNetLowSetPoint));
+    ConnectCardSlider(hsbPHighSet, lblPHighSet, percent, ByteSetting(&S::DeviceNetHighSetPoint));
 
     connect(cbBaudRate, &QComboBox::currentIndexChanged, this, &frmDevicenet::cbBaudRate_Click);
     connect(cboSigLoss, &QComboBox::currentIndexChanged, this, &frmDevicenet::cboSigLoss_Click);
@@ -137,7 +137,7 @@ void frmDevicenet::buildLayout() {
     address_ = new AddressBoxes(
         txtDeviceNetAddDec, udnDeviceNetAdd, txtDeviceNetAddHex, DeviceNetRules::kAddressMin,
         DeviceNetRules::kAddressMax, false,
-        [](int v) { OptionDefs::Settings.DeviceNetAddress = static_cast<std::uint8_t>(v); },
+        [this](int v) { EditCard([v](OptionCardSettings& s) { s.DeviceNetAddress = static_cast<std::uint8_t>(v); }); },
         [this] { ShowSettingsChanged(); }, this, {cmdSendToZR, cmdSave});
     connect(cmdSetSerNo, &QPushButton::clicked, this, &frmDevicenet::cmdSetSerNo_Click);
     for (int k = 0; k < 4; ++k)
@@ -216,7 +216,8 @@ void frmDevicenet::ShowDeviceNetSettings() {
 
 void frmDevicenet::cbBaudRate_Click() {
     if (Loading || ListFilling || cbBaudRate->currentIndex() < 0) return;
-    devicenetSettings().DeviceNetBaudCode = static_cast<std::uint8_t>(cbBaudRate->currentIndex());
+    const auto code = static_cast<std::uint8_t>(cbBaudRate->currentIndex());
+    EditCard([code](OptionCardSettings& s) { s.DeviceNetBaudCode = code; });
     ShowSettingsChanged();
 }
 
@@ -224,7 +225,7 @@ void frmDevicenet::cboSigLoss_Click() {
     if (Loading || ListFilling || cboSigLoss->currentIndex() < 0) return;
     const int index = cboSigLoss->currentIndex();
     if (const auto code = DeviceNetRules::LossCodeForIndex(index)) {
-        devicenetSettings().DeviceNetLossAction = *code;
+        EditCard([action = *code](OptionCardSettings& s) { s.DeviceNetLossAction = action; });
     } else {
         // Shown once the list is done moving, so no wheel turn goes on behind the box.
         AfterControlAction::Show(this, [text = QStringLiteral("Kestrix Error 0927715 Index:%1").arg(index)] {
@@ -235,7 +236,9 @@ void frmDevicenet::cboSigLoss_Click() {
     ShowSettingsChanged();
 }
 
-void frmDevicenet::optChannel_Click(int index) { devicenetSettings().DeviceNetEsdMode = static_cast<std::uint8_t>(index); }
+void frmDevicenet::optChannel_Click(int index) {
+    EditCard([index](OptionCardSettings& s) { s.DeviceNetEsdMode = static_cast<std::uint8_t>(index); });
+}
 
 void frmDevicenet::txtDeviceNetAddDec_Change() { address_->DecimalChanged(); }
 void frmDevicenet::udnDeviceNetAdd_Change() { address_->UpDownChanged(); }
@@ -254,6 +257,8 @@ void frmDevicenet::cmdSendToZR_Click() {
         MsgBox(QStringLiteral("Please select a Hysteresis value no greater than the deadband value first"));
         return;
     }
+    // What the page shows goes out, whatever another window has read into the variables since.
+    CollectShownSettings();
     EnableDeviceNetControls(false);
     lblAlert->setText(QStringLiteral("Sending Data To ZR..."));
     const auto outcome = OptionCardWrites::WriteCardRegisters(OptionTypeBits::DeviceNet, DeviceNetRules::SendSteps(),

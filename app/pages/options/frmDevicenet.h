@@ -48,6 +48,7 @@ public:
 
 protected:
     void ShowCardSettings() override { ShowDeviceNetSettings(); }
+    void CollectShownSettings() override { CollectShownCard(); }
     void PrepareLoad() override;
     void FillPageLists() override;
     QList<QWidget*> BusyFrames() const override;

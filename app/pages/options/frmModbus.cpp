@@ -28,7 +28,6 @@ const OptionPageBase::Card kModbusCard{"frmModbus",
                                        &OptionCardSettings::ModbusAuxInputMask};
 
 OptionCardSettings& modbusSettings() { return OptionDefs::Settings; }
-std::int16_t version() { return OptionDefs::Settings.ModbusSettingsType; }
 
 // Frame heights by version: the second version shows every slider of the two frames.
 constexpr int kResponseHeightMark2 = 4935;
@@ -83,23 +82,22 @@ void frmModbus::buildLayout() {
     BuildEsdChoice(kColumn4, 5400, kColumn4Width, 960);
 
     // Sliders: the variable, the label, then the notice; also when the fill moves them.
-    auto& s = OptionDefs::Settings;
+    using S = OptionCardSettings;
     const auto tenths = [](int v) { return OptionPageRules::TenthsPercentText(v); };
     const auto seconds = [](int v) { return modbusWithUnit(v, "s"); };
     const auto percent = [](int v) { return modbusWithUnit(v, "%"); };
-    const auto byte = [](int v) { return static_cast<std::uint8_t>(v); };
-    ConnectSlider(hsbDeadband, lblDeadband, tenths, [&s, byte](int v) { s.ModbusDeadband = byte(v); });
-    ConnectSlider(hsbHyst, lblHysteresis, tenths, [&s, byte](int v) { s.ModbusHysteresis = byte(v); });
-    ConnectSlider(hsbMIT, lblMIT, seconds, [&s, byte](int v) { s.ModbusMotionInhibit = byte(v); });
-    ConnectSlider(hsbJamTimer, lblJamTimer, seconds, [&s, byte](int v) { s.ModbusJamTimer = byte(v); });
-    ConnectSlider(hsbWatchdog, lblWatchdog, seconds, [&s, byte](int v) { s.ModbusWatchdog = byte(v); });
-    ConnectSlider(hsbTimeout, lblTimeout, seconds, [&s, byte](int v) { s.ModbusCommsTimeout = byte(v); });
-    ConnectSlider(hsbPosition, lblPosition, percent, [&s, byte](int v) { s.ModbusLossPosition = byte(v); });
-    ConnectSlider(hsbMoveDetector, lblMoveDetector, percent, [&s, byte](int v) { s.ModbusMoveDetector = byte(v); });
-    ConnectSlider(hsbSloMoRange, lblSloModeRange, percent,
-             [&s](int v) { s.ModbusSlowModeRange = ModbusRules::SlowModeRangeFromSlider(v); });
-    ConnectSlider(hsbPHighSet, lblPHighSet, percent, [&s, byte](int v) { s.ModbusHighSetPoint = byte(v); });
-    ConnectSlider(hsbPLowSet, lblPLowSet, percent, [&s, byte](int v) { s.ModbusLowSetPoint = byte(v); });
+    ConnectCardSlider(hsbDeadband, lblDeadband, tenths, ByteSetting(&S::ModbusDeadband));
+    ConnectCardSlider(hsbHyst, lblHysteresis, tenths, ByteSetting(&S::ModbusHysteresis));
+    ConnectCardSlider(hsbMIT, lblMIT, seconds, ByteSetting(&S::ModbusMotionInhibit));
+    ConnectCardSlider(hsbJamTimer, lblJamTimer, seconds, ByteSetting(&S::ModbusJamTimer));
+    ConnectCardSlider(hsbWatchdog, lblWatchdog, seconds, ByteSetting(&S::ModbusWatchdog));
+    ConnectCardSlider(hsbTimeout, lblTimeout, seconds, ByteSetting(&S::ModbusCommsTimeout));
+    ConnectCardSlider(hsbPosition, lblPosition, percent, ByteSetting(&S::ModbusLossPosition));
+    ConnectCardSlider(hsbMoveDetector, lblMoveDetector, percent, ByteSetting(&S::ModbusMoveDetector));
+    ConnectCardSlider(hsbSloMoRange, lblSloModeRange, percent,
+                      [](S& s, int v) { s.ModbusSlowModeRange = ModbusRules::SlowModeRangeFromSlider(v); });
+    ConnectCardSlider(hsbPHighSet, lblPHighSet, percent, ByteSetting(&S::ModbusHighSetPoint));
+    ConnectCardSlider(hsbPLowSet, lblPLowSet, percent, ByteSetting(&S::ModbusLowSetPoint));
 
     connect(cbBaudRate, &QComboBox::currentIndexChanged, this, &frmModbus::cbBaudRate_Click);
     connect(cboParity, &QComboBox::currentIndexChanged, this, &frmModbus::cboParity_Click);
@@ -112,7 +110,7 @@ void frmModbus::buildLayout() {
     }
     address_ = new AddressBoxes(
         txtModBusAddDec, udnModBusAdd, txtModBusAddHex, ModbusRules::kAddressMin, ModbusRules::kAddressMax, true,
-        [](int v) { OptionDefs::Settings.ModbusAddress = static_cast<std::uint8_t>(v); },
+        [this](int v) { EditCard([v](OptionCardSettings& s) { s.ModbusAddress = static_cast<std::uint8_t>(v); }); },
         [this] { ShowSettingsChanged(); }, this, {cmdSendToZR, cmdSave});
 }
 
@@ -206,14 +204,16 @@ void frmModbus::ShowModbusSettings() {
 
 void frmModbus::cbBaudRate_Click() {
     if (ListFilling || cbBaudRate->currentIndex() < 0) return;
-    modbusSettings().ModbusBaudCode = ModbusRules::BaudCodeForIndex(cbBaudRate->currentIndex(), version());
+    const std::uint8_t code = ModbusRules::BaudCodeForIndex(cbBaudRate->currentIndex(), version());
+    EditCard([code](OptionCardSettings& s) { s.ModbusBaudCode = code; });
     ShowSettingsChanged();
 }
 
 void frmModbus::cboParity_Click() {
     if (ListFilling) return;
     if (cboParity->currentIndex() < 0 || cboStopBit->currentIndex() < 0) return;
-    modbusSettings().ModbusLineFormat = ModbusRules::LineFormat(cboStopBit->currentIndex(), cboParity->currentIndex());
+    const std::uint8_t format = ModbusRules::LineFormat(cboStopBit->currentIndex(), cboParity->currentIndex());
+    EditCard([format](OptionCardSettings& s) { s.ModbusLineFormat = format; });
     ShowSettingsChanged();
 }
 
@@ -224,7 +224,7 @@ void frmModbus::cboSigLoss_Click() {
     const int index = cboSigLoss->currentIndex();
     if (index < 0) return;  // emptied while the lists are refilled
     if (const auto code = ModbusRules::LossCodeForIndex(index, version())) {
-        modbusSettings().ModbusLossAction = *code;
+        EditCard([action = *code](OptionCardSettings& s) { s.ModbusLossAction = action; });
     } else {
         const QString number = ModbusRules::UsesFirstVersionLists(version()) ? QStringLiteral("0189746")
                                                                              : QStringLiteral("0189747");
@@ -238,7 +238,9 @@ void frmModbus::cboSigLoss_Click() {
     ShowSettingsChanged();
 }
 
-void frmModbus::optChannel_Click(int index) { modbusSettings().ModbusEsdMode = static_cast<std::uint8_t>(index); }
+void frmModbus::optChannel_Click(int index) {
+    EditCard([index](OptionCardSettings& s) { s.ModbusEsdMode = static_cast<std::uint8_t>(index); });
+}
 
 // --- Address entry ---
 
@@ -261,6 +263,8 @@ void frmModbus::cmdSendToZR_Click() {
                            MsgButtons::YesNo, QStringLiteral("Warning - About to modify Actuator Settings!"), MsgIcon::Critical,
                            1))
         return;
+    // What the page shows goes out, whatever another window has read into the variables since.
+    CollectShownSettings();
     EnableModbusControls(false);
     lblAlert->setText(QStringLiteral("Sending Data To ZR..."));
     const auto outcome = OptionCardWrites::WriteCardRegisters(OptionTypeBits::ModbusType,

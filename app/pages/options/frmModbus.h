@@ -49,10 +49,13 @@ public:
 
 protected:
     void ShowCardSettings() override { ShowModbusSettings(); }
+    void CollectShownSettings() override { CollectShownCard(); }
     void FillPageLists() override;
     QList<QWidget*> BusyFrames() const override;
 
 private:
     void buildLayout();
+    // The card version of the settings the page shows, whose lists and registers it uses.
+    std::int16_t version() const { return ShownCard.ModbusSettingsType; }
     AddressBoxes* address_ = nullptr;
 };

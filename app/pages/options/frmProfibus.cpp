@@ -93,23 +93,20 @@ void frmProfibus::buildLayout() {
 
     // Every slider stores its value at once; only the motion inhibit time and the deadband raise
     // the settings-changed notice.
-    auto& s = profibusSettings();
-    const auto byte = [](int v) { return static_cast<std::uint8_t>(v); };
-    const auto quiet = [this](QScrollBar* bar, QLabel* text, QString (*format)(int), std::function<void(int)> store) {
-        connect(bar, &QScrollBar::valueChanged, this, [text, format, store](int v) {
-            store(v);
+    using S = OptionCardSettings;
+    const auto quiet = [this](QScrollBar* bar, QLabel* text, QString (*format)(int), std::uint8_t S::*setting) {
+        connect(bar, &QScrollBar::valueChanged, this, [this, text, format, setting](int v) {
+            EditCard([setting, v](S& s) { s.*setting = static_cast<std::uint8_t>(v); });
             text->setText(format(v));
         });
     };
-    quiet(hsbTimeout, lblTimeout, [](int v) { return profibusWithUnit(v, "s"); },
-          [&s, byte](int v) { s.ProfibusCommsTimeout = byte(v); });
-    quiet(hsbPosition, lblPosition, percentText, [&s, byte](int v) { s.ProfibusLossPosition = byte(v); });
-    quiet(hsbPLowSet, lblPLowSet, percentText, [&s, byte](int v) { s.ProfibusLowSetPoint = byte(v); });
-    quiet(hsbPHighSet, lblPHighSet, percentText, [&s, byte](int v) { s.ProfibusHighSetPoint = byte(v); });
-    ConnectSlider(hsbMIT, lblMIT, [](int v) { return profibusWithUnit(v, " s"); },
-                  [&s, byte](int v) { s.ProfibusMotionInhibit = byte(v); });
-    ConnectSlider(hsbDeadband, lblDeadband, [](int v) { return OptionPageRules::TenthsPercentText(v); },
-                  [&s, byte](int v) { s.ProfibusDeadband = byte(v); });
+    quiet(hsbTimeout, lblTimeout, [](int v) { return profibusWithUnit(v, "s"); }, &S::ProfibusCommsTimeout);
+    quiet(hsbPosition, lblPosition, percentText, &S::ProfibusLossPosition);
+    quiet(hsbPLowSet, lblPLowSet, percentText, &S::ProfibusLowSetPoint);
+    quiet(hsbPHighSet, lblPHighSet, percentText, &S::ProfibusHighSetPoint);
+    ConnectCardSlider(hsbMIT, lblMIT, [](int v) { return profibusWithUnit(v, " s"); }, ByteSetting(&S::ProfibusMotionInhibit));
+    ConnectCardSlider(hsbDeadband, lblDeadband, [](int v) { return OptionPageRules::TenthsPercentText(v); },
+                      ByteSetting(&S::ProfibusDeadband));
 
     connect(cboSigLoss, &QComboBox::currentIndexChanged, this, &frmProfibus::cboSigLoss_Click);
     connect(chkAddressChange, &QCheckBox::toggled, this, &frmProfibus::chkAddressChange_Click);
@@ -121,7 +118,7 @@ void frmProfibus::buildLayout() {
     // The address entry raises no settings-changed notice.
     address_ = new AddressBoxes(
         txtProfAddDec, udnProfAdd, txtProfAddHex, 0, ProfibusRules::kAddressMax, false,
-        [](int v) { OptionDefs::Settings.ProfibusAddress = static_cast<std::uint8_t>(v); }, [] {}, this,
+        [this](int v) { EditCard([v](S& s) { s.ProfibusAddress = static_cast<std::uint8_t>(v); }); }, [] {}, this,
         {cmdSendToZR, cmdSave});
 }
 
@@ -252,7 +249,8 @@ void frmProfibus::ShowProfibusSettings() {
 
 void frmProfibus::cboSigLoss_Click() {
     const int index = cboSigLoss->currentIndex();
-    if (index >= 0) profibusSettings().ProfibusLossAction = ProfibusRules::LossCodeForIndex(index);
+    if (index >= 0)
+        EditCard([code = ProfibusRules::LossCodeForIndex(index)](OptionCardSettings& s) { s.ProfibusLossAction = code; });
     ShowSettingsChanged();
 }
 
@@ -293,17 +291,20 @@ void frmProfibus::cmdSendToZR_Click() {
         return;
     EnableProfibusControls(false, false);
     lblAlert->setText(QStringLiteral("Sending Data To ZR..."));
-    auto& s = profibusSettings();
     // The registers take what the page shows (a slider holding a loaded value above its range
-    // shows, and sends, its maximum).
-    s.ProfibusCommsTimeout = std::uint8_t(hsbTimeout->value());
-    s.ProfibusLossPosition = std::uint8_t(hsbPosition->value());
-    s.ProfibusMotionInhibit = std::uint8_t(hsbMIT->value());
-    s.ProfibusLowSetPoint = std::uint8_t(hsbPLowSet->value());
-    s.ProfibusHighSetPoint = std::uint8_t(hsbPHighSet->value());
-    s.ProfibusDeadband = std::uint8_t(hsbDeadband->value());
-    if (cboSigLoss->currentIndex() >= 0)
-        s.ProfibusLossAction = ProfibusRules::LossCodeForIndex(cboSigLoss->currentIndex());
+    // shows, and sends, its maximum), whatever another window has read into the variables since.
+    const int lossIndex = cboSigLoss->currentIndex();
+    EditCard([this, lossIndex](OptionCardSettings& c) {
+        c.ProfibusCommsTimeout = std::uint8_t(hsbTimeout->value());
+        c.ProfibusLossPosition = std::uint8_t(hsbPosition->value());
+        c.ProfibusMotionInhibit = std::uint8_t(hsbMIT->value());
+        c.ProfibusLowSetPoint = std::uint8_t(hsbPLowSet->value());
+        c.ProfibusHighSetPoint = std::uint8_t(hsbPHighSet->value());
+        c.ProfibusDeadband = std::uint8_t(hsbDeadband->value());
+        if (lossIndex >= 0) c.ProfibusLossAction = ProfibusRules::LossCodeForIndex(lossIndex);
+    });
+    CollectShownSettings();
+    auto& s = profibusSettings();
     const int channel = WriteChannel();
     const auto slot = CommFuncs::Integer(channel);
     bool ok = OptionCardWrites::WriteCardRegisters(OptionTypeBits::Profibus, ProfibusRules::SendSteps(), channel, s).ok;

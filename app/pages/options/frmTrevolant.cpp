@@ -223,11 +223,18 @@ void frmTrevolant::Form_Unload() {
 
 void frmTrevolant::refuse(const QString& alert, QWidget* control, const char* name, int read) {
     NoteFillLeftOut(control, QString::fromLatin1(name), QString::number(read));
+    fillErrors_ << alert;
     lblAlert->setText(alert);
+}
+
+QString frmTrevolant::fillOutcome(const QString& done) const {
+    // The fill's own error texts stay, with the values left out after them; never a success.
+    return Shown.Told(fillErrors_.isEmpty() ? done : fillErrors_.join(QStringLiteral("; ")));
 }
 
 void frmTrevolant::ShowTrevolantSettings() {
     const OptionCardSettings& c = settings();
+    fillErrors_.clear();
     frmFeedback->setTitle(OptionDefs::TrevolantCardIdent == QLatin1String("F201") ? QStringLiteral("CPT Indicator")
                                                                                    : QStringLiteral("Trevolant Feedback"));
     optFeedback[(c.TrevolantMainBytes[0] & 0x40) ? 0 : 1]->setChecked(true);
@@ -267,11 +274,11 @@ void frmTrevolant::ShowTrevolantSettings() {
 
 QString frmTrevolant::FetchAlert(std::int16_t fetchResult) const {
     const QString alert = OptionPageBase::FetchAlert(fetchResult);
-    return fetchResult == 0 ? Shown.Told(alert) : alert;
+    return fetchResult == 0 ? fillOutcome(alert) : alert;
 }
 
 QString frmTrevolant::LoadedAlert(const QString& fileTitle) const {
-    return Shown.Told(OptionPageBase::LoadedAlert(fileTitle));
+    return fillOutcome(OptionPageBase::LoadedAlert(fileTitle));
 }
 
 // --- Handlers ---

@@ -1,4 +1,5 @@
 #pragma once
+#include <QStringList>
 #include <array>
 #include <cstdint>
 
@@ -90,6 +91,9 @@ protected:
     QString FetchAlert(std::int16_t fetchResult) const override;
     QString LoadedAlert(const QString& fileTitle) const override;
     void Form_Unload() override;
+    // The page shows the card's settings as its fill found them (it edits none): a Save files
+    // those, not another window's read since.
+    void CollectShownSettings() override { CollectShownCard(); }
 
 private:
     void buildLayout();
@@ -99,9 +103,13 @@ private:
     // The fill's refusal of a value its control cannot show: the alert line says so, and the
     // value is noted with what was read for the action's final alert and for Send.
     void refuse(const QString& alert, QWidget* control, const char* name, int read);
+    // The alert after a fill: `done` when the fill refused nothing, else its error texts; either
+    // with the values left out.
+    QString fillOutcome(const QString& done) const;
     void setRunStop(bool running);
 
     bool TrevolantMonitorBusy = false;  // one poll runs
+    QStringList fillErrors_;            // the last fill's refusals, as its alert line told them
     // Proportional, integral and derivative values as high/low byte pairs; nothing sets them.
     std::array<std::uint8_t, 6> TrevolantPidBytes{};
     MonitorBar procDemand_, procFeedback_, posDemand_, posFeedback_;
