@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 
 #include "app/comms/LinkGate.h"
@@ -96,19 +97,13 @@ TEST_F(OptionPageShown, APagesSendWritesWhatItShowsNotAnotherWindowsReadSince) {
     }
 }
 
-// The option line of one card in a saved configuration file, and its "MAIN_SW" line.
+// The option lines of a saved configuration file, with its "OPT_SW_3" and "MAIN_SW" lines.
 QStringList optShownLines(const QString& path) {
-    static const char* const kKeys[] = {"TREVOLANT_", "MODBUS_", "VSKBUS_", "PROFIBUS_", "CORVASC_",
-                                        "DEVICENET_", "ZRT_5",   "OPTION_", "OPT_SW_3",  "MAIN_SW"};
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {QStringLiteral("(no file)")};
-    QStringList lines;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const QString text = QString::fromLatin1(line).trimmed();
-        for (const char* key : kKeys)
-            if (text.startsWith(QLatin1String(key))) lines << text;
-    }
-    return lines;
+    static const QRegularExpression kept(
+        QStringLiteral("^(TREVOLANT_|MODBUS_|VSKBUS_|PROFIBUS_|CORVASC_|DEVICENET_|ZRT_5|OPTION_|OPT_SW_3|MAIN_SW)"));
+    return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).filter(kept);
 }
 
 // The two-wire network page over B, after it showed A's low point of 33: B's 120 is more than its

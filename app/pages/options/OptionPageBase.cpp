@@ -202,7 +202,8 @@ void OptionPageBase::ConnectSlider(QScrollBar* bar, QLabel* text, std::function<
 
 void OptionPageBase::ConnectCardSlider(QScrollBar* bar, QLabel* text, std::function<QString(int)> format,
                                        std::function<void(OptionCardSettings&, int)> edit) {
-    ConnectSlider(bar, text, std::move(format), [this, edit](int v) { EditCard([&edit, v](OptionCardSettings& s) { edit(s, v); }); });
+    ConnectSlider(bar, text, std::move(format),
+                  [this, edit](int v) { EditCard([&edit, v](OptionCardSettings& s) { edit(s, v); }); });
 }
 
 std::uint8_t& OptionPageBase::auxMask() { return OptionDefs::Settings.*(card_.auxMask); }
@@ -371,14 +372,13 @@ void OptionPageBase::cmdSave_Click() {
         return;
     }
     EEPromDatDefs::UpdateImageChecksums();
-    // The file holds what the page shows of its card; a save that fails leaves the settings
-    // variables as they were.
+    // What the page shows of its card goes into the file when it came with the configuration in
+    // memory. A page showing values of no actuator saves the variables as its edits left them (a
+    // page opened after a new log-in may show the earlier actuator's card with no stamp); this
+    // link's values of another read stay out of a file that does not hold the page's card. A save
+    // that fails leaves the settings variables as they were.
     const OptionCardSettings before = OptionDefs::Settings;
     const LinkGate::Origin stampBefore = LinkGate::OriginOfCard(card_.kind);
-    // What the page shows goes in when it came with the configuration in memory. Values of no
-    // actuator's stay as the page's edits left them in the variables (which may hold another
-    // actuator's card since a new log-in); this link's values of another read stay out of a file
-    // that does not hold the page's card.
     if (Shown.origin() == LinkGate::OriginOf(LinkGate::Read::Settings) && Shown.origin() != LinkGate::Origin())
         CollectShownSettings();
     else if (Shown.origin() == LinkGate::Origin())

@@ -317,7 +317,7 @@ QString frmCorvasc::LoadedAlert(const QString&) const { return Shown.Told(QStrin
 void frmCorvasc::ShowCorvascAddress() { showAddress(nullptr); }
 
 void frmCorvasc::showAddress(const QLineEdit* typedInto) {
-    const std::uint8_t address = settings().CorvascAddress;
+    const std::uint8_t address = ShownCard.CorvascAddress;
     const std::pair<QLineEdit*, QString> shown[] = {{txtCorAddDec, OptionPageRules::AddressDecimalText(address)},
                                                     {txtCorAddHex, UtilityFuncs::FormatHexByte(address)}};
     for (const auto& [box, text] : shown) {
