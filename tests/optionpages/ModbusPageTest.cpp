@@ -178,10 +178,11 @@ TEST_F(ModbusPage, SendIsRefusedForAnotherVersionAndForTheVeskModule) {
         OptionDefs::OptionSlot3Types = OptionTypeBits::ModbusType;  // as the probe found the module
         OptionDefs::ModbusInstalledType = c.installed;
         OptionDefs::Settings.ModbusSettingsType = c.settings;
+        OptionDefs::Settings.ModbusAddress = 17;  // an address the box takes: the versions decide
         frmModbus* page = openPage<frmModbus>();
         click(page->cmdSendToZR);
         ASSERT_EQ(boxes.messages.size(), 1u) << boxes.texts().join('|').toStdString();
-        EXPECT_EQ(boxes.messages[0].title, c.title);
+        EXPECT_EQ(boxes.messages[0].title, c.title) << boxes.messages[0].text.toStdString();
         if (c.installed == ModbusCardVersion::Vesk)
             EXPECT_EQ(boxes.messages[0].text, LinkGate::CardNotFoundText(OptionCards::Kind::Modbus, 3));
         EXPECT_EQ(page->lblAlert->text(), c.alert);

@@ -252,13 +252,13 @@ void frmModbus::udnModBusAdd_Change() { address_->UpDownChanged(); }
 
 void frmModbus::cmdSendToZR_Click() {
     using namespace platform;
-    if (Busy() || !PassToSendShown()) return;
+    if (Busy() || !PassToSendShown() || !NumberBox::AllAccepted(this, cmdSendToZR)) return;
+    // The version of the settings the page shows, which it sends.
     if (const auto refusal = ModbusRules::CheckSendAllowed(OptionDefs::ModbusInstalledType, version())) {
         MsgBox(refusal->message, MsgButtons::Ok, refusal->title, MsgIcon::Critical);
         lblAlert->setText(refusal->alert);
         return;
     }
-    if (!NumberBox::AllAccepted(this, cmdSendToZR)) return;
     if (!LinkGate::Confirm(QStringLiteral("This Operation will update the ZR actuator configuration with these settings. Continue?"),
                            MsgButtons::YesNo, QStringLiteral("Warning - About to modify Actuator Settings!"), MsgIcon::Critical,
                            1))
