@@ -10,6 +10,7 @@
 #include <QScrollBar>
 
 #include "app/comms/LinkGate.h"
+#include "app/pages/configuration/frmConfigure.h"
 #include "app/pages/options/frmTrevolant.h"
 #include "app/session/frmMenuPage.h"
 #include "tests/linkloss/TwoActuatorsFixture.h"
@@ -20,6 +21,7 @@ using OptionCards::Kind;
 
 constexpr int kScanDeadbandRegister = 52;
 constexpr int kScanChannel = 3;
+constexpr int kScanPartTurnSpeedRegister = 54;
 
 class CardScan : public TwoActuators {
 protected:
@@ -33,40 +35,83 @@ protected:
     QPointer<frmMenuPage> menu;
 };
 
-// A's positioner saved into a file, loaded on the page after a log-in to B, whose positioner
-// holds another deadband. Send is refused until the cards are found, naming Control Options;
-// Control Options leaves the page as loaded, and Send then writes the file's deadband into B.
+// A window that sends a card's settings: its buttons.
+struct ScanWindow {
+    QAbstractButton* get;
+    QAbstractButton* load;
+    QAbstractButton* save;
+    QAbstractButton* send;
+};
+
+template <typename W>
+ScanWindow scanWindow() {
+    auto* w = linkLossShown(new W);
+    return {w->cmdGetFromZR, w->cmdLoad, w->cmdSave, w->cmdSendToZR};
+}
+
+// A card both actuators hold, with another value of one setting in B's, and the window that
+// sends it.
+struct ScanRow {
+    const char* name;
+    Kind kind;
+    int channel;
+    LinkLossFit fit;
+    std::function<void(sim::ActuatorModel&)> holdOther;  // B's value of the setting
+    std::function<int(const sim::ActuatorModel&)> held;
+    std::function<ScanWindow()> open;
+};
+
+std::vector<ScanRow> scanWindowsThatSendACard() {
+    return {
+        {"analogue positioner page, its deadband", Kind::Trevolant, kScanChannel, linkLossFitTrevolant,
+         [](sim::ActuatorModel& m) { m.channel3.registers[kScanDeadbandRegister] = 60; },
+         [](const sim::ActuatorModel& m) { return int(m.channel3.registers[kScanDeadbandRegister]); },
+         scanWindow<frmTrevolant>},
+        {"configuration page of a part-turn actuator, the drive's speed", Kind::PartTurn, 5, linkLossFitPartTurn,
+         [](sim::ActuatorModel& m) { m.channel5.registers[kScanPartTurnSpeedRegister] = 80; },
+         [](const sim::ActuatorModel& m) { return int(m.channel5.registers[kScanPartTurnSpeedRegister]); },
+         scanWindow<frmConfigure>},
+    };
+}
+
+// A's settings saved into a file, loaded in the window after a log-in to B, whose card holds
+// another value. Send is refused until the cards are found, naming Control Options; Control
+// Options leaves the window as loaded, and Send then writes the file's value into B.
 TEST_F(CardScan, AFileLoadedBeforeTheCardsAreFoundIsSentAsLoadedAfterControlOptions) {
-    logInToA(linkLossFitTrevolant, linkLossFitTrevolant);
-    b.model().channel3.registers[kScanDeadbandRegister] = 60;
-    const QString saved = file("positioner.ucf");
-    QFile::remove(saved);
-    {
-        auto* onA = linkLossShown(new frmTrevolant);
-        linkLossClick(onA->cmdGetFromZR);
+    for (const ScanRow& row : scanWindowsThatSendACard()) {
+        SCOPED_TRACE(row.name);
+        logInToA(row.fit, row.fit);
+        row.holdOther(b.model());
+        const int ofA = row.held(sim.model());
+        ASSERT_NE(row.held(b.model()), ofA);
+        const QString saved = file("a.ucf");
+        QFile::remove(saved);
+        {
+            const ScanWindow onA = row.open();
+            linkLossClick(onA.get);
+            boxes.fileAnswers.push_back(saved);
+            linkLossClick(onA.save);
+            ASSERT_TRUE(QFile::exists(saved));
+        }
+
+        logInToB();
+        const ScanWindow onB = row.open();
         boxes.fileAnswers.push_back(saved);
-        linkLossClick(onA->cmdSave);
-        ASSERT_TRUE(QFile::exists(saved));
+        linkLossClick(onB.load);
+
+        const QStringList refused = clickOnB(onB.send);
+        ASSERT_EQ(refused, QStringList{LinkGate::CardNotFoundText(row.kind, row.channel)});
+        EXPECT_TRUE(refused.front().contains(QStringLiteral("Control Options"))) << refused.front().toStdString();
+        EXPECT_FALSE(sentToB);
+
+        scanControlOptions();
+        ASSERT_TRUE(LinkGate::CardsFoundOverThisLink()) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+
+        clickOnB(onB.send);
+        EXPECT_TRUE(sentToB) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(row.held(b.model()), ofA) << "the file's value, not B's own";
+        closeWindows();
     }
-
-    logInToB();
-    auto* page = linkLossShown(new frmTrevolant);
-    boxes.fileAnswers.push_back(saved);
-    linkLossClick(page->cmdLoad);
-    ASSERT_EQ(page->hsbDeadband->value(), 25) << "the file's deadband";
-
-    const QStringList refused = clickOnB(page->cmdSendToZR);
-    ASSERT_EQ(refused, QStringList{LinkGate::CardNotFoundText(Kind::Trevolant, kScanChannel)});
-    EXPECT_TRUE(refused.front().contains(QStringLiteral("Control Options"))) << refused.front().toStdString();
-    EXPECT_FALSE(sentToB);
-
-    scanControlOptions();
-    ASSERT_TRUE(LinkGate::CardsFoundOverThisLink()) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(page->hsbDeadband->value(), 25) << "the page still shows the file";
-
-    clickOnB(page->cmdSendToZR);
-    EXPECT_TRUE(sentToB) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(b.model().channel3.registers[kScanDeadbandRegister], 25) << "the file's deadband, not B's own";
 }
 
 // Control Options found A's positioner; the page read it. A later Control Options gets no answer
