@@ -85,13 +85,9 @@ TEST_F(CardScan, AFileLoadedBeforeTheCardsAreFoundIsSentAsLoadedAfterControlOpti
         const int ofA = row.held(sim.model());
         ASSERT_NE(row.held(b.model()), ofA);
         const QString saved = file("a.ucf");
-        QFile::remove(saved);
         {
             const ScanWindow onA = row.open();
-            linkLossClick(onA.get);
-            boxes.fileAnswers.push_back(saved);
-            linkLossClick(onA.save);
-            ASSERT_TRUE(QFile::exists(saved));
+            getAndSave(onA.get, onA.save, saved);
         }
 
         logInToB();
