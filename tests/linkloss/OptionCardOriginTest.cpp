@@ -121,13 +121,9 @@ TEST_F(OptionCardOrigin, ACardPageWritesOnlyIntoTheSameKindOfCardFoundOverThisLi
                              (fromFile ? ", a file of A's loaded" : ", A's read"));
                 logInToA(row.fit, anotherKind ? row.fitAnotherKind : LinkLossFit{});
                 const QString saved = file("a.ucf");
-                QFile::remove(saved);
                 {
                     const CardButtons onA = row.open();
-                    linkLossClick(onA.get);
-                    boxes.fileAnswers.push_back(saved);
-                    linkLossClick(onA.save);
-                    ASSERT_TRUE(QFile::exists(saved));
+                    getAndSave(onA.get, onA.save, saved);
                 }
 
                 logInToB();
