@@ -5,17 +5,11 @@
 #include <QGuiApplication>
 
 #include "tests/irda/IrDACommsFixture.h"
+#include "tests/support/DebugRightsCases.h"
 
 TEST_F(IrDACommsTest, OnlyTheServiceToolsShowCopyOrClearTheLog) {
     const QString onTheClipboard = QStringLiteral("put there before");
-    const struct {
-        const char* type;
-        bool rights;
-    } cases[] = {
-        {UserDefs::kEndUser, false},    {UserDefs::kCommissioning, false}, {"", false},
-        {UserDefs::kServiceUser, true}, {UserDefs::kMakerUser, true},
-    };
-    for (const auto& c : cases) {
+    for (const DebugRightsCase& c : kDebugRightsCases) {
         SCOPED_TRACE(c.type);
         UserDefs::CurrentUserType = QLatin1String(c.type);
         UserDefs::LoggedInUser = UserDefs::CurrentUserType.isEmpty() ? QString() : QStringLiteral("someone");

@@ -9,6 +9,7 @@
 #include "app/comms/CoreExchange.h"
 #include "platform/EventWait.h"
 #include "tests/link/SerialLinkWindowBench.h"
+#include "tests/support/DebugRightsCases.h"
 
 namespace {
 
@@ -26,14 +27,7 @@ protected:
 };
 
 TEST_F(SerialLogRights, OnlyTheServiceToolsShowCopyOrClearTheLog) {
-    const struct {
-        const char* type;
-        bool rights;
-    } cases[] = {
-        {UserDefs::kEndUser, false},    {UserDefs::kCommissioning, false}, {"", false},
-        {UserDefs::kServiceUser, true}, {UserDefs::kMakerUser, true},
-    };
-    for (const auto& c : cases) {
+    for (const DebugRightsCase& c : kDebugRightsCases) {
         SCOPED_TRACE(c.type);
         logIn(c.type);
         Comms* w = Comms::window();
