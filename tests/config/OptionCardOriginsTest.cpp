@@ -224,7 +224,7 @@ TEST_F(OptionCardOrigins, AWriteIntoASlotNeedsThatKindOfCardFoundOverThisLink) {
                                       QLatin1String(c.holds) + QLatin1Char('.')))
                 << text.toStdString();
         else
-            EXPECT_TRUE(text.contains(QStringLiteral("have not been read"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("have not been found"))) << text.toStdString();
     }
 
     // Off line, the gate's own message alone.
