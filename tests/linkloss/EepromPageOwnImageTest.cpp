@@ -144,4 +144,31 @@ TEST_F(EepromPageOwnImage, AnotherWindowsSaveChangesNothingThePageSends) {
     }
 }
 
+// The page's file names the version its image was read with: A's image saved after a log-in to B
+// and a read of B's version elsewhere is still A's V103, not B's V205; once the page has read B's
+// image, its file names V205.
+TEST_F(EepromPageOwnImage, ThePagesFileNamesTheVersionItsImageWasReadWith) {
+    logInToA({}, {});
+    sim.model().setVersion("V103");
+    frmSoftware* page = eepOpenPage();
+    const auto versionSaved = [&] {
+        const QString saved = file("page.ucf");
+        QFile::remove(saved);
+        boxes.fileAnswers.push_back(saved);
+        linkLossClick(page->cmdSave);
+        QFile f(saved);
+        if (!f.open(QIODevice::ReadOnly)) return QString();
+        const QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        return lines.filter(QStringLiteral("MAIN_SW")).join(QLatin1Char('|'));
+    };
+    linkLossClick(page->CmdGet);
+
+    switchTo(bLink);
+    linkLossClick(linkLossShown(new frmConfigure)->cmdGetFromZR);
+    EXPECT_EQ(versionSaved(), QStringLiteral("MAIN_SW\tV103"));
+
+    linkLossClick(page->CmdGet);
+    EXPECT_EQ(versionSaved(), QStringLiteral("MAIN_SW\tV205"));
+}
+
 }  // namespace
