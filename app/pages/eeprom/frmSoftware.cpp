@@ -422,7 +422,8 @@ void frmSoftware::CmdGet_Click() {
         // takes the image whole, with the version just read, or not at all: a Get that stopped
         // part of the way leaves the page holding what it held.
         LinkGate::NoteRead(LinkGate::Read::EepromImage);
-        held_ = {EepromPageImage::Source::Actuator, got, LinkGate::Origin::ThisLink(), EepromPageFile::MainSoftwareText(), {}};
+        held_ = {EepromPageImage::Source::Actuator, got, LinkGate::Origin::ThisLink(),
+                 EepromPageFile::MainSoftwareText(), {}};
         setResult(QStringLiteral("All Blocks Fetched - No Errors"));
     }
     EnableEepromControls(true);
