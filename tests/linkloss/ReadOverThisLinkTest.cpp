@@ -338,33 +338,35 @@ TEST_F(LinkLoss, TheEepromPageSendsWhatItLoaded) {
     expectSent(*this, page->cmdSend, LinkGate::Read::EepromImage);
 }
 
-// What a window writes into the image goes wherever the image goes: once settings or
-// calibration values not read over this link are saved (which puts them in the image), the
-// EEPROM page's Send refuses the image it read, until it is read again.
+// What a window writes into the image goes wherever the image goes: once calibration values not
+// read over this link are saved (which puts them in the image), the EEPROM page's Send refuses the
+// image it read, until it is read again. The configuration page saves no settings of an earlier
+// link at all: the image the EEPROM page read stays as read, and its Send goes.
 TEST_F(LinkLoss, AnImageHoldingValuesFromAnEarlierLinkIsNotSent) {
     link.dieAfter = 1 << 30;
     const QString saved = session.env.filePath(QStringLiteral("saved.ucf"));
     const struct {
         const char* name;
+        bool saves;  // the window saves what it holds from before
         // After a new log-in and the EEPROM page's Get: saves what it holds from before.
         std::function<void(LinkLoss&, frmConfigure&)> save;
         // Reads over this link again.
         std::function<void(frmConfigure&, frmSoftware&)> readAgain;
     } cases[] = {
-        {"configuration Save of settings from before the log-in",
+        {"configuration Save of settings from before the log-in", false,
          [saved](LinkLoss& f, frmConfigure& configuration) {
              f.boxes.fileAnswers.push_back(saved);
              linkLossClick(configuration.cmdSave);
          },
          [](frmConfigure& configuration, frmSoftware&) { linkLossClick(configuration.cmdGetFromZR); }},
-        {"configuration Save of settings from before the log-in, after another window read the settings",
+        {"configuration Save of settings from before the log-in, after another window read the settings", false,
          [saved](LinkLoss& f, frmConfigure& configuration) {
              linkLossClick(linkLossShown(new frmTorqueProfile)->cmdGetFromZR);
              f.boxes.fileAnswers.push_back(saved);
              linkLossClick(configuration.cmdSave);
          },
          [](frmConfigure& configuration, frmSoftware&) { linkLossClick(configuration.cmdGetFromZR); }},
-        {"torque calibration Save of values from before the log-in",
+        {"torque calibration Save of values from before the log-in", true,
          [saved](LinkLoss& f, frmConfigure& configuration) {
              linkLossClick(configuration.cmdGetFromZR);  // the settings are this link's
              frmTorqueCal* calibration = linkLossTorqueCal();
@@ -385,10 +387,14 @@ TEST_F(LinkLoss, AnImageHoldingValuesFromAnEarlierLinkIsNotSent) {
         auto* page = linkLossShown(new frmSoftware);
         linkLossClick(page->CmdGet);
         c.save(*this, *configuration);
-        ASSERT_TRUE(QFile::exists(saved));
-        expectRefused(*this, page->cmdSend, LinkGate::Read::EepromImage);
-
-        c.readAgain(*configuration, *page);
+        boxes.fileAnswers.clear();  // the file a refused Save never asked for
+        if (c.saves) {
+            ASSERT_TRUE(QFile::exists(saved));
+            expectRefused(*this, page->cmdSend, LinkGate::Read::EepromImage);
+            c.readAgain(*configuration, *page);
+        } else {
+            EXPECT_FALSE(QFile::exists(saved));
+        }
         expectSent(*this, page->cmdSend, LinkGate::Read::EepromImage);
         deleteTopLevelWindows();
         Pages::reset();
