@@ -336,7 +336,8 @@ bool frmConfigure::SaveSettingsFile() {
     const ConfigureSave::Result saved =
         ConfigureSave::WriteConfigurationFile(values, edited ? LinkGate::Origin() : shown_.OriginOnceCopied(), path);
     if (saved.outcome != ConfigureSave::Outcome::Saved) {
-        // The writer has said why it wrote nothing; a file that was there is as it was.
+        // Nothing in memory changed. The file writer has said why it wrote nothing (a file that was
+        // there is as it was); a value that does not fit the image is told here.
         if (saved.outcome == ConfigureSave::Outcome::DoesNotFit)
             tell(QStringLiteral("The setting ") + saved.field + QStringLiteral(" does not fit the configuration file."));
         lblAlert->setText(text(266));
