@@ -18,6 +18,7 @@
 
 #include "app/common/CommDef.h"
 #include "app/common/PageOpenFlags.h"
+#include "app/common/UserDefs.h"
 #include "app/comms/CommsLinks.h"
 #include "app/links/Comms.h"
 #include "app/links/CommsLogView.h"
@@ -62,6 +63,9 @@ void OneSecondOfNoise(benchmark::State& state) {
     CommDef::reset();
     CommsLinks::reset();
     PageOpenFlags::MenuPageOpen = true;  // the window stays loaded while a page is open
+    // The log is drawn for a session with the service tools only.
+    UserDefs::LoggedInUser = QStringLiteral("Bench");
+    UserDefs::CurrentUserType = QString::fromLatin1(UserDefs::kServiceUser);
     CommDef::LinkMode = 3;                // the serial port without modem handling
     CommDef::ConnectChan = kPort;
     platform::setDevicePathForPort(kPort, line.devicePath());

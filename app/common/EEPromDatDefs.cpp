@@ -89,10 +89,12 @@ bool WriteImageString(const QString& text, std::int16_t start) {
     return true;
 }
 
-QString HexOfImageRange(int start, int length) {
+QString HexOfImageRange(int start, int length) { return HexOfImageRange(EEPROMImage, start, length); }
+
+QString HexOfImageRange(const Image& image, int start, int length) {
     QString hex;
     hex.reserve(2 * qMax(length, 0));
-    for (int i = start; i < start + length; ++i) hex += UtilityFuncs::FormatHexByte(EEPROMImage.at(std::size_t(i)));
+    for (int i = start; i < start + length; ++i) hex += UtilityFuncs::FormatHexByte(image.at(std::size_t(i)));
     return hex;
 }
 

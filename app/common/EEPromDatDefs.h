@@ -67,6 +67,8 @@ bool WriteImageString(const QString& text, std::int16_t start);
 
 // Image bytes start .. start + length - 1 as two upper-case hex digits each, no separators.
 QString HexOfImageRange(int start, int length);
+// The same of another image (the EEPROM page's own).
+QString HexOfImageRange(const Image& image, int start, int length);
 
 // Forgets the bytes staged by the "EPROM" and "FILE" streams (a link window's load).
 void ResetStageCounts();

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <span>
 
+#include "app/common/EEPromDatDefs.h"
+
 // The typed requests through which the rest of the program reads and writes the actuator's RAM,
 // EEPROM, control registers and option-card registers, reads its software version and the
 // part-turn drive's values, and talks to the hand-held setting tool.
@@ -114,19 +116,21 @@ void SendProgHeader(Byte b4, Byte b5, Byte b6);
 // than two characters, and a failed write.
 bool WriteEepromString(const QString& text, Integer start);
 
-// Send the configuration image's bytes first..last. Every byte of the range is written and no
-// byte outside it: when the range does not divide into whole requests, the last request is moved
-// back to end at `last`, re-sending bytes of the range. Both stop with false at the first failed
+// Send the bytes first..last of a configuration image (the shared one unless another is given).
+// Every byte of the range is written and no byte outside it: when the range does not divide into
+// whole requests, the last request is moved back to end at `last`, re-sending bytes of the range. Both stop with false at the first failed
 // request; a range outside the image, inverted, or across its two halves gives false with
 // nothing sent.
 //
 // By3: image byte i goes to actuator RAM address i (first below 256) or i - 256 (first 256 or
 // more), three bytes a request with PokeUserRam3Bytes. A range of one or two bytes, which no
 // three-byte request fits, is sent byte by byte with PokeUserRam1Byte.
-bool WriteImageRangeBy3(Integer first, Integer last);
+bool WriteImageRangeBy3(Integer first, Integer last,
+                        const EEPromDatDefs::Image& image = EEPromDatDefs::EEPROMImage);
 // By2: image byte i goes to EEPROM address i, two bytes a request with PokeEepromTwoBytes. The
 // EEPROM has no one-byte write, so a range of one byte gives false with nothing sent.
-bool WriteImageRangeBy2(Integer first, Integer last);
+bool WriteImageRangeBy2(Integer first, Integer last,
+                        const EEPromDatDefs::Image& image = EEPromDatDefs::EEPROMImage);
 
 namespace detail {
 // Reply bytes as characters (code page 1252), one per byte: version texts.

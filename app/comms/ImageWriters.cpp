@@ -79,10 +79,9 @@ bool WriteEepromString(const QString& text, Integer start) {
     return ok;
 }
 
-bool WriteImageRangeBy3(Integer first, Integer last) {
+bool WriteImageRangeBy3(Integer first, Integer last, const EEPromDatDefs::Image& image) {
     // Both ends in the same half, so every byte has a RAM address 0-255.
     if (!inImage(first, last) || (first < kImageHalf) != (last < kImageHalf)) return false;
-    const auto& image = EEPromDatDefs::EEPROMImage;
     const int ramOffset = first < kImageHalf ? 0 : kImageHalf;
     const auto ram = [ramOffset](int index) { return Integer(index - ramOffset); };
 
@@ -101,9 +100,8 @@ bool WriteImageRangeBy3(Integer first, Integer last) {
     return true;
 }
 
-bool WriteImageRangeBy2(Integer first, Integer last) {
+bool WriteImageRangeBy2(Integer first, Integer last, const EEPromDatDefs::Image& image) {
     if (!inImage(first, last)) return false;
-    const auto& image = EEPromDatDefs::EEPROMImage;
     // A single byte has no two-byte write inside the range, and the EEPROM has no one-byte write.
     const std::vector<int> starts = requestStarts(first, last, 2);
     if (starts.empty()) return false;

@@ -143,9 +143,13 @@ bool CardsFoundOverThisLink() { return cardsFound().IsThisLink(); }
 
 QString CardNotFoundText(OptionCards::Kind card, int channel) {
     const QString nothing = QStringLiteral("The ") + OptionCards::NameOf(card) + QStringLiteral(" settings were not sent: ");
+    // The way through keeps what the window shows: Control Options finds the cards without
+    // refilling any page, where a Get Settings would replace a file the user has just loaded.
     if (!CardsFoundOverThisLink())
-        return nothing + QStringLiteral("the option cards of the actuator now connected have not been read since the "
-                                        "last Log In or call. Use Get Settings first.");
+        return nothing + QStringLiteral("the option cards of the actuator now connected have not been found since the "
+                                        "last Log In or call. Use Control Options on the main menu to find them, then "
+                                        "Send again: what this window shows stays as it is, and a file loaded here is "
+                                        "sent as loaded.");
     return nothing + QStringLiteral("option channel %1 of the actuator now connected holds ").arg(channel) +
            OptionCards::ModuleText(slotWord(channel), OptionDefs::ModbusInstalledType) + QLatin1Char('.');
 }

@@ -130,7 +130,7 @@ Origin OriginOfCard(OptionCards::Kind card);
 
 // The option probe has just found, over this link, the modules that OptionDefs' slot words and
 // Modbus-type card version now hold (the probe record of the actuator now connected). A probe
-// that starts, or that gets no answer, forgets it.
+// or a scan that starts, or that gets no answer, forgets it.
 void NoteCardsFound();
 void ForgetCardsFound();
 bool CardsFoundOverThisLink();
@@ -141,7 +141,9 @@ bool CardsFoundOverThisLink();
 // written. Whatever the settings came from, a read or a file the user chose, no card's values go
 // into a slot that holds another kind of card.
 bool PassToWriteCard(OptionCards::Kind card, int channel);
-// That message: what the probe found on `channel`, or that it has not run over this link.
+// That message: what the probe found on `channel`; or, when it has not found the cards over this
+// link, the step that finds them (Control Options on the main menu), which leaves what the window
+// shows (a file loaded included) to be sent as it is.
 QString CardNotFoundText(OptionCards::Kind card, int channel);
 
 // Pass(), and then `card`'s settings must have been read over this link (or loaded from a file the

@@ -1,6 +1,7 @@
 #include "app/config/EepromPageFile.h"
 
 #include <QSaveFile>
+#include <vector>
 
 #include "app/comms/LinkGate.h"
 #include "app/config/ConfigFile.h"
@@ -15,47 +16,64 @@
 namespace EepromPageFile {
 namespace {
 
+using Source = EepromPageImage::Source;
+
 const QLatin1String kLineEnd("\r\n");
 const QLatin1String kDateKey("DATIM");
 const QLatin1String kMainSoftwareKey("MAIN_SW");
+const QLatin1String kOptionSoftwareKey("OPT_SW_3");
+constexpr int kMainSoftwareValueStart = 9;  // the character after "MAIN_SW" and its TAB
 
 QString keyed(const QString& key, const QString& value) { return key + QLatin1Char('\t') + value; }
 
 QString dateLine(const QDateTime& t) { return keyed(kDateKey, platform::GeneralDateTimeText(t)); }
 
-QStringList regionLines() {
+QStringList regionLines(const EEPromDatDefs::Image& image) {
     QStringList lines;
     for (const EEPromDatDefs::ImageRegion& region : EEPromDatDefs::EEPROMRegions)
-        lines << keyed(QLatin1String(region.name), EEPromDatDefs::HexOfImageRange(region.start, region.length));
+        lines << keyed(QLatin1String(region.name), EEPromDatDefs::HexOfImageRange(image, region.start, region.length));
     return lines;
 }
 
-// The option line of a channel as the configuration file writer forms it, or a null text. Only a
-// card that came with the image gets one: read from the actuator over the link now up as the
-// image was, or loaded with it from one file. A card read over an earlier link, or from another
-// source than the image, may be another actuator's: its line would join two actuators in one
-// file, so the channel gets none.
-QString optionLine(int channel) {
+// The option line of a channel beside an image the page read, as the configuration file writer
+// forms it, or a null text. Only a card that came with the image gets one: read from the actuator
+// over the link now up as the image was. A card read over an earlier link, or from another source
+// than the image, may be another actuator's: its line would join two actuators in one file, so
+// the channel gets none.
+QString cardLineOfRead(const EepromPageImage& held, int channel) {
     const OptionCardSettings& s = OptionDefs::Settings;
     const std::int32_t word = channel == 3 ? s.FoundSlot3Types : s.FoundSlot5Types;
     // A card without settings came with the cards the settings were read with.
     const std::optional<OptionCards::Kind> kind = OptionCards::KindIn(word, s.ModbusSettingsType);
     const LinkGate::Origin card = kind ? LinkGate::OriginOfCard(*kind) : LinkGate::OriginOf(LinkGate::Read::Settings);
-    const LinkGate::Origin image = LinkGate::OriginOf(LinkGate::Read::EepromImage);
-    if (!image.IsThisLink() || card != image) return {};
+    if (!held.origin.IsThisLink() || card != held.origin) return {};
     return OptionCardLines::OptionLineForChannel(channel, word, s);
 }
 
-// The "MAIN_SW" value by MainSoftwareType; null for a code outside 0-4 (then no line).
-QString mainSoftwareText() {
-    switch (GlobalsAndDefs::MainSoftwareType) {
-    case 0: return QStringLiteral("Unknown");
-    case 1: return QStringLiteral("V101");
-    case 2: return QStringLiteral("V102");
-    case 3: return QStringLiteral("V103");
-    case 4: return GlobalsAndDefs::MainSoftwareVersion;
-    default: return QString();
+// A line beside the image, and the option channel it is of (0: the option software line).
+struct BesideLine {
+    int channel;
+    QString line;
+};
+
+// The option lines that go with the page's image, in the order the file gets them. A file's own
+// lines go back as it held them: the cards it named are the cards of its image.
+std::vector<BesideLine> optionLinesOf(const EepromPageImage& held) {
+    std::vector<BesideLine> lines;
+    if (held.source == Source::File) {
+        for (const QString& line : held.fileOptionLines)
+            lines.push_back({OptionCardLines::ChannelOfOptionCardLine(line), line});
+        return lines;
     }
+    for (const int channel : {3, 5})
+        if (const QString line = cardLineOfRead(held, channel); !line.isNull()) lines.push_back({channel, line});
+    return lines;
+}
+
+// The version of the page's image: what its Get data read or its file named; the page's blank
+// image is named as the session's generation.
+QString versionOf(const EepromPageImage& held) {
+    return held.source == Source::None ? MainSoftwareText() : held.mainSoftware;
 }
 
 // The channel-5 keys the view lists, by type bit, in the view's order.
@@ -73,49 +91,81 @@ constexpr std::array<KeyOfBit, 7> kViewChannel5Keys = {{
     {OptionTypeBits::Unrecognised, "OPTION_5"},
 }};
 
+QStringList channel5Keys(const EepromPageImage& held) {
+    QStringList keys;
+    if (held.source == Source::File) {
+        for (const BesideLine& l : optionLinesOf(held))
+            if (l.channel == 5) keys << l.line.section(QLatin1Char('\t'), 0, 0);
+        return keys;
+    }
+    for (const KeyOfBit& k : kViewChannel5Keys)
+        if (OptionDefs::OptionSlot5Types & k.bit) keys << QLatin1String(k.key);
+    return keys;
+}
+
 QString hexAddress(int i) {
     return UtilityFuncs::FormatHexByte(std::uint8_t(i >> 8)) + UtilityFuncs::FormatHexByte(std::uint8_t(i & 0xFF));
 }
 
 }  // namespace
 
-QStringList PageFileLines(const QDateTime& written) {
+QString MainSoftwareText() {
+    switch (GlobalsAndDefs::MainSoftwareType) {
+    case 0: return QStringLiteral("Unknown");
+    case 1: return QStringLiteral("V101");
+    case 2: return QStringLiteral("V102");
+    case 3: return QStringLiteral("V103");
+    case 4: return GlobalsAndDefs::MainSoftwareVersion;
+    default: return QString();
+    }
+}
+
+QStringList PageFileLines(const EepromPageImage& held, const QDateTime& written) {
     QStringList lines;
     lines << dateLine(written) << QString();
-    for (const QString& region : regionLines()) lines << region << QString();
-    if (const QString line3 = optionLine(3); !line3.isNull()) lines << line3 << QString();
-    if (const QString line5 = optionLine(5); !line5.isNull()) lines << line5;
-    if (const QString version = mainSoftwareText(); !version.isNull()) lines << keyed(kMainSoftwareKey, version);
+    for (const QString& region : regionLines(held.image)) lines << region << QString();
+    for (const BesideLine& l : optionLinesOf(held)) {
+        lines << l.line;
+        if (l.channel == 3) lines << QString();
+    }
+    if (const QString version = versionOf(held); !version.isNull()) lines << keyed(kMainSoftwareKey, version);
     return lines;
 }
 
-bool SaveUcfImage(const QString& path, const QDateTime& written) {
+bool SaveUcfImage(const QString& path, const EepromPageImage& held, const QDateTime& written) {
     QByteArray contents;
-    for (const QString& line : PageFileLines(written)) contents += platform::toAnsi(line + kLineEnd);
+    for (const QString& line : PageFileLines(held, written)) contents += platform::toAnsi(line + kLineEnd);
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size() && file.commit();
 }
 
-bool LoadUcfImage(const QString& path, EEPromDatDefs::Image& target) {
+bool LoadUcfImage(const QString& path, EepromPageImage& target) {
     const ConfigFileText::ReadResult text = ConfigFileText::ReadConfiguration(path);
     if (!text.ok) return false;
-    EEPromDatDefs::Image image{};
+    EepromPageImage loaded;
+    loaded.source = Source::File;
     for (const QString& line : text.lines) {
         if (line.startsWith(kDateKey)) continue;
-        // Only region lines count here; option lines and versions are the configuration page's.
-        if (const EEPromDatDefs::ImageRegion* region = ConfigFileText::RegionOfLine(line))
-            ConfigFile::ParseImageHexLine(line, region->start, image);
+        if (const EEPromDatDefs::ImageRegion* region = ConfigFileText::RegionOfLine(line)) {
+            ConfigFile::ParseImageHexLine(line, region->start, loaded.image);
+        } else if (line.startsWith(kMainSoftwareKey)) {
+            loaded.mainSoftware = ConfigFileText::FromCharacter(line, kMainSoftwareValueStart);
+        } else if (line.startsWith(kOptionSoftwareKey) || OptionCardLines::ChannelOfOptionCardLine(line) != 0) {
+            // Kept as they are, not read into the session's option settings: those are the
+            // configuration page's; these go back into a file saved from this image.
+            loaded.fileOptionLines << line;
+        }
     }
-    target = image;
+    target = loaded;
     return true;
 }
 
-QString ViewText(const QDateTime& now) {
+QString ViewText(const EepromPageImage& held, const QDateTime& now) {
     QString text = dateLine(now) + kLineEnd;
-    for (const QString& region : regionLines()) text += region + kLineEnd;
-    if (const QString line3 = optionLine(3); !line3.isNull()) text += line3 + kLineEnd;
-    for (const KeyOfBit& k : kViewChannel5Keys)
-        if (OptionDefs::OptionSlot5Types & k.bit) text += QLatin1String(k.key) + QLatin1Char('\t');
+    for (const QString& region : regionLines(held.image)) text += region + kLineEnd;
+    for (const BesideLine& l : optionLinesOf(held))
+        if (l.channel == 3) text += l.line + kLineEnd;
+    for (const QString& key : channel5Keys(held)) text += key + QLatin1Char('\t');
     return text + kLineEnd;
 }
 

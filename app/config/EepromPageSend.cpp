@@ -13,11 +13,11 @@ const std::vector<RangeWrite> kConfigurationWithoutCalibration = {
     {289, 291, Writer::RamBy3}, {293, 296, Writer::RamBy3},
 };
 
-bool write(const RangeWrite& w) {
+bool write(const EEPromDatDefs::Image& image, const RangeWrite& w) {
     const auto first = CommFuncs::Integer(w.first);
     const auto last = CommFuncs::Integer(w.last);
-    return w.writer == Writer::RamBy3 ? CommFuncs::WriteImageRangeBy3(first, last)
-                                      : CommFuncs::WriteImageRangeBy2(first, last);
+    return w.writer == Writer::RamBy3 ? CommFuncs::WriteImageRangeBy3(first, last, image)
+                                      : CommFuncs::WriteImageRangeBy2(first, last, image);
 }
 
 }  // namespace
@@ -39,10 +39,10 @@ std::vector<RangeWrite> SendPlan(const SendChoice& choice) {
     return plan;
 }
 
-bool SendImage(const SendChoice& choice) {
-    return EepromWrites::WithEepromUnprotected([&choice] {
+bool SendImage(const EEPromDatDefs::Image& image, const SendChoice& choice) {
+    return EepromWrites::WithEepromUnprotected([&image, &choice] {
         for (const RangeWrite& w : SendPlan(choice))
-            if (!write(w)) return false;
+            if (!write(image, w)) return false;
         return true;
     });
 }

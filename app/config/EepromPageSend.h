@@ -1,7 +1,9 @@
 #pragma once
 #include <vector>
 
-// What the EEPROM page's "Send data" writes of the configuration image, and the sending itself.
+#include "app/common/EEPromDatDefs.h"
+
+// What the EEPROM page's "Send data" writes of its configuration image, and the sending itself.
 //
 // Each chosen region goes with the writer of its destination: bytes with an actuator RAM address
 // (the position record and the configuration bytes 262-339) three at a time into RAM, the rest two
@@ -36,8 +38,8 @@ struct RangeWrite {
 // The writes of a send, in sending order. The unused area 368-505 is always written last.
 std::vector<RangeWrite> SendPlan(const SendChoice& choice);
 
-// Unprotects the EEPROM (0x10), runs the plan's writes until the first that fails, and protects
-// the EEPROM again (0x11) in every case. True when every write succeeded.
-bool SendImage(const SendChoice& choice);
+// Unprotects the EEPROM (0x10), runs the plan's writes of `image` until the first that fails, and
+// protects the EEPROM again (0x11) in every case. True when every write succeeded.
+bool SendImage(const EEPromDatDefs::Image& image, const SendChoice& choice);
 
 }  // namespace EepromPageSend

@@ -341,6 +341,12 @@ OptionLineResult ParseOptionCardLine(const QString& line, OptionCardSettings& s)
     return {};
 }
 
+int ChannelOfOptionCardLine(const QString& line) {
+    for (const KeyEntry& e : kKeyEntries)
+        if (line.startsWith(QLatin1String(e.key))) return e.channel;
+    return 0;
+}
+
 void ShowOptionLineRejection(const QString& text) {
     platform::MsgBox(text, platform::MsgButtons::Ok, QStringLiteral("File Data Error!"), platform::MsgIcon::Critical);
 }

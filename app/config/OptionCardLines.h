@@ -93,6 +93,10 @@ struct OptionLineResult {
 // (ShowOptionLineRejection) and also returned in the result.
 OptionLineResult ParseOptionCardLine(const QString& line, OptionCardSettings& s);
 
+// The channel (3 or 5) of the option-card line by the first key it begins with, as the readers
+// take it; 0 for any other line ("OPT_SW_3" among them). Nothing of the value is looked at.
+int ChannelOfOptionCardLine(const QString& line);
+
 // Shows a rejection: OK button, critical icon, title "File Data Error!".
 void ShowOptionLineRejection(const QString& text);
 

@@ -2,10 +2,8 @@
 
 #include <QApplication>
 
-#include <QClipboard>
 #include <QElapsedTimer>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QScrollBar>
 #include <sys/ioctl.h>
 
@@ -122,7 +120,8 @@ Comms::Comms(QWidget* parent) : QWidget(parent), comm_(std::make_unique<SerialPo
     comm_->setLampHook([this](bool tx, bool rx) { setTxRxLamps(tx, rx); });
     comm_->cutter().setModemHook([this](const QByteArray& message) { ProcessModemMsg(message); });
     connect(&comm_->port(), &QSerialPort::errorOccurred, this, &Comms::portError);
-    new CommsLogView(comm_->log(), *txtDecode);
+    logView_ = new CommsLogView(comm_->log(), *txtDecode);
+    debug_->GuardLog(*logView_, {cmdClear, cmdClipCopy});
     connect(&LinkState::notifier(), &LinkState::Notifier::lost, this, [this] { showLinkLost(); });
     comm_->log().setShowTime(chkShowTime->isChecked());
     comm_->log().setDebug(chkDebug->isChecked());
@@ -542,13 +541,10 @@ void Comms::hsbChars_Change() {
     log().setScreenBufferSize(hsbChars->value());
 }
 
-void Comms::cmdClear_Click() { log().clear(); }
+// Both by the debug log's rights (CommsLogView).
+void Comms::cmdClear_Click() { logView_->clearLog(); }
 
-void Comms::cmdClipCopy_Click() {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(log().text());
-}
+void Comms::cmdClipCopy_Click() { logView_->copyToClipboard(); }
 
 void Comms::cmdExit_Click() {
     const auto answer = platform::MsgBox(QStringLiteral("Kill Communications Panel - Are you sure?"),

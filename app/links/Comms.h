@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "app/comms/CommsSettings.h"
+#include "app/links/CommsLogView.h"
 #include "app/links/DebugOption.h"
 #include "platform/SettingsStore.h"
 #include "app/comms/SerialPortLink.h"
@@ -210,6 +211,7 @@ private:
 
     std::unique_ptr<SerialPortLink> comm_;
     std::optional<DebugOption> debug_;  // chkDebug and the tick the settings hold
+    CommsLogView* logView_ = nullptr;   // txtDecode's drawing of the log (a child of it)
     bool loadingSettings_ = false;  // the registry load: change handlers save nothing
     bool unloading_ = false;        // closing by code: the close is not refused
     std::optional<int> lastLineBits_;  // modem lines at the last lamp update, for change events

@@ -1,8 +1,10 @@
 #include "app/links/DebugOption.h"
 
 #include <QCheckBox>
+#include <QWidget>
 
 #include "app/common/UserDefs.h"
+#include "app/links/CommsLogView.h"
 
 bool DebugOption::SessionHasRights() { return UserDefs::HasServiceAccess(UserDefs::CurrentUserType); }
 
@@ -25,5 +27,17 @@ bool DebugOption::ApplyRights() {
     const bool rights = SessionHasRights();
     if (!rights) box_.setCheckState(Qt::Unchecked);
     box_.setEnabled(rights);
+    applyToLog(rights);
     return rights;
+}
+
+void DebugOption::GuardLog(CommsLogView& view, std::initializer_list<QWidget*> controls) {
+    view_ = &view;
+    logControls_.assign(controls);
+    applyToLog(SessionHasRights());
+}
+
+void DebugOption::applyToLog(bool rights) {
+    for (QWidget* control : logControls_) control->setEnabled(rights);
+    if (view_) view_->refresh();
 }

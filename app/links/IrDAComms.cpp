@@ -1,8 +1,6 @@
 #include "app/links/IrDAComms.h"
 
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -205,7 +203,8 @@ void IrDAComms::buildControls() {
     connect(tmrIrDABeamOffCount, &QTimer::timeout, this, &IrDAComms::tmrIrDABeamOffCount_Timer);
     connect(tmrDisplayInfo, &QTimer::timeout, this, &IrDAComms::tmrDisplayInfo_Timer);
     connect(tmrsecs, &QTimer::timeout, this, &IrDAComms::tmrsecs_Timer);
-    new CommsLogView(log_, *txtDecode);
+    logView_ = new CommsLogView(log_, *txtDecode);
+    debug_->GuardLog(*logView_, {cmdClear, cmdClipCopy});
 
     setFixedWidth(platform::Twips(kWidthTwips));
     applyHeight();
@@ -474,13 +473,10 @@ void IrDAComms::cmdRestartIrDA_Click() {
     InitStack();
 }
 
-void IrDAComms::cmdClear_Click() { log_.clear(); }
+// Both by the debug log's rights (CommsLogView).
+void IrDAComms::cmdClear_Click() { logView_->clearLog(); }
 
-void IrDAComms::cmdClipCopy_Click() {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(log_.text());
-}
+void IrDAComms::cmdClipCopy_Click() { logView_->copyToClipboard(); }
 
 void IrDAComms::chkDebug_Click() {
     if (!debug_->TakeChange()) return;

@@ -18,6 +18,7 @@
 #include "app/comms/CommsLog.h"
 #include "app/comms/IrDAStackLink.h"
 #include "app/comms/MessageCutter.h"
+#include "app/links/CommsLogView.h"
 #include "app/links/DebugOption.h"
 
 // The waits of the IrDA link window, in ms. Tests shorten them.
@@ -155,6 +156,7 @@ private:
 
     IrDAStackLink link_;
     std::optional<DebugOption> debug_;  // chkDebug and the tick the settings hold
+    CommsLogView* logView_ = nullptr;  // txtDecode's drawing of the log (a child of it)
     CommsLog& log_ = link_.log();
     bool loaded_ = false;
     bool unloadingByCode_ = false;

@@ -1,9 +1,10 @@
 #include "app/session/PasswordHash.h"
 
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <array>
+#include <limits>
+#include <openssl/evp.h>
 
 #include "app/session/UserFile.h"
 
@@ -59,8 +60,13 @@ QByteArray passwordBytes(const QString& password) { return password.toCaseFolded
 }  // namespace
 
 QByteArray pbkdf2HmacSha256(const QByteArray& password, const QByteArray& salt, int iterations, int length) {
-    if (iterations < 1 || length < 1) return {};
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password, salt, iterations, quint64(length));
+    constexpr qsizetype kMaxInput = std::numeric_limits<int>::max();
+    if (iterations < 1 || length < 1 || password.size() > kMaxInput || salt.size() > kMaxInput) return {};
+    QByteArray key(length, Qt::Uninitialized);
+    const int done = PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
+                                       reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
+                                       iterations, EVP_sha256(), length, reinterpret_cast<unsigned char*>(key.data()));
+    return done == 1 ? key : QByteArray();
 }
 
 QString makeVerifier(const QString& password, const QByteArray& salt, int iterations) {

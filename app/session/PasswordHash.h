@@ -19,8 +19,10 @@ inline constexpr int kDefaultIterations = 600000;
 // above the default would stall the log-in for as long as the line asks.
 inline constexpr int kMaxIterations = 1000000;
 
-// PBKDF2 (RFC 8018) with HMAC-SHA256 as the pseudo-random function, by the Qt network library's
-// QPasswordDigestor. iterations >= 1, length >= 1; anything else gives an empty result.
+// PBKDF2 (RFC 8018) with HMAC-SHA256 as the pseudo-random function, by the system's crypto
+// library (libcrypto), which works the rounds several times faster than a generic HMAC loop: a
+// log-in and an editor update wait on one derivation at the default count. iterations >= 1,
+// length >= 1; anything else, or a failure of the library, gives an empty result.
 QByteArray pbkdf2HmacSha256(const QByteArray& password, const QByteArray& salt, int iterations, int length);
 
 // The verifier line for a password with the given salt and iteration count; the password is

@@ -486,8 +486,49 @@ bool MayGiveUserType(const QString& type) {
     return UserFileHoldsNoUsers() || UserTypeAllows(CurrentUserType, type);
 }
 
+namespace {
+
+// The first character of the name that the user file would not give back as typed: one outside
+// its code page (written as '?'), or a line end (which would split the record). Empty when there
+// is none. A character beyond the 16-bit range is taken whole, so the message shows it whole.
+QString firstUnstorableCharacter(const QString& name) {
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        if (c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) return name.mid(i, 2);
+        const QString one(c);
+        if (c == u'\r' || c == u'\n' || platform::fromAnsi(platform::toAnsi(one)) != one) return one;
+    }
+    return QString();
+}
+
+bool mayGiveAnyType() { return MayGiveUserType(QLatin1String(kEndUser)) || MayGiveUserType(QLatin1String(kServiceUser)); }
+
+}  // namespace
+
+QString UserEntryRefusal(const QString& name, const QString& password, const QString& type) {
+    if (!MayGiveUserType(type)) {
+        if (!mayGiveAnyType())
+            return QStringLiteral("This log-in may not give any user type - log in as a service user to add users");
+        return QStringLiteral("This log-in may not give the user type \"") + type +
+               QStringLiteral("\" - please choose another type");
+    }
+    const QString unstorable = firstUnstorableCharacter(name);
+    if (!unstorable.isEmpty()) {
+        const QString shown = unstorable == QStringLiteral("\r") || unstorable == QStringLiteral("\n")
+                                  ? QStringLiteral("a line break")
+                                  : QStringLiteral("\"") + unstorable + u'"';
+        return QStringLiteral("A name may hold only the letters of the user file's character set (Western European, "
+                              "Windows-1252): ") +
+               shown + QStringLiteral(" is not one of them - please change the name");
+    }
+    if (password.size() > kMaxPasswordLength)
+        return QStringLiteral("A password may have at most ") + QString::number(kMaxPasswordLength) +
+               QStringLiteral(" characters, as many as the log-in takes - please choose a shorter password");
+    return QString();
+}
+
 bool AddUserEntry(const QString& name, const QString& password, const QString& type) {
-    if (UserCount >= kMaxUsers || !MayGiveUserType(type)) return false;
+    if (UserCount >= kMaxUsers || !UserEntryRefusal(name, password, type).isEmpty()) return false;
     UserRecord& user = Users[std::size_t(++UserCount)];
     user.Editable = true;
     user.InUse = true;
@@ -499,7 +540,7 @@ bool AddUserEntry(const QString& name, const QString& password, const QString& t
 }
 
 bool ChangeUserEntry(int slot, const QString& name, const QString& password, const QString& type) {
-    if (slot < 1 || slot > kMaxUsers || !MayGiveUserType(type)) return false;
+    if (slot < 1 || slot > kMaxUsers || !UserEntryRefusal(name, password, type).isEmpty()) return false;
     UserRecord& user = Users[std::size_t(slot)];
     user.Name = name;
     user.Password = HashPassword(password);

@@ -119,10 +119,24 @@ bool UserFileHoldsNoUsers();
 // session's rank decides again. No other type than the two a user file holds is ever given.
 bool MayGiveUserType(const QString& type);
 
-// The user editor's two writes into the table, each checked with MayGiveUserType before
+// The longest password the log-in window's password box takes. A longer one could be stored
+// but never typed in to log in, so the editor refuses it.
+inline constexpr int kMaxPasswordLength = 20;
+
+// Why a user entry with this name, password and type cannot be given, as the one message the
+// editor shows; empty when it can. An entry is given only when it logs in as typed:
+// - the type is one the session may give (MayGiveUserType); a session that may give none (the
+//   wizard mode) is told to add users from a service user's log-in;
+// - every character of the name is one the user file holds as typed (its code page,
+//   Windows-1252, and no line end): anything else would be written as another letter;
+// - the password is no longer than the log-in takes (kMaxPasswordLength).
+// The shortest name and password are the editor's own checks, made before this one.
+QString UserEntryRefusal(const QString& name, const QString& password, const QString& type);
+
+// The user editor's two writes into the table, each checked with UserEntryRefusal before
 // anything changes: a new user in the next slot, and a user's new password and type (its name
 // kept as `name`). The password is stored as its hash. False, with the table as it was, when
-// the type is refused (or, for an add, when the table is full).
+// the entry is refused (or, for an add, when the table is full).
 bool AddUserEntry(const QString& name, const QString& password, const QString& type);
 bool ChangeUserEntry(int slot, const QString& name, const QString& password, const QString& type);
 

@@ -213,9 +213,11 @@ QString dlgAddUser::selectedType() const {
     return QString();
 }
 
-void dlgAddUser::refuseType(const QString& type) {
-    platform::MsgBox(QStringLiteral("This log-in may not give the user type \"") + type +
-                     QStringLiteral("\" - please choose another type"));
+bool dlgAddUser::refused(const QString& name, const QString& password, const QString& type) {
+    const QString refusal = UserDefs::UserEntryRefusal(name, password, type);
+    if (refusal.isEmpty()) return false;
+    platform::MsgBox(refusal);
+    return true;
 }
 
 void dlgAddUser::cmdUpdate_Click() {
@@ -261,13 +263,13 @@ void dlgAddUser::cmdUpdate_Click() {
     InfoShownAt = InfoTicks;
 }
 
-// Names are taken as typed; a name already in the file is added again. False when the session
-// may not give the selected type: then nothing is written.
+// Names are taken as typed; a name already in the file is added again. False when the entry is
+// refused (a type the session may not give, a name or password that would not log in as typed):
+// then nothing is written.
 bool dlgAddUser::addUser() {
     const QString type = selectedType();
-    if (UserDefs::AddUserEntry(txtName->text(), txtPassword->text(), type)) return true;
-    refuseType(type);
-    return false;
+    if (refused(txtName->text(), txtPassword->text(), type)) return false;
+    return UserDefs::AddUserEntry(txtName->text(), txtPassword->text(), type);
 }
 
 // False when the question was cancelled: then nothing is written.
@@ -285,8 +287,8 @@ bool dlgAddUser::removeUser() {
     return true;
 }
 
-// False when the new password is too short, or the session may not give the selected type:
-// then nothing is written.
+// False when the new password is too short or too long, or the session may not give the
+// selected type: then nothing is written.
 bool dlgAddUser::changeUser() {
     lblInfo->setText(LangText[62]);
     if (txtPassword->text().size() < kMinLength) {
@@ -299,9 +301,8 @@ bool dlgAddUser::changeUser() {
         return true;
     }
     const QString type = selectedType();
-    if (UserDefs::ChangeUserEntry(slot, cboName->currentText(), txtPassword->text(), type)) return true;
-    refuseType(type);
-    return false;
+    if (refused(cboName->currentText(), txtPassword->text(), type)) return false;
+    return UserDefs::ChangeUserEntry(slot, cboName->currentText(), txtPassword->text(), type);
 }
 
 void dlgAddUser::OKButton_Click() { accept(); }

@@ -59,8 +59,9 @@ private:
     // The type that type button `index` stands for.
     static QString typeOfButton(int index);
     QString selectedType() const;
-    // The one message for a type the session may not give.
-    static void refuseType(const QString& type);
+    // Shows the one message for an entry that cannot be given (UserDefs::UserEntryRefusal) and
+    // returns true; false when it can be given.
+    static bool refused(const QString& name, const QString& password, const QString& type);
     // Which type buttons are enabled: the types the session may give, or both while the file
     // holds no users.
     void applyTypeRights();

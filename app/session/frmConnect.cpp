@@ -177,7 +177,7 @@ void frmConnect::createControls() {
     txtPassword = placeOnConnect(new QLineEdit, fraUser, QStringLiteral("txtPassword"), 1200, 750, 3180, 315);
     NumberBox::MarkAsText(txtPassword);
     txtPassword->setEchoMode(QLineEdit::Password);
-    txtPassword->setMaxLength(20);
+    txtPassword->setMaxLength(UserDefs::kMaxPasswordLength);
     cmdAddNewUser = placeOnConnect(new QPushButton(QStringLiteral("&Edit User Details")), fraUser,
                           QStringLiteral("cmdAddNewUser"), 1200, 1260, 2160, 420);
     lblOperatorName->setBuddy(cboName);

@@ -596,6 +596,10 @@ void frmMenuPage::ScanActuatorOptions(bool force) {
     lblAlert->setVisible(true);
     lblAlert->setText(QStringLiteral("Requesting Data From ZR..."));
 
+    // The scan renews the record of the cards found: until its probe has had its answers, what
+    // an earlier scan found is not known to hold (a fetch whose version request goes unanswered
+    // never reaches the probe, and the words may have been cleared for it).
+    LinkGate::ForgetCardsFound();
     const std::int16_t result = FetchActuatorConfig();
     QApplication::restoreOverrideCursor();
     EnableMenu(true);

@@ -417,7 +417,13 @@ TEST_F(ConfigFileTest, EveryWrittenFormHoldsAConfiguration) {
     } cases[] = {
         {"configuration file", [](const QString& p) { return ConfigFile::SaveConfigFile(p, kWritten); }, written},
         {"setting tool's file", [](const QString& p) { return ConfigFile::SaveToolConfigFile(p, QStringLiteral("V301")); }, written},
-        {"EEPROM page's file", [](const QString& p) { return EepromPageFile::SaveUcfImage(p, kWritten); }, written},
+        {"EEPROM page's file",
+         [](const QString& p) {
+             EepromPageImage held;
+             held.image = EEPROMImage;
+             return EepromPageFile::SaveUcfImage(p, held, kWritten);
+         },
+         written},
         {"lower-case digits", [this, &lowerCase](const QString& p) { return QFile::rename(writeUcf(lowerCase), p); }, allAB},
     };
     for (const auto& c : cases) {

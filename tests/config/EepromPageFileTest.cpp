@@ -1,6 +1,7 @@
 // The EEPROM page's own .ucf form: what its writer puts in the file (the option lines the way
 // the configuration file writer forms them, so any reader gets the card's settings back), what
-// its reader takes out, and the view text.
+// its reader takes out (the image, and the lines beside it as the file held them), and the view
+// text.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -35,11 +36,21 @@ protected:
         for (int i = 0; i < 512; ++i) EEPROMImage[std::size_t(i)] = std::uint8_t(i * 13 + 5);
     }
 
-    // The image and the option cards' settings read together, over the link now up.
-    static void readWithTheImage() {
+    // The page's image as the fixture fills it, got by nothing yet.
+    static EepromPageImage eepBlank() {
+        EepromPageImage held;
+        held.image = EEPROMImage;
+        return held;
+    }
+    // The page's image read by its Get data with the option cards' settings, over the link now up.
+    static EepromPageImage readWithTheImage() {
         LinkGate::NoteRead(LinkGate::Read::Settings);
-        LinkGate::NoteRead(LinkGate::Read::EepromImage);
         for (const OptionCards::Kind card : OptionCards::kKinds) LinkGate::NoteCardRead(card);
+        EepromPageImage held = eepBlank();
+        held.source = EepromPageImage::Source::Actuator;
+        held.origin = LinkGate::Origin::ThisLink();
+        held.mainSoftware = QStringLiteral("V205");
+        return held;
     }
 
     static QStringList fileLines(const QString& path) {
@@ -57,7 +68,7 @@ protected:
 TEST_F(EepromPageFileTest, WriterSpacesRegionLinesAndEndsWithTheVersion) {
     GlobalsAndDefs::MainSoftwareType = 4;
     GlobalsAndDefs::MainSoftwareVersion = QStringLiteral("V205");
-    const QStringList lines = EepromPageFile::PageFileLines(kEepromWritten);
+    const QStringList lines = EepromPageFile::PageFileLines(eepBlank(), kEepromWritten);
     ASSERT_EQ(lines.size(), 2 + 22 * 2 + 1);
     EXPECT_EQ(lines[0], QStringLiteral("DATIM\t09/03/2026 14:05:07"));
     EXPECT_EQ(lines[1], QString());
@@ -67,7 +78,7 @@ TEST_F(EepromPageFileTest, WriterSpacesRegionLinesAndEndsWithTheVersion) {
     EXPECT_EQ(lines.last(), QStringLiteral("MAIN_SW\tV205"));
 
     GlobalsAndDefs::MainSoftwareType = 7;  // no generation code: no version line
-    EXPECT_FALSE(EepromPageFile::PageFileLines(kEepromWritten).last().startsWith(QStringLiteral("MAIN_SW")));
+    EXPECT_FALSE(EepromPageFile::PageFileLines(eepBlank(), kEepromWritten).last().startsWith(QStringLiteral("MAIN_SW")));
 }
 
 // Written as the configuration file writer writes option lines, the card's settings come back
@@ -94,10 +105,10 @@ TEST_F(EepromPageFileTest, OptionLinesCarryTheCardsSettingsThroughAnyReader) {
         OptionDefs::Settings = c.settings;
         OptionDefs::Settings.FoundSlot3Types = c.slot3;
         OptionDefs::Settings.FoundSlot5Types = c.slot5;
-        readWithTheImage();
+        const EepromPageImage held = readWithTheImage();
         const EEPromDatDefs::Image saved = EEPROMImage;
         const QString path = env.filePath(QStringLiteral("page.ucf"));
-        ASSERT_TRUE(EepromPageFile::SaveUcfImage(path, kEepromWritten));
+        ASSERT_TRUE(EepromPageFile::SaveUcfImage(path, held, kEepromWritten));
 
         const QStringList lines = fileLines(path);
         const QStringList options = lines.mid(2 + 22 * 2, lines.size() - (2 + 22 * 2) - 1);
@@ -118,11 +129,16 @@ TEST_F(EepromPageFileTest, OptionLinesCarryTheCardsSettingsThroughAnyReader) {
         }
 
         OptionDefs::reset();
-        EEPromDatDefs::Image pageRead{};
-        pageRead.fill(0x77);
+        EepromPageImage pageRead;
+        pageRead.image.fill(0x77);
         ASSERT_TRUE(EepromPageFile::LoadUcfImage(path, pageRead));
-        EXPECT_EQ(pageRead, saved);
-        EXPECT_EQ(OptionDefs::Settings, OptionCardSettings{}) << "the page's reader reads no option line";
+        EXPECT_EQ(pageRead.image, saved);
+        EXPECT_EQ(pageRead.source, EepromPageImage::Source::File);
+        EXPECT_EQ(pageRead.mainSoftware, QStringLiteral("V205"));
+        QStringList besideImage = c.optionLines;
+        besideImage.removeAll(QString());
+        EXPECT_EQ(pageRead.fileOptionLines, besideImage) << "kept as the file holds them";
+        EXPECT_EQ(OptionDefs::Settings, OptionCardSettings{}) << "the page's reader reads no option line into memory";
         EXPECT_EQ(OptionDefs::OptionSlot3Types, 0);
     }
     EXPECT_TRUE(boxes.messages.empty());
@@ -131,7 +147,7 @@ TEST_F(EepromPageFileTest, OptionLinesCarryTheCardsSettingsThroughAnyReader) {
 TEST_F(EepromPageFileTest, ReaderTakesTheImageAndKeepsTheVersions) {
     GlobalsAndDefs::MainSoftwareType = 2;
     const QString path = env.filePath(QStringLiteral("v.ucf"));
-    ASSERT_TRUE(EepromPageFile::SaveUcfImage(path, kEepromWritten));
+    ASSERT_TRUE(EepromPageFile::SaveUcfImage(path, eepBlank(), kEepromWritten));
     {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::Append));
@@ -139,10 +155,12 @@ TEST_F(EepromPageFileTest, ReaderTakesTheImageAndKeepsTheVersions) {
     }
     const EEPromDatDefs::Image saved = EEPROMImage;
     GlobalsAndDefs::MainSoftwareType = 3;
-    EEPromDatDefs::Image target{};
-    target.fill(0x11);
+    EepromPageImage target;
+    target.image.fill(0x11);
     ASSERT_TRUE(EepromPageFile::LoadUcfImage(path, target));
-    EXPECT_EQ(target, saved);
+    EXPECT_EQ(target.image, saved);
+    EXPECT_EQ(target.mainSoftware, QStringLiteral("V102")) << "the file's version goes with its image";
+    EXPECT_EQ(target.fileOptionLines, QStringList{QStringLiteral("OPT_SW_3\tABC")});
     EXPECT_EQ(GlobalsAndDefs::MainSoftwareType, 3);
     EXPECT_TRUE(OptionDefs::OptionSoftwareVersion.isEmpty());
     EXPECT_TRUE(boxes.messages.empty());
@@ -153,7 +171,7 @@ TEST_F(EepromPageFileTest, ReaderTakesTheImageAndKeepsTheVersions) {
 // message naming the file, and the image stays as it was.
 TEST_F(EepromPageFileTest, AFileWithoutTheWholeImageIsRefusedAsByEveryReader) {
     QByteArray cutShort;
-    for (const QString& line : EepromPageFile::PageFileLines(kEepromWritten))
+    for (const QString& line : EepromPageFile::PageFileLines(eepBlank(), kEepromWritten))
         if (!line.startsWith(QStringLiteral("UNUSED2"))) cutShort += line.toLatin1() + "\r\n";
     const struct {
         const char* name;
@@ -169,11 +187,12 @@ TEST_F(EepromPageFileTest, AFileWithoutTheWholeImageIsRefusedAsByEveryReader) {
         SCOPED_TRACE(c.name);
         const QString path = c.contents.isNull() ? env.filePath(QStringLiteral("missing.ucf"))
                                                  : env.writeFile(QStringLiteral("refused.ucf"), c.contents);
-        EEPromDatDefs::Image target{};
-        target.fill(0x11);
+        EepromPageImage target;
+        target.image.fill(0x11);
         boxes.messages.clear();
         EXPECT_FALSE(EepromPageFile::LoadUcfImage(path, target));
-        EXPECT_TRUE(std::all_of(target.begin(), target.end(), [](std::uint8_t b) { return b == 0x11; }));
+        EXPECT_TRUE(std::all_of(target.image.begin(), target.image.end(), [](std::uint8_t b) { return b == 0x11; }));
+        EXPECT_EQ(target.source, EepromPageImage::Source::None);
         ASSERT_EQ(boxes.messages.size(), 1u);
         EXPECT_TRUE(boxes.messages[0].text.contains(path)) << boxes.messages[0].text.toStdString();
 
@@ -187,9 +206,9 @@ TEST_F(EepromPageFileTest, AFileWithoutTheWholeImageIsRefusedAsByEveryReader) {
 TEST_F(EepromPageFileTest, ViewListsTheChannel5KeysOnOneLine) {
     OptionDefs::OptionSlot3Types = OptionTypeBits::CorvascAnalog;
     OptionDefs::Settings.FoundSlot3Types = OptionTypeBits::CorvascAnalog;
-    readWithTheImage();
+    const EepromPageImage held = readWithTheImage();
     OptionDefs::OptionSlot5Types = OptionTypeBits::ZRT | OptionTypeBits::Trevolant;
-    const QStringList lines = EepromPageFile::ViewText(kEepromWritten).split(QStringLiteral("\r\n"));
+    const QStringList lines = EepromPageFile::ViewText(held, kEepromWritten).split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 1 + 22 + 1 + 1 + 1);
     EXPECT_EQ(lines[23], QStringLiteral("CORVASC_AN_3\t"));
     EXPECT_EQ(lines[24], QStringLiteral("TREVOLANT_5\tZRT_5\t"));

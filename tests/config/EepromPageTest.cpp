@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QLocale>
 #include <QTest>
 #include <QTimer>
@@ -13,7 +14,11 @@
 #include "app/common/CommDef.h"
 #include "app/comms/CommsLinks.h"
 #include "app/common/EEPromDatDefs.h"
+#include "app/config/ConfigFetch.h"
+#include "app/config/ConfigFile.h"
+#include "app/config/ConfigFileText.h"
 #include "app/config/EepromPageFile.h"
+#include "app/config/OptionCardLines.h"
 #include "app/common/OptionDefs.h"
 #include "app/pages/eeprom/frmSoftware.h"
 #include "app/session/Pages.h"
@@ -22,6 +27,7 @@
 #include "app/session/ViewerReport.h"
 #include "platform/SettingsStore.h"
 #include "sim/ActuatorSim.h"
+#include "tests/config/OptionCardSamples.h"
 #include "tests/support/CommsState.h"
 #include "tests/support/LosingLink.h"
 #include "tests/support/MsgBoxRecorder.h"
@@ -162,9 +168,10 @@ TEST_F(EepromPage, GetDataStopsAtTheFirstBadBlockKeepingTheBlocksBefore) {
 
 // --- Send data ---
 
-// Get data, then every image byte changed, then Send: exactly the chosen regions reach the
-// actuator, between the unprotect and the protect command, and nothing else of its RAM or
-// EEPROM changes: no checksum byte (5, 297, 340, 367) and none of 11, 255, 256-261, 506-511.
+// Get data, then every byte of the actuator's EEPROM changed, then Send: exactly the chosen
+// regions of the image the page read reach the actuator, between the unprotect and the protect
+// command, and nothing else of its RAM or EEPROM changes: no checksum byte (5, 297, 340, 367) and
+// none of 11, 255, 256-261, 506-511.
 TEST_F(EepromPage, SendWritesExactlyTheChosenRegionsAndNoChecksum) {
     const struct {
         const char* type;
@@ -195,7 +202,8 @@ TEST_F(EepromPage, SendWritesExactlyTheChosenRegionsAndNoChecksum) {
         for (int i = 0; i < sim::ActuatorModel::kEepromSize; ++i) sim.model().eeprom[std::size_t(i)] = pattern(i);
         const auto page = openPage(c.type);
         click(page->CmdGet);
-        for (auto& b : EEPROMImage) b = std::uint8_t(~b);
+        const EEPromDatDefs::Image got = EEPROMImage;
+        for (auto& b : sim.model().eeprom) b = std::uint8_t(~b);
         c.choose(*page);
         sim.clearRequestLog();
 
@@ -217,11 +225,11 @@ TEST_F(EepromPage, SendWritesExactlyTheChosenRegionsAndNoChecksum) {
             const int image = a < 6 ? a : a + 256;  // RAM 0-5 is the position record, 6-84 image 262-340
             const std::uint8_t inRam = sim.model().ram[std::size_t(a)];
             if (c.ram.count(a))
-                EXPECT_EQ(inRam, EEPROMImage[std::size_t(image)]) << "RAM " << a;
+                EXPECT_EQ(inRam, got[std::size_t(image)]) << "RAM " << a;
             else
                 EXPECT_EQ(inRam, 0) << "RAM " << a;
             const std::uint8_t inEeprom = sim.model().eeprom[std::size_t(a)];
-            EXPECT_EQ(inEeprom, eepromWritten.count(a) ? EEPROMImage[std::size_t(a)] : pattern(a)) << "EEPROM " << a;
+            EXPECT_EQ(inEeprom, eepromWritten.count(a) ? got[std::size_t(a)] : std::uint8_t(~pattern(a))) << "EEPROM " << a;
         }
         EXPECT_TRUE(sim.model().eepromProtected);
     }
@@ -250,7 +258,7 @@ TEST_F(EepromPage, IdCodesGoBeforeThePositionRecord) {
 TEST_F(EepromPage, SendStopsAtTheFirstFailedWriteAndStillProtects) {
     const auto page = openPage("End User");
     click(page->CmdGet);
-    for (auto& b : EEPROMImage) b = std::uint8_t(~b);
+    for (auto& b : sim.model().eeprom) b = std::uint8_t(~b);
     link.written.clear();
     // The first write of the customer region (RAM 42) is lost.
     link.lose = [](const QByteArray& f) { return at(f, 5) == 0xB0 && at(f, 6) == 42; };
@@ -262,7 +270,7 @@ TEST_F(EepromPage, SendStopsAtTheFirstFailedWriteAndStillProtects) {
     ASSERT_GE(sent.size(), 2);
     EXPECT_TRUE(sent[sent.size() - 2].startsWith(QStringLiteral("B0 2A"))) << "nothing after the failed write";
     EXPECT_EQ(sent.back(), QStringLiteral("11 00 00 00 00"));
-    for (int a = 341; a < 512; ++a) EXPECT_EQ(sim.model().eeprom[std::size_t(a)], pattern(a)) << "not sent: " << a;
+    for (int a = 341; a < 512; ++a) EXPECT_EQ(sim.model().eeprom[std::size_t(a)], std::uint8_t(~pattern(a))) << "not sent: " << a;
     EXPECT_TRUE(page->cmdSend->isEnabled()) << "usable again";
 }
 
@@ -273,9 +281,10 @@ TEST_F(EepromPage, SendStopsAtTheFirstFailedWriteAndStillProtects) {
 // after a Load that said "Loaded") and to empty the file box.
 TEST_F(EepromPage, CancelledDialogsChangeNothingAndEveryLoadEnablesSend) {
     const auto page = openPage("Tazmek Service");
-    for (int i = 0; i < 512; ++i) EEPROMImage[std::size_t(i)] = pattern(i);
+    EepromPageImage held;
+    for (int i = 0; i < 512; ++i) held.image[std::size_t(i)] = pattern(i);
     const QString good = env.filePath(QStringLiteral("image.ucf"));
-    ASSERT_TRUE(EepromPageFile::SaveUcfImage(good));
+    ASSERT_TRUE(EepromPageFile::SaveUcfImage(good, held));
     EEPROMImage.fill(0x33);
 
     click(page->cmdSave);  // cancelled
@@ -350,7 +359,7 @@ void closeViewerWhenShown() {
 
 TEST_F(EepromPage, SavedFileComparesIdenticalAndThenShowsChangedBytes) {
     const auto page = openPage("Tazmek Service");
-    for (int i = 0; i < 512; ++i) EEPROMImage[std::size_t(i)] = pattern(i);
+    click(page->CmdGet);
     const QString path = env.filePath(QStringLiteral("image.ucf"));
     boxes.fileAnswers.push_back(path);
     click(page->cmdSave);
@@ -363,7 +372,8 @@ TEST_F(EepromPage, SavedFileComparesIdenticalAndThenShowsChangedBytes) {
     click(page->cmdComp);
     EXPECT_TRUE(GlobalsAndDefs::ViewerText.endsWith(QStringLiteral("Data is Identical\r\n\r\n\r\n<REPORT END>")));
 
-    EEPROMImage[0x1A5] = 0x00;
+    sim.model().eeprom[0x1A5] = 0x00;
+    click(page->CmdGet);
     closeViewerWhenShown();
     click(page->cmdComp);
     EXPECT_TRUE(GlobalsAndDefs::ViewerText.contains(
@@ -371,6 +381,69 @@ TEST_F(EepromPage, SavedFileComparesIdenticalAndThenShowsChangedBytes) {
         QStringLiteral("    ZO2:00\r\n")));
     EXPECT_TRUE(GlobalsAndDefs::ViewerText.contains(QStringLiteral("  (1 bytes did not match)")));
     EXPECT_EQ(GlobalsAndDefs::ViewerMode, 0);
+}
+
+// A file loaded on the page and saved again holds what it held: its option card lines (a Modbus
+// card on channel 3, a DeviceNet card on channel 5), the option software line and its "MAIN_SW"
+// V103, though a V205 actuator is connected and the page's Get data or another window's read has
+// named that version since; its image is the file's, or what the user made of it on the page.
+TEST_F(EepromPage, ALoadedFileSavesAgainWithItsCardsAndVersion) {
+    sim.model().setVersion("V205");
+    const QStringList eepBeside = {
+        OptionCardLines::OptionLineForChannel(3, OptionTypeBits::ModbusType, OptionCardSamples::modbusSecond()),
+        OptionCardLines::OptionLineForChannel(5, OptionTypeBits::DeviceNet, OptionCardSamples::deviceNet()),
+        QStringLiteral("OPT_SW_3\tM2.1"),
+        QStringLiteral("MAIN_SW\tV103"),
+    };
+    EEPromDatDefs::Image ofFile{};
+    for (int i = 0; i < 512; ++i) ofFile[std::size_t(i)] = std::uint8_t(i * 11 + 3);
+    QByteArray contents = "DATIM\t01/02/2026 10:00:00\r\n";
+    for (const EEPromDatDefs::ImageRegion& region : EEPromDatDefs::EEPROMRegions) {
+        QByteArray hex;
+        for (int i = region.start; i < region.start + region.length; ++i)
+            hex += QByteArray::number(ofFile[std::size_t(i)] + 0x100, 16).mid(1).toUpper();
+        contents += QByteArray(region.name) + '\t' + hex + "\r\n";
+    }
+    for (const QString& line : eepBeside) contents += line.toLatin1() + "\r\n";
+    const QString loaded = env.writeFile(QStringLiteral("v103.ucf"), contents);
+
+    EEPromDatDefs::Image zeros{};
+    const struct {
+        const char* name;
+        std::function<void(frmSoftware&)> before;  // before the Load
+        std::function<void(frmSoftware&)> after;   // between the Load and the Save
+        const EEPromDatDefs::Image& saved;
+    } cases[] = {
+        {"Load, Save", [](frmSoftware&) {}, [](frmSoftware&) {}, ofFile},
+        {"Get data, Load, Save", [this](frmSoftware& p) { click(p.CmdGet); }, [](frmSoftware&) {}, ofFile},
+        {"Load, a Get Settings elsewhere, Save", [](frmSoftware&) {},
+         [](frmSoftware&) { ASSERT_EQ(FetchActuatorConfig(), ConfigFetchResult::Success); }, ofFile},
+        {"Load, '00' EE image, Save", [](frmSoftware&) {}, [this](frmSoftware& p) { click(p.cmdPurge); }, zeros},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PageOpenFlags::reset();
+        const auto page = openPage("Wizard");
+        c.before(*page);
+        boxes.fileAnswers.push_back(loaded);
+        click(page->cmdLoad);
+        c.after(*page);
+        const QString again = env.filePath(QStringLiteral("again.ucf"));
+        QFile::remove(again);
+        boxes.fileAnswers.push_back(again);
+        click(page->cmdSave);
+
+        QFile f(again);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_GE(lines.size(), 1 + 22);
+        EXPECT_EQ(lines.mid(1 + 22), eepBeside);
+        EEPromDatDefs::Image read{};
+        for (const QString& line : lines.mid(1, 22))
+            ConfigFile::ParseImageHexLine(line, ConfigFileText::RegionOfLine(line)->start, read);
+        EXPECT_EQ(read, c.saved);
+        EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+    }
 }
 
 // --- Engineering tools ---

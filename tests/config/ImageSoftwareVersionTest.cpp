@@ -120,9 +120,10 @@ TEST_F(ImageSoftwareVersion, AFileNamesTheVersionItsImageWasReadWith) {
         // A page that refuses to save an earlier link's values writes no file at all.
         clickWithFile(save, file("after-log-in.ucf"));
         boxes.fileAnswers.clear();  // the file a refused Save never asked for
-        if (QFile::exists(file("after-log-in.ucf")))
+        if (QFile::exists(file("after-log-in.ucf"))) {
             EXPECT_EQ(mainSoftwareLine(file("after-log-in.ucf")), QStringLiteral("MAIN_SW\tV205"))
                 << "saved after a log-in to another actuator";
+        }
 
         // Loaded off line, it is of its own generation, and saved again it says so.
         goOffLine();

@@ -44,8 +44,12 @@ protected:
         OptionDefs::Settings = settings;
         (channel == 3 ? OptionDefs::Settings.FoundSlot3Types : OptionDefs::Settings.FoundSlot5Types) = slotBit;
     }
-    static bool pageFileHas(const QString& line) {
-        return EepromPageFile::PageFileLines(QDateTime::currentDateTime()).contains(line);
+    // The EEPROM page's image as its Get data left it, with the stamp `image`.
+    static EepromPageImage pageImage(Origin image) {
+        EepromPageImage held;
+        held.source = EepromPageImage::Source::Actuator;
+        held.origin = image;
+        return held;
     }
 
     TempEnvironment env;
@@ -140,12 +144,13 @@ TEST_F(OptionCardOrigins, AFileLeavesTheProbeRecordOfThisLinkAlone) {
     EXPECT_EQ(OptionDefs::OptionSlot3Types, OptionTypeBits::ModbusType);
 }
 
-// The EEPROM page's file carries a card's line beside its image only when both came from one
-// source over the link now up: the actuator, or one load of a file.
+// The EEPROM page's file carries a card's line beside the image it read only when both came from
+// one source over the link now up.
 TEST_F(OptionCardOrigins, TheEepromPageFileCarriesOnlyCardsThatCameWithItsImage) {
     const QString line = OptionCardLines::OptionLineForChannel(3, OptionTypeBits::ModbusType, OptionCardSamples::modbusSecond());
-    const auto stamp = [](Origin image, Origin card) {
-        LinkGate::SetOrigin(LinkGate::Read::EepromImage, image);
+    Origin image;
+    const auto stamp = [&image](Origin ofImage, Origin card) {
+        image = ofImage;
         LinkGate::NoteCardRead(Kind::Modbus, card);
     };
     const struct {
@@ -164,7 +169,7 @@ TEST_F(OptionCardOrigins, TheEepromPageFileCarriesOnlyCardsThatCameWithItsImage)
          [&] {
              LinkGate::NoteCardRead(Kind::Modbus);
              LinkState::reset();
-             LinkGate::NoteRead(LinkGate::Read::EepromImage);
+             image = Origin::ThisLink();
          },
          false},
         {"the image of a file, the card of the actuator", [&] { stamp(Origin::FileThisLink(), Origin::ThisLink()); },
@@ -177,8 +182,8 @@ TEST_F(OptionCardOrigins, TheEepromPageFileCarriesOnlyCardsThatCameWithItsImage)
         LinkState::reset();
         holdCard(OptionCardSamples::modbusSecond(), 3, OptionTypeBits::ModbusType);
         c.fill();
-        EXPECT_EQ(pageFileHas(line), c.carried);
-        EXPECT_EQ(EepromPageFile::ViewText(QDateTime::currentDateTime()).contains(line), c.carried);
+        EXPECT_EQ(EepromPageFile::PageFileLines(pageImage(image), QDateTime::currentDateTime()).contains(line), c.carried);
+        EXPECT_EQ(EepromPageFile::ViewText(pageImage(image), QDateTime::currentDateTime()).contains(line), c.carried);
     }
 }
 
@@ -224,7 +229,7 @@ TEST_F(OptionCardOrigins, AWriteIntoASlotNeedsThatKindOfCardFoundOverThisLink) {
                                       QLatin1String(c.holds) + QLatin1Char('.')))
                 << text.toStdString();
         else
-            EXPECT_TRUE(text.contains(QStringLiteral("have not been read"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("have not been found"))) << text.toStdString();
     }
 
     // Off line, the gate's own message alone.

@@ -16,6 +16,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "app/common/CommDef.h"
 #include "app/common/ConfigControlSettings.h"
@@ -25,6 +28,7 @@
 #include "app/comms/CommsLinks.h"
 #include "app/pages/datalog/ColumnChart.h"
 #include "app/pages/datalog/DfgFile.h"
+#include "app/pages/datalog/TorqueReferenceFile.h"
 #include "app/pages/datalog/frmDatalog.h"
 #include "app/session/ViewerReport.h"
 #include "platform/Printing.h"
@@ -351,6 +355,80 @@ TEST_F(DatalogPage, ACancelledOrRefusedFileChangesNothingThePageShowsOrAllows) {
         EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Data Loaded"));
         EXPECT_EQ(page->TorqueDat[0].CloseLastPeak, shown);
         EXPECT_EQ(allowed(), afterGet);
+    }
+}
+
+// The reference a Get read from the actuator (a generation-4 log carries one) is that actuator's.
+// It goes at a new log-in or call, and with the data log when another is loaded: the label, the
+// markers and the values the readout shows. A log loaded with a reference of its own shows that
+// one, named as the file's; a reference file the user loaded belongs to no link and stays.
+TEST_F(DatalogPage, AReferenceGoesWithTheLinkOrTheLogItCameWith) {
+    using Markers = ColumnChart::Markers;
+    const auto reference = [](const frmDatalog& page) { return page.shpCloseBorder->markers()[0]; };
+    const QString withoutReference = env.filePath(QStringLiteral("v103.dfg"));
+    const QString withOwnReference = env.filePath(QStringLiteral("other.dfg"));
+    const QString referenceFile = env.filePath(QStringLiteral("curve.trf"));
+    const QString fromActuator = env.filePath(QStringLiteral("actuator.dfg"));
+    {
+        const auto page = openPage();
+        sim.model().setVersion("V103");
+        getInto(*page, withoutReference);
+        sim.model().setVersion("V205");
+        auto& closingBand0 = sim.model().logBlocks[0xD8][7];  // closing band 0's reference
+        const std::uint8_t demo = closingBand0;
+        closingBand0 = 77;
+        getInto(*page, withOwnReference);
+        closingBand0 = demo;
+        TorqueReferenceFile::Curves curves{};
+        curves.fill(55);
+        ASSERT_TRUE(TorqueReferenceFile::WriteCurveFile(referenceFile, TorqueReferenceFile::CurveKind::Both, curves).isEmpty());
+    }
+    const auto newLogIn = [](frmDatalog&) { LinkState::Clear(); };
+    const auto load = [this](const QString& path) {
+        return [this, path](frmDatalog& page) {
+            boxes.fileAnswers.push_back(path);
+            click(page.cmdFileLoad);
+            ASSERT_EQ(page.lblStatus->text(), QStringLiteral("File Loaded"));
+        };
+    };
+    const auto loadReference = [this, referenceFile](frmDatalog& page) {
+        boxes.fileAnswers.push_back(referenceFile);
+        click(page.cmdLoadRef);
+    };
+    const QString none = QStringLiteral("No Reference File Loaded");
+    const QString ofTheFile = QStringLiteral("Reference File: ") + referenceFile + QStringLiteral(" Loaded");
+    const struct {
+        const char* name;
+        std::vector<std::function<void(frmDatalog&)>> steps;
+        QString label;
+        std::optional<double> closingBand0;
+    } rows[] = {
+        {"a new log-in", {newLogIn}, none, std::nullopt},
+        {"a data log without a reference loaded", {load(withoutReference)}, none, std::nullopt},
+        {"a new log-in, then a data log without a reference loaded", {newLogIn, load(withoutReference)}, none, std::nullopt},
+        {"a data log with its own reference loaded", {load(withOwnReference)},
+         QStringLiteral("Reference Loaded from ") + withOwnReference, 77},
+        {"a reference file loaded, then a new log-in", {loadReference, newLogIn}, ofTheFile, 55},
+        {"a reference file loaded, then a data log without a reference", {loadReference, load(withoutReference)}, ofTheFile, 55},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        link.takeRequests();
+        const auto page = openPage();
+        getInto(*page, fromActuator);
+        ASSERT_EQ(page->lblRefFileName->text(), QStringLiteral("Reference Loaded from Actuator"));
+        ASSERT_TRUE(reference(*page).has_value());
+        ASSERT_NE(*reference(*page), 77);
+
+        for (const auto& step : row.steps) step(*page);
+        EXPECT_EQ(page->lblRefFileName->text(), row.label);
+        EXPECT_EQ(reference(*page), row.closingBand0);
+        if (!row.closingBand0) {
+            EXPECT_EQ(page->shpOpenBorder->markers(), Markers{});
+            EXPECT_EQ(page->RefCurve, DatalogDecode::RefCurveTable{}) << "the readout shows no reference";
+            EXPECT_FALSE(page->cmdHideRef->isEnabled());
+        }
+        boxes.fileAnswers.clear();
     }
 }
 

@@ -330,6 +330,7 @@ TEST_F(IrDACommsTest, RetryTimerAndDisplayTimer) {
 // --- The log's controls ---
 
 TEST_F(IrDACommsTest, LogControls) {
+    UserDefs::CurrentUserType = QLatin1String(UserDefs::kServiceUser);  // the log is the service tools'
     IrDAComms& w = load();
     w.hsbChars->setValue(300);
     EXPECT_EQ(w.commsLog().ScreenBufferSize(), 300);

@@ -330,6 +330,7 @@ TEST(CommsLineEvents, PortErrorsThatShowAsLineEvents) {
 // A burst of log lines, as noise on the line gives, is drawn once at its start and once more at
 // the end of the redraw interval, not once a line; what is drawn is the log, cut or not.
 TEST_F(CommsWindow, ABurstOfLogLinesIsDrawnAtMostTwicePerInterval) {
+    logIn(UserDefs::kServiceUser);  // the log is the service tools'
     Comms* w = window();
     for (const int bufferSize : {30000, 1000}) {
         SCOPED_TRACE(bufferSize);
@@ -347,6 +348,7 @@ TEST_F(CommsWindow, ABurstOfLogLinesIsDrawnAtMostTwicePerInterval) {
 }
 
 TEST_F(CommsWindow, LogOptionsTrimmingClearAndClipboard) {
+    logIn(UserDefs::kServiceUser);  // the log is the service tools'
     Comms* w = window();
     w->log().AppendText(QStringLiteral("first line"));
     EXPECT_TRUE(w->txtDecode->toPlainText().contains(QStringLiteral("first line")));
@@ -547,6 +549,7 @@ TEST_F(CommsWindow, LineSettingsSetTheBitRate) {
 }
 
 TEST_F(CommsWindow, InIrDAModeThePortIsNeverOpened) {
+    logIn(UserDefs::kServiceUser);  // the log is the service tools'
     CommDef::LinkMode = 1;
     Comms* w = window();
     EXPECT_FALSE(w->portOpen());

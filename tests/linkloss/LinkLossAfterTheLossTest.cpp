@@ -59,7 +59,7 @@ TEST_F(LinkLoss, EverySendAfterTheLossGivesTheNoticeAlone) {
         {"EEPROM page Send after a Load", 1000,
          [](LinkLoss& f) {
              const QString image = f.session.env.filePath(QStringLiteral("image.ucf"));
-             EepromPageFile::SaveUcfImage(image);
+             EepromPageFile::SaveUcfImage(image, EepromPageImage{});
              auto* page = linkLossShown(new frmSoftware);
              f.boxes.fileAnswers.push_back(image);
              linkLossClick(page->cmdLoad);

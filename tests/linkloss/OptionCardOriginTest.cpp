@@ -121,13 +121,9 @@ TEST_F(OptionCardOrigin, ACardPageWritesOnlyIntoTheSameKindOfCardFoundOverThisLi
                              (fromFile ? ", a file of A's loaded" : ", A's read"));
                 logInToA(row.fit, anotherKind ? row.fitAnotherKind : LinkLossFit{});
                 const QString saved = file("a.ucf");
-                QFile::remove(saved);
                 {
                     const CardButtons onA = row.open();
-                    linkLossClick(onA.get);
-                    boxes.fileAnswers.push_back(saved);
-                    linkLossClick(onA.save);
-                    ASSERT_TRUE(QFile::exists(saved));
+                    getAndSave(onA.get, onA.save, saved);
                 }
 
                 logInToB();
@@ -179,8 +175,8 @@ TEST_F(OptionCardOrigin, AFileWithoutTheCardsLineVouchesNothingForTheCard) {
 
 // The EEPROM page's file joins no two actuators: after a log-in to B and a scan of its options,
 // the image read by the page's Get data goes without A's card line; with the card read over the
-// link to B (Get Settings) it carries B's; an image the page loads from a file of its own takes
-// no card line (no card came with it); a configuration file loaded with its cards gives them.
+// link to B (Get Settings) it carries B's, and none once another window has loaded A's file with
+// A's cards; a file the page loads itself saves again with that file's own card lines.
 TEST_F(OptionCardOrigin, TheEepromPagesFileHoldsOnlyTheCardsReadWithItsImage) {
     const QString saved = file("page.ucf");
     const QString ofA = file("a.ucf");
@@ -214,11 +210,11 @@ TEST_F(OptionCardOrigin, TheEepromPagesFileHoldsOnlyTheCardsReadWithItsImage) {
         EXPECT_NE(linesOfB, linesOfA) << "B's card, not A's";
 
         boxes.fileAnswers.push_back(ofA);
-        linkLossClick(page->cmdLoad);  // A's image alone
-        EXPECT_EQ(saveFromPage(), QStringList{}) << "B's card beside A's image";
+        linkLossClick(linkLossShown(new frmConfigure)->cmdLoad);  // A's image and cards, elsewhere
+        EXPECT_EQ(saveFromPage(), QStringList{}) << "the page's image is B's: no card of A's beside it";
 
         boxes.fileAnswers.push_back(ofA);
-        linkLossClick(linkLossShown(new frmConfigure)->cmdLoad);  // A's image and cards
+        linkLossClick(page->cmdLoad);  // A's image, with A's card lines
         EXPECT_EQ(saveFromPage(), linesOfA);
         closeWindows();
     }

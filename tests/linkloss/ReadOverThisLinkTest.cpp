@@ -338,69 +338,6 @@ TEST_F(LinkLoss, TheEepromPageSendsWhatItLoaded) {
     expectSent(*this, page->cmdSend, LinkGate::Read::EepromImage);
 }
 
-// What a window writes into the image goes wherever the image goes: once calibration values not
-// read over this link are saved (which puts them in the image), the EEPROM page's Send refuses the
-// image it read, until it is read again. The configuration page saves no settings of an earlier
-// link at all: the image the EEPROM page read stays as read, and its Send goes.
-TEST_F(LinkLoss, AnImageHoldingValuesFromAnEarlierLinkIsNotSent) {
-    link.dieAfter = 1 << 30;
-    const QString saved = session.env.filePath(QStringLiteral("saved.ucf"));
-    const struct {
-        const char* name;
-        bool saves;  // the window saves what it holds from before
-        // After a new log-in and the EEPROM page's Get: saves what it holds from before.
-        std::function<void(LinkLoss&, frmConfigure&)> save;
-        // Reads over this link again.
-        std::function<void(frmConfigure&, frmSoftware&)> readAgain;
-    } cases[] = {
-        {"configuration Save of settings from before the log-in", false,
-         [saved](LinkLoss& f, frmConfigure& configuration) {
-             f.boxes.fileAnswers.push_back(saved);
-             linkLossClick(configuration.cmdSave);
-         },
-         [](frmConfigure& configuration, frmSoftware&) { linkLossClick(configuration.cmdGetFromZR); }},
-        {"configuration Save of settings from before the log-in, after another window read the settings", false,
-         [saved](LinkLoss& f, frmConfigure& configuration) {
-             linkLossClick(linkLossShown(new frmTorqueProfile)->cmdGetFromZR);
-             f.boxes.fileAnswers.push_back(saved);
-             linkLossClick(configuration.cmdSave);
-         },
-         [](frmConfigure& configuration, frmSoftware&) { linkLossClick(configuration.cmdGetFromZR); }},
-        {"torque calibration Save of values from before the log-in", true,
-         [saved](LinkLoss& f, frmConfigure& configuration) {
-             linkLossClick(configuration.cmdGetFromZR);  // the settings are this link's
-             frmTorqueCal* calibration = linkLossTorqueCal();
-             f.boxes.fileAnswers.push_back(saved);
-             linkLossClick(calibration->cmdSave);
-         },
-         [](frmConfigure&, frmSoftware& page) { linkLossClick(page.CmdGet); }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        LinkState::Clear();
-        resetConfigurationState();
-        QFile::remove(saved);
-        auto* configuration = linkLossShown(new frmConfigure);
-        linkLossClick(configuration->cmdGetFromZR);
-        LinkState::Clear();  // a new log-in
-
-        auto* page = linkLossShown(new frmSoftware);
-        linkLossClick(page->CmdGet);
-        c.save(*this, *configuration);
-        boxes.fileAnswers.clear();  // the file a refused Save never asked for
-        if (c.saves) {
-            ASSERT_TRUE(QFile::exists(saved));
-            expectRefused(*this, page->cmdSend, LinkGate::Read::EepromImage);
-            c.readAgain(*configuration, *page);
-        } else {
-            EXPECT_FALSE(QFile::exists(saved));
-        }
-        expectSent(*this, page->cmdSend, LinkGate::Read::EepromImage);
-        deleteTopLevelWindows();
-        Pages::reset();
-    }
-}
-
 // The service notes are read with the configuration: their three sends follow the same rule.
 TEST_F(LinkLoss, ServiceNotesSendWaitsForAGetOverTheLinkNowUp) {
     link.dieAfter = 1 << 30;
@@ -512,8 +449,8 @@ TEST_F(LinkLoss, TheServiceNotesSendOnlyTextsOfTheLinkNowUp) {
 // Set in the calibration window sends the values that window shows, only while they came over
 // the link now up: its own Get, or a file the user loaded in it. A Get or Load in an earlier
 // window vouches for nothing a new window shows (its defaults, of no actuator); values read from A
-// before a log-in to B are refused after it, whatever else was read since. Saved into the image,
-// such values make the EEPROM page refuse the image too.
+// before a log-in to B are refused after it, whatever else was read since. Saved into the shared
+// image, such values change nothing the EEPROM page sends: the image its own Get data read.
 TEST_F(LinkLoss, TheCalibrationWindowSetsOnlyTheValuesItReadOverThisLink) {
     link.dieAfter = 1 << 30;  // the link stays whole
     const sim::TorqueCalibrationValues valuesOfA{200, 80, 81, 8, 2, 210};
@@ -567,12 +504,14 @@ TEST_F(LinkLoss, TheCalibrationWindowSetsOnlyTheValuesItReadOverThisLink) {
         expectRefused(*this, window->cmdSend, LinkGate::Read::TorqueCalibration);
         EXPECT_EQ(sim::TorqueCalibrationOf(sim.model()), valuesOfB) << "B keeps its values";
 
-        // Saved into the image the EEPROM page read over this link, they make it refuse the image.
+        // Saved into the shared image after the EEPROM page read B's, they do not reach B with it.
         auto* page = linkLossShown(new frmSoftware);
+        page->chkCalibration->setChecked(true);
         linkLossClick(page->CmdGet);
         boxes.fileAnswers.push_back(session.env.filePath(QStringLiteral("saved.ucf")));
         linkLossClick(window->cmdSave);
-        expectRefused(*this, page->cmdSend, LinkGate::Read::EepromImage);
+        expectSent(*this, page->cmdSend, LinkGate::Read::EepromImage);
+        EXPECT_EQ(sim::TorqueCalibrationOf(sim.model()), valuesOfB) << "B's own values back";
 
         // Its own Get vouches for what it shows.
         linkLossClick(window->cmdGet);

@@ -3,6 +3,7 @@
 // link, B on a link of its own. For the tables that read or load something over the link to A and
 // then see what a window does with it over the link to B.
 #include <QAbstractButton>
+#include <QFile>
 #include <QStringList>
 
 #include "app/comms/CommsLinks.h"
@@ -77,6 +78,14 @@ public:
         return boxes.texts();
     }
     QString file(const char* name) const { return session.env.filePath(QLatin1String(name)); }
+    // A window's read (`get`) saved (`save`) into `path`, which it replaces.
+    void getAndSave(QAbstractButton* get, QAbstractButton* save, const QString& path) {
+        QFile::remove(path);
+        linkLossClick(get);
+        boxes.fileAnswers.push_back(path);
+        linkLossClick(save);
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    }
 
     sim::ActuatorSim b;
     DyingLink bLink{b};

@@ -1,7 +1,7 @@
 // The Vesk fieldbus option module page against the simulated actuator: Get shows the module's
 // words, Send writes the word set of its fieldbus type and user type, Send then Get brings the
 // edits back, a type without settings and a Profibus ID that is not hex write nothing and say
-// so, the calibration goes to channel 3, and the layout follows the fieldbus type.
+// so, the calibration goes to the module, and the layout follows the fieldbus type.
 #include <QApplication>
 #include <QLineEdit>
 
@@ -179,14 +179,14 @@ TEST_F(VeskOptionPage, UnansweredWriteStopsTheSend) {
     EXPECT_TRUE(page->cmdSendToZR->isEnabled());
 }
 
-TEST_F(VeskOptionPage, CalibrateWritesRegister67OnChannelThree) {
+TEST_F(VeskOptionPage, CalibrateWritesRegister67IntoTheModule) {
     frmVeskOption* page = openWithModule(5, 2);
     page->lblAlert->setText(QStringLiteral("before"));
     click(page->cmdAnaInpMax);
-    EXPECT_EQ(pokes(), QStringList{QStringLiteral("33:67=255")});
+    EXPECT_EQ(pokes(), QStringList{QStringLiteral("53:67=255")}) << "on the module's channel";
     EXPECT_EQ(page->lblAlert->text(), QStringLiteral("before")) << "no success text";
-    sim.model().channel3.registers[67] = 0;
-    sim.model().channel3.fixedRegisters = {67};
+    sim.model().channel5.registers[67] = 0;
+    sim.model().channel5.fixedRegisters = {67};
     click(page->cmdAnaInpMax);
     EXPECT_EQ(page->lblAlert->text(), QStringLiteral("ZR Communications Error"));
 }

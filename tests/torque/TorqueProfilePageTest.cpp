@@ -301,6 +301,40 @@ TEST_F(TorqueProfilePage, ProfileFileRoundTripAndARefusedFile) {
     EXPECT_EQ(page->lblAlert->text(), QStringLiteral("No File Selected"));
 }
 
+// A close torque of 101 (a flat limit) cannot stand on the minimum bar: the Get leaves it out and
+// the bar keeps 40, which was not read. Save Profile writes no file of it: one message names
+// the value, before any dialog. Once the user moves the bar, the file holds that choice, and the
+// profile loaded from it sends it.
+TEST_F(TorqueProfilePage, SaveProfileRefusesAValueTheGetLeftOutUntilTheUserChoosesOne) {
+    sim::TorqueProfileBytes held;
+    held.closeTorque = 101;
+    sim::SetTorqueProfile(sim.model(), held);
+    frmTorqueProfile* page = openPageAndGet();
+    ASSERT_EQ(page->lblAlert->text(), QStringLiteral("Not shown: Close Minimum Level (read 101)"));
+    const QString path = env.filePath(QStringLiteral("profile.tpd"));
+
+    boxes.fileAnswers.push_back(path);
+    click(page->cmdSaveProfile);
+    ASSERT_EQ(boxes.messages.size(), 1u) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(boxes.messages[0].text.contains(QStringLiteral("Close Minimum Level (read 101)")))
+        << boxes.messages[0].text.toStdString();
+    EXPECT_TRUE(boxes.fileDialogs.empty()) << "refused before the dialog";
+    EXPECT_FALSE(QFile::exists(path));
+
+    page->hsbClose[3]->triggerAction(QAbstractSlider::SliderSingleStepAdd);  // the user's 41
+    boxes.messages.clear();
+    click(page->cmdSaveProfile);
+    EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(page->lblAlert->text(), QStringLiteral("Torque Profile Date File Saved"));
+
+    page->hsbClose[3]->setValue(70);
+    boxes.fileAnswers.push_back(path);
+    click(page->cmdLoad);
+    ASSERT_EQ(page->hsbClose[3]->value(), 41);
+    click(page->cmdSendToZR);
+    EXPECT_EQ(sim::ProfileInRam(sim.model()).closeTorque, 41) << "the value chosen, with the profile off";
+}
+
 TEST_F(TorqueProfilePage, SaveAsReferenceWritesTheTickedCurves) {
     frmTorqueProfile* page = openPage();
     setValues(*page, sampleProfile());

@@ -106,7 +106,8 @@ TEST_F(AddUserDialog, ServiceSessionSeesEveryUserAndGivesEitherType) {
 }
 
 // Wizard mode ranks nowhere: it may edit nobody and give no type. The type button selected at
-// design, disabled, does not decide: an add is refused and writes nothing.
+// design, disabled, does not decide: an add is refused, saying where users are added, and writes
+// nothing.
 TEST_F(AddUserDialog, WizardModeGivesNoTypeWithBothTypeButtonsDisabled) {
     writeTeam();
     const QByteArray before = readFile(programUserFile());
@@ -120,7 +121,7 @@ TEST_F(AddUserDialog, WizardModeGivesNoTypeWithBothTypeButtonsDisabled) {
     d.txtPassword->setText(QStringLiteral("walt-pw"));
     d.cmdUpdate->click();
     EXPECT_EQ(recorder.texts(), QStringList{QStringLiteral(
-                                    "This log-in may not give the user type \"End User\" - please choose another type")});
+                                    "This log-in may not give any user type - log in as a service user to add users")});
     EXPECT_EQ(readFile(programUserFile()), before);
     EXPECT_TRUE(d.lblInfo->isHidden());
 }

@@ -34,6 +34,7 @@
 #include "app/pages/configuration/ConfigPageStore.h"
 #include "app/pages/configuration/PartTurnSettings.h"
 #include "app/pages/configuration/UcfFileDialog.h"
+#include "app/pages/options/OptionPageRules.h"
 #include "app/session/ClickLabel.h"
 #include "app/session/PlacedControls.h"
 #include "app/session/StatusLine.h"
@@ -252,6 +253,10 @@ void frmZRT::showSpeedLabels() {
 
 bool frmZRT::ShowSettings() {
     if (SessionState::ConfigFilePath.isEmpty() && CommDef::ConnectMode == 0) return false;
+    // Only what was read from a drive module over this link (or loaded from a file's module line
+    // during it) is the module's: the settings' start values, or an earlier actuator's, are no
+    // value read, and the page claims none.
+    if (!LinkGate::OriginOfCard(OptionCards::Kind::PartTurn).IsThisLink()) return false;
     const OptionCardSettings& s = OptionDefs::Settings;
     // A value its control cannot show leaves the control without it (a type beyond the list
     // chooses none; a bar keeps its value) and is noted with what was read: Send refuses it
@@ -334,6 +339,13 @@ void frmZRT::cmdGetFromZR_Click() {
     }
     if (r == ConfigFetchResult::BlockFailed) {
         lblAlert->setText(zrtTr8("Comms Error!"));
+        return;
+    }
+    // No drive module answered on channel 5: nothing of it was read, and the page keeps what it
+    // showed, as the option card pages do.
+    if (!OptionPageRules::CardFitted(OptionCards::BitOf(OptionCards::Kind::PartTurn), OptionDefs::OptionSlot3Types,
+                                     OptionDefs::OptionSlot5Types)) {
+        lblAlert->setText(OptionPageRules::NotFittedAlert());
         return;
     }
     if (ShowSettings()) shown_.FilledFromCard(OptionCards::Kind::PartTurn);  // this link's when the module was read

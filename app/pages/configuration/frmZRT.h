@@ -22,7 +22,8 @@ class frmZRT : public PageForm {
 public:
     explicit frmZRT(QWidget* parent = nullptr);
 
-    // Fills the controls from the part-turn settings (not when off-line with no file: false).
+    // Fills the controls from the part-turn settings; false (nothing filled) off-line with no
+    // file, and when no drive module's settings came over this link.
     bool ShowSettings();
     // Reads the controls into the part-turn settings; false when they may not be sent.
     bool ValidateSettings();

@@ -274,6 +274,11 @@ void frmDatalog::buildTorqueTab() {
     connect(cmdSaveRef, &QPushButton::clicked, this, &frmDatalog::cmdSaveRef_Click);
     connect(cmdHideRef, &QPushButton::clicked, this, &frmDatalog::cmdHideRef_Click);
     lblRefFileName = label(fraTorque, QStringLiteral("lblRefFileName"), QStringLiteral("No Reference File Loaded"), TwipsRect(900, 6000, 7100, 255));
+    // The reference read from the actuator is that actuator's: at a new log-in or call it is no
+    // longer of the actuator connected.
+    LinkGate::OnNewLink(this, [this] {
+        if (referenceSource_ == ReferenceSource::Actuator) ForgetReference();
+    });
 }
 
 void frmDatalog::buildStatisticsTab() {
@@ -553,6 +558,9 @@ void frmDatalog::EnableShownDataControls() {
 
 void frmDatalog::ShowDecodedData() {
     const int type = GlobalsAndDefs::MainSoftwareType;
+    // The reference that came with the data log shown before goes with it; one loaded from a
+    // reference-curve file stays, unless this log brings its own.
+    if (referenceSource_ == ReferenceSource::Actuator || referenceSource_ == ReferenceSource::DatalogFile) ForgetReference();
     TorqueDat = CopyBlockDatDataToTorqueDat(BlockDefsAndFuncs::BlockDat, type, &RefCurve);
     StartDat = CopyBlockDatDataToStartDat(BlockDefsAndFuncs::BlockDat);
     SSTab1->setEnabled(true);
@@ -570,6 +578,8 @@ void frmDatalog::ShowDecodedData() {
             chart->setMarkers(markers, kTorqueCeiling);
         }
         ShowExtraMiscDat();
+        // The caller names where the log came from.
+        referenceSource_ = ReferenceSource::DatalogFile;
     }
     for (QPushButton* b : {cmdLoadRef, cmdSaveRef}) b->setEnabled(true);
 }
@@ -645,7 +655,10 @@ void frmDatalog::cmdGet_Click() {
     // Unlocked first: what the new data allows stays allowed.
     EnableDatalogControls(true);
     ShowDecodedData();
-    if (GlobalsAndDefs::MainSoftwareType == 4) lblRefFileName->setText(QStringLiteral("Reference Loaded from Actuator"));
+    if (GlobalsAndDefs::MainSoftwareType == 4) {
+        lblRefFileName->setText(QStringLiteral("Reference Loaded from Actuator"));
+        referenceSource_ = ReferenceSource::Actuator;
+    }
     lblStatus->setText(QStringLiteral("Data Loaded"));
     EnableShownDataControls();
 }
@@ -682,6 +695,8 @@ void frmDatalog::cmdFileLoad_Click() {
     strokeTimeConstantOrigin_ = LinkGate::Origin();
     DatalogMode = 0;
     ShowDecodedData();
+    // The reference on view is the file's own, whatever the label said before.
+    if (GlobalsAndDefs::MainSoftwareType == 4) lblRefFileName->setText(QStringLiteral("Reference Loaded from ") + path);
     lblStatus->setText(QStringLiteral("File Loaded"));
     EnableShownDataControls();
     OptWord->setChecked(true);
@@ -891,6 +906,7 @@ void frmDatalog::cmdLoadRef_Click() {
     switch (read.status) {
     case Status::Loaded:
         TorqueReferenceFile::CommitCurves(read, RefCurve);
+        referenceSource_ = ReferenceSource::ReferenceFile;
         ShowReferenceCurve(int(read.kind));
         lblRefFileName->setText(QStringLiteral("Reference File: ") + path + QStringLiteral(" Loaded"));
         break;
@@ -900,6 +916,12 @@ void frmDatalog::cmdLoadRef_Click() {
         break;
     case Status::Failed: lblRefFileName->setText(kNoFileSelected); break;
     }
+}
+
+void frmDatalog::ForgetReference() {
+    RefCurve = {};
+    referenceSource_ = ReferenceSource::None;
+    cmdHideRef_Click();
 }
 
 void frmDatalog::cmdHideRef_Click() {

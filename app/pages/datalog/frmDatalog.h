@@ -168,6 +168,15 @@ private:
     void ClearTorqueReadout();
     void ClearStartsReadout();
 
+    // Where the reference values and markers on view came from: the data log's own reference,
+    // read from the actuator by a Get or carried by a data-log file loaded, or a reference-curve
+    // file the user loaded. The actuator's goes with the link it was read over; a data log's goes
+    // when another data log is shown.
+    enum class ReferenceSource { None, Actuator, DatalogFile, ReferenceFile };
+    ReferenceSource referenceSource_ = ReferenceSource::None;
+    // No reference any more: the values (the readout shows 0.00), the markers and the label.
+    void ForgetReference();
+
     bool busy_ = false;
     // The command controls' states when the busy switch locked them, put back when it unlocks.
     std::vector<std::pair<QWidget*, bool>> beforeBusy_;

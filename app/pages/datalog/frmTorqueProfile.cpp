@@ -538,6 +538,19 @@ void frmTorqueProfile::cmdLoad_Click() {
 
 void frmTorqueProfile::cmdSaveProfile_Click() {
     if (busy_) return;
+    // A value the last fill could not show is on its bar as the bar held it before, which was
+    // not read: saved, it would come back from the file as if read. A profile file holds only
+    // the values a bar can show, so the read value cannot go in its place either.
+    if (!shown_.Whole()) {
+        const bool one = shown_.leftOut().size() == 1;
+        LinkGate::RefuseSend(QStringLiteral("Nothing was saved: this window could not show ") +
+                             ShownOrigin::ListOf(shown_.leftOut()) +
+                             QStringLiteral(", which a torque profile file cannot hold, and what it shows there was not "
+                                            "read. ") +
+                             (one ? QStringLiteral("Choose a value there before saving.")
+                                  : QStringLiteral("Choose a value in each before saving.")));
+        return;
+    }
     const QString path =
         platform::ShowFileDialog({platform::FileDialogKind::Save, text(198), FileFilters::TorqueProfile, ConfigPageStore::loadConfigFilePath()});
     if (path.isEmpty()) {

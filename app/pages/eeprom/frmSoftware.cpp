@@ -310,7 +310,7 @@ void frmSoftware::mouseMoveEvent(QMouseEvent* event) {
 void frmSoftware::Form_Load() {
     SetDefaultHelpFolder();
     txtFileName->setPlainText(kNoFileSelected);
-    imageToSend_ = false;
+    held_ = {};
     cmdSend->setEnabled(false);
     ApplyUserAccess();
     HideMainMenu();
@@ -348,7 +348,7 @@ void frmSoftware::EnableEepromControls(bool enabled) {
           cmdViewDataloggerBottom, cmdViewOptionEE3, cmdViewOptionEE5, cmdCorchat, cmdLogFile, cmdClearReg, cmdOnes})
         button->setEnabled(enabled);
     // Send data only once there is an image to send: any other command leaves it as it was.
-    cmdSend->setEnabled(enabled && imageToSend_);
+    cmdSend->setEnabled(enabled && held_.source != EepromPageImage::Source::None);
 }
 
 void frmSoftware::setResult(const QString& text) { txtResult->setPlainText(text); }
@@ -375,11 +375,19 @@ bool frmSoftware::SelectFile() {
 }
 
 bool frmSoftware::LoadUcfImage(const QString& path, bool toCompare) {
-    auto& target = toCompare ? EEPromDatDefs::EEPROMCompareImage : EEPromDatDefs::EEPROMImage;
-    if (!EepromPageFile::LoadUcfImage(path, target)) return false;
-    // The image from a file is the user's choice, whichever actuator is connected: Send takes it.
-    // The file is a source of its own: no option card's settings in memory came with it.
-    if (!toCompare) LinkGate::SetOrigin(LinkGate::Read::EepromImage, LinkGate::Origin::FileThisLink());
+    EepromPageImage loaded;
+    if (!EepromPageFile::LoadUcfImage(path, loaded)) return false;
+    if (toCompare) {
+        EEPromDatDefs::EEPROMCompareImage = loaded.image;
+    } else {
+        // The image from a file is the user's choice, whichever actuator is connected: Send takes
+        // it, and Save writes it with the cards and version the file named. The file is a source
+        // of its own: no option card's settings in memory came with it.
+        loaded.origin = LinkGate::Origin::FileThisLink();
+        held_ = loaded;
+        EEPromDatDefs::EEPROMImage = held_.image;
+        LinkGate::SetOrigin(LinkGate::Read::EepromImage, held_.origin);
+    }
     setResult(QStringLiteral("File ") + path + QStringLiteral(" Loaded"));
     return true;
 }
@@ -397,6 +405,7 @@ void frmSoftware::CmdGet_Click() {
         return;
     }
     bool allFetched = true;
+    EEPromDatDefs::Image got{};
     for (int n = 0; n < kEepromBlocks; ++n) {
         if (!BlockDefsAndFuncs::FetchEEBlock(std::uint8_t(n))) {
             setResult(QStringLiteral("Error getting EEPROM block: ") + QString::number(n));
@@ -406,18 +415,23 @@ void frmSoftware::CmdGet_Click() {
         setResult(QStringLiteral("Fetched EEPROM block: ") + QString::number(n));
         const DataBlock& block = EEPromDatDefs::BlockBuffer;
         std::copy_n(block.begin() + 1, kBlockDataBytes, EEPromDatDefs::EEPROMImage.begin() + n * kBlockDataBytes);
+        std::copy_n(block.begin() + 1, kBlockDataBytes, got.begin() + n * kBlockDataBytes);
     }
     if (allFetched) {
-        // Only the raw image was read: the settings other pages send are as they were.
+        // Only the raw image was read: the settings other pages send are as they were. The page
+        // takes the image whole, with the version just read, or not at all: a Get that stopped
+        // part of the way leaves the page holding what it held.
         LinkGate::NoteRead(LinkGate::Read::EepromImage);
+        held_ = {EepromPageImage::Source::Actuator, got, LinkGate::Origin::ThisLink(),
+                 EepromPageFile::MainSoftwareText(), {}};
         setResult(QStringLiteral("All Blocks Fetched - No Errors"));
-        imageToSend_ = true;
     }
     EnableEepromControls(true);
 }
 
 void frmSoftware::cmdSend_Click() {
-    if (!LinkGate::PassToSend(LinkGate::Read::EepromImage)) return;
+    // The page's own image, and only while it was got over the link now up.
+    if (!LinkGate::PassToSend(held_.origin, LinkGate::Read::EepromImage)) return;
     EnableEepromControls(false);
     setResult(QStringLiteral("ZR EEPROM update in progress"));
     EepromPageSend::SendChoice choice;
@@ -428,7 +442,7 @@ void frmSoftware::cmdSend_Click() {
     choice.customer = chkCust->isChecked();
     choice.defaults = chkDef->isChecked();
     choice.battPosn = chkBattPosn->isChecked();
-    const bool sent = EepromPageSend::SendImage(choice);
+    const bool sent = EepromPageSend::SendImage(held_.image, choice);
     setResult(sent ? QStringLiteral("ZR EEPROM updated") : QStringLiteral("EEPROM update failed!"));
     EnableEepromControls(true);
 }
@@ -443,7 +457,6 @@ void frmSoftware::cmdLoad_Click() {
     const QString path = chooseFile(platform::FileDialogKind::Open);
     if (!path.isEmpty() && LoadUcfImage(path, false)) {
         txtFileName->setPlainText(path);
-        imageToSend_ = true;
     } else {
         setResult(QStringLiteral("Error attempting to load EEPROM data from file!"));
     }
@@ -456,7 +469,7 @@ void frmSoftware::cmdSave_Click() {
     // The file is replaced only once the new one is written whole; the file box names it only
     // then. A cancelled dialog writes nothing and keeps the box as it was.
     if (!path.isEmpty()) {
-        if (EepromPageFile::SaveUcfImage(path)) {
+        if (EepromPageFile::SaveUcfImage(path, held_)) {
             txtFileName->setPlainText(path);
             setResult(QStringLiteral("File ") + path + QStringLiteral(" Saved"));
         } else {
@@ -468,7 +481,7 @@ void frmSoftware::cmdSave_Click() {
 
 void frmSoftware::cmdView_Click() {
     EnableEepromControls(false);
-    showReport(this, EepromPageFile::ViewText(QDateTime::currentDateTime()), true);
+    showReport(this, EepromPageFile::ViewText(held_, QDateTime::currentDateTime()), true);
     EnableEepromControls(true);
 }
 
@@ -480,9 +493,8 @@ void frmSoftware::cmdComp_Click() {
     } else if (!LoadUcfImage(fileName(), true)) {
         setResult(QStringLiteral("Error comparing file with buffer!"));
     } else {
-        showReport(this, EepromPageFile::CompareReport(fileName(), EEPromDatDefs::EEPROMCompareImage,
-                                                 EEPromDatDefs::EEPROMImage, UserDefs::LoggedInUser,
-                                                 QDateTime::currentDateTime()),
+        showReport(this, EepromPageFile::CompareReport(fileName(), EEPromDatDefs::EEPROMCompareImage, held_.image,
+                                                       UserDefs::LoggedInUser, QDateTime::currentDateTime()),
                    true);
     }
     EnableEepromControls(true);
@@ -528,6 +540,9 @@ void frmSoftware::cmdFD_Click() {
 
 void frmSoftware::FillImage(std::uint8_t value) {
     EnableEepromControls(false);
+    // The user's own edit of the page's image: it keeps the stamp, the cards and the version of
+    // what it edits.
+    held_.image.fill(value);
     EEPromDatDefs::EEPROMImage.fill(value);
     setResult(QStringLiteral("EEPROM image data set to ") + twoHex(value) + QLatin1Char('.'));
     EnableEepromControls(true);

@@ -8,15 +8,18 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "app/config/EepromPageImage.h"
 #include "app/session/ClickLabel.h"
 #include "app/session/PageChrome.h"
 #include "app/session/PageForm.h"
 #include "platform/FileDialogs.h"
 
 // The EEPROM page: works on the raw 512-byte configuration image region by region. It fetches
-// the actuator's four EEPROM blocks into the image, sends chosen regions back, saves the image to
+// the actuator's four EEPROM blocks into its image, sends chosen regions back, saves the image to
 // and loads it from a file in the page's own form of the .ucf file, shows it, compares a file
-// with it and reads the actuator's version text. For the wizard user type it also carries the
+// with it and reads the actuator's version text. The image it works on is its own: what its Get
+// data read or its Load loaded (each also fills the shared image, for the windows that take it
+// from there), never what other windows read or packed into the shared image since. For the wizard user type it also carries the
 // engineering toolbox (protection byte, factory defaults, image fills, RAM, data-logger and
 // option EEPROM dumps, logger-file dump, clearing the settings store, engineering windows).
 //
@@ -91,7 +94,7 @@ public:
 
     // The page's busy switch: the hourglass and the 25 operation buttons (not the two buttons
     // of the "Calibration" frame). Enabling gives "Send data" back only while the page holds an
-    // image to send (from its Get data or a loaded file).
+    // image it got (from its Get data or a loaded file).
     void EnableEepromControls(bool enabled);
 
 public slots:
@@ -147,16 +150,15 @@ private:
     // Select File: names the chosen file in the file box, which Compare and the logger-file dump
     // read. A cancel keeps the box as it was. False when no file was chosen.
     bool SelectFile();
-    // Reads the file's region lines into the compare image or the configuration image, by the
-    // rule of every .ucf reader (a refused file changes neither). A file loaded into the
-    // configuration image counts as read for Send.
+    // Reads the file's region lines into the compare image, or makes the file the page's image
+    // (and the shared one), by the rule of every .ucf reader (a refused file changes neither).
     bool LoadUcfImage(const QString& path, bool toCompare);
     void SetEepromType(std::uint8_t value);
     void FillImage(std::uint8_t value);
     void ViewDataloggerBlocks(int firstBlock, int lastBlock);
     void ViewOptionEeprom(int channel);
 
-    // The image holds what this page's Get data read or its Load loaded: Send data may send it.
-    bool imageToSend_ = false;
+    // What this page's Get data read or its Load loaded: all that Send data sends and Save saves.
+    EepromPageImage held_;
     PageChrome::Chrome chrome_;
 };

@@ -1,5 +1,6 @@
 #include "app/pages/settingtool/VeskOptionRules.h"
 
+#include "app/common/OptionCards.h"
 #include "app/common/UserDefs.h"
 #include "app/config/OptionRegisterMap.h"
 #include "platform/AnsiText.h"
@@ -8,7 +9,6 @@ namespace VeskOptionRules {
 
 namespace {
 
-constexpr int kTagFirst = 22;
 constexpr int kPnicFirst = 34;
 constexpr std::uint8_t kLossCodes[] = {0, 5, 3, 1, 7};
 constexpr std::uint8_t kActuatorCodes[] = {0, 6, 8, 11};
@@ -114,11 +114,18 @@ QString PnicText(const OptionCardSettings& s, const QString& typeCaption) {
     return text;
 }
 
-void StoreTag(OptionCardSettings& s, const QString& text) {
+std::array<std::uint16_t, 6> TagWords(const QString& text) {
     QByteArray bytes = platform::toAnsi(text).left(12);
     bytes = bytes.leftJustified(12, ' ');
-    for (int k = 0; k < 6; ++k)
-        SetWord(s, kTagFirst + k, std::uint16_t((std::uint8_t(bytes[2 * k]) << 8) | std::uint8_t(bytes[2 * k + 1])));
+    std::array<std::uint16_t, 6> words{};
+    for (std::size_t k = 0; k < words.size(); ++k)
+        words[k] = std::uint16_t((std::uint8_t(bytes[int(2 * k)]) << 8) | std::uint8_t(bytes[int(2 * k + 1)]));
+    return words;
+}
+
+void StoreTag(OptionCardSettings& s, const QString& text) {
+    const std::array<std::uint16_t, 6> words = TagWords(text);
+    for (std::size_t k = 0; k < words.size(); ++k) SetWord(s, kTagFirst + int(k), words[k]);
 }
 
 QString ProfibusIdText(std::uint16_t id) { return QStringLiteral("%1").arg(id, 4, 16, QLatin1Char('0')).toUpper(); }
@@ -191,6 +198,13 @@ std::optional<int> ActuatorTypeIndex(int code) {
 }
 
 std::uint8_t ActuatorTypeCode(int index) { return kActuatorCodes[std::size_t(index) % std::size(kActuatorCodes)]; }
+
+int CalibrateChannel(std::int32_t slot3Types, std::int32_t slot5Types, std::int16_t modbusCardVersion) {
+    const auto veskIn = [modbusCardVersion](std::int32_t slot) {
+        return OptionCards::KindIn(slot, modbusCardVersion) == OptionCards::Kind::Vesk;
+    };
+    return !veskIn(slot3Types) && veskIn(slot5Types) ? 5 : 3;
+}
 
 std::uint16_t WithBit(std::uint16_t value, int bit, bool on) {
     const auto mask = std::uint16_t(1u << bit);

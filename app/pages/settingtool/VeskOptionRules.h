@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -64,8 +65,10 @@ std::vector<int> SendWords(const QString& typeCaption, const QString& userType);
 QString WordsText(const OptionCardSettings& s, int first);
 // The mezzanine board version (words 34-39); "N/a" when empty on a "Modbus" module.
 QString PnicText(const OptionCardSettings& s, const QString& typeCaption);
-// The tag into words 22-27: character k into the high byte of word 22 + (k-1)/2 when k is odd,
+// The tag as words 22-27: character k into the high byte of word 22 + (k-1)/2 when k is odd,
 // the low byte when even; missing characters as spaces, characters after the twelfth ignored.
+inline constexpr int kTagFirst = 22;
+std::array<std::uint16_t, 6> TagWords(const QString& text);
 void StoreTag(OptionCardSettings& s, const QString& text);
 // Word 54 as four upper-case hex digits ("0A05").
 QString ProfibusIdText(std::uint16_t id);
@@ -96,6 +99,14 @@ QStringList ActuatorTypeItems();
 // Entries 0-3 stand for the codes 0, 6, 8, 11 in the low byte of word 46.
 std::optional<int> ActuatorTypeIndex(int code);
 std::uint8_t ActuatorTypeCode(int index);
+
+// --- Calibration ---
+
+// The channel "Calibrate Analogue Input Max" writes its register on: 3 when the probe found a
+// Vesk module there; else 5 when it found one there alone, for channel 3 then holds another card
+// or none, and the calibration is the module's; else 3, where no module was found either (the
+// gate then refuses the write, naming what the channel holds).
+int CalibrateChannel(std::int32_t slot3Types, std::int32_t slot5Types, std::int16_t modbusCardVersion);
 
 // --- Bits ---
 

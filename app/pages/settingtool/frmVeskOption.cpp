@@ -35,8 +35,6 @@ const OptionPageBase::Card kVeskCard{"frmVeskOption",
                                      false};
 
 OptionCardSettings& veskOptionSettings() { return OptionDefs::Settings; }
-std::uint16_t word(int w) { return Word(veskOptionSettings(), w); }
-void setWord(int w, int value) { SetWord(veskOptionSettings(), w, std::uint16_t(value)); }
 
 // The page is taller than the other option pages: its actuator-response frame stands below the
 // network settings, as the module's own form places them; kHeaderDrop moves the form's places
@@ -50,7 +48,6 @@ constexpr int kColumnAWidth = 3450;
 constexpr int kColumnB = kColumnA + kColumnAWidth + 90;
 constexpr int kCalibrateRegister = 67;
 constexpr std::uint8_t kCalibrateValue = 255;
-constexpr CommFuncs::Integer kCalibrateChannel = 3;  // the module takes it on 3, wherever it was found
 
 QString withUnit(int value, const char* unit) { return QString::number(value) + QLatin1String(unit); }
 
@@ -164,7 +161,7 @@ void frmVeskOption::connectControls() {
     const auto tenths = [](int v) { return OptionPageRules::TenthsPercentText(v); };
     const auto seconds = [](int v) { return withUnit(v, "s"); };
     const auto percent = [](int v) { return withUnit(v, "%"); };
-    const auto storeWord = [](int w) { return [w](int v) { setWord(w, v); }; };
+    const auto storeWord = [this](int w) { return [this, w](int v) { setWord(w, v); }; };
     const std::tuple<QScrollBar*, QLabel*, std::function<QString(int)>, int> sliders[] = {
         {hsbPLowSet, lblPLowSet, percent, 2},       {hsbPHighSet, lblPHighSet, percent, 3},
         {hsbDeadband, lblDeadband, tenths, 4},      {hsbMIT, lblMIT, seconds, 5},
@@ -174,9 +171,9 @@ void frmVeskOption::connectControls() {
         {hsbHyst, lblHysteresis, tenths, 21},
     };
     for (const auto& [bar, text, format, w] : sliders) ConnectSlider(bar, text, format, storeWord(w));
-    ConnectSlider(hsbPartialPos, lblpos, percent, [](int v) { setWord(48, (word(48) & 0xFF00) | v); });
+    ConnectSlider(hsbPartialPos, lblpos, percent, [this](int v) { setWord(48, (word(48) & 0xFF00) | v); });
     ConnectSlider(hsbPartialTimer, lblPartialTimer, seconds,
-                  [](int v) { setWord(49, PartialTimerWord(word(49), v)); });
+                  [this](int v) { setWord(49, PartialTimerWord(word(49), v)); });
 
     connectBit(optChannel, 18, 0);
     connectBit(optdata, 18, 1);
@@ -191,7 +188,7 @@ void frmVeskOption::connectControls() {
     connect(cmdAnaInpMax, &QPushButton::clicked, this, &frmVeskOption::cmdAnaInpMax_Click);
     address_ = new AddressBoxes(
         txtVskBusAddDec, udnVskBusAdd, txtVskBusAddHex, 1, 247, true,
-        [](int v) { OptionDefs::Settings.VeskBusAddress = std::uint8_t(v); }, [this] { ShowSettingsChanged(); },
+        [this](int v) { setWord(6, v); }, [this] { ShowSettingsChanged(); },
         this, {cmdSendToZR, cmdSave});
     // The ID goes out with Send and into a file with Save; the tag is text.
     NumberBox::Attach(txtProfibusID, ProfibusIdRule(), {cmdSendToZR, cmdSave});
@@ -217,6 +214,11 @@ QList<QWidget*> frmVeskOption::BusyFrames() const {
 }
 
 bool frmVeskOption::isModbusType() const { return lbltype->text() == QLatin1String("Modbus"); }
+
+void frmVeskOption::setWord(int w, int value) {
+    shownWords_[std::size_t(w)] = std::uint16_t(value);
+    SetWord(veskOptionSettings(), w, std::uint16_t(value));
+}
 
 // --- Load, lists, layout ---
 
@@ -272,6 +274,8 @@ void frmVeskOption::ArrangeForFieldbusType() {
 
 void frmVeskOption::DisplayOptionSettings() {
     const OptionCardSettings& s = veskOptionSettings();
+    // The page shows these words from here on; the controls' stores below keep them in step.
+    for (int w = 0; w < kWords; ++w) shownWords_[std::size_t(w)] = Word(s, w);
     if (const auto type = FieldbusTypeName(word(47) & 0xFF)) lbltype->setText(*type);
     ArrangeForFieldbusType();
     txtProfibusID->setText(ProfibusIdText(word(54)));
@@ -321,7 +325,7 @@ void frmVeskOption::cboSigLoss_Click() {
     const int index = cboSigLoss->currentIndex();
     if (index < 0) return;
     if (const auto code = LossCodeForIndex(index, isModbusType()))
-        veskOptionSettings().VeskBusLossAction = *code;
+        setWord(1, *code);
     else  // shown once the list has closed, so no wheel or key keeps moving it behind the box
         AfterControlAction::Show(this, [text = LossRefusalText(index, isModbusType())] {
             platform::MsgBox(text, platform::MsgButtons::Ok, QStringLiteral("Invalid Option Selected"),
@@ -332,13 +336,13 @@ void frmVeskOption::cboSigLoss_Click() {
 
 void frmVeskOption::cbBaudRate_Click() {
     if (ListFilling) return;
-    veskOptionSettings().VeskBusBaudCode = std::uint8_t(cbBaudRate->currentIndex() + 1);
+    setWord(7, cbBaudRate->currentIndex() + 1);
     ShowSettingsChanged();
 }
 
 void frmVeskOption::cboParity_Click() {
     if (ListFilling || cboParity->currentIndex() < 0 || cboStopBit->currentIndex() < 0) return;
-    veskOptionSettings().VeskBusLineFormat = std::uint8_t(cboStopBit->currentIndex() + 2 * cboParity->currentIndex());
+    setWord(9, cboStopBit->currentIndex() + 2 * cboParity->currentIndex());
     ShowSettingsChanged();
 }
 
@@ -349,8 +353,27 @@ bool frmVeskOption::StoreOptionControls() {
     if (!id) return false;
     if (cboActtype->currentIndex() >= 0)
         setWord(46, (word(46) & 0xFF00) | ActuatorTypeCode(cboActtype->currentIndex()));
-    StoreTag(veskOptionSettings(), txtTag->text());
+    const std::array<std::uint16_t, 6> tag = TagWords(txtTag->text());
+    for (std::size_t k = 0; k < tag.size(); ++k) setWord(kTagFirst + int(k), tag[k]);
     setWord(54, *id);
+    return true;
+}
+
+std::uint8_t frmVeskOption::auxByteShown() const {
+    std::uint8_t mask = std::uint8_t(word(8));
+    for (int n = 1; n <= OptionPageRules::kAuxInputs; ++n) {
+        const int index = cbAuxInput[std::size_t(n - 1)]->currentIndex();
+        if (index >= 0) mask = OptionPageRules::AuxMaskWithIndex(mask, n, index);
+    }
+    return mask;
+}
+
+bool frmVeskOption::collectShownSettings() {
+    if (!StoreOptionControls()) return false;
+    setWord(8, auxByteShown());
+    for (int w = 0; w < kWords; ++w) SetWord(veskOptionSettings(), w, word(w));
+    // The card settings now hold the page's values, which came where the page's came from.
+    LinkGate::NoteCardRead(CardKind(), Shown.origin());
     return true;
 }
 
@@ -365,7 +388,7 @@ void frmVeskOption::cmdSendToZR_Click() {
     EnableOptionControls(false);
     lblAlert->setText(QStringLiteral("Sending Data To ZR..."));
     const auto channel = CommFuncs::Byte(WriteChannel());
-    StoreOptionControls();
+    collectShownSettings();
     const std::vector<int> words = SendWords(lbltype->text(), UserDefs::CurrentUserType);
     bool ok = true;
     for (const int w : words) {
@@ -385,9 +408,13 @@ void frmVeskOption::cmdSendToZR_Click() {
 }
 
 void frmVeskOption::cmdAnaInpMax_Click() {
-    if (Busy() || !LinkGate::Pass()) return;
+    if (Busy()) return;
+    // The register is the module's: written only into a Vesk module found over this link.
+    const int channel =
+        CalibrateChannel(OptionDefs::OptionSlot3Types, OptionDefs::OptionSlot5Types, OptionDefs::ModbusInstalledType);
+    if (!PassToWriteCard(channel)) return;
     EnableOptionControls(false);
-    if (!CommFuncs::PokeOption(kCalibrateRegister, kCalibrateValue, 0x33, kCalibrateChannel))
+    if (!CommFuncs::PokeOption(kCalibrateRegister, kCalibrateValue, 0x33, channel))
         lblAlert->setText(QStringLiteral("ZR Communications Error"));
     EnableOptionControls(true);
 }
