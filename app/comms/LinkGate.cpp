@@ -86,13 +86,19 @@ void NoteFilledFrom(Read into, Origin from) {
 
 void NoteOverwritten(Read what) { SetOrigin(what, Origin()); }
 
-QString ReadBeforeSendingText(const QString& readCommands) {
-    // True whatever else has been read since the log-in: another window's read fills that
-    // window, not this one.
+namespace {
+// True whatever else has been read since the log-in: another window's read fills that window, not
+// this one. `action` is what the command would do with it ("sending").
+QString readBeforeText(const QString& readCommands, const QString& action) {
     return QStringLiteral("What this window shows was not read over the link now up (since the last Log In or call), "
                           "and the actuator now connected may not be the one it came from. Use ") +
-           readCommands + QStringLiteral(" before sending.");
+           readCommands + QStringLiteral(" before ") + action + QLatin1Char('.');
 }
+}  // namespace
+
+QString ReadBeforeSendingText(const QString& readCommands) { return readBeforeText(readCommands, QStringLiteral("sending")); }
+
+QString ReadBeforeSavingText(const QString& readCommands) { return readBeforeText(readCommands, QStringLiteral("saving")); }
 
 namespace {
 // The commands that read a shared holder, as their buttons say.

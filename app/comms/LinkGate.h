@@ -114,6 +114,9 @@ bool PassToSend(Read what);
 // That message, naming the window's read commands; or the commands that read `what`.
 QString ReadBeforeSendingText(const QString& readCommands);
 QString ReadBeforeSendingText(Read what);
+// The message of a Save refused for the same reason: a file of what the window shows would join
+// it with what else the file holds (the image, the option cards), now the actuator's now connected.
+QString ReadBeforeSavingText(const QString& readCommands);
 // The one message of a refused Send or write, whatever the reason (the command then stops).
 void RefuseSend(const QString& text);
 

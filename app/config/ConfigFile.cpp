@@ -77,6 +77,7 @@ struct StagedLoad {
     std::optional<QString> optionSoftwareVersion;
     std::optional<QString> mainSoftwareVersion;  // the last "MAIN_SW" value
     std::vector<OptionCards::Kind> cardsLoaded;  // the cards whose settings a line gave
+    bool cardNamed3 = false, cardNamed5 = false;  // a line named a card on channel 3, 5
 
     void readLine(const QString& line) {
         if (line.startsWith(kDateKey)) return;
@@ -97,9 +98,9 @@ struct StagedLoad {
         if (!option.isOptionLine()) return;  // any other text is skipped
         if (option.slotBit != 0) (option.channel == 3 ? slot3Types : slot5Types) = option.slotBit;
         // The settings go with the file's card, the value-less ones included, so that the file
-        // saved again names the same cards. A channel without a line keeps its card, as it keeps
-        // that card's settings.
+        // saved again names the same cards.
         (option.channel == 3 ? options.FoundSlot3Types : options.FoundSlot5Types) = cardOfLine(option);
+        (option.channel == 3 ? cardNamed3 : cardNamed5) = true;
         if (option.card == OptionCardLines::OptionCard::ZRT) isZRTActuator = true;
         if (const auto kind = kindOfLine(option.card); kind && option.rejection.isEmpty()) cardsLoaded.push_back(*kind);
     }
@@ -107,6 +108,14 @@ struct StagedLoad {
     void commit(bool toCompareImage) const {
         (toCompareImage ? EEPromDatDefs::EEPROMCompareImage : EEPromDatDefs::EEPROMImage) = image;
         OptionDefs::Settings = options;
+        // A configuration loaded comes with the cards its file names, and with none (nor an option
+        // module text) where it names none: saved again, it holds the lines it held, never the
+        // cards an earlier read or file left in memory. Each card keeps its settings.
+        if (!toCompareImage) {
+            if (!cardNamed3) OptionDefs::Settings.FoundSlot3Types = 0;
+            if (!cardNamed5) OptionDefs::Settings.FoundSlot5Types = 0;
+            if (!optionSoftwareVersion) OptionDefs::Settings.FoundOptionSoftwareVersion.clear();
+        }
         // While the slot words are what the probe found on the actuator now connected, they stay
         // so: a file's cards go with its settings (FoundSlot3Types/5Types), and never count as
         // fitted in an actuator that holds others.

@@ -90,29 +90,51 @@ QString ShownOrigin::ReadCommandsText() const {
     return text;
 }
 
-QString ShownOrigin::LeftOutRefusalText(const std::vector<LeftOut>& values) const {
+QString ShownOrigin::LeftOutRefusalText(const std::vector<LeftOut>& values, bool saving) const {
     const bool one = values.size() == 1 && values.front().control;
     const bool choosable = std::all_of(values.begin(), values.end(), [](const LeftOut& v) { return v.control; });
+    const QString done = saving ? QStringLiteral("saved") : QStringLiteral("sent");
+    const QString before = saving ? QStringLiteral(" before saving.") : QStringLiteral(" before sending.");
     QString text = (one ? QStringLiteral("This window could not show the value read over the link now up: ")
                         : QStringLiteral("This window could not show these values read over the link now up: ")) +
                    ListOf(values) +
-                   QStringLiteral(". What it shows there was not read from the actuator now connected, so nothing is sent. ");
-    if (!choosable) return text + QStringLiteral("Use ") + ReadCommandsText() + QStringLiteral(" to show them before sending.");
-    return text + (one ? QStringLiteral("Choose a value there before sending.") : QStringLiteral("Choose a value in each before sending."));
+                   QStringLiteral(". What it shows there was not read from the actuator now connected, so nothing is ") +
+                   done + QStringLiteral(". ");
+    if (!choosable) return text + QStringLiteral("Use ") + ReadCommandsText() + QStringLiteral(" to show them") + before;
+    return text + (one ? QStringLiteral("Choose a value there") : QStringLiteral("Choose a value in each")) + before;
+}
+
+std::vector<ShownOrigin::LeftOut> ShownOrigin::leftOutWritten(std::initializer_list<const QObject*> written) const {
+    std::vector<LeftOut> values;
+    for (const LeftOut& v : leftOut_)
+        if (!v.control || written.size() == 0 || std::find(written.begin(), written.end(), v.control) != written.end())
+            values.push_back(v);
+    return values;
 }
 
 bool ShownOrigin::PassToSend(std::initializer_list<const QObject*> sent) const {
     if (!LinkGate::PassToSend(origin_, ReadCommandsText())) return false;
-    std::vector<LeftOut> written;
-    for (const LeftOut& v : leftOut_)
-        if (!v.control || sent.size() == 0 || std::find(sent.begin(), sent.end(), v.control) != sent.end())
-            written.push_back(v);
+    const std::vector<LeftOut> written = leftOutWritten(sent);
     if (written.empty()) return true;
     LinkGate::RefuseSend(LeftOutRefusalText(written));
     return false;
 }
 
-void ShownOrigin::CopiedIntoSettings() const {
-    const bool both = origin_.IsThisLink() && Whole() && LinkGate::ReadOverThisLink(LinkGate::Read::Settings);
-    LinkGate::SetOrigin(LinkGate::Read::Settings, both ? LinkGate::Origin::ThisLink() : LinkGate::Origin());
+bool ShownOrigin::PassToSave(std::initializer_list<const QObject*> saved) const {
+    // None: the window's defaults (or the user's own entries on them), which belong to no link.
+    if (origin_ != LinkGate::Origin() && !origin_.IsThisLink()) {
+        LinkGate::RefuseSend(LinkGate::ReadBeforeSavingText(ReadCommandsText()));
+        return false;
+    }
+    const std::vector<LeftOut> written = leftOutWritten(saved);
+    if (written.empty()) return true;
+    LinkGate::RefuseSend(LeftOutRefusalText(written, true));
+    return false;
 }
+
+LinkGate::Origin ShownOrigin::OriginOnceCopied() const {
+    const bool both = origin_.IsThisLink() && Whole() && LinkGate::ReadOverThisLink(LinkGate::Read::Settings);
+    return both ? LinkGate::Origin::ThisLink() : LinkGate::Origin();
+}
+
+void ShownOrigin::CopiedIntoSettings() const { LinkGate::SetOrigin(LinkGate::Read::Settings, OriginOnceCopied()); }

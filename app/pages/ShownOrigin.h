@@ -76,8 +76,8 @@ public:
     // naming the values left out that the command writes (`sent`: the controls it writes; empty:
     // all it shows).
     bool PassToSend(std::initializer_list<const QObject*> sent = {}) const;
-    // The refusal naming values left out.
-    QString LeftOutRefusalText(const std::vector<LeftOut>& values) const;
+    // The refusal naming values left out, of a Send or (`saving`) of a Save.
+    QString LeftOutRefusalText(const std::vector<LeftOut>& values, bool saving = false) const;
     // The read commands as the buttons read ("Get Setting (or Load Profile)"); the settings'
     // commands for a window that named none.
     QString ReadCommandsText() const;
@@ -92,11 +92,24 @@ public:
         return LinkGate::PassToWriteCard(card, channel) && PassToSend(sent);
     }
 
+    // The gate of a command that saves shown values into a file (a Save is a Send into a file,
+    // which goes beside what else the file holds: the image, the option cards). No link is needed:
+    // what the window shows while off line, its defaults and the user's own entries save. But
+    // values shown since an earlier link are refused as its Send refuses them (what else the file
+    // would hold may now be another actuator's), and so are the values a fill left out, with one
+    // message naming them. `saved` as `sent` for PassToSend.
+    bool PassToSave(std::initializer_list<const QObject*> saved = {}) const;
+
     // The shown values were copied into the settings variables: these now count as read over
     // this link only while both they and the shown values did (every value shown, none left out).
     void CopiedIntoSettings() const;
+    // The origin CopiedIntoSettings gives the settings variables.
+    LinkGate::Origin OriginOnceCopied() const;
 
 private:
+    // The values left out that a command writes (`written`: its controls; empty: all shown).
+    std::vector<LeftOut> leftOutWritten(std::initializer_list<const QObject*> written) const;
+
     LinkGate::Origin origin_;  // none: the window's defaults
     std::vector<LeftOut> leftOut_;
     std::vector<LeftOut> noted_;  // by the fill now running

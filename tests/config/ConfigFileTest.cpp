@@ -247,7 +247,8 @@ TEST_F(ConfigFileTest, CompareFlagFillsTheCompareImageOnly) {
 
 // Slot words are assigned the bit of the line read, not ORed; a channel without a line keeps its
 // word; a part-turn line marks the actuator even when its value is refused. The cards the settings
-// go with follow the same rule, and also take the cards without settings that set no slot word.
+// go with are the file's: none on a channel without a line, and the cards without settings too,
+// which set no slot word.
 TEST_F(ConfigFileTest, OptionLinesSetTheirChannelsSlotWord) {
     struct Case {
         QStringList lines;
@@ -256,11 +257,13 @@ TEST_F(ConfigFileTest, OptionLinesSetTheirChannelsSlotWord) {
         std::int32_t found3, found5;
     };
     const std::vector<Case> cases = {
-        {{"ID_MAIN\t00"}, 5, 3, false, 5, 3},
-        {{"PROFIBUS_3\t" + QString("00").repeated(10)}, 8, 3, false, 8, 3},
-        {{"DEVICENET_5\t" + QString("00").repeated(20)}, 5, 256, false, 5, 256},
-        {{"ZRT_5\t51" + QString("00").repeated(10)}, 5, 512, true, 5, 512},
-        {{"ZRT_5\t00"}, 5, 512, true, 5, 512},  // refused value
+        // The slot words of a channel without a line stay the probe's; the settings loaded come
+        // with the file's cards alone.
+        {{"ID_MAIN\t00"}, 5, 3, false, 0, 0},
+        {{"PROFIBUS_3\t" + QString("00").repeated(10)}, 8, 3, false, 8, 0},
+        {{"DEVICENET_5\t" + QString("00").repeated(20)}, 5, 256, false, 0, 256},
+        {{"ZRT_5\t51" + QString("00").repeated(10)}, 5, 512, true, 0, 512},
+        {{"ZRT_5\t00"}, 5, 512, true, 0, 512},  // refused value
         {{"CORVASC_AN_3\t", "OPTION_5"}, 5, 3, false, 32, 64},
     };
     for (const Case& c : cases) {

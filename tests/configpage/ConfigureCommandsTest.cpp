@@ -185,6 +185,7 @@ TEST_F(ConfigureCommands, DefaultsViewLocksThePageAndViewCurrentReturns) {
     actuatorHolds([] {
         C::RelPos[0] = 30;
         EEPROMImage[347] = 70;  // relay S1's user-default position
+        EEPROMImage[341] = EEPROMImage[342] = 60;  // the user-default torques
     });
     frmConfigure* page = openPageAndGet();
     click(page->cmdDefaults);
@@ -376,9 +377,11 @@ QStringList optionLinesOf(const QString& path) {
 // A saved file holds the settings with the option cards they were read with. A new log-in forgets
 // the cards the earlier actuator answered the probe with: Save then wrote the same settings
 // without their cards off line (and still said the file was saved), and on a link asked the
-// actuator now connected, writing its cards beside settings read from another one. A probe of
-// that actuator alone (the menu's option region) gave the settings its Modbus card's version,
-// and Save wrote the Modbus line in that version's layout.
+// actuator now connected, writing its cards beside settings read from another one. The page that
+// still shows the earlier read now saves nothing after the new log-in, as its Send sends nothing;
+// the file it saved before, loaded again (off line, or over a link to an actuator with other
+// cards, probed or not), saves with the cards it holds, the Modbus line in its card's version
+// layout, and asks the actuator now connected nothing.
 TEST_F(ConfigureCommands, SaveAfterANewLogInWritesTheCardsTheSettingsWereReadWith) {
     PrivateTempDir dir;
     actuatorHolds([] {});
@@ -413,6 +416,14 @@ TEST_F(ConfigureCommands, SaveAfterANewLogInWritesTheCardsTheSettingsWereReadWit
         sim.clearRequestLog();
         const QString second = dir.filePath(QStringLiteral("second.ucf"));
         QFile::remove(second);
+        platform::setFileDialogHook([&second](const platform::FileDialogRequest&) { return second; });
+        boxes.messages.clear();
+        click(page->cmdSave);
+        EXPECT_EQ(boxes.messages.size(), 1u) << "refused: the page shows the earlier link's read";
+        EXPECT_FALSE(QFile::exists(second));
+
+        platform::setFileDialogHook([&first](const platform::FileDialogRequest&) { return first; });
+        click(page->cmdLoad);
         platform::setFileDialogHook([&second](const platform::FileDialogRequest&) { return second; });
         click(page->cmdSave);
         EXPECT_EQ(page->lblAlert->text(), QStringLiteral("second.ucf ") + language::LangText[265]);

@@ -188,7 +188,9 @@ TEST_F(ConfigureShowPageTest, RefusedValueStopsTheDisplayWithANote) {
         c.set();
         showSettingsQuietly(page);
         EXPECT_EQ(page->lblAlert->text(), QStringLiteral("Error Loading Previous Control Data!")) << c.name;
-        EXPECT_EQ(page->lblSoftwareVer->text(), QStringLiteral("before")) << c.name;
+        // The version label is filled first: a file saved after the user chooses the value names
+        // the version read with the settings.
+        EXPECT_EQ(page->lblSoftwareVer->text(), QStringLiteral("after")) << c.name;
         SetUp();
         deleteTopLevelWindows();
         Pages::reset();

@@ -233,6 +233,7 @@ TEST_F(LogInLink, SendAfterALogInAgainWaitsForAGetOfTheActuatorNowConnected) {
         this, [probeTiming](void*) { OptionProbe::setTiming(probeTiming); });
     OptionProbe::setTiming({.startDelayMs = 0, .versionTimeoutSteps = 50, .optionTimeoutSteps = 25, .pauseBetweenMs = 0,
                             .pauseAtEndMs = 0});
+    actuator.model().fillDemoConfiguration();  // settings the page shows whole
     runOnPort(actuator);
     openWith(3, false);
     logIn(0, QStringLiteral("Secret1"));

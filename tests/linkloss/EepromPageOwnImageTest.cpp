@@ -94,18 +94,22 @@ TEST_F(EepromPageOwnImage, AnotherWindowsSaveChangesNothingThePageSends) {
         const char* name;
         // After a log-in to A and a Get Settings there, a log-in to B and the page's Get data.
         std::function<void(EepromPageOwnImage&, frmConfigure& showingA)> save;
+        // The window writes its file (the configuration page saves nothing of an earlier link).
+        bool written = true;
     } cases[] = {
         {"the configuration page's Save of A's settings",
          [](EepromPageOwnImage& f, frmConfigure& showingA) {
              f.boxes.fileAnswers.push_back(f.file("saved.ucf"));
              linkLossClick(showingA.cmdSave);
-         }},
+         },
+         false},
         {"the configuration page's Save of A's settings after another window read B's",
          [](EepromPageOwnImage& f, frmConfigure& showingA) {
              linkLossClick(linkLossShown(new frmTorqueProfile)->cmdGetFromZR);
              f.boxes.fileAnswers.push_back(f.file("saved.ucf"));
              linkLossClick(showingA.cmdSave);
-         }},
+         },
+         false},
         {"the configuration page's Save of an open torque edited and not sent",
          [](EepromPageOwnImage& f, frmConfigure& showingA) {
              linkLossClick(showingA.cmdGetFromZR);
@@ -135,7 +139,8 @@ TEST_F(EepromPageOwnImage, AnotherWindowsSaveChangesNothingThePageSends) {
         linkLossClick(page->CmdGet);
         const auto before = b.model().eeprom;
         c.save(*this, *configuration);
-        ASSERT_TRUE(QFile::exists(file("saved.ucf")));
+        boxes.fileAnswers.clear();  // the file a refused Save never asked for
+        ASSERT_EQ(QFile::exists(file("saved.ucf")), c.written);
 
         EXPECT_EQ(clickOnB(page->cmdSend), QStringList{});
         EXPECT_TRUE(sentToB);

@@ -104,6 +104,9 @@ protected:
         UserDefs::LoggedInUser = QStringLiteral("Ann");
         UserDefs::CurrentUserType = QString::fromLatin1(UserDefs::kServiceUser);
         sim.model().setVersion("V205");
+        // Settings every page shows whole: a torque of 0, say, is a value a page leaves out,
+        // and its Send is refused before the link could go.
+        sim.model().fillDemoConfiguration();
         sim::FillDemoDatalog(sim);
         frmSettingTool::ReadBackWaitMs = 0;
         // A probe channel without a module costs a few steps, not a whole reply wait.

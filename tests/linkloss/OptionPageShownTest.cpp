@@ -1,8 +1,8 @@
 // Two simulated actuators, A and B. An option card page sends and saves what it shows: never
 // settings that another window has read into the variables since, never an earlier link's values
-// beside the configuration read over this one (a Save is refused with one message, as its Send
-// is); a value its control could not show goes into a file as it was read; a file loaded on a
-// page and saved again keeps its option lines and its version.
+// (a Save is refused with one message, as its Send is), nor values of another read beside the
+// configuration in memory; a value its control could not show goes into a file as it was read; a
+// file loaded on a page and saved again keeps its option lines and its version.
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -177,7 +177,7 @@ TEST_F(OptionPageShown, APageShowingAnEarlierLinksCardSavesNothing) {
         boxes.fileDialogs.clear();
         boxes.fileAnswers.assign(1, saved);
         linkLossClick(w.page->cmdSave);
-        EXPECT_EQ(boxes.texts(), QStringList{OptionPageRules::SaveRefusalText(QStringLiteral("Get Settings (or Load)"))});
+        EXPECT_EQ(boxes.texts(), QStringList{LinkGate::ReadBeforeSavingText(QStringLiteral("Get Settings (or Load)"))});
         EXPECT_TRUE(boxes.fileDialogs.empty()) << "refused before the dialog";
         EXPECT_FALSE(QFile::exists(saved));
         EXPECT_TRUE(OptionDefs::Settings == before) << "no variable changed";
@@ -209,6 +209,37 @@ TEST_F(OptionPageShown, APageShowingAnEarlierLinksCardSavesNothing) {
         }
         closeWindows();
     }
+}
+
+// On one link: the Modbus page shows the card its Get read; then a configuration file with a
+// Modbus card's line is loaded in the configuration page. The page's Save would join what it
+// shows with that file's configuration: refused with one message; its own Load lets it save.
+TEST_F(OptionPageShown, APageShowingAnotherReadThanTheConfigurationInMemorySavesNothing) {
+    const QString other = file("other.ucf");
+    const QString saved = file("page.ucf");
+    logInToA(linkLossFitModbus, {});
+    getSettings();
+    QFile::remove(other);
+    ASSERT_TRUE(ConfigFile::SaveConfigFile(other));
+    auto* page = linkLossShown(new frmModbus);
+    linkLossClick(page->cmdGetFromZR);
+    boxes.fileAnswers.assign(1, other);
+    linkLossClick(linkLossShown(new frmConfigure)->cmdLoad);
+
+    QFile::remove(saved);
+    boxes.messages.clear();
+    boxes.fileAnswers.assign(1, saved);
+    linkLossClick(page->cmdSave);
+    EXPECT_EQ(boxes.texts(), QStringList{OptionPageRules::AnotherConfigurationText(QStringLiteral("Get Settings (or Load)"))});
+    EXPECT_FALSE(QFile::exists(saved));
+
+    boxes.fileAnswers.assign(1, other);
+    linkLossClick(page->cmdLoad);
+    boxes.messages.clear();
+    boxes.fileAnswers.assign(1, saved);
+    linkLossClick(page->cmdSave);
+    EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(QFile::exists(saved));
 }
 
 // A configuration file of A (a V103 actuator with a Modbus card on channel 3 and a DeviceNet card

@@ -111,6 +111,16 @@ std::vector<PartialFillRow> windowsWithAValueLeftOut() {
                                },
                                [w] { return EditableList::ChosenIndex(w->cmbLanguage); }};
          }},
+        // A torque outside 40..100 and below 128 leaves the bar as it was (40 on a fresh page, A's
+        // 70 or 80 after A's Get).
+        {"configuration page, a close torque above 100", {}, [](sim::ActuatorModel& m) { holdByte(m, 42, 110); },
+         [](const sim::ActuatorModel& m) { return int(m.ram[42]); }, QStringLiteral("Close torque (read 110)"),
+         withBar<frmConfigure>(&frmConfigure::cmdGetFromZR, &frmConfigure::cmdSendToZR,
+                               std::function<QScrollBar*(frmConfigure&)>([](frmConfigure& w) { return w.hsbCloseTorque; }))},
+        {"configuration page, an open torque below 40", {}, [](sim::ActuatorModel& m) { holdByte(m, 43, 30); },
+         [](const sim::ActuatorModel& m) { return int(m.ram[43]); }, QStringLiteral("Open torque (read 30)"),
+         withBar<frmConfigure>(&frmConfigure::cmdGetFromZR, &frmConfigure::cmdSendToZR,
+                               std::function<QScrollBar*(frmConfigure&)>([](frmConfigure& w) { return w.hsbOpenTorque; }))},
         {"torque profile page, a close torque beyond its bar", {},
          [](sim::ActuatorModel& m) { holdByte(m, 42, 101); },
          [](const sim::ActuatorModel& m) { return int(m.ram[42]); }, QStringLiteral("Close Minimum Level (read 101)"),

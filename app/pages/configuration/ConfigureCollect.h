@@ -68,6 +68,8 @@ struct PageState {
     bool psDisabled = false, psStartOpen = false;
 
     QString softwareVersion;              // lblSoftwareVer
+
+    bool operator==(const PageState&) const = default;
 };
 
 // The variables the collection writes: the 32 kept in the page's store and the others.
@@ -82,6 +84,7 @@ struct Values {
     std::uint8_t VeskConfig = 0, DisplayLanguage = 0, SpecialConfig = 0, PSEndPosition = 0;
     std::int32_t VelanErrorComp = 0, PSTimeout = 0;
     QString ImageSoftwareVersion;
+    bool operator==(const Values&) const = default;
 };
 
 // The variables as they stand now, and writing a collected copy back.

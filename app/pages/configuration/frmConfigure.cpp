@@ -634,6 +634,7 @@ void frmConfigure::Form_Load() {
         showSettingsFrom(false, LinkGate::OriginOf(LinkGate::Read::Settings));
         SessionState::SuppressChangeNotice = false;
         ApplyTabRule(false);
+        noteFilledOrSent();
     } else {
         SessionState::SuppressChangeNotice = false;
         ClearNameplate();
@@ -683,8 +684,16 @@ void frmConfigure::watchShownValues() {
                                                             hsbPSEndPosition, hsbPSFaultTimeout, cbType, hsbZRTSpeed,
                                                             cmbLanguage})
         shown_.ChosenIn(control);
+    // A torque left out behind a boost the page showed before: unticking the boost, or choosing
+    // its stop condition, chooses the open stop setting.
+    for (QWidget* boost : std::initializer_list<QWidget*>{chkBoost, optBoostMode[0], optBoostMode[1]})
+        shown_.ChosenIn(boost, hsbOpenTorque);
     turnsShown_.ChosenIn(txtTurns);
     zrtTurnsShown_.ChosenIn(txtZRTTurns);
+    // A trip position kept as read gives way to the user's own, once the user moves its bar.
+    for (int k = 0; k < 8; ++k)
+        connect(hsbLevel[std::size_t(k)], &QAbstractSlider::actionTriggered, this,
+                [this, k] { relayPositionKept_[std::size_t(k)].reset(); });
 }
 
 void frmConfigure::showSettingsFrom(bool defaultsView, LinkGate::Origin origin) {
@@ -720,6 +729,10 @@ void frmConfigure::showSettingsSteps(bool defaultsView) {
     const auto about = [this](QWidget* control, const QString& name, int read, bool laterSent = true) {
         showing_ = {{control, name, QString::number(read)}, laterSent};
     };
+    // The version the settings go with, first: a display that stops at a value still names it (a
+    // file saved from the page carries it).
+    lblSoftwareVer->setText(GlobalsAndDefs::ActuatorSoftwareVersion);
+    relayPositionKept_ = {};
 
     for (int k = 0; k < 8; ++k) {
         about(cboTrigger[k], tr8("Relay S%1 trip-on").arg(k + 1), (v.AFUNDat[k] & 126) / 2);
@@ -728,11 +741,15 @@ void frmConfigure::showSettingsSteps(bool defaultsView) {
         optNC[k]->setChecked(nc);
         optNO[k]->setChecked(!nc);
     }
+    // A position the bar cannot show keeps the bar as it was and goes back as read: an ordinary
+    // actuator's unused relays hold 0.
     for (int k = 0; k < 8; ++k) {
-        if (const auto level = S::tripPosition(v.RelPos[k]))
+        if (const auto level = S::tripPosition(v.RelPos[k])) {
             hsbLevel[k]->setValue(*level);
-        else
+        } else {
             lblLevel[k]->setText(language::LangText[184] + QLatin1Char('!'));
+            relayPositionKept_[std::size_t(k)] = v.RelPos[k];
+        }
     }
 
     const QString fullTorque = language::LangText[ConfigureCaptions::kFullTorqueText];
@@ -741,6 +758,9 @@ void frmConfigure::showSettingsSteps(bool defaultsView) {
         setBar(hsbCloseTorque, t->value);
         lblCloseT->setText(t->profiled ? QStringLiteral("Prof.")
                                        : ConfigureCaptions::torqueCaption(hsbCloseTorque->value(), fullTorque));
+    } else {
+        // Below 40 or between 101 and 127: the bar keeps what it showed, which was not read.
+        shown_.NoteLeftOut(hsbCloseTorque, tr8("Close torque"), QString::number(v.CLTor));
     }
     about(hsbOpenTorque, tr8("Open torque"), v.OPTor);
     const S::Boost boost = S::boostOf(v.OPTor);
@@ -758,6 +778,8 @@ void frmConfigure::showSettingsSteps(bool defaultsView) {
             lblOpenT->setText(ConfigureCaptions::torqueCaption(hsbOpenTorque->value(), fullTorque));
             chkBoost->setChecked(false);
         }
+    } else {
+        shown_.NoteLeftOut(hsbOpenTorque, tr8("Open torque"), QString::number(v.OPTor));
     }
 
     showCloseLed(S::bit(v.Konfig, 2) ? 1 : 2);
@@ -876,8 +898,6 @@ void frmConfigure::showSettingsSteps(bool defaultsView) {
         if (C::DisplayLanguage >= cmbLanguage->count()) throw S::ShowError("display language beyond the list");
         cmbLanguage->setCurrentIndex(C::DisplayLanguage);
     }
-
-    lblSoftwareVer->setText(GlobalsAndDefs::ActuatorSoftwareVersion);
 
     // The nameplate text is kept in the manufacturing data, or on older actuators in the notes.
     showStoredNameplate(Nameplate::Source::Settings);

@@ -418,6 +418,13 @@ private:
     std::optional<std::int64_t> readCount(int address, const char* error);
     void setPartTurnCount(bool span);
     bool passToSend() const;
+    // The relay trip positions the display could not put on their bars (0, or above 99): each is
+    // collected as read, whatever its bar shows, until the user moves that bar.
+    std::array<std::optional<std::uint8_t>, 8> relayPositionKept_{};
+    // The page as its last fill or Send left it: what differs from it when the page saves is the
+    // user's edit, which the settings then hold neither read nor sent.
+    std::optional<ConfigureCollect::PageState> filledOrSent_;
+    void noteFilledOrSent();
     void buildCommandRow();
     void buildTabs();
     QWidget* buildRelayTab(int tab);

@@ -21,7 +21,8 @@ ConfigureCollect::PageState frmConfigure::pageState() const {
     for (int k = 0; k < 8; ++k) {
         p.tripOn[k] = cboTrigger[k]->currentIndex();
         p.normallyClosed[k] = optNC[k]->isChecked();
-        p.level[k] = hsbLevel[k]->value();
+        const auto kept = relayPositionKept_[std::size_t(k)];
+        p.level[k] = kept ? *kept : hsbLevel[k]->value();
     }
     p.boost = chkBoost->isChecked();
     p.boostStall = optBoostMode[0]->isChecked();

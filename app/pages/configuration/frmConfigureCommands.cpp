@@ -38,6 +38,7 @@
 #include "app/pages/configuration/ConfigPageStore.h"
 #include "app/pages/configuration/ConfigureLimits.h"
 #include "app/pages/configuration/ConfigurePageRules.h"
+#include "app/pages/configuration/ConfigureSave.h"
 #include "app/pages/configuration/ConfigureSend.h"
 #include "app/pages/configuration/UcfFileDialog.h"
 #include "app/pages/configuration/frmConfigure.h"
@@ -166,7 +167,10 @@ void frmConfigure::GetSettingsFromActuator(bool fetch) {
     SetControlsEnabled(true);
     endFill();
     cmdDefaults->setEnabled(true);
+    noteFilledOrSent();
 }
+
+void frmConfigure::noteFilledOrSent() { filledOrSent_ = pageState(); }
 
 // Reads the whole configuration. On a failure the page is enabled again, its status line says
 // so, and the user is told once: of an option card that did not answer here, of an unanswered
@@ -295,6 +299,7 @@ void frmConfigure::cmdLoad_Click() {
     ConfigPageStore::saveConfigFilePath(path);
     lblAlert->setText(shown_.Told(title + QLatin1Char(' ') + text(195)));
     SetControlsEnabled(true);
+    noteFilledOrSent();
 }
 
 // --- Save ---
@@ -303,10 +308,17 @@ void frmConfigure::cmdSave_Click() { SaveSettingsFile(); }
 
 bool frmConfigure::SaveSettingsFile() {
     if (!EntriesAccepted(false)) return false;
-    if (ReadLocalControls() == ConfigureCollect::Outcome::Failed) {
+    // A Save is a Send into a file: it writes what was read or chosen, never what a control kept
+    // from before the fill, nor an earlier link's values beside what the actuator now connected
+    // has since put in the image and the option cards.
+    if (!shown_.PassToSave()) {
         lblAlert->setText(text(266));
         return false;
     }
+    // Collected into a copy (EntriesAccepted has tried the same: it fits), so that a refused,
+    // cancelled or failed Save changes no settings variable.
+    ConfigureCollect::Values values = ConfigureCollect::currentValues(ZRTTurnsValue);
+    ConfigureCollect::collect(pageState(), values);
     const QString path = chooseUcfFile(platform::FileDialogKind::Save, 198);
     if (path.isEmpty()) {
         lblAlert->setText(text(266));
@@ -318,25 +330,22 @@ bool frmConfigure::SaveSettingsFile() {
     SetControlsEnabled(false);
     SessionState::ConfigFilePath = path;
     ConfigPageStore::saveConfigFilePath(path);
-    // Notes as they were read are already in the image byte for byte; the shown text has dots
-    // for the area's unprintable bytes, which must not replace them in the file.
-    if (GetAndSaveSettings::UserNotes != GetAndSaveSettings::UserNotesRead.text)
-        EEPromDatDefs::WriteImageString(GetAndSaveSettings::UserNotes, 140);
-    // Packed with the generation of the read or file they came from, which the file names.
-    const ConfigControlSettings::PackResult packed = ConfigControlSettings::PackEEPROMImage();
-    if (!packed) {
-        tell(QStringLiteral("The setting ") + packed.field + QStringLiteral(" does not fit the configuration file."));
+    // The page's edits go into the file only: the settings variables that take them (and the
+    // image packed from them) no longer count as read, since nothing sent them.
+    const bool edited = !filledOrSent_ || pageState() != *filledOrSent_;
+    const ConfigureSave::Result saved =
+        ConfigureSave::WriteConfigurationFile(values, edited ? LinkGate::Origin() : shown_.OriginOnceCopied(), path);
+    if (saved.outcome != ConfigureSave::Outcome::Saved) {
+        // Nothing in memory changed. The file writer has said why it wrote nothing (a file that was
+        // there is as it was); a value that does not fit the image is told here.
+        if (saved.outcome == ConfigureSave::Outcome::DoesNotFit)
+            tell(QStringLiteral("The setting ") + saved.field + QStringLiteral(" does not fit the configuration file."));
         lblAlert->setText(text(266));
         SetControlsEnabled(true);
         return false;
     }
-    EEPromDatDefs::UpdateImageChecksums();
-    if (!ConfigFile::SaveConfigFile(path)) {
-        // The writer has said why; a file that was there is as it was.
-        lblAlert->setText(text(266));
-        SetControlsEnabled(true);
-        return false;
-    }
+    ZRTTurnsValue = values.ZRTTurnsValue;
+    ConfigPageStore::saveControlSettings();
     PageFileSaved = true;
     SessionState::ConfigFileReady = true;
     lblAlert->setText(title + QLatin1Char(' ') + text(265));
@@ -394,6 +403,7 @@ void frmConfigure::cmdSendToZR_Click() {
     }
     lblAlert->setText(text(270));
     SetControlsEnabled(true);
+    noteFilledOrSent();
 }
 
 // The gates of Send, before its question: one message, and nothing is sent, when one refuses.

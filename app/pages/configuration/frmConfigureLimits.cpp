@@ -25,12 +25,12 @@ namespace L = ConfigureLimits;
 
 namespace {
 
-const QString& text(int index) { return language::LangText[std::size_t(index)]; }
+const QString& limitsText(int index) { return language::LangText[std::size_t(index)]; }
 
-void tell(const QString& message) { platform::MsgBox(message, platform::MsgButtons::Ok, QStringLiteral("ZR-Kestrix")); }
+void limitsTell(const QString& message) { platform::MsgBox(message, platform::MsgButtons::Ok, QStringLiteral("ZR-Kestrix")); }
 
 // "(Error n)" and the no-reply text.
-void noReply(const char* error) { tell(QLatin1String(error) + text(192)); }
+void noReply(const char* error) { limitsTell(QLatin1String(error) + limitsText(192)); }
 
 // A command's question after the gate: OK, and the link still there.
 bool ask(const QString& question, const QString& title) {
@@ -178,7 +178,7 @@ void frmConfigure::cmdSetCurrentPosition_Click() {
         if (!count)
             txtCurrentPosition->setText(QStringLiteral("Error!"));
         else if (!pokeCount(L::kPositionAddress, *count))
-            tell(QStringLiteral("Error - failed to set new position - check comms link"));
+            limitsTell(QStringLiteral("Error - failed to set new position - check comms link"));
     }
     SetControlsEnabled(true);
 }
@@ -204,7 +204,7 @@ void frmConfigure::cmdSetTurns_Click() {
             QStringLiteral("Change Valve Span Setting?"))) {
         SpanValue = *turns;
         if (!pokeCount(L::kOpenLimitAddress, L::spanCount(SpanValue)))
-            tell(QStringLiteral("Error - failed to set new turns count - check comms link"));
+            limitsTell(QStringLiteral("Error - failed to set new turns count - check comms link"));
     }
     SetControlsEnabled(true);
 }
@@ -236,7 +236,7 @@ void frmConfigure::setPartTurnCount(bool span) {
     }
     if (span) SpanValue = turns;
     if (!perTurn) {
-        if (span) tell(QStringLiteral("Error - unknown tyoe of ZRT..."));
+        if (span) limitsTell(QStringLiteral("Error - unknown tyoe of ZRT..."));
         SetControlsEnabled(true);
         return;
     }
@@ -244,7 +244,7 @@ void frmConfigure::setPartTurnCount(bool span) {
     if (!count) {
         box->setText(QStringLiteral("Error!"));
     } else if (!pokeCount(span ? L::kOpenLimitAddress : L::kPositionAddress, *count)) {
-        tell(span ? QStringLiteral("Error - failed to set new turns count - check comms link")
+        limitsTell(span ? QStringLiteral("Error - failed to set new turns count - check comms link")
                   : QStringLiteral("Error - failed to set new position - check comms link"));
     }
     SetControlsEnabled(true);
@@ -268,12 +268,12 @@ void frmConfigure::rereadSpanAndPosition(LimitsTab tab) {
 
 void frmConfigure::setLimitOpen(LimitsTab tab) {
     if (!LinkGate::Pass()) return;
-    if (!LinkGate::Confirm(text(282), platform::MsgButtons::OkCancel, text(283), platform::MsgIcon::Information, 0,
+    if (!LinkGate::Confirm(limitsText(282), platform::MsgButtons::OkCancel, limitsText(283), platform::MsgIcon::Information, 0,
                            platform::MsgResult::Ok))
         return;
     // No still rereads the span and position; a link lost meanwhile ends the command.
     const LinkGate::UserWait wait;
-    const bool sure = platform::MsgBox(text(284), platform::MsgButtons::YesNo, text(285), platform::MsgIcon::Critical,
+    const bool sure = platform::MsgBox(limitsText(284), platform::MsgButtons::YesNo, limitsText(285), platform::MsgIcon::Critical,
                                        1) == platform::MsgResult::Yes;
     if (!wait.Pass()) return;
     SetControlsEnabled(false);
@@ -285,7 +285,7 @@ void frmConfigure::setLimitOpen(LimitsTab tab) {
             return;
         }
         if (!L::openLimitAllowed(L::countOfBytes(b0, b1, b2))) {
-            tell(text(288));
+            limitsTell(limitsText(288));
             SetControlsEnabled(true);
             return;
         }
@@ -303,11 +303,11 @@ void frmConfigure::setLimitOpen(LimitsTab tab) {
 
 void frmConfigure::setLimitClosed(LimitsTab tab) {
     if (!LinkGate::Pass()) return;
-    if (!LinkGate::Confirm(text(271), platform::MsgButtons::OkCancel, text(271), platform::MsgIcon::Information, 0,
+    if (!LinkGate::Confirm(limitsText(271), platform::MsgButtons::OkCancel, limitsText(271), platform::MsgIcon::Information, 0,
                            platform::MsgResult::Ok))
         return;
     const LinkGate::UserWait wait;
-    const bool sure = platform::MsgBox(text(273), platform::MsgButtons::YesNo, text(274), platform::MsgIcon::Critical,
+    const bool sure = platform::MsgBox(limitsText(273), platform::MsgButtons::YesNo, limitsText(274), platform::MsgIcon::Critical,
                                        1) == platform::MsgResult::Yes;
     if (!wait.Pass()) return;
     SetControlsEnabled(false);
@@ -322,13 +322,13 @@ void frmConfigure::setLimitClosed(LimitsTab tab) {
         if (!openLimit) return fail("(Error 2002)");
         const L::ClosedLimitResult moved = L::closedLimit(*position, *openLimit);
         if (moved.outcome == L::ClosedLimit::TooClose) {
-            tell(text(276));
+            limitsTell(limitsText(276));
             SetControlsEnabled(true);
             return;
         }
         if (moved.outcome == L::ClosedLimit::TooLarge) {
             // The counts the actuator holds are too far apart for the span to be kept.
-            tell(QStringLiteral("Closed limit not set - the new open limit count does not fit the actuator's 24-bit "
+            limitsTell(QStringLiteral("Closed limit not set - the new open limit count does not fit the actuator's 24-bit "
                                 "count"));
             SetControlsEnabled(true);
             return;

@@ -226,8 +226,14 @@ bool OptionPageBase::cardInFile() const {
 }
 
 bool OptionPageBase::PassToSave() const {
-    if (OptionPageRules::MaySave(Shown.origin(), LinkGate::OriginOf(LinkGate::Read::Settings), cardInFile())) return true;
-    LinkGate::RefuseSend(OptionPageRules::SaveRefusalText(Shown.ReadCommandsText()));
+    // The page files its card as it holds it (ShownCard): a value its fill left out goes as it
+    // was read, so the Save writes none of the controls left out (the window stands for what it
+    // writes).
+    if (!Shown.PassToSave({this})) return false;
+    if (!OptionPageRules::JoinsAnotherConfiguration(Shown.origin(), LinkGate::OriginOf(LinkGate::Read::Settings),
+                                                    cardInFile()))
+        return true;
+    LinkGate::RefuseSend(OptionPageRules::AnotherConfigurationText(Shown.ReadCommandsText()));
     return false;
 }
 

@@ -152,8 +152,9 @@ public:
     void SetControlsEnabled(bool enabled, Qt::CursorShape busyCursor = Qt::WaitCursor);
     bool Busy() const { return busy_; }
 
-    // A Save may file what the page shows: one message and false when it did not come with the
-    // configuration now in memory (LinkGate::Read::Settings), which the file holds beside it.
+    // A Save may file what the page shows: one message and false when it shows an earlier link's
+    // values, or this link's of another read or file than the configuration now in memory
+    // (LinkGate::Read::Settings), which the file holds beside it.
     bool PassToSave() const;
     // Whether a configuration file saved now holds this page's card (the cards the settings in
     // memory came with).

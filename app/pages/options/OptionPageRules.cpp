@@ -67,15 +67,13 @@ QString GetSettingsAlert(std::int16_t fetchResult) {
     }
 }
 
-bool MaySave(LinkGate::Origin shown, LinkGate::Origin settings, bool cardInFile) {
-    if (shown == LinkGate::Origin() || shown == settings) return true;
-    return shown.IsThisLink() && !cardInFile;
+bool JoinsAnotherConfiguration(LinkGate::Origin shown, LinkGate::Origin settings, bool cardInFile) {
+    return shown.IsThisLink() && shown != settings && cardInFile;
 }
 
-QString SaveRefusalText(const QString& readCommands) {
+QString AnotherConfigurationText(const QString& readCommands) {
     return QStringLiteral("The file was not saved: what this window shows was not read or loaded with the "
-                          "configuration now in memory (it came over an earlier link, before the last Log In or call, "
-                          "or another configuration has been read or loaded since). Use ") +
+                          "configuration now in memory (another configuration has been read or loaded since). Use ") +
            readCommands + QStringLiteral(" before saving.");
 }
 

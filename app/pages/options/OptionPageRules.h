@@ -54,15 +54,13 @@ QString GetSettingsAlert(std::int16_t fetchResult);
 // --- Save ---
 
 // A file holds one configuration: the image and settings in memory (`settings`: where they came
-// from), with the cards they came with. A page may save when what it shows of its card (`shown`)
-// came with them (one read over this link, or one file loaded), or from no actuator (its
-// defaults, the user's entries). It may not when it shows an earlier link's values (another
-// actuator's), nor when it shows this link's values of another read or file than the one in
-// memory and its card is one of the file's (`cardInFile`): the file would join two
-// configurations, or hold values the page does not show.
-bool MaySave(LinkGate::Origin shown, LinkGate::Origin settings, bool cardInFile);
-// The one message of a refused Save, naming the page's read commands.
-QString SaveRefusalText(const QString& readCommands);
+// from), with the cards they came with. Values a page shows of its card (`shown`) that came over
+// this link from another read or file than the one in memory would join two configurations in
+// one file, when the page's card is one of the file's (`cardInFile`). (Values of an earlier link
+// are refused as a Send refuses them: ShownOrigin::PassToSave.)
+bool JoinsAnotherConfiguration(LinkGate::Origin shown, LinkGate::Origin settings, bool cardInFile);
+// The one message of a Save refused for that, naming the page's read commands.
+QString AnotherConfigurationText(const QString& readCommands);
 
 // --- Value labels ---
 
