@@ -11,6 +11,7 @@
 #include "app/config/ConfigFile.h"
 #include "app/pages/configuration/frmConfigure.h"
 #include "app/pages/options/OptionPageRules.h"
+#include "app/pages/settingtool/VeskOptionRules.h"
 #include "app/pages/settingtool/frmVeskOption.h"
 #include "sim/OptionCardDemo.h"
 #include "tests/linkloss/TwoActuatorsFixture.h"
@@ -41,15 +42,8 @@ struct VeskOtherFill {
     std::function<void(TwoActuators&, const QString&)> run;
 };
 
-class VeskSendsWhatItShows : public TwoActuators {};
-
-TEST_F(VeskSendsWhatItShows, SendWritesThePagesValuesNotTheSettingsAnotherWindowFilledSince) {
-    const QString otherFile = file("vesk-other.ucf");
-    logInToA(fitVeskWithOtherWords, {});
-    getSettings();
-    ASSERT_TRUE(ConfigFile::SaveConfigFile(otherFile));
-
-    const VeskShownEdit edits[] = {
+std::vector<VeskShownEdit> veskShownEdits() {
+    return {
         {"deadband", [](frmVeskOption* p) { p->hsbDeadband->setValue(35); }, 4, 35},
         {"address", [](frmVeskOption* p) { p->udnVskBusAdd->setValue(26); }, 6, 26},
         {"aux input 1", [](frmVeskOption* p) { p->cbAuxInput[0]->setCurrentIndex(0); }, 8,
@@ -59,6 +53,16 @@ TEST_F(VeskSendsWhatItShows, SendWritesThePagesValuesNotTheSettingsAnotherWindow
         {"datalogger", [](frmVeskOption* p) { p->optdata[1]->setChecked(true); }, 18, 2},
         {"partial stroke timer", [](frmVeskOption* p) { p->hsbPartialTimer->setValue(90); }, 49, 0x8000 | 90},
     };
+}
+
+class VeskSendsWhatItShows : public TwoActuators {};
+
+TEST_F(VeskSendsWhatItShows, SendWritesThePagesValuesNotTheSettingsAnotherWindowFilledSince) {
+    const QString otherFile = file("vesk-other.ucf");
+    logInToA(fitVeskWithOtherWords, {});
+    getSettings();
+    ASSERT_TRUE(ConfigFile::SaveConfigFile(otherFile));
+
     const VeskOtherFill others[] = {
         {"the configuration page's Get Settings",
          [](TwoActuators&, const QString&) { linkLossClick(linkLossShown(new frmConfigure)->cmdGetFromZR); }},
@@ -69,7 +73,7 @@ TEST_F(VeskSendsWhatItShows, SendWritesThePagesValuesNotTheSettingsAnotherWindow
          }},
     };
     for (const VeskOtherFill& other : others) {
-        for (const VeskShownEdit& edit : edits) {
+        for (const VeskShownEdit& edit : veskShownEdits()) {
             SCOPED_TRACE(std::string(edit.name) + " edited, then " + other.name);
             logInToA(linkLossFitVesk, {});
             auto* page = linkLossShown(new frmVeskOption);
@@ -86,6 +90,33 @@ TEST_F(VeskSendsWhatItShows, SendWritesThePagesValuesNotTheSettingsAnotherWindow
                 EXPECT_EQ(sim.model().channel3.eepromWords[std::size_t(w)], expected) << "word " << w;
             }
             closeWindows();
+        }
+    }
+}
+
+// Save files the page's card as it shows it, as Send writes it, when another window's Get
+// Settings over the same link has renewed the card settings since the page was filled.
+TEST_F(VeskSendsWhatItShows, SaveFilesThePagesValuesNotTheSettingsAnotherWindowReadSince) {
+    const QString saved = file("vesk-shown.ucf");
+    for (const VeskShownEdit& edit : veskShownEdits()) {
+        SCOPED_TRACE(std::string(edit.name) + " edited, then the configuration page's Get Settings");
+        logInToA(linkLossFitVesk, {});
+        auto* page = linkLossShown(new frmVeskOption);
+        linkLossClick(page->cmdGetFromZR);
+        edit.edit(page);
+        linkLossClick(linkLossShown(new frmConfigure)->cmdGetFromZR);
+
+        boxes.messages.clear();
+        boxes.fileAnswers.push_back(saved);
+        linkLossClick(page->cmdSave);
+        ASSERT_EQ(page->lblAlert->text(), QStringLiteral("File Saved")) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+        closeWindows();
+
+        OptionDefs::Settings = {};
+        ASSERT_TRUE(ConfigFile::LoadConfigFile(false, saved));
+        for (const auto& [w, read] : kVeskRead) {
+            const std::uint16_t expected = w == edit.word ? edit.shown : read;
+            EXPECT_EQ(VeskOptionRules::Word(OptionDefs::Settings, w), expected) << "word " << w;
         }
     }
 }

@@ -183,8 +183,9 @@ TEST_F(ModbusPage, SendIsRefusedForAnotherVersionAndForTheVeskModule) {
         click(page->cmdSendToZR);
         ASSERT_EQ(boxes.messages.size(), 1u) << boxes.texts().join('|').toStdString();
         EXPECT_EQ(boxes.messages[0].title, c.title) << boxes.messages[0].text.toStdString();
-        if (c.installed == ModbusCardVersion::Vesk)
+        if (c.installed == ModbusCardVersion::Vesk) {
             EXPECT_EQ(boxes.messages[0].text, LinkGate::CardNotFoundText(OptionCards::Kind::Modbus, 3));
+        }
         EXPECT_EQ(page->lblAlert->text(), c.alert);
         EXPECT_TRUE(pokes().isEmpty());
         TearDown();

@@ -216,8 +216,7 @@ QList<QWidget*> frmVeskOption::BusyFrames() const {
 bool frmVeskOption::isModbusType() const { return lbltype->text() == QLatin1String("Modbus"); }
 
 void frmVeskOption::setWord(int w, int value) {
-    shownWords_[std::size_t(w)] = std::uint16_t(value);
-    SetWord(veskOptionSettings(), w, std::uint16_t(value));
+    EditCard([w, value](OptionCardSettings& s) { SetWord(s, w, std::uint16_t(value)); });
 }
 
 // --- Load, lists, layout ---
@@ -275,7 +274,7 @@ void frmVeskOption::ArrangeForFieldbusType() {
 void frmVeskOption::DisplayOptionSettings() {
     const OptionCardSettings& s = veskOptionSettings();
     // The page shows these words from here on; the controls' stores below keep them in step.
-    for (int w = 0; w < kWords; ++w) shownWords_[std::size_t(w)] = Word(s, w);
+    ShownCard = s;
     if (const auto type = FieldbusTypeName(word(47) & 0xFF)) lbltype->setText(*type);
     ArrangeForFieldbusType();
     txtProfibusID->setText(ProfibusIdText(word(54)));
@@ -359,22 +358,10 @@ bool frmVeskOption::StoreOptionControls() {
     return true;
 }
 
-std::uint8_t frmVeskOption::auxByteShown() const {
-    std::uint8_t mask = std::uint8_t(word(8));
-    for (int n = 1; n <= OptionPageRules::kAuxInputs; ++n) {
-        const int index = cbAuxInput[std::size_t(n - 1)]->currentIndex();
-        if (index >= 0) mask = OptionPageRules::AuxMaskWithIndex(mask, n, index);
-    }
-    return mask;
-}
-
-bool frmVeskOption::collectShownSettings() {
-    if (!StoreOptionControls()) return false;
-    setWord(8, auxByteShown());
-    for (int w = 0; w < kWords; ++w) SetWord(veskOptionSettings(), w, word(w));
-    // The card settings now hold the page's values, which came where the page's came from.
-    LinkGate::NoteCardRead(CardKind(), Shown.origin());
-    return true;
+void frmVeskOption::CollectShownSettings() {
+    // The page's card as it shows it. The actuator type, the tag and the Profibus ID are in it
+    // only once a Send has copied their boxes: a Save before that files their earlier values.
+    CollectShownCard();
 }
 
 void frmVeskOption::cmdSendToZR_Click() {
@@ -388,7 +375,8 @@ void frmVeskOption::cmdSendToZR_Click() {
     EnableOptionControls(false);
     lblAlert->setText(QStringLiteral("Sending Data To ZR..."));
     const auto channel = CommFuncs::Byte(WriteChannel());
-    collectShownSettings();
+    StoreOptionControls();  // the ID box was checked before the question
+    CollectShownSettings();
     const std::vector<int> words = SendWords(lbltype->text(), UserDefs::CurrentUserType);
     bool ok = true;
     for (const int w : words) {

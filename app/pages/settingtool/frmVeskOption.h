@@ -70,6 +70,8 @@ protected:
     LinkGate::Origin ShowStartValues() override;
     void FillPageLists() override;
     QList<QWidget*> BusyFrames() const override;
+    // Send and Save take what the page shows, not card settings another window filled since.
+    void CollectShownSettings() override;
 
 private:
     void buildLayout();
@@ -81,17 +83,9 @@ private:
     void connectBit(const std::array<QRadioButton*, 2>& group, int word, int bit);
     void selectBit(const std::array<QRadioButton*, 2>& group, int word, int bit);
     bool isModbusType() const;
-    // The module's words as the page shows them: its last fill, and the user's edits since. Every
-    // edit stores its word in the card settings too (the configuration file takes them from
-    // there), but another window's Get or Load may have put other values there since.
-    std::uint16_t word(int w) const { return shownWords_[std::size_t(w)]; }
+    // The module's words as the page shows them (ShownCard: its last fill, and the user's edits
+    // since); every edit goes into the card settings too.
+    std::uint16_t word(int w) const { return VeskOptionRules::Word(ShownCard, w); }
     void setWord(int w, int value);
-    // Send writes what the page shows: the boxes the page copies only then (actuator type, tag,
-    // Profibus ID) and the aux-input lists go into the page's words, which then go over whatever
-    // the card settings hold. False when the Profibus ID is not hexadecimal (nothing changed).
-    bool collectShownSettings();
-    // The aux-input byte as the four lists show it.
-    std::uint8_t auxByteShown() const;
     AddressBoxes* address_ = nullptr;
-    std::array<std::uint16_t, VeskOptionRules::kWords> shownWords_{};
 };
