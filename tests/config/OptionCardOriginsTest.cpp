@@ -82,7 +82,9 @@ TEST_F(OptionCardOrigins, ASlotWordHoldsOneKindOfCardWithSettings) {
         SCOPED_TRACE(c.module);
         EXPECT_EQ(OptionCards::KindIn(c.slot, c.version), c.kind);
         EXPECT_EQ(OptionCards::ModuleText(c.slot, c.version), QLatin1String(c.module));
-        if (c.kind) EXPECT_EQ(OptionCards::BitOf(*c.kind), c.slot);
+        if (c.kind) {
+            EXPECT_EQ(OptionCards::BitOf(*c.kind), c.slot);
+        }
     }
 }
 
