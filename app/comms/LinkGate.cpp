@@ -124,6 +124,14 @@ bool PassToSend(Read what) { return PassToSend(OriginOf(what), what); }
 
 bool PassToSend(Origin sent, Read what) { return PassToSend(sent, readCommandsOf(what)); }
 
+bool PassToSave(Origin saved, const QString& readCommands) {
+    if (saved == Origin() || saved.IsThisLink()) return true;
+    RefuseSend(ReadBeforeSavingText(readCommands));
+    return false;
+}
+
+bool PassToSave(Origin saved, Read what) { return PassToSave(saved, readCommandsOf(what)); }
+
 bool PassToSend(Origin sent, const QString& readCommands) {
     if (!Pass()) return false;
     if (sent.IsThisLink()) return true;

@@ -117,6 +117,12 @@ QString ReadBeforeSendingText(Read what);
 // The message of a Save refused for the same reason: a file of what the window shows would join
 // it with what else the file holds (the image, the option cards), now the actuator's now connected.
 QString ReadBeforeSavingText(const QString& readCommands);
+// The gate of a Save of data filled over `saved` (a Save is a Send into a file): no link is
+// needed, and data of no link (a window's defaults, the user's own entries on them) or of the
+// link now up (off line too) save; data filled over an earlier link are refused with that
+// message, naming the window's read commands (or those that read `what`), as their Send is.
+bool PassToSave(Origin saved, const QString& readCommands);
+bool PassToSave(Origin saved, Read what);
 // The one message of a refused Send or write, whatever the reason (the command then stops).
 void RefuseSend(const QString& text);
 

@@ -121,11 +121,7 @@ bool ShownOrigin::PassToSend(std::initializer_list<const QObject*> sent) const {
 }
 
 bool ShownOrigin::PassToSave(std::initializer_list<const QObject*> saved) const {
-    // None: the window's defaults (or the user's own entries on them), which belong to no link.
-    if (origin_ != LinkGate::Origin() && !origin_.IsThisLink()) {
-        LinkGate::RefuseSend(LinkGate::ReadBeforeSavingText(ReadCommandsText()));
-        return false;
-    }
+    if (!LinkGate::PassToSave(origin_, ReadCommandsText())) return false;
     const std::vector<LeftOut> written = leftOutWritten(saved);
     if (written.empty()) return true;
     LinkGate::RefuseSend(LeftOutRefusalText(written, true));

@@ -149,16 +149,25 @@ TEST_F(EepromPageOwnImage, AnotherWindowsSaveChangesNothingThePageSends) {
     }
 }
 
-// The page's file names the version its image was read with: A's image saved after a log-in to B
-// and a read of B's version elsewhere is still A's V103, not B's V205; once the page has read B's
-// image, its file names V205.
+// The page's file names the version its image was read with: A's image (V103) saved after the
+// configuration page has loaded a file of B's (V205) is still V103. After a log-in to B the page
+// holds an earlier link's image, which it no longer sends: its Save is refused with one message,
+// writing nothing, until its Get data reads B's image, whose file names V205.
 TEST_F(EepromPageOwnImage, ThePagesFileNamesTheVersionItsImageWasReadWith) {
+    const QString fileOfB = file("b.ucf");
     logInToA({}, {});
+    logInToB();
+    auto* configuration = linkLossShown(new frmConfigure);
+    getAndSave(configuration->cmdGetFromZR, configuration->cmdSave, fileOfB);
+    closeWindows();
+
+    switchTo(link);
     sim.model().setVersion("V103");
     frmSoftware* page = eepOpenPage();
+    const QString saved = file("page.ucf");
     const auto versionSaved = [&] {
-        const QString saved = file("page.ucf");
         QFile::remove(saved);
+        boxes.messages.clear();
         boxes.fileAnswers.push_back(saved);
         linkLossClick(page->cmdSave);
         QFile f(saved);
@@ -167,13 +176,18 @@ TEST_F(EepromPageOwnImage, ThePagesFileNamesTheVersionItsImageWasReadWith) {
         return lines.filter(QStringLiteral("MAIN_SW")).join(QLatin1Char('|'));
     };
     linkLossClick(page->CmdGet);
+    boxes.fileAnswers.push_back(fileOfB);
+    linkLossClick(linkLossShown(new frmConfigure)->cmdLoad);
+    EXPECT_EQ(versionSaved(), QStringLiteral("MAIN_SW\tV103"));
 
     switchTo(bLink);
-    linkLossClick(linkLossShown(new frmConfigure)->cmdGetFromZR);
-    EXPECT_EQ(versionSaved(), QStringLiteral("MAIN_SW\tV103"));
+    EXPECT_EQ(versionSaved(), QString());
+    EXPECT_EQ(boxes.texts(), QStringList{LinkGate::ReadBeforeSavingText(QStringLiteral("Get data (or Load)"))});
+    boxes.fileAnswers.clear();  // the file a refused Save never asked for
 
     linkLossClick(page->CmdGet);
     EXPECT_EQ(versionSaved(), QStringLiteral("MAIN_SW\tV205"));
+    EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
 }
 
 }  // namespace
