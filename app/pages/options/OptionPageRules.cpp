@@ -42,16 +42,20 @@ std::uint8_t AuxMaskWithIndex(std::uint8_t mask, int input, int index) {
     return mask;
 }
 
+namespace {
+// Whether the option words report the card's bit on either channel.
+bool cardBitFitted(std::int32_t cardBit, std::int32_t slot3Types, std::int32_t slot5Types) {
+    return has(slot3Types, cardBit) || has(slot5Types, cardBit);
+}
+}  // namespace
+
 bool CardFitted(OptionCards::Kind kind, std::int32_t slot3Types, std::int32_t slot5Types,
                 std::int16_t modbusCardVersion) {
     const std::int32_t bit = OptionCards::BitOf(kind);
-    if (!CardFitted(bit, slot3Types, slot5Types)) return false;
+    if (!cardBitFitted(bit, slot3Types, slot5Types)) return false;
     return bit != OptionTypeBits::ModbusType || OptionCards::KindIn(bit, modbusCardVersion) == kind;
 }
 
-bool CardFitted(std::int32_t cardBit, std::int32_t slot3Types, std::int32_t slot5Types) {
-    return has(slot3Types, cardBit) || has(slot5Types, cardBit);
-}
 
 QString NotFittedAlert() { return QStringLiteral("Option card not fitted - no settings read"); }
 

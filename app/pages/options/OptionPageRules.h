@@ -39,8 +39,6 @@ std::uint8_t AuxMaskWithIndex(std::uint8_t mask, int input, int index);
 
 // The alert line after the configuration fetch's result (0 success, 1 a card read failed,
 // 2 a configuration block failed).
-// Whether the option words report the card's bit on either channel.
-bool CardFitted(std::int32_t cardBit, std::int32_t slot3Types, std::int32_t slot5Types);
 // Whether the option words report this kind of card on either channel. The Modbus card and the
 // Vesk option card share their bit: the card version the probe found tells them apart, so the
 // page of the one never takes the other for its card.
