@@ -21,9 +21,7 @@ namespace ConfigFile {
 namespace {
 
 const QLatin1String kDateKey("DATIM");
-const QLatin1String kOptionSoftwareKey("OPT_SW_3");
 const QLatin1String kMainSoftwareKey("MAIN_SW");
-constexpr int kMainSoftwareValueStart = 9;  // "MAIN_SW", TAB, value
 const QLatin1String kLineEnd("\r\n");
 
 // "MAIN_SW" value: the version the image was read or loaded with, by the generation the settings
@@ -85,13 +83,13 @@ struct StagedLoad {
             ParseImageHexLine(line, region->start, image);
             return;
         }
-        if (line.startsWith(kOptionSoftwareKey)) {
+        if (OptionCardLines::IsOptionSoftwareLine(line)) {
             optionSoftwareVersion = OptionCardLines::ParseOptionSoftwareLine(line);
             options.FoundOptionSoftwareVersion = *optionSoftwareVersion;
             return;
         }
-        if (line.startsWith(kMainSoftwareKey)) {
-            mainSoftwareVersion = ConfigFileText::FromCharacter(line, kMainSoftwareValueStart);
+        if (const auto version = ConfigFileText::MainSoftwareOfLine(line)) {
+            mainSoftwareVersion = version;
             return;
         }
         const OptionCardLines::OptionLineResult option = OptionCardLines::ParseOptionCardLine(line, options);

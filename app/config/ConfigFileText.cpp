@@ -76,4 +76,9 @@ ReadResult ReadConfiguration(const QString& path) {
     return text;
 }
 
+std::optional<QString> MainSoftwareOfLine(const QString& line) {
+    if (!line.startsWith(QLatin1String("MAIN_SW"))) return std::nullopt;
+    return FromCharacter(line, 9);  // "MAIN_SW", TAB, value
+}
+
 }  // namespace ConfigFileText

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "app/common/EEPromDatDefs.h"
 
@@ -41,5 +42,9 @@ ReadResult ReadConfiguration(const QString& path);
 
 // The text of a line from its 1-based character position on (empty when the line is shorter).
 inline QString FromCharacter(const QString& line, int position) { return line.mid(position - 1); }
+
+// The main software version a "MAIN_SW" line names (the text after the key and its TAB), or
+// nothing for any other line.
+std::optional<QString> MainSoftwareOfLine(const QString& line);
 
 }  // namespace ConfigFileText

@@ -21,7 +21,6 @@ using ReportBytes = std::array<std::uint8_t, GetAndSaveSettings::kReportImageSiz
 
 constexpr int kImageBytes = EEPromDatDefs::kImageSize;
 constexpr int kDateValueStart = 7;         // "DATIM", TAB, date text
-constexpr int kMainSoftwareValueStart = 9;  // "MAIN_SW", TAB, value
 constexpr std::int16_t kNoCard = -1;
 constexpr std::int16_t kZRTModuleAlone = 4;
 
@@ -60,12 +59,12 @@ struct StagedReport {
             ParseReportHexLine(line, region->start, image);
             return;
         }
-        if (line.startsWith(QLatin1String("MAIN_SW"))) {
-            actuatorSoftwareVersion = ConfigFileText::FromCharacter(line, kMainSoftwareValueStart);
+        if (const auto version = ConfigFileText::MainSoftwareOfLine(line)) {
+            actuatorSoftwareVersion = *version;
             return;
         }
         // "OPT_SW_3" and the cards without settings change nothing of the report.
-        if (line.startsWith(QLatin1String("OPT_SW_3"))) return;
+        if (OptionCardLines::IsOptionSoftwareLine(line)) return;
         const OptionCardLines::OptionLineResult option = OptionCardLines::ParseOptionCardLine(line, options);
         if (option.card == OptionCard::ZRT) {
             zrtModule = true;

@@ -21,8 +21,6 @@ using Source = EepromPageImage::Source;
 const QLatin1String kLineEnd("\r\n");
 const QLatin1String kDateKey("DATIM");
 const QLatin1String kMainSoftwareKey("MAIN_SW");
-const QLatin1String kOptionSoftwareKey("OPT_SW_3");
-constexpr int kMainSoftwareValueStart = 9;  // the character after "MAIN_SW" and its TAB
 
 QString keyed(const QString& key, const QString& value) { return key + QLatin1Char('\t') + value; }
 
@@ -148,9 +146,9 @@ bool LoadUcfImage(const QString& path, EepromPageImage& target) {
         if (line.startsWith(kDateKey)) continue;
         if (const EEPromDatDefs::ImageRegion* region = ConfigFileText::RegionOfLine(line)) {
             ConfigFile::ParseImageHexLine(line, region->start, loaded.image);
-        } else if (line.startsWith(kMainSoftwareKey)) {
-            loaded.mainSoftware = ConfigFileText::FromCharacter(line, kMainSoftwareValueStart);
-        } else if (line.startsWith(kOptionSoftwareKey) || OptionCardLines::ChannelOfOptionCardLine(line) != 0) {
+        } else if (const auto version = ConfigFileText::MainSoftwareOfLine(line)) {
+            loaded.mainSoftware = *version;
+        } else if (OptionCardLines::IsOptionSoftwareLine(line) || OptionCardLines::ChannelOfOptionCardLine(line) != 0) {
             // Kept as they are, not read into the session's option settings: those are the
             // configuration page's; these go back into a file saved from this image.
             loaded.fileOptionLines << line;

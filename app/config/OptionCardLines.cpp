@@ -282,6 +282,8 @@ bool ParseZRTLine(const QString& line, OptionCardSettings& s) {
     return true;
 }
 
+bool IsOptionSoftwareLine(const QString& line) { return line.startsWith(QLatin1String(kOptionSoftwareKey)); }
+
 QString ParseOptionSoftwareLine(const QString& line) { return line.mid(valueStart(kOptionSoftwareKey)); }
 
 // --- Dispatch ---

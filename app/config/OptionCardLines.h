@@ -57,6 +57,8 @@ void ParseDeviceNetLine(const QString& line, OptionCardSettings& s);
 // Characters 7 and 8 (the first value byte) must be "51", the module's letter "Q"; otherwise
 // rejected, returns false and stores nothing. Also sets ZRTBoardVersion from bytes 1 to 4.
 bool ParseZRTLine(const QString& line, OptionCardSettings& s);
+// Whether the line is the option software line ("OPT_SW_3").
+bool IsOptionSoftwareLine(const QString& line);
 // The line from character 10 on (empty when the line ends with the TAB).
 QString ParseOptionSoftwareLine(const QString& line);
 

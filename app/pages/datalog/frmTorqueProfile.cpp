@@ -542,13 +542,7 @@ void frmTorqueProfile::cmdSaveProfile_Click() {
     // not read: saved, it would come back from the file as if read. A profile file holds only
     // the values a bar can show, so the read value cannot go in its place either.
     if (!shown_.Whole()) {
-        const bool one = shown_.leftOut().size() == 1;
-        LinkGate::RefuseSend(QStringLiteral("Nothing was saved: this window could not show ") +
-                             ShownOrigin::ListOf(shown_.leftOut()) +
-                             QStringLiteral(", which a torque profile file cannot hold, and what it shows there was not "
-                                            "read. ") +
-                             (one ? QStringLiteral("Choose a value there before saving.")
-                                  : QStringLiteral("Choose a value in each before saving.")));
+        LinkGate::RefuseSend(shown_.LeftOutRefusalText(shown_.leftOut(), true));
         return;
     }
     const QString path =

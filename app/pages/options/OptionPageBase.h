@@ -188,11 +188,10 @@ protected:
     // What the page shows of its card, put into the card's settings variables just before a Send
     // writes them or a Save files them: another window's read or load may have renewed the
     // variables since this page was filled, and a page sends and saves what it shows. The card's
-    // settings then carry the page's stamp (Shown). A page that keeps its card in ShownCard
-    // overrides this with CollectShownCard(), after it has put there what its controls hold and
-    // the variables do not (the two-wire network page's sliders). The default collects nothing:
-    // the settings variables go as they stand.
-    virtual void CollectShownSettings() {}
+    // settings then carry the page's stamp (Shown). The default is CollectShownCard(); a page
+    // whose controls hold what ShownCard does not (the two-wire network page's sliders) puts that
+    // there first.
+    virtual void CollectShownSettings() { CollectShownCard(); }
     // ShownCard's settings of this page's card into the settings variables, with the page's stamp.
     void CollectShownCard();
     // A Save of a page that shows values of no actuator (its defaults, the user's entries): what

@@ -48,7 +48,6 @@ public:
 
 protected:
     void ShowCardSettings() override { ShowDeviceNetSettings(); }
-    void CollectShownSettings() override { CollectShownCard(); }
     void PrepareLoad() override;
     void FillPageLists() override;
     QList<QWidget*> BusyFrames() const override;

@@ -49,7 +49,6 @@ public:
 
 protected:
     void ShowCardSettings() override { ShowModbusSettings(); }
-    void CollectShownSettings() override { CollectShownCard(); }
     void FillPageLists() override;
     QList<QWidget*> BusyFrames() const override;
 

@@ -72,7 +72,6 @@ public:
 protected:
     // The fill runs with the settings-filling flag set, so the warnings stay silent.
     void ShowCardSettings() override;
-    void CollectShownSettings() override { CollectShownCard(); }
     void PrepareLoad() override;
     void FillPageLists() override;
     QList<QWidget*> BusyFrames() const override;

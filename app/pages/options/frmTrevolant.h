@@ -91,9 +91,6 @@ protected:
     QString FetchAlert(std::int16_t fetchResult) const override;
     QString LoadedAlert(const QString& fileTitle) const override;
     void Form_Unload() override;
-    // The page shows the card's settings as its fill found them (it edits none): a Save files
-    // those, not another window's read since.
-    void CollectShownSettings() override { CollectShownCard(); }
 
 private:
     void buildLayout();

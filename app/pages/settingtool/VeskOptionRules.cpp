@@ -9,6 +9,7 @@ namespace VeskOptionRules {
 
 namespace {
 
+constexpr int kTagFirst = 22;
 constexpr int kPnicFirst = 34;
 constexpr std::uint8_t kLossCodes[] = {0, 5, 3, 1, 7};
 constexpr std::uint8_t kActuatorCodes[] = {0, 6, 8, 11};
@@ -114,18 +115,11 @@ QString PnicText(const OptionCardSettings& s, const QString& typeCaption) {
     return text;
 }
 
-std::array<std::uint16_t, 6> TagWords(const QString& text) {
+void StoreTag(OptionCardSettings& s, const QString& text) {
     QByteArray bytes = platform::toAnsi(text).left(12);
     bytes = bytes.leftJustified(12, ' ');
-    std::array<std::uint16_t, 6> words{};
-    for (std::size_t k = 0; k < words.size(); ++k)
-        words[k] = std::uint16_t((std::uint8_t(bytes[int(2 * k)]) << 8) | std::uint8_t(bytes[int(2 * k + 1)]));
-    return words;
-}
-
-void StoreTag(OptionCardSettings& s, const QString& text) {
-    const std::array<std::uint16_t, 6> words = TagWords(text);
-    for (std::size_t k = 0; k < words.size(); ++k) SetWord(s, kTagFirst + int(k), words[k]);
+    for (int k = 0; k < 6; ++k)
+        SetWord(s, kTagFirst + k, std::uint16_t((std::uint8_t(bytes[2 * k]) << 8) | std::uint8_t(bytes[2 * k + 1])));
 }
 
 QString ProfibusIdText(std::uint16_t id) { return QStringLiteral("%1").arg(id, 4, 16, QLatin1Char('0')).toUpper(); }

@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -65,10 +64,8 @@ std::vector<int> SendWords(const QString& typeCaption, const QString& userType);
 QString WordsText(const OptionCardSettings& s, int first);
 // The mezzanine board version (words 34-39); "N/a" when empty on a "Modbus" module.
 QString PnicText(const OptionCardSettings& s, const QString& typeCaption);
-// The tag as words 22-27: character k into the high byte of word 22 + (k-1)/2 when k is odd,
+// The tag into words 22-27: character k into the high byte of word 22 + (k-1)/2 when k is odd,
 // the low byte when even; missing characters as spaces, characters after the twelfth ignored.
-inline constexpr int kTagFirst = 22;
-std::array<std::uint16_t, 6> TagWords(const QString& text);
 void StoreTag(OptionCardSettings& s, const QString& text);
 // Word 54 as four upper-case hex digits ("0A05").
 QString ProfibusIdText(std::uint16_t id);

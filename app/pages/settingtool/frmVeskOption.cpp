@@ -273,8 +273,6 @@ void frmVeskOption::ArrangeForFieldbusType() {
 
 void frmVeskOption::DisplayOptionSettings() {
     const OptionCardSettings& s = veskOptionSettings();
-    // The page shows these words from here on; the controls' stores below keep them in step.
-    ShownCard = s;
     if (const auto type = FieldbusTypeName(word(47) & 0xFF)) lbltype->setText(*type);
     ArrangeForFieldbusType();
     txtProfibusID->setText(ProfibusIdText(word(54)));
@@ -352,16 +350,9 @@ bool frmVeskOption::StoreOptionControls() {
     if (!id) return false;
     if (cboActtype->currentIndex() >= 0)
         setWord(46, (word(46) & 0xFF00) | ActuatorTypeCode(cboActtype->currentIndex()));
-    const std::array<std::uint16_t, 6> tag = TagWords(txtTag->text());
-    for (std::size_t k = 0; k < tag.size(); ++k) setWord(kTagFirst + int(k), tag[k]);
+    EditCard([tag = txtTag->text()](OptionCardSettings& s) { StoreTag(s, tag); });
     setWord(54, *id);
     return true;
-}
-
-void frmVeskOption::CollectShownSettings() {
-    // The page's card as it shows it. The actuator type, the tag and the Profibus ID are in it
-    // only once a Send has copied their boxes: a Save before that files their earlier values.
-    CollectShownCard();
 }
 
 void frmVeskOption::cmdSendToZR_Click() {

@@ -70,8 +70,6 @@ protected:
     LinkGate::Origin ShowStartValues() override;
     void FillPageLists() override;
     QList<QWidget*> BusyFrames() const override;
-    // Send and Save take what the page shows, not card settings another window filled since.
-    void CollectShownSettings() override;
 
 private:
     void buildLayout();
