@@ -1,6 +1,7 @@
 #include "platform/AltKeys.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
@@ -9,10 +10,13 @@ namespace platform {
 
 namespace {
 
-// A control that takes typed text: a text box, a spin box's or an editable list box's text.
-// Qt enables input methods for exactly these (and not for read-only ones).
-bool takesTypedText(const QObject* receiver) {
-    return receiver->isWidgetType() && static_cast<const QWidget*>(receiver)->testAttribute(Qt::WA_InputMethodEnabled);
+// A control that takes typed text: a text box, a spin box's or an editable list box's text (Qt
+// enables input methods for exactly these, and not for read-only ones), and a drop-down list,
+// which selects the entry that begins with a typed letter.
+bool takesTypedText(QObject* receiver) {
+    if (!receiver->isWidgetType()) return false;
+    return static_cast<const QWidget*>(receiver)->testAttribute(Qt::WA_InputMethodEnabled) ||
+           qobject_cast<QComboBox*>(receiver);
 }
 
 // The press would type something: its text holds a printable character. Keys that edit or move

@@ -1,6 +1,6 @@
-// Alt with a key is a command, never text: in every kind of text box a key pressed with Alt that
-// no control answers types nothing, a live button's letter still clicks it, and AltGr and plain
-// typing type as before.
+// Alt with a key is a command, never text: in every kind of text box and in a drop-down list a
+// key pressed with Alt that no control answers types or selects nothing, a live button's letter
+// still clicks it, and AltGr and plain typing type as before.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -98,4 +98,21 @@ TEST(AltKeys, AnAltKeyNoControlAnswersTypesNothingInAnyTextBox) {
             EXPECT_EQ(w.boldClicks, k.boldClicks);
         }
     }
+}
+
+// A drop-down list selects the entry that a typed letter begins; Alt with a letter selects
+// nothing.
+TEST(AltKeys, AnAltKeyNoControlAnswersSelectsNothingInADropDownList) {
+    TextBoxWindow w;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
+    auto* list = new QComboBox(w.window.get());
+    list->addItems({QStringLiteral("alice"), QStringLiteral("bob"), QStringLiteral("carol")});
+    list->show();
+    list->setFocus();
+    ASSERT_TRUE(list->hasFocus());
+
+    for (const Qt::Key key : {Qt::Key_C, Qt::Key_U}) QTest::keyClick(list, key, Qt::AltModifier);
+    EXPECT_EQ(list->currentText(), QStringLiteral("alice"));
+    QTest::keyClick(list, Qt::Key_C);
+    EXPECT_EQ(list->currentText(), QStringLiteral("carol"));
 }
