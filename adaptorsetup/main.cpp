@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "adaptorsetup/Frm_Portwise.h"
+#include "platform/AltKeys.h"
 #include "platform/Fonts.h"
 #include "platform/MsgBox.h"
 #include "platform/InputGate.h"
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral("1.00"));
     platform::SetApplicationFont();
     platform::InstallMessageBoxWindows();
+    platform::InstallAltKeyRule();
     platform::InstallInputGate();
     // The utility's only message boxes are its port errors, titled "Error".
     platform::setMessageTitle(QStringLiteral("Error"));

@@ -5,6 +5,7 @@
 #include "app/session/ProgramEnd.h"
 #include "app/session/ProgramStart.h"
 #include "app/session/SingleCopy.h"
+#include "platform/AltKeys.h"
 #include "platform/Fonts.h"
 #include "platform/InputGate.h"
 #include "platform/MsgBoxWindows.h"
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("ZRKESTRIX"));
     platform::SetApplicationFont();
     platform::InstallMessageBoxWindows();
+    platform::InstallAltKeyRule();
     platform::InstallInputGate();
     RegisterPages();
     StartProgram();

@@ -57,6 +57,14 @@ bool parseVerifier(const QString& line, Verifier& out) {
 
 QByteArray passwordBytes(const QString& password) { return password.toCaseFolded().toUtf8(); }
 
+// A line shaped like a verifier: it begins with the scheme and its separator, or it is that
+// beginning cut short (a line cut after "pbkdf2-sha"). Letter case does not count, as it does not
+// for an old password: a verifier whose scheme lost its case is still no password.
+bool keyShaped(const QString& line) {
+    const QString start = QLatin1String(kScheme) + u'$';
+    return !line.isEmpty() && (line.startsWith(start, Qt::CaseInsensitive) || start.startsWith(line, Qt::CaseInsensitive));
+}
+
 }  // namespace
 
 QByteArray pbkdf2HmacSha256(const QByteArray& password, const QByteArray& salt, int iterations, int length) {
@@ -90,8 +98,11 @@ QString HashPassword(const QString& password) {
     return PasswordHash::makeVerifier(password, salt, PasswordHash::defaultIterations());
 }
 
-bool IsOldPasswordLine(const QString& line) {
-    return line.size() >= 2 && !line.startsWith(QLatin1String(PasswordHash::kScheme) + u'$');
+bool IsOldPasswordLine(const QString& line) { return line.size() >= 2 && !PasswordHash::keyShaped(line); }
+
+bool IsDamagedKeyLine(const QString& line) {
+    PasswordHash::Verifier whole;
+    return PasswordHash::keyShaped(line) && !PasswordHash::parseVerifier(line, whole);
 }
 
 bool OldPasswordMatches(const QString& line, const QString& typed) {

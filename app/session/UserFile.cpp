@@ -246,6 +246,13 @@ ReadOutcome readUserLines(Reader reader, const QString& path) {
         if (field == 3) {
             user.Name = s;
         } else if (field == 0) {
+            // A damaged hash is no password: nobody logs in with it, and it is not taken for an
+            // older installation's password either.
+            if (IsDamagedKeyLine(s)) {
+                report(path, n, s, QStringLiteral("damaged key"),
+                       lineMessage(s, n, path) + QStringLiteral(" (Damaged password key)"));
+                return stoppedAt(n);
+            }
             user.Password = s;
         } else if (const std::optional<QString> type = storedType(s, cs)) {
             user.UserType = *type;

@@ -39,9 +39,15 @@ bool PasswordMatches(const QString& storedHash, const QString& typed);
 // A user file from an older installation keeps the password itself in the password line (the
 // line is scrambled like every other, so the reader's line is the password). Such a line is
 // accepted for one log-in, which replaces it by a hash (ReplacePasswordLine). A line shaped like
-// a hash, even a damaged one, is never taken for an old password. Letter case does not matter.
+// a hash, even a damaged one, is never taken for an old password: one that begins with the
+// hash's scheme and separator ("pbkdf2-sha256$"), or that is the start of them cut short
+// ("pbkdf2-sha"), in any letter case. Letter case does not matter.
 bool IsOldPasswordLine(const QString& line);
 bool OldPasswordMatches(const QString& line, const QString& typed);
+// A line shaped like a hash (above) that is not a whole one: cut, or with a part that the hash
+// cannot hold (a count that is no number, a letter that is no hex digit). No password of any
+// kind: both readers report it as damage of the file, at its line.
+bool IsDamagedKeyLine(const QString& line);
 
 // Where the user file lives. The delivered file sits in the program folder. The program writes
 // there while that folder is writable, otherwise into the per-user data folder; once a file

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <optional>
 
+#include "app/common/DamagedLine.h"
 #include "app/common/PageOpenFlags.h"
 #include "app/pages/eeprom/frmSoftware.h"
 #include "app/session/dlgAddUser.h"
@@ -92,6 +93,17 @@ protected:
 }  // namespace
 
 TEST_F(DamagedUserFile, NobodyLogsInWithMoreRightsThanTheFileGrants) {
+    // alice's password line as a hash with a fixed salt, so that the messages' excerpts of its
+    // damaged forms are known; with a part the hash cannot hold it is damage like any other.
+    const QString aliceKey = PasswordHash::makeVerifier(QStringLiteral("Secret1"), QByteArray(16, '\x5a'), 3);
+    QString badHexDigit = aliceKey;
+    badHexDigit[badHexDigit.size() - 5] = u'g';
+    QString countNoNumber = aliceKey;
+    countNoNumber.replace(QStringLiteral("$3$"), QStringLiteral("$3o$"));
+    const auto damagedKey = [](const QString& line) {
+        return QStringLiteral("Invalid Entry:") + DamagedLine::Excerpt(line) +
+               QStringLiteral(" at line 8 of file: %1 (Damaged password key)");
+    };
     const struct {
         const char* what;
         std::function<void(QStringList&)> damage;
@@ -126,6 +138,19 @@ TEST_F(DamagedUserFile, NobodyLogsInWithMoreRightsThanTheFileGrants) {
          QStringLiteral("Invalid Entry:#USERCOUNT 0 at line 1 of file: %1 (Record 1 is not counted)"), {}},
         {"a count short of the records", [](QStringList& l) { l[0] = QStringLiteral("#USERCOUNT 2"); },
          QStringLiteral("Invalid Entry:#USERCOUNT 2 at line 1 of file: %1 (Record 3 is not counted)"), {"bob", "alice"}},
+        // A hashed password line cut short or damaged is no password: not a hash that merely
+        // refuses every password, nor an older installation's clear password that its own text
+        // would match.
+        {"the service user's hash cut to its first 10 characters", [](QStringList& l) { l[3] = l[3].left(10); },
+         QStringLiteral("Invalid Entry:pbkdf2-sha at line 4 of file: %1 (Damaged password key)"), {}},
+        {"a hash cut after its scheme", [](QStringList& l) { l[7] = QStringLiteral("pbkdf2-sha256$"); },
+         QStringLiteral("Invalid Entry:pbkdf2-sha256$ at line 8 of file: %1 (Damaged password key)"), {"bob"}},
+        {"one hex digit of a hash made a letter", [&badHexDigit](QStringList& l) { l[7] = badHexDigit; },
+         damagedKey(badHexDigit), {"bob"}},
+        {"a hash whose count is no number", [&countNoNumber](QStringList& l) { l[7] = countNoNumber; },
+         damagedKey(countNoNumber), {"bob"}},
+        {"a hash in capitals", [&aliceKey](QStringList& l) { l[7] = aliceKey.toUpper(); }, damagedKey(aliceKey.toUpper()),
+         {"bob"}},
     };
     const QString placeholder = QStringLiteral("No Users Available");
     for (const auto& c : cases) {

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QTest>
 #include <functional>
 #include <map>
 #include <memory>
@@ -131,6 +132,34 @@ TEST_F(CommsWindow, UsbIrdaLoadKeepsTheDesignedModemControlsAndStatus) {
     EXPECT_TRUE(w->portOpen());
     EXPECT_TRUE(w->cmdDial->isVisibleTo(w));
     EXPECT_EQ(w->lblStatus[1]->text(), QStringLiteral("Not Connected"));
+}
+
+// An End User's Alt keys of the locked buttons ("Copy To Clip&board", "Deb&ug", "Cl&ear Display")
+// type nothing into the dial string, which is saved as it changes and dialled in later sessions;
+// typing goes in as before.
+TEST_F(CommsWindow, LockedButtonsLettersTypeNothingIntoTheDialString) {
+    CommDef::LinkMode = 2;
+    CommDef::UsbIrdaMode = true;
+    logIn(UserDefs::kEndUser);
+    Comms* w = window();
+    ASSERT_NE(w, nullptr);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(w->txtPhoneNumber->isVisible());
+    ASSERT_EQ(w->txtPhoneNumber->text(), QStringLiteral("ATDT"));
+    for (QAbstractButton* locked : std::initializer_list<QAbstractButton*>{w->cmdClipCopy, w->chkDebug, w->cmdClear})
+        ASSERT_FALSE(locked->isEnabled()) << locked->objectName().toStdString();
+
+    w->txtPhoneNumber->setFocus();
+    for (const Qt::Key key : {Qt::Key_B, Qt::Key_U, Qt::Key_E}) QTest::keyClick(w->txtPhoneNumber, key, Qt::AltModifier);
+    EXPECT_EQ(w->txtPhoneNumber->text(), QStringLiteral("ATDT"));
+    EXPECT_EQ(CommDef::DialString, QStringLiteral("ATDT"));
+    EXPECT_EQ(platform::GetSetting("Comms", "PhoneNumber"), QStringLiteral("ATDT"));
+
+    QTest::keyClicks(w->txtPhoneNumber, QStringLiteral("0123"));
+    EXPECT_EQ(CommDef::DialString, QStringLiteral("ATDT0123"));
+    EXPECT_EQ(platform::GetSetting("Comms", "PhoneNumber"), QStringLiteral("ATDT0123"));
 }
 
 // --- Settings ---

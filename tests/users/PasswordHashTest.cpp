@@ -66,8 +66,9 @@ TEST_F(PasswordVerifier, DefaultCountIsTheSlowOne) {
 
 // Lines that are no verifier, an old clear-text password among them, never match as a hash:
 // not even the text they hold. Each damaged line differs from a matching one in one part only;
-// a count above the limit would stall the log-in and is refused like any other damage. A
-// damaged hash is not taken for an old password either.
+// a count above the limit would stall the log-in and is refused like any other damage. A line
+// shaped like a hash, cut short or with a damaged part, is a damaged hash: never taken for an old
+// password either.
 TEST_F(PasswordVerifier, MalformedLinesNeverMatch) {
     const QStringList parts = HashPassword(QStringLiteral("pw")).split(u'$');
     const QString count = parts[1], salt = parts[2], hash = parts[3];
@@ -75,31 +76,45 @@ TEST_F(PasswordVerifier, MalformedLinesNeverMatch) {
         return scheme + u'$' + n + u'$' + s + u'$' + h;
     };
     const QString scheme = QStringLiteral("pbkdf2-sha256");
-    ASSERT_TRUE(PasswordMatches(line(scheme, count, salt, hash), QStringLiteral("pw")));
+    const QString whole = line(scheme, count, salt, hash);
+    ASSERT_TRUE(PasswordMatches(whole, QStringLiteral("pw")));
+    EXPECT_FALSE(UserDefs::IsDamagedKeyLine(whole));
 
     QString badHexHash = hash;
     badHexHash[5] = u'g';
-    const QString lines[] = {
-        QStringLiteral("pw"),
-        QString(),
-        line(QStringLiteral("pbkdf2-sha1"), count, salt, hash),
-        line(scheme, QStringLiteral("0"), salt, hash),
-        line(scheme, QStringLiteral("-") + count, salt, hash),
-        line(scheme, QStringLiteral("+") + count, salt, hash),
-        line(scheme, QStringLiteral("99999999999"), salt, hash),
-        line(scheme, QString::number(PasswordHash::kMaxIterations + 1), salt, hash),
-        line(scheme, QStringLiteral("x"), salt, hash),
-        line(scheme, count, QString(), hash),
-        line(scheme, count, salt.left(31), hash),
-        line(scheme, count, salt, hash.left(62)),
-        line(scheme, count, salt, badHexHash),
-        line(scheme, count, salt, hash) + QStringLiteral("$extra"),
-        scheme + u'$' + count + u'$' + salt,
+    const struct {
+        QString line;
+        bool damagedKey;  // shaped like a hash
+    } cases[] = {
+        {QStringLiteral("pw"), false},
+        {QString(), false},
+        {line(QStringLiteral("pbkdf2-sha1"), count, salt, hash), false},
+        {line(scheme, QStringLiteral("0"), salt, hash), true},
+        {line(scheme, QStringLiteral("-") + count, salt, hash), true},
+        {line(scheme, QStringLiteral("+") + count, salt, hash), true},
+        {line(scheme, QStringLiteral("99999999999"), salt, hash), true},
+        {line(scheme, QString::number(PasswordHash::kMaxIterations + 1), salt, hash), true},
+        {line(scheme, QStringLiteral("x"), salt, hash), true},
+        {line(scheme, count, QString(), hash), true},
+        {line(scheme, count, salt.left(31), hash), true},
+        {line(scheme, count, salt, hash.left(62)), true},
+        {line(scheme, count, salt, badHexHash), true},
+        {line(scheme, count, salt, hash.toUpper()), true},
+        {line(scheme, count, salt, hash) + QStringLiteral("$extra"), true},
+        {scheme + u'$' + count + u'$' + salt, true},
+        {whole.toUpper(), true},
+        {whole.left(10), true},  // cut short: "pbkdf2-sha"
+        {whole.left(2), true},
+        {scheme, true},
+        {scheme + u'$', true},
     };
-    for (const QString& damaged : lines) {
+    for (const auto& c : cases) {
+        const QString& damaged = c.line;
         EXPECT_FALSE(PasswordMatches(damaged, QStringLiteral("pw"))) << damaged.toStdString();
         EXPECT_FALSE(PasswordMatches(damaged, damaged)) << damaged.toStdString();
-        if (damaged.startsWith(scheme + u'$')) {
+        EXPECT_EQ(UserDefs::IsDamagedKeyLine(damaged), c.damagedKey) << damaged.toStdString();
+        if (c.damagedKey) {
+            EXPECT_FALSE(UserDefs::IsOldPasswordLine(damaged)) << damaged.toStdString();
             EXPECT_FALSE(UserDefs::OldPasswordMatches(damaged, damaged)) << damaged.toStdString();
         }
     }
@@ -119,6 +134,10 @@ TEST(OldPasswordLine, MatchesItsOwnTextInAnyLetterCaseOnly) {
         {"x", "x", false},  // shorter than any line the reader takes
         {"", "", false},    // an empty slot is no password line
         {"pbkdf2-sha256$5", "pbkdf2-sha256$5", false},  // shaped like a hash
+        {"pbkdf2-sha", "pbkdf2-sha", false},            // a hash cut short
+        {"PBKDF2-SHA256$5", "pbkdf2-sha256$5", false},  // in any letter case
+        {"my pbkdf2-sha256$", "MY PBKDF2-SHA256$", true},
+        {"pbkdf2-sha1", "pbkdf2-sha1", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(UserDefs::OldPasswordMatches(QLatin1String(c.line), QLatin1String(c.typed)), c.matches)

@@ -17,8 +17,11 @@ std::optional<QStringList> readNames(Reader reader) {
     return list->names;
 }
 
-QStringList oneRecord(const QString& name, const QString& type) {
-    return {QStringLiteral("#USER RECORD"), name, QStringLiteral("pbkdf2-sha256$1$00$00"), type};
+// A password line holding a whole hash (of no password anybody types).
+const QString kWholeKey = QStringLiteral("pbkdf2-sha256$1$00$") + QString(64, u'0');
+
+QStringList oneRecord(const QString& name, const QString& type, const QString& password = kWholeKey) {
+    return {QStringLiteral("#USER RECORD"), name, password, type};
 }
 
 // A file holding the given count and that many records named user1, user2, ...
@@ -46,6 +49,8 @@ TEST_F(UsersTest, ReadersReportBadFiles) {
     QStringList badType = fileOf(1, 0) + oneRecord(QStringLiteral("Anna"), QStringLiteral("Commissioning"));
     QStringList shortName = fileOf(1, 0) + oneRecord(QStringLiteral("A"), QStringLiteral("End User"));
     QStringList badMarker = fileOf(2, 1) + QStringList{QStringLiteral("#USER RECORDS")};
+    QStringList cutKey = fileOf(2, 1) + oneRecord(QStringLiteral("Sam"), QStringLiteral("Tazmek Service"),
+                                                 kWholeKey.left(10));
     const Case cases[] = {
         {"bad first line", Reader::LogIn, QStringList{QStringLiteral("#USERS 2")},
          QStringLiteral("Connect Invalid Entry:#USERS 2 at line 1 file: %1"), QStringList{placeholder}},
@@ -64,6 +69,12 @@ TEST_F(UsersTest, ReadersReportBadFiles) {
         {"short line", Reader::Editor, shortName,
          QStringLiteral("Invalid Entry:A at line 3 of file: %1 (Insufficient characters)"),
          QStringList{editorPlaceholder}},
+        {"a hash cut short", Reader::LogIn, cutKey,
+         QStringLiteral("Invalid Entry:pbkdf2-sha at line 8 of file: %1 (Damaged password key)"),
+         QStringList{QStringLiteral("user1")}},
+        {"a hash cut short", Reader::Editor, cutKey,
+         QStringLiteral("Invalid Entry:pbkdf2-sha at line 8 of file: %1 (Damaged password key)"),
+         QStringList{QStringLiteral("user1")}},
         {"bad type", Reader::LogIn, badType,
          QStringLiteral("Invalid Entry:Commissioning at line 5 of file: %1 (Invalid User Type)"),
          QStringList{placeholder}},
@@ -340,8 +351,8 @@ TEST_F(UsersTest, RandomBytesGiveOneShortPrintableMessage) {
 
 TEST_F(UsersTest, LogInReaderIgnoresLetterCaseAndTheEditorsDoesNot) {
     writeUserFile({QStringLiteral("#usercount 2"), QStringLiteral("#user record"), QStringLiteral("anna"),
-                   QStringLiteral("pbkdf2-sha256$1$00$00"), QStringLiteral("end user"), QStringLiteral("#USER RECORD"),
-                   QStringLiteral("bob"), QStringLiteral("pbkdf2-sha256$1$00$00"), QStringLiteral("TAZMEK SERVICE")});
+                   kWholeKey, QStringLiteral("end user"), QStringLiteral("#USER RECORD"),
+                   QStringLiteral("bob"), kWholeKey, QStringLiteral("TAZMEK SERVICE")});
     const auto list = UserDefs::ReadUsersForLogin();
     ASSERT_TRUE(list);
     EXPECT_EQ(list->names, (QStringList{QStringLiteral("anna"), QStringLiteral("bob")}));
@@ -356,7 +367,7 @@ TEST_F(UsersTest, LogInReaderIgnoresLetterCaseAndTheEditorsDoesNot) {
     EXPECT_TRUE(recorder.messages[0].text.startsWith(QStringLiteral("Edit User Invalid Entry:#usercount 2 at line 1")));
 
     writeUserFile({QStringLiteral("#USERCOUNT 1"), QStringLiteral("#user record"), QStringLiteral("anna"),
-                   QStringLiteral("pbkdf2-sha256$1$00$00"), QStringLiteral("End User")});
+                   kWholeKey, QStringLiteral("End User")});
     UserDefs::ReadUsersForEditing();
     ASSERT_EQ(recorder.messages.size(), 2u);
     EXPECT_TRUE(recorder.messages[1].text.startsWith(QStringLiteral("Invalid Entry:#user record at line 2 of file:")));

@@ -1,5 +1,7 @@
 #include "tests/users/UserEditorFixture.h"
 
+#include <QTest>
+
 namespace {
 
 const QString kEndUser = QStringLiteral("End User");
@@ -337,6 +339,25 @@ TEST_F(AddUserDialog, AnAddRefusedOverADamagedFileChangesNothing) {
                 << "entry " << entry;
         dialog.reset();
     }
+}
+
+// Alt with a letter that no control of the editor answers types nothing: the entry written is
+// the one typed.
+TEST_F(AddUserDialog, AltKeysTypeNothingIntoTheNameOrThePassword) {
+    writeTeam();
+    dlgAddUser& d = open(kService);
+    d.show();
+    for (QLineEdit* box : {d.txtName, d.txtPassword}) {
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("abc"));
+        QTest::keyClick(box, Qt::Key_D, Qt::AltModifier);
+        QTest::keyClick(box, Qt::Key_A, Qt::AltModifier);
+        EXPECT_EQ(box->text(), QStringLiteral("abc")) << box->objectName().toStdString();
+    }
+    d.cmdUpdate->click();
+    const QStringList added = recordOf(fileLines(), QStringLiteral("abc"));
+    ASSERT_EQ(added.size(), 4);
+    EXPECT_TRUE(UserDefs::PasswordMatches(added[2], QStringLiteral("abc")));
 }
 
 TEST_F(AddUserDialog, InfoLabelHidesAfterElevenTicks) {
