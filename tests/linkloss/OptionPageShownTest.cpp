@@ -3,10 +3,12 @@
 // (a Save is refused with one message, as its Send is), nor values of another read beside the
 // configuration in memory; a value its control could not show goes into a file as it was read; a
 // file loaded on a page and saved again keeps its option lines and its version.
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 

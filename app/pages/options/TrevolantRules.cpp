@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <utility>
 
 #include "app/pages/options/OptionPageRules.h"
 
