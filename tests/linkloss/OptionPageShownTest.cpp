@@ -22,6 +22,7 @@
 #include "app/pages/options/frmModbus.h"
 #include "app/pages/options/frmProfibus.h"
 #include "app/pages/options/frmTrevolant.h"
+#include "app/pages/settingtool/frmVeskOption.h"
 #include "sim/OptionCardDemo.h"
 #include "tests/linkloss/TwoActuatorsFixture.h"
 
@@ -316,11 +317,15 @@ TEST_F(OptionPageShown, AFileLoadedOnAPageAndSavedAgainKeepsItsCardsAndVersion) 
 
 // A page whose card the configuration in memory lacks would save a file holding none of what it
 // shows: its Save is refused with one message, before any dialog, and writes no file. A holds
-// each page's card, B a card of another kind: the page opened over B, or left open since it showed
-// A's card; either way its Get over B says the card is not fitted.
+// each page's card, B a card of another kind (a Modbus card for the Vesk option module, which
+// shares its bit): the page opened over B, or left open since it showed A's card; either way its
+// Get over B says the card is not fitted.
 TEST_F(OptionPageShown, APageWhoseCardTheConfigurationLacksSavesNothing) {
     const QString saved = file("page.ucf");
-    for (const OptShownSaveRow& row : optShownCardPages()) {
+    std::vector<OptShownSaveRow> pages = optShownCardPages();
+    pages.push_back({"Vesk option module", linkLossFitVesk,
+                     optShownOpen<frmVeskOption>(&frmVeskOption::cmdGetFromZR, &frmVeskOption::cmdSendToZR)});
+    for (const OptShownSaveRow& row : pages) {
         for (const bool openSinceA : {false, true}) {
             SCOPED_TRACE(std::string(row.name) + (openSinceA ? ", the page showing A's card" : ", the page opened over B"));
             const LinkLossFit otherCard =
