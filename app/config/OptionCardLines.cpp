@@ -223,6 +223,19 @@ QString OptionLineForChannel(int channel, std::int32_t slotTypes, const OptionCa
     }
 }
 
+std::optional<OptionCards::Kind> CardOfLine(int channel, std::int32_t slotTypes, std::int16_t modbusCardVersion) {
+    if (channel != 3 && channel != 5) return std::nullopt;
+    const std::optional<OptionCards::Kind> kind = OptionCards::KindIn(slotTypes, modbusCardVersion);
+    // The part-turn module's line is written on channel 5 only.
+    if (kind == OptionCards::Kind::PartTurn && channel != 5) return std::nullopt;
+    return kind;
+}
+
+bool FileHoldsCard(OptionCards::Kind kind, const OptionCardSettings& s) {
+    return CardOfLine(3, s.FoundSlot3Types, s.ModbusSettingsType) == kind ||
+           CardOfLine(5, s.FoundSlot5Types, s.ModbusSettingsType) == kind;
+}
+
 void AppendOptionCardLines(QStringList& lines, std::int32_t slot3Types, std::int32_t slot5Types,
                            const OptionCardSettings& s) {
     for (const auto& [channel, word] : {std::pair{3, slot3Types}, std::pair{5, slot5Types}}) {

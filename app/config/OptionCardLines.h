@@ -2,7 +2,9 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
+#include "app/common/OptionCards.h"
 #include "app/common/OptionDefs.h"
 
 // The option lines of a configuration (.ucf) file: one line per option channel carrying the
@@ -32,6 +34,13 @@ QString FormatZRTLine(const OptionCardSettings& s);        // part-turn module, 
 // words with several bits give none; 512 only on channel 5). The value-less cards (32, 64) give
 // the key and a TAB on channel 3 and the key alone on channel 5.
 QString OptionLineForChannel(int channel, std::int32_t slotTypes, const OptionCardSettings& s);
+
+// The kind of card whose settings the line of `channel` carries for its word (as
+// OptionLineForChannel forms it); none when the line carries no settings or there is no line.
+std::optional<OptionCards::Kind> CardOfLine(int channel, std::int32_t slotTypes, std::int16_t modbusCardVersion);
+// Whether a configuration file written from `s` holds a line with the settings of `kind`: the
+// cards it goes with (FoundSlot3Types/5Types) name that kind on a channel that carries it.
+bool FileHoldsCard(OptionCards::Kind kind, const OptionCardSettings& s);
 
 // Appends the channel-3 line and then the channel-5 line, each only when its word gives one.
 void AppendOptionCardLines(QStringList& lines, std::int32_t slot3Types, std::int32_t slot5Types,

@@ -25,6 +25,10 @@ QString captionOf(const QAbstractButton* button) {
 
 void ShownOrigin::ReadBy(std::initializer_list<const QAbstractButton*> buttons) { readBy_ = QList(buttons); }
 
+bool ShownOrigin::LeftOutOn(const QObject* control) const {
+    return std::any_of(leftOut_.begin(), leftOut_.end(), [control](const LeftOut& v) { return onControl(v, control); });
+}
+
 void ShownOrigin::NoteLeftOut(const QObject* control, const QString& name, const QString& read) {
     std::erase_if(noted_, [control](const LeftOut& v) { return onControl(v, control); });
     noted_.push_back({control, name, read});

@@ -62,6 +62,8 @@ public:
     LinkGate::Origin origin() const { return origin_; }
     const std::vector<LeftOut>& leftOut() const { return leftOut_; }
     bool Whole() const { return leftOut_.empty(); }
+    // Whether the value on `control` is one the last fill left out (and the user has not chosen since).
+    bool LeftOutOn(const QObject* control) const;
 
     // What the window says after its fill: `done` when nothing was left out; else `done` followed
     // by the values left out and what was read ("ZR Data Retrieved Successfully - not shown: Speed

@@ -31,17 +31,25 @@ QString mainSoftwareLine(const QString& path) {
     return QString();
 }
 
+// What a page's Save does after a log-in to another actuator that read nothing of it.
+enum class AfterLogIn {
+    Refused,  // it shows the earlier link's values: one message, and no file
+    Saved,    // it files the configuration in memory, the earlier actuator's
+};
+
 // A page that reads the configuration with its Get and saves configuration files.
 struct SavingPage {
     const char* name;
+    AfterLogIn afterLogIn;
     std::function<void(sim::ActuatorModel&)> fit;  // what the actuators have for the page
     // Opens the page: its Get, Save and Load buttons (Load null: its Load takes other files).
     std::function<std::array<QAbstractButton*, 3>()> open;
 };
 
 template <class Page>
-SavingPage savingPage(const char* name, std::function<void(sim::ActuatorModel&)> fit = {}, bool loadsUcf = true) {
-    return {name, std::move(fit), [loadsUcf] {
+SavingPage savingPage(const char* name, AfterLogIn afterLogIn, std::function<void(sim::ActuatorModel&)> fit = {},
+                      bool loadsUcf = true) {
+    return {name, afterLogIn, std::move(fit), [loadsUcf] {
                 auto* page = new Page;
                 page->show();
                 return std::array<QAbstractButton*, 3>{page->cmdGetFromZR, page->cmdSave,
@@ -51,10 +59,11 @@ SavingPage savingPage(const char* name, std::function<void(sim::ActuatorModel&)>
 
 std::vector<SavingPage> everyPageThatSavesWhatItRead() {
     return {
-        savingPage<frmConfigure>("configuration"),
-        savingPage<frmZRT>("part-turn", [](sim::ActuatorModel& m) { sim::FitPartTurnDrive(m); }),
-        savingPage<frmTorqueProfile>("torque profile", {}, false),  // its Load takes profile files
-        savingPage<frmModbus>("Modbus", [](sim::ActuatorModel& m) { sim::FitModbusCard(m.channel3); }),
+        savingPage<frmConfigure>("configuration", AfterLogIn::Refused),
+        savingPage<frmZRT>("part-turn", AfterLogIn::Saved, [](sim::ActuatorModel& m) { sim::FitPartTurnDrive(m); }),
+        // Its Load takes profile files.
+        savingPage<frmTorqueProfile>("torque profile", AfterLogIn::Saved, {}, false),
+        savingPage<frmModbus>("Modbus", AfterLogIn::Refused, [](sim::ActuatorModel& m) { sim::FitModbusCard(m.channel3); }),
     };
 }
 
@@ -117,10 +126,17 @@ TEST_F(ImageSoftwareVersion, AFileNamesTheVersionItsImageWasReadWith) {
         // memory are still those read from the first.
         logInTo(otherLink);
         ASSERT_EQ(GlobalsAndDefs::MainSoftwareType, 3);
-        // A page that refuses to save an earlier link's values writes no file at all.
+        QFile::remove(file("after-log-in.ucf"));
+        boxes.messages.clear();
+        boxes.fileDialogs.clear();
         clickWithFile(save, file("after-log-in.ucf"));
-        boxes.fileAnswers.clear();  // the file a refused Save never asked for
-        if (QFile::exists(file("after-log-in.ucf"))) {
+        if (row.afterLogIn == AfterLogIn::Refused) {
+            // One message, before any dialog, and no file at all.
+            EXPECT_EQ(boxes.messages.size(), 1u) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+            EXPECT_TRUE(boxes.fileDialogs.empty());
+            EXPECT_FALSE(QFile::exists(file("after-log-in.ucf")));
+            boxes.fileAnswers.clear();  // the file a refused Save never asked for
+        } else {
             EXPECT_EQ(mainSoftwareLine(file("after-log-in.ucf")), QStringLiteral("MAIN_SW\tV205"))
                 << "saved after a log-in to another actuator";
         }

@@ -3,10 +3,12 @@
 // (a Save is refused with one message, as its Send is), nor values of another read beside the
 // configuration in memory; a value its control could not show goes into a file as it was read; a
 // file loaded on a page and saved again keeps its option lines and its version.
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 
@@ -20,12 +22,25 @@
 #include "app/pages/options/frmModbus.h"
 #include "app/pages/options/frmProfibus.h"
 #include "app/pages/options/frmTrevolant.h"
+#include "app/pages/settingtool/frmVeskOption.h"
 #include "sim/OptionCardDemo.h"
 #include "tests/linkloss/TwoActuatorsFixture.h"
 
 namespace {
 
-class OptionPageShown : public TwoActuators {};
+class OptionPageShown : public TwoActuators {
+protected:
+    // Off line, as after an off-line log-in: no link, nothing read.
+    void goOffLine() {
+        LinkState::Clear();
+        CommDef::ConnectMode = 0;
+        CommDef::LinkMode = 0;
+    }
+    void backOnLine() {
+        CommDef::ConnectMode = 3;
+        CommDef::LinkMode = 2;
+    }
+};
 
 // An option card page on the screen, as the rows drive it.
 struct OptShownPage {
@@ -245,12 +260,14 @@ TEST_F(OptionPageShown, APageShowingAnotherReadThanTheConfigurationInMemorySaves
 // A configuration file of A (a V103 actuator with a Modbus card on channel 3 and a DeviceNet card
 // on channel 5), loaded on each card page over the link to B (a V205 actuator with a Profibus card
 // after Get Settings) and saved again: the same option lines and version. A change made on the
-// page is the one difference.
+// page is the one difference. A page whose card the file lacks would save none of what it shows:
+// refused with one message, and no file.
 TEST_F(OptionPageShown, AFileLoadedOnAPageAndSavedAgainKeepsItsCardsAndVersion) {
     const QString ofA = file("a.ucf");
     const QString again = file("again.ucf");
     for (const OptShownSaveRow& row : optShownCardPages()) {
         SCOPED_TRACE(row.name);
+        const bool fileHoldsCard = row.name == std::string("Modbus") || row.name == std::string("DeviceNet");
         logInToA(
             [](sim::ActuatorModel& m) {
                 sim::FitModbusCard(m.channel3);
@@ -274,7 +291,13 @@ TEST_F(OptionPageShown, AFileLoadedOnAPageAndSavedAgainKeepsItsCardsAndVersion) 
         boxes.messages.clear();
         boxes.fileAnswers.assign(1, again);
         linkLossClick(w.page->cmdSave);
-        EXPECT_EQ(optShownLines(again), linesOfA) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+        if (fileHoldsCard) {
+            EXPECT_EQ(optShownLines(again), linesOfA) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+        } else {
+            EXPECT_EQ(boxes.texts(), QStringList{OptionPageRules::NoCardInFileText(w.page->CardKind(),
+                                                                                  QStringLiteral("Get Settings (or Load)"))});
+            EXPECT_FALSE(QFile::exists(again));
+        }
         closeWindows();
     }
 
@@ -290,6 +313,114 @@ TEST_F(OptionPageShown, AFileLoadedOnAPageAndSavedAgainKeepsItsCardsAndVersion) 
     for (QString& line : expected)
         if (line.startsWith(QLatin1String("MODBUS_3"))) line.replace(15, 2, QStringLiteral("21"));
     EXPECT_EQ(optShownLines(again), expected);
+}
+
+// A page whose card the configuration in memory lacks would save a file holding none of what it
+// shows: its Save is refused with one message, before any dialog, and writes no file. A holds
+// each page's card, B a card of another kind (a Modbus card for the Vesk option module, which
+// shares its bit): the page opened over B, or left open since it showed A's card; either way its
+// Get over B says the card is not fitted.
+TEST_F(OptionPageShown, APageWhoseCardTheConfigurationLacksSavesNothing) {
+    const QString saved = file("page.ucf");
+    std::vector<OptShownSaveRow> pages = optShownCardPages();
+    pages.push_back({"Vesk option module", linkLossFitVesk,
+                     optShownOpen<frmVeskOption>(&frmVeskOption::cmdGetFromZR, &frmVeskOption::cmdSendToZR)});
+    for (const OptShownSaveRow& row : pages) {
+        for (const bool openSinceA : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (openSinceA ? ", the page showing A's card" : ", the page opened over B"));
+            const LinkLossFit otherCard =
+                row.name == std::string("Modbus") ? linkLossFitProfibus : linkLossFitModbus;
+            logInToA(row.fit, otherCard);
+            OptShownPage w;
+            if (openSinceA) {
+                w = row.open();
+                linkLossClick(w.get);
+                switchTo(bLink);  // a new log-in, the page left open
+            } else {
+                logInToB();
+                w = row.open();
+            }
+            linkLossClick(w.get);
+            ASSERT_EQ(w.page->lblAlert->text(), OptionPageRules::NotFittedAlert());
+
+            QFile::remove(saved);
+            boxes.messages.clear();
+            boxes.fileDialogs.clear();
+            boxes.fileAnswers.assign(1, saved);
+            linkLossClick(w.page->cmdSave);
+            EXPECT_EQ(boxes.texts(), QStringList{OptionPageRules::NoCardInFileText(w.page->CardKind(),
+                                                                                  QStringLiteral("Get Settings (or Load)"))});
+            EXPECT_TRUE(boxes.fileDialogs.empty()) << "refused before the dialog";
+            EXPECT_FALSE(QFile::exists(saved));
+            EXPECT_NE(w.page->lblAlert->text(), QStringLiteral("File Saved"));
+        }
+    }
+    closeWindows();
+}
+
+// The value of a saved file's TREVOLANT_3 line: registers 48 to 53 in hex.
+QString optShownTrevolantValue(const QString& path) {
+    const QStringList lines = optShownLines(path).filter(QStringLiteral("TREVOLANT_3\t"));
+    return lines.isEmpty() ? QStringLiteral("(none)") : lines.first().section(QLatin1Char('\t'), 1);
+}
+
+// The analogue positioner page files what it shows: the values its fill put there with the user's
+// edits, whatever filled it: its own Get, or A's file loaded on it on line, off line, or after a
+// log-in to B. A and B hold the card as read: current, 20 mA (48 = 04), stay put (49 = 05), 5 %,
+// 95 %, 2.5 % (19) and 5 s; the edits: voltage, 10 V range, low set point 20 % and deadband 3.0 %.
+TEST_F(OptionPageShown, ThePositionerPageSavesWhatItShowsWithItsEdits) {
+    const QString ofA = file("positioner-a.ucf");
+    const QString saved = file("positioner.ucf");
+    const auto load = [this, &ofA](frmTrevolant* page) {
+        boxes.fileAnswers.assign(1, ofA);
+        linkLossClick(page->cmdLoad);
+    };
+    const struct {
+        const char* name;
+        std::function<void(frmTrevolant*)> fill;
+    } rows[] = {
+        {"its Get", [](frmTrevolant* page) { linkLossClick(page->cmdGetFromZR); }},
+        {"A's file loaded on line", load},
+        {"A's file loaded off line",
+         [this, load](frmTrevolant* page) {
+             goOffLine();
+             load(page);
+         }},
+        {"A's file loaded after a log-in to B",
+         [this, load](frmTrevolant* page) {
+             switchTo(bLink);  // a new log-in, the page left open
+             load(page);
+         }},
+        {"its Get after a log-in to B",
+         [this](frmTrevolant* page) {
+             switchTo(bLink);  // a new log-in, the page left open
+             linkLossClick(page->cmdGetFromZR);
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        logInToA(linkLossFitTrevolant, linkLossFitTrevolant);
+        getSettings();
+        QFile::remove(ofA);
+        ASSERT_TRUE(ConfigFile::SaveConfigFile(ofA));
+        ASSERT_EQ(optShownTrevolantValue(ofA), QStringLiteral("0405055F1905"));
+
+        auto* page = linkLossShown(new frmTrevolant);
+        row.fill(page);
+        page->optV->setChecked(true);
+        page->cboRanges->setCurrentIndex(1);
+        page->hsbLowSet->setValue(20);
+        page->hsbDeadband->setValue(30);
+        QFile::remove(saved);
+        boxes.messages.clear();
+        boxes.fileAnswers.assign(1, saved);
+        linkLossClick(page->cmdSave);
+        EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(page->lblAlert->text(), QStringLiteral("File Saved"));
+        EXPECT_EQ(optShownTrevolantValue(saved), QStringLiteral("0305145F1E05"));
+        backOnLine();
+    }
+    closeWindows();
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The part-turn page over an actuator without the part-turn drive module: its Get says that the
 // module is not fitted, as the option card pages do, and shows nothing as read; the page opened
-// there claims no value read either. Two simulated actuators: A with the module, B with channel 5
-// empty or holding another card; the page opened over B, or left open since it showed A's module.
+// there claims no value read either; its Save, which would file none of its values, is refused.
+// Two simulated actuators: A with the module, B with channel 5 empty or holding another card; the
+// page opened over B, or left open since it showed A's module.
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -61,6 +63,20 @@ TEST_F(PartTurnNotFitted, GetOverAnActuatorWithoutTheModuleSaysSoAndShowsNoValue
             EXPECT_EQ(clickOnB(page->cmdSendToZR),
                       QStringList{LinkGate::CardNotFoundText(OptionCards::Kind::PartTurn, 5)});
             EXPECT_FALSE(sentToB);
+
+            // The configuration in memory (B's) has no module: a file would hold none of what the
+            // page shows. One message, before any dialog, and no file.
+            const QString saved = file("part-turn.ucf");
+            QFile::remove(saved);
+            boxes.messages.clear();
+            boxes.fileDialogs.clear();
+            boxes.fileAnswers.assign(1, saved);
+            linkLossClick(page->cmdSave);
+            EXPECT_EQ(boxes.texts(), QStringList{OptionPageRules::NoCardInFileText(OptionCards::Kind::PartTurn,
+                                                                                  QStringLiteral("Get Settings (or Load)"))});
+            EXPECT_TRUE(boxes.fileDialogs.empty());
+            EXPECT_FALSE(QFile::exists(saved));
+            EXPECT_NE(page->lblAlert->text(), QStringLiteral("File Saved"));
         }
     }
 }

@@ -96,6 +96,38 @@ TEST(TrevolantSend, LossCodesRangesAndTheBitsWritten) {
     }
 }
 
+// What a Save files of the page: registers 48 and 49 take the bits Send writes and keep bits 3-7;
+// a value the fill left out (empty) stays as read.
+TEST(TrevolantSave, ShownValuesGoIntoTheCardsSettings) {
+    const struct {
+        const char* name;
+        ShownValues shown;
+        std::uint8_t inputConfig, lossAction, low, high, deadband, inhibit;
+    } rows[] = {
+        {"everything shown: voltage, 10 V, minimum set point", {true, 1, 2, 20, 80, 30, 9}, 0xA3, 0x5B, 20, 80, 30, 9},
+        {"current, 5 mA, no loss action selected", {false, 0, -1, 0, 100, 0, 0}, 0xA0, 0x58, 0, 100, 0, 0},
+        {"the range and the set points left out", {true, std::nullopt, 1, std::nullopt, std::nullopt, 12, std::nullopt},
+         0xA7, 0x5D, 150, 120, 12, 200},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        OptionCardSettings s;
+        s.TrevolantInputConfig = 0xA6;  // current, both range bits (no range), bits 5 and 7
+        s.TrevolantLossAction = 0x5E;   // code 6, bits 3, 4 and 6
+        s.TrevolantLowSetPoint = 150;
+        s.TrevolantHighSetPoint = 120;
+        s.TrevolantDeadband = 100;
+        s.TrevolantMotionInhibit = 200;
+        PutShown(row.shown, s);
+        EXPECT_EQ(s.TrevolantInputConfig, row.inputConfig);
+        EXPECT_EQ(s.TrevolantLossAction, row.lossAction);
+        EXPECT_EQ(s.TrevolantLowSetPoint, row.low);
+        EXPECT_EQ(s.TrevolantHighSetPoint, row.high);
+        EXPECT_EQ(s.TrevolantDeadband, row.deadband);
+        EXPECT_EQ(s.TrevolantMotionInhibit, row.inhibit);
+    }
+}
+
 TEST_F(CLocale, TrevolantLabelsAndSetNowTexts) {
     EXPECT_EQ(SetPointText(0), QStringLiteral("Closed"));
     EXPECT_EQ(SetPointText(35), QStringLiteral("35%"));

@@ -249,6 +249,41 @@ TEST_F(TrevolantPage, AFillsErrorTextStaysAfterItsGetAndLoad) {
     }
 }
 
+// The value of a saved file's TREVOLANT_3 line: registers 48 to 53 in hex ("(none)" without one).
+QString trevolantLineValue(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("(no file)");
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith("TREVOLANT_3\t")) return QString::fromLatin1(line.mid(12).trimmed());
+    return QStringLiteral("(none)");
+}
+
+// Save files what the page shows: the choices just sent, and a deadband moved since and not sent.
+// The card as read: current, 20 mA (48 = 04), stay put (49 = 05), 5 %, 95 %, 2.5 % and 5 s.
+TEST_F(TrevolantPage, SaveFilesWhatThePageShowsSentOrNot) {
+    frmTrevolant* page = openWithCard(3);
+    page->optV->setChecked(true);
+    page->cboRanges->setCurrentIndex(1);
+    page->optFeedback[0]->setChecked(true);
+    page->hsbDeadband->setValue(27);
+    send(page->cmdSendToZR);
+    ASSERT_EQ(page->lblAlert->text(), QStringLiteral("ZR Settings Updated"));
+
+    const QString path = session.env.filePath(QStringLiteral("positioner.ucf"));
+    boxes.messages.clear();
+    boxes.fileAnswers.push_back(path);
+    click(page->cmdSave);
+    EXPECT_EQ(page->lblAlert->text(), QStringLiteral("File Saved"));
+    EXPECT_EQ(trevolantLineValue(path), QStringLiteral("0305055F1B05")) << "voltage, 10 V and 2.7 % as sent";
+
+    page->hsbDeadband->setValue(30);
+    boxes.fileAnswers.push_back(path);
+    click(page->cmdSave);
+    EXPECT_EQ(page->lblAlert->text(), QStringLiteral("File Saved"));
+    EXPECT_EQ(trevolantLineValue(path), QStringLiteral("0305055F1E05")) << "the deadband of 3.0 % shown, not sent";
+    EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+}
+
 TEST_F(TrevolantPage, ReloadedPageComesBackWithItsValues) {
     auto* page = openPage<frmTrevolant>();
     EXPECT_TRUE(page->optI->isChecked());

@@ -135,15 +135,19 @@ TEST(NumberBoxes, EveryWindowRefusesWhatANumberBoxRuleRefusesBeforeAnyQuestionOr
         settingsReadOverThisLink();
         QWidget* window = state.open(session);
         ASSERT_TRUE(window);
-        // A window's option card is where the probe of this link found it, so that its commands
-        // go on to read their boxes.
+        // A window's option card is where the probe of this link found it, and the configuration
+        // in memory goes with it (a file saved holds the card), so that its commands go on to
+        // read their boxes.
         std::optional<OptionCards::Kind> card;
         if (const auto* page = qobject_cast<OptionPageBase*>(window)) card = page->CardKind();
         if (qobject_cast<frmZRT*>(window)) card = OptionCards::Kind::PartTurn;
         if (card) {
             const bool onChannel5 = card == OptionCards::Kind::PartTurn;
             (onChannel5 ? OptionDefs::OptionSlot5Types : OptionDefs::OptionSlot3Types) = OptionCards::BitOf(*card);
+            OptionCardSettings& held = OptionDefs::Settings;
+            (onChannel5 ? held.FoundSlot5Types : held.FoundSlot3Types) = OptionCards::BitOf(*card);
             OptionDefs::ModbusInstalledType = card == OptionCards::Kind::Vesk ? ModbusCardVersion::Vesk : 0;
+            held.ModbusSettingsType = OptionDefs::ModbusInstalledType;
         }
         const auto keyOf = [&state, window](const QLineEdit* box) {
             return state.program + QStringLiteral(": ") + window->objectName() + u'/' + box->objectName();

@@ -29,6 +29,7 @@
 #include "app/comms/LinkState.h"
 #include "app/config/ConfigFetch.h"
 #include "app/config/ConfigFile.h"
+#include "app/config/OptionCardLines.h"
 #include "app/config/SettingsPacking.h"
 #include "app/links/NumberBox.h"
 #include "app/pages/configuration/ConfigPageStore.h"
@@ -404,6 +405,12 @@ void frmZRT::cmdLoad_Click() {
 }
 
 void frmZRT::cmdSave_Click() {
+    // The file holds the module's settings only when the configuration in memory goes with the
+    // module: without it the file would hold none of what the page shows.
+    if (!OptionCardLines::FileHoldsCard(OptionCards::Kind::PartTurn, OptionDefs::Settings)) {
+        LinkGate::RefuseSend(OptionPageRules::NoCardInFileText(OptionCards::Kind::PartTurn, shown_.ReadCommandsText()));
+        return;
+    }
     const QString path = ChooseUcfFile(platform::FileDialogKind::Save, zrtText(198));
     if (path.isEmpty()) {
         lblAlert->setText(zrtTr8("No File Selected"));

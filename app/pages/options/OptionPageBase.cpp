@@ -22,6 +22,7 @@
 #include "app/links/NumberBox.h"
 #include "app/config/ConfigFetch.h"
 #include "app/config/ConfigFile.h"
+#include "app/config/OptionCardLines.h"
 #include "app/config/SettingsPacking.h"
 #include "app/pages/configuration/ConfigPageStore.h"
 #include "app/pages/options/OptionCardCopy.h"
@@ -220,10 +221,7 @@ void OptionPageBase::CollectShownCard() {
     LinkGate::NoteCardRead(card_.kind, Shown.origin());
 }
 
-bool OptionPageBase::cardInFile() const {
-    const OptionCardSettings& s = OptionDefs::Settings;
-    return OptionPageRules::CardFitted(card_.kind, s.FoundSlot3Types, s.FoundSlot5Types, s.ModbusSettingsType);
-}
+bool OptionPageBase::cardInFile() const { return OptionCardLines::FileHoldsCard(card_.kind, OptionDefs::Settings); }
 
 bool OptionPageBase::PassToSave() const {
     // The page files its card as it holds it (ShownCard): a value its fill left out goes as it
@@ -359,6 +357,12 @@ QString OptionPageBase::LoadedAlert(const QString& fileTitle) const {
 // --- Save and Load ---
 
 void OptionPageBase::cmdSave_Click() {
+    // A file holds the settings of the cards the configuration in memory goes with: without this
+    // page's card it would hold none of what the page shows, whatever its boxes hold.
+    if (!cardInFile()) {
+        LinkGate::RefuseSend(OptionPageRules::NoCardInFileText(card_.kind, Shown.ReadCommandsText()));
+        return;
+    }
     if (!NumberBox::AllAccepted(this, cmdSave) || !PassToSave()) return;
     const QString path = platform::ShowFileDialog(
         {platform::FileDialogKind::Save, langText(198), FileFilters::Ucf, ConfigPageStore::loadConfigFilePath()});
@@ -380,8 +384,7 @@ void OptionPageBase::cmdSave_Click() {
     EEPromDatDefs::UpdateImageChecksums();
     // What the page shows of its card goes into the file when it came with the configuration in
     // memory. A page showing values of no actuator saves the variables as its edits left them (a
-    // page opened after a new log-in may show the earlier actuator's card with no stamp); this
-    // link's values of another read stay out of a file that does not hold the page's card. A save
+    // page opened after a new log-in may show the earlier actuator's card with no stamp). A save
     // that fails leaves the settings variables as they were.
     const OptionCardSettings before = OptionDefs::Settings;
     const LinkGate::Origin stampBefore = LinkGate::OriginOfCard(card_.kind);

@@ -154,7 +154,8 @@ public:
 
     // A Save may file what the page shows: one message and false when it shows an earlier link's
     // values, or this link's of another read or file than the configuration now in memory
-    // (LinkGate::Read::Settings), which the file holds beside it.
+    // (LinkGate::Read::Settings), which the file holds beside it. (A Save whose file would hold
+    // none of it, the configuration in memory having no card of this kind, is refused before.)
     bool PassToSave() const;
     // Whether a configuration file saved now holds this page's card (the cards the settings in
     // memory came with).

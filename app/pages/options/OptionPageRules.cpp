@@ -81,6 +81,12 @@ QString AnotherConfigurationText(const QString& readCommands) {
            readCommands + QStringLiteral(" before saving.");
 }
 
+QString NoCardInFileText(OptionCards::Kind kind, const QString& readCommands) {
+    return QStringLiteral("The file was not saved: the configuration in memory has no ") + OptionCards::NameOf(kind) +
+           QStringLiteral(", so the file would hold none of the settings this window shows. Use ") + readCommands +
+           QStringLiteral(" for a configuration with one before saving.");
+}
+
 QString TenthsPercentText(int tenths) { return QLocale().toString(tenths / 10.0, 'f', 1) + QLatin1Char('%'); }
 
 QString TenthsPercentGeneralText(int tenths) {

@@ -60,6 +60,11 @@ bool JoinsAnotherConfiguration(LinkGate::Origin shown, LinkGate::Origin settings
 // The one message of a Save refused for that, naming the page's read commands.
 QString AnotherConfigurationText(const QString& readCommands);
 
+// The one message of a Save refused because the file would hold none of the page's settings:
+// the configuration in memory goes with no card of the page's kind (`kind`), and a file holds the
+// settings of the cards its configuration goes with only.
+QString NoCardInFileText(OptionCards::Kind kind, const QString& readCommands);
+
 // --- Value labels ---
 
 // Tenths of a percent with one decimal: 57 -> "5.7%", 0 -> "0.0%" (the user's decimal separator).

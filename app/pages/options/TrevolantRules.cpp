@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <cmath>
+#include <utility>
 
 #include "app/pages/options/OptionPageRules.h"
 
@@ -67,6 +68,24 @@ SentBits BitsToSend(bool voltage, int rangeIndex, int lossIndex) {
              {kLossActionRegister, 0, bit(code, 0)},
              {kLossActionRegister, 1, bit(code, 1)},
              {kLossActionRegister, 2, bit(code, 2)}}};
+}
+
+void PutShown(const ShownValues& shown, OptionCardSettings& s) {
+    for (const BitWrite& b : BitsToSend(shown.voltage, shown.rangeIndex.value_or(0), shown.lossIndex).writes) {
+        const bool rangeBit = b.reg == kInputConfigRegister && b.bit != 0;
+        if (rangeBit && !shown.rangeIndex) continue;  // the range as read
+        std::uint8_t& reg = b.reg == kInputConfigRegister ? s.TrevolantInputConfig : s.TrevolantLossAction;
+        const auto mask = std::uint8_t(1u << b.bit);
+        reg = b.set ? std::uint8_t(reg | mask) : std::uint8_t(reg & ~mask);
+    }
+    const std::pair<std::uint8_t OptionCardSettings::*, std::optional<int>> bytes[] = {
+        {&OptionCardSettings::TrevolantLowSetPoint, shown.lowSetPoint},
+        {&OptionCardSettings::TrevolantHighSetPoint, shown.highSetPoint},
+        {&OptionCardSettings::TrevolantDeadband, shown.deadband},
+        {&OptionCardSettings::TrevolantMotionInhibit, shown.motionInhibit},
+    };
+    for (const auto& [setting, value] : bytes)
+        if (value) s.*setting = std::uint8_t(*value);
 }
 
 QString SetPointText(int value) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/common/OptionDefs.h"
+
 // The analogue positioner ("Trevolant") card page's rules: its lists and codes, the value labels,
 // the texts of "Set Now", the values the page remembers from one load to the next, and what its
 // live monitor shows of the card's registers.
@@ -47,6 +49,23 @@ struct SentBits {
     BitWrite writes[6];
 };
 SentBits BitsToSend(bool voltage, int rangeIndex, int lossIndex);
+
+// --- What the page files ---
+
+// The card's values as the page's controls show them. A value left empty is one the page's fill
+// could not show (its control still shows an earlier value): it stays as the settings hold it.
+struct ShownValues {
+    bool voltage = false;           // "Voltage V" chosen: register 48 bit 0
+    std::optional<int> rangeIndex;  // register 48 bits 1-2; the list's index (none selected: 0)
+    int lossIndex = -1;             // register 49 bits 0-2; the list's index (none selected: code 0)
+    std::optional<int> lowSetPoint;
+    std::optional<int> highSetPoint;
+    std::optional<int> deadband;
+    std::optional<int> motionInhibit;
+};
+// Puts the shown values into the card's settings: registers 48 and 49 take the bits Send writes
+// (BitsToSend) and keep their other bits; registers 50 to 53 take the values shown.
+void PutShown(const ShownValues& shown, OptionCardSettings& s);
 
 // --- Value labels ---
 

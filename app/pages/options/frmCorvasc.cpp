@@ -261,11 +261,7 @@ void frmCorvasc::CollectCorvascSettings() {
     // A control that could not show the value read keeps that value as read (the variable the
     // fill left alone): what the control shows there is an earlier value, never the card's.
     const OptionCardSettings& read = ShownCard;
-    const auto shown = [this](QWidget* control, int value, int asRead) {
-        const auto& left = Shown.leftOut();
-        const bool leftOut = std::any_of(left.begin(), left.end(), [control](const auto& v) { return v.control == control; });
-        return leftOut ? asRead : value;
-    };
+    const auto shown = [this](QWidget* control, int value, int asRead) { return Shown.LeftOutOn(control) ? asRead : value; };
     CorvascRules::Controls c;
     c.lowSet = shown(hsbPLowSet, hsbPLowSet->value(), read.CorvascLowSetPoint);
     c.highSet = shown(hsbPHighSet, hsbPHighSet->value(), read.CorvascHighSetPoint);

@@ -100,8 +100,8 @@ void frmTrevolant::buildLayout() {
                            {"Motion Inhibit Time:", "hsbMIT", "lblMIT", 99, 1, 0, "0 s", "0 s", "99 s"}},
                           fraCalibrate);
 
-    // Every edit raises the settings-changed notice; the page stores nothing (Send reads the
-    // controls).
+    // Every edit raises the settings-changed notice; the page stores nothing (Send and Save read
+    // the controls).
     const auto notice = [this] { ShowSettingsChanged(); };
     const auto follow = [this](QScrollBar* bar, QLabel* text, QString (*format)(int)) {
         connect(bar, &QScrollBar::valueChanged, this, [this, text, format](int v) {
@@ -280,6 +280,33 @@ QString frmTrevolant::FetchAlert(std::int16_t fetchResult) const {
 QString frmTrevolant::LoadedAlert(const QString& fileTitle) const {
     return fillOutcome(OptionPageBase::LoadedAlert(fileTitle));
 }
+
+// --- What a Save files ---
+
+TrevolantRules::ShownValues frmTrevolant::shownValues() const {
+    // A control that could not show the value read still shows an earlier one: the value goes as read.
+    const auto unlessLeftOut = [this](const QWidget* control, int value) {
+        return Shown.LeftOutOn(control) ? std::nullopt : std::optional<int>(value);
+    };
+    ShownValues v;
+    v.voltage = optV->isChecked();
+    v.rangeIndex = unlessLeftOut(cboRanges, cboRanges->currentIndex());
+    v.lossIndex = cboSigLoss->currentIndex();
+    v.lowSetPoint = unlessLeftOut(hsbLowSet, hsbLowSet->value());
+    v.highSetPoint = unlessLeftOut(hsbHighSet, hsbHighSet->value());
+    v.deadband = unlessLeftOut(hsbDeadband, hsbDeadband->value());
+    v.motionInhibit = unlessLeftOut(hsbMIT, hsbMIT->value());
+    return v;
+}
+
+void frmTrevolant::CollectShownSettings() {
+    PutShown(shownValues(), ShownCard);
+    CollectShownCard();
+}
+
+// Values of no actuator (what the page held when last closed, or its defaults, with the user's
+// edits): the variables take what the controls show.
+void frmTrevolant::CollectEntries() { PutShown(shownValues(), OptionDefs::Settings); }
 
 // --- Handlers ---
 

@@ -5,6 +5,7 @@
 
 #include "app/pages/options/MonitorBar.h"
 #include "app/pages/options/OptionPageBase.h"
+#include "app/pages/options/TrevolantRules.h"
 
 class QCheckBox;
 class QFrame;
@@ -13,8 +14,9 @@ class QTimer;
 // The analogue positioner ("Trevolant") card page: the set-point signal type and range, the
 // feedback sense, the action on loss of the signal, the low and high set points programmed
 // against the signal applied at that moment ("Set Now"), deadband and motion inhibit time. The
-// page shows the card's settings variables but never writes them back: Send Settings and
-// "Set Now" write to the actuator and the card directly. Its window also carries the card's live
+// page shows the card's settings variables; its edits stay on its controls: Send Settings and
+// "Set Now" write them to the actuator and the card directly, and Save puts what the page shows
+// into the variables just before it files them. Its window also carries the card's live
 // monitor (frmTrevolantMonitor.cpp), which reads the card every 500 ms while it runs.
 class frmTrevolant : public OptionPageBase {
     Q_OBJECT
@@ -85,6 +87,9 @@ public:
 
 protected:
     void ShowCardSettings() override { ShowTrevolantSettings(); }
+    // What a Save files: the card's settings as the controls show them.
+    void CollectShownSettings() override;
+    void CollectEntries() override;
     LinkGate::Origin ShowStartValues() override;
     void FillPageLists() override;
     QList<QWidget*> BusyFrames() const override;
@@ -104,6 +109,8 @@ private:
     // with the values left out.
     QString fillOutcome(const QString& done) const;
     void setRunStop(bool running);
+    // The card's values the controls show, those the fill left out empty.
+    TrevolantRules::ShownValues shownValues() const;
 
     bool TrevolantMonitorBusy = false;  // one poll runs
     QStringList fillErrors_;            // the last fill's refusals, as its alert line told them
