@@ -46,6 +46,7 @@
 #include "app/common/FileFilters.h"
 #include "platform/FileDialogs.h"
 #include "platform/MsgBox.h"
+#include "platform/OptionChoice.h"
 #include "platform/Printing.h"
 #include "platform/Twips.h"
 
@@ -186,8 +187,10 @@ void frmDatalog::buildSetUp() {
     UpDown1->setInvertedControls(true);
 
     FrmRepOp = placed(new QGroupBox(QStringLiteral("Report Type"), fraSetUp), QStringLiteral("FrmRepOp"), TwipsRect(120, 3150, 2895, 700));
-    OptExcel = placed(new QRadioButton(QStringLiteral("Create .csv"), FrmRepOp), QStringLiteral("OptExcel"), TwipsRect(150, 300, 1400, 285));
-    OptWord = placed(new QRadioButton(QStringLiteral("Text"), FrmRepOp), QStringLiteral("OptWord"), TwipsRect(1650, 300, 1100, 285));
+    OptExcel = platform::InFrameChoice(placed(new QRadioButton(QStringLiteral("Create .csv"), FrmRepOp),
+                                              QStringLiteral("OptExcel"), TwipsRect(150, 300, 1400, 285)));
+    OptWord = platform::InFrameChoice(placed(new QRadioButton(QStringLiteral("Text"), FrmRepOp), QStringLiteral("OptWord"),
+                                             TwipsRect(1650, 300, 1100, 285)));
     OptExcel->setEnabled(false);
     OptWord->setEnabled(false);
     cmdReport = button(fraSetUp, QStringLiteral("cmdReport"), QStringLiteral("&Report"), TwipsRect(120, 4000, 1395, 375));

@@ -46,6 +46,7 @@
 #include "app/common/FileFilters.h"
 #include "platform/FileDialogs.h"
 #include "platform/MsgBox.h"
+#include "platform/OptionChoice.h"
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
 
@@ -167,8 +168,9 @@ void frmSpool::buildControls() {
     const char* modeCaptions[3] = {"&Real Time", "View &File", "Get &Datalog"};
     const int modeTop[3] = {300, 940, 620};  // Real Time, then Get Datalog, then View File
     for (int i = 0; i < 3; ++i) {
-        OptMode[std::size_t(i)] = placed(new QRadioButton(QLatin1String(modeCaptions[i]), fraMode), indexed("OptMode", i),
-                                         TwipsRect(240, modeTop[i], 2900, 285));
+        OptMode[std::size_t(i)] =
+            platform::InFrameChoice(placed(new QRadioButton(QLatin1String(modeCaptions[i]), fraMode),
+                                           indexed("OptMode", i), TwipsRect(240, modeTop[i], 2900, 285)));
         connect(OptMode[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { OptMode_Click(i); });
     }
     OptMode[0]->setChecked(true);
