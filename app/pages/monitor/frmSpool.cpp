@@ -140,7 +140,6 @@ frmSpool::~frmSpool() {
     // A run must not outlive its page: the file is closed and the stream no longer expected.
     if (run_.Running()) CommDef::SpoolActive = false;
     if (hourglass_) QApplication::restoreOverrideCursor();
-    if (lcd_) lcd_->deleteLater();
     // Closing the window takes the focus from a time box, which would check it on a page that
     // is half gone: the boxes stop reporting to the page first.
     for (QLineEdit* box : {txtSecs, txtMins, txtHours}) box->disconnect(this);
@@ -481,7 +480,7 @@ frmLCD* frmSpool::lcdWindow() const { return lcd_; }
 
 frmLCD* frmSpool::lcd() {
     if (!lcd_) {
-        lcd_ = new frmLCD;
+        lcd_ = new frmLCD(this);
         lcd_->ShowOnTop();
     }
     return lcd_;

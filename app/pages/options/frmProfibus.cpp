@@ -335,7 +335,7 @@ void frmProfibus::cmdRunStop_Click() {
         EnableProfibusControls(false, true);
         setRunStop(true, kRunGreen);
         lblAlert->setText(QStringLiteral("Monitoring Profibus Status"));
-        if (!monitor) monitor = new frmProfMonitor;
+        if (!monitor) monitor = new frmProfMonitor(this);
         monitor->ShowOnTop();
     } else {
         setRunStop(false, kRunGreen);
@@ -372,7 +372,7 @@ void frmProfibus::tmrMonitorLoop_Timer() {
     positionBar_.Show(MonitorRules::ScaledByte(position, ProfibusRules::kPositionFullScale),
                       ProfibusRules::kPositionFullScale);
     // A lamp window the user closed comes back with the lamps.
-    if (!monitor) monitor = new frmProfMonitor;
+    if (!monitor) monitor = new frmProfMonitor(this);
     if (!monitor->isVisible()) monitor->ShowOnTop();
     monitor->ShowRegisters({s0, s1, s2}, errors, warnings);
     monitorBusy_ = false;
