@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QTimer>
+#include <utility>
 
 #include "app/common/PageOpenFlags.h"
 #include "app/comms/LinkGate.h"
