@@ -81,10 +81,7 @@ void frmProfibus::buildLayout() {
                              QStringLiteral("chkAddressChange"), 120, 960, kColumn3Width - 240, 255);
     optChannel[0] = option(fraNetSetting, QStringLiteral("optChannel_0"), QStringLiteral("Channel 1"), 120, 1320, 1440);
     optChannel[1] = option(fraNetSetting, QStringLiteral("optChannel_1"), QStringLiteral("Channel 2"), 1680, 1320, 1440);
-    // Neither channel is selected until the fill.
-    optChannel[0]->setAutoExclusive(false);
-    optChannel[0]->setChecked(false);
-    optChannel[0]->setAutoExclusive(true);
+    // Neither channel is selected until the fill (an option starts unchecked).
     for (QWidget* w : {static_cast<QWidget*>(txtProfAddDec), static_cast<QWidget*>(udnProfAdd),
                        static_cast<QWidget*>(txtProfAddHex)})
         w->setEnabled(false);
