@@ -23,6 +23,7 @@
 #include "platform/Fonts.h"
 #include "platform/InputGate.h"
 #include "platform/MsgBox.h"
+#include "platform/OptionChoice.h"
 #include "platform/Twips.h"
 
 namespace {
@@ -83,12 +84,10 @@ QPushButton* colouredButton(const QString& name, const QString& caption, const Q
 template <std::size_t N, typename Slot>
 QButtonGroup* optionGroup(Frm_Portwise* form, QWidget* frame, const QString& name, std::array<QRadioButton*, N>& options,
                           const std::array<const char*, N>& captions, Slot click) {
-    auto* group = new QButtonGroup(frame);
-    group->setExclusive(true);
-    for (std::size_t i = 0; i < N; ++i) {
-        options[i] = named<QRadioButton>(QStringLiteral("%1_%2").arg(name).arg(i), QString::fromLatin1(captions[i]), frame);
-        group->addButton(options[i], int(i));
-    }
+    for (std::size_t i = 0; i < N; ++i)
+        options[i] = platform::InFrameChoice(
+            named<QRadioButton>(QStringLiteral("%1_%2").arg(name).arg(i), QString::fromLatin1(captions[i]), frame), int(i));
+    QButtonGroup* group = platform::FrameChoice(frame);
     QObject::connect(group, &QButtonGroup::idToggled, form, [form, click](int index, bool checked) {
         if (checked) (form->*click)(index);
     });
@@ -241,13 +240,13 @@ QWidget* Frm_Portwise::buildDiscoveryTab() {
     Frame7 = named<QGroupBox>(QStringLiteral("Frame7"), QStringLiteral("Discovery Time(Sec)"), page);
     place(Frame7, 2640, 1440, 5040, 900);
     // The time has no kept value: a D-Byte write reads the selection itself.
-    OPT_DTime_Group = new QButtonGroup(Frame7);
     const std::array<const char*, 6> times{"1", "2", "3", "4", "5", "6"};
     for (std::size_t i = 0; i < OPT_DTime.size(); ++i) {
-        OPT_DTime[i] = named<QRadioButton>(QStringLiteral("OPT_DTime_%1").arg(i), QString::fromLatin1(times[i]), Frame7);
-        OPT_DTime_Group->addButton(OPT_DTime[i], int(i));
+        OPT_DTime[i] = platform::InFrameChoice(
+            named<QRadioButton>(QStringLiteral("OPT_DTime_%1").arg(i), QString::fromLatin1(times[i]), Frame7), int(i));
         place(OPT_DTime[i], 240 + int(i) * 840, 420, 615, 255);
     }
+    OPT_DTime_Group = platform::FrameChoice(Frame7);
     OPT_DTime[5]->setVisible(false);
 
     Send_D = colouredButton(QStringLiteral("Send_D"), QStringLiteral("Send "), kLightGreen, page);

@@ -14,6 +14,7 @@
 #include "app/links/NumberBox.h"
 #include "platform/FormBusy.h"
 #include "platform/MsgBox.h"
+#include "platform/OptionChoice.h"
 #include "platform/Twips.h"
 
 using platform::Twips;
@@ -85,14 +86,13 @@ void frmZRModemControl::buildModeFrame() {
         const char* caption;
         int top;
     };
-    modeGroup_ = new QButtonGroup(this);
     for (const Option o : {Option{1, "Auto Dial", 360}, Option{2, "Auto Answer", 720}, Option{0, "Off", 1080}}) {
         auto* option = new QRadioButton(QString::fromLatin1(o.caption), fraMode);
         option->setObjectName(QStringLiteral("optMode_%1").arg(o.index));
         option->setGeometry(Twips(kLabelLeft), Twips(o.top), Twips(1695), Twips(kRowHeight));
-        modeGroup_->addButton(option, o.index);
-        optMode[std::size_t(o.index)] = option;
+        optMode[std::size_t(o.index)] = platform::InFrameChoice(option, o.index);
     }
+    modeGroup_ = platform::FrameChoice(fraMode);
     // Auto Dial is offered but cannot be chosen; a stored Auto Dial still selects it.
     optMode[ModemModeSettings::kModeAutoDial]->setEnabled(false);
     optMode[ModemModeSettings::kModeAutoAnswer]->setChecked(true);

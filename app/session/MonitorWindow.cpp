@@ -1,17 +1,20 @@
 #include "app/session/MonitorWindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTimer>
 
+#include "app/comms/LinkGate.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 
-MonitorWindow::MonitorWindow(const bool& pageOpen, const QString& caption, int width, int height)
+MonitorWindow::MonitorWindow(QWidget* page, const bool& pageOpen, const QString& caption, int width, int height)
     : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint),
+      page_(page),
       pageOpen_(pageOpen) {
     setWindowTitle(caption);
     setFixedSize(platform::Twips(width), platform::Twips(height));
@@ -29,9 +32,37 @@ MonitorWindow::MonitorWindow(const bool& pageOpen, const QString& caption, int w
     tmrCloseCheck->setInterval(kCloseCheckMs);
     connect(tmrCloseCheck, &QTimer::timeout, this, &MonitorWindow::tmrCloseCheck_Timer);
     tmrCloseCheck->start();
+
+    // What it shows came over the link of its time: a new log-in or call ends it.
+    LinkGate::OnNewLink(this, [this] { Dismiss(); });
+    if (page_) {
+        page_->installEventFilter(this);
+        connect(page_, &QObject::destroyed, this, [this] {
+            page_ = nullptr;
+            Dismiss();
+        });
+    }
+}
+
+MonitorWindow::~MonitorWindow() {
+    if (page_) page_->removeEventFilter(this);
+}
+
+bool MonitorWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The program hid its page (the main menu took its place, or the page closed); a page the
+    // window system hid (minimised) keeps its window.
+    if (watched == page_ && event->type() == QEvent::Hide && !event->spontaneous()) Dismiss();
+    return QWidget::eventFilter(watched, event);
+}
+
+void MonitorWindow::Dismiss() {
+    hide();
+    deleteLater();
 }
 
 void MonitorWindow::ShowOnTop() {
+    for (QWidget* other : QApplication::topLevelWidgets())
+        if (other != this && other->metaObject() == metaObject()) static_cast<MonitorWindow*>(other)->Dismiss();
     if (!placed_) {
         move(0, 0);
         placed_ = true;
@@ -51,7 +82,7 @@ void MonitorWindow::chkAlwaysOnTop_Click() {
 }
 
 void MonitorWindow::tmrCloseCheck_Timer() {
-    if (!pageOpen_) deleteLater();
+    if (!pageOpen_) Dismiss();
 }
 
 void MonitorWindow::closeEvent(QCloseEvent* event) {

@@ -10,19 +10,24 @@ class QTimer;
 // top-left corner without taking the focus, has an "Always On Top" box that switches the
 // floating on and off without moving it, and closes itself at the first check (every 3000 ms)
 // after its page's open flag has been cleared.
+// Its values are live values of the actuator its page talks to, so it lives no longer than they
+// do: it closes as soon as its page is hidden (back to the main menu) or goes, and at a new
+// log-in or call; and a window of its kind shown closes any other one of that kind.
 class MonitorWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kCloseCheckMs = 3000;
 
-    // pageOpen: the page's flag in PageOpenFlags; width, height: the client area in twips.
-    MonitorWindow(const bool& pageOpen, const QString& caption, int width, int height);
+    // page: the page window that shows its values (none for a window shown alone); pageOpen: the
+    // page's flag in PageOpenFlags; width, height: the client area in twips.
+    MonitorWindow(QWidget* page, const bool& pageOpen, const QString& caption, int width, int height);
+    ~MonitorWindow() override;
 
     QCheckBox* chkAlwaysOnTop = nullptr;
     QTimer* tmrCloseCheck = nullptr;
 
     // Shows the window on top; the first showing (and a showing after the user closed it) puts
-    // it at the screen's top-left corner.
+    // it at the screen's top-left corner. Another window of its kind closes.
     void ShowOnTop();
     bool OnTop() const;
 
@@ -46,8 +51,13 @@ protected:
     QLabel* AddLamp(QGroupBox* frame, int row, const QString& captionName, const QString& caption,
                     const QString& lampName, bool shown = true);
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Closes the window for good (its page makes a new one when it shows values again).
+    void Dismiss();
+
+    QWidget* page_;
     const bool& pageOpen_;
     bool placed_ = false;
 };

@@ -7,6 +7,7 @@
 #include "app/links/NumberBox.h"
 #include "app/session/UserFile.h"
 #include "platform/MsgBox.h"
+#include "platform/OptionChoice.h"
 #include "platform/Twips.h"
 
 using language::LangText;
@@ -18,7 +19,7 @@ constexpr int kMinLength = 2;        // names and passwords are at least this lo
 constexpr char kNoUsersText[] = "No Users Available";
 
 QRadioButton* radio(const QString& caption, const QString& name, QWidget* parent, int left, int top, int width) {
-    auto* b = new QRadioButton(caption, parent);
+    auto* b = platform::InFrameChoice(new QRadioButton(caption, parent));
     b->setObjectName(name);
     b->setGeometry(Twips(left), Twips(top), Twips(width), Twips(255));
     return b;

@@ -42,6 +42,7 @@
 #include "platform/InputGate.h"
 #include "platform/Fonts.h"
 #include "platform/MsgBox.h"
+#include "platform/OptionChoice.h"
 #include "platform/Twips.h"
 
 using language::LangText;
@@ -221,12 +222,12 @@ void frmConnect::createControls() {
                            QStringLiteral("fraConnectMode"), 4800, 600, 4440, 5640);
     const char* const modeCaptions[] = {"Off Line - &Review File", "On Line - &Serial IrDA Connect", "&Modem",
                                         "On Line - &USB IrDA Connect"};
-    modeGroup_ = new QButtonGroup(this);
-    for (int i = 0; i < 4; ++i) {
-        optMode[i] = placeOnConnect(new QRadioButton(QString::fromLatin1(modeCaptions[i])), fraConnectMode,
-                           QStringLiteral("optMode_%1").arg(i), 120, 330 + 330 * i, 4080, 285);
-        modeGroup_->addButton(optMode[i], i);
-    }
+    for (int i = 0; i < 4; ++i)
+        optMode[i] = platform::InFrameChoice(placeOnConnect(new QRadioButton(QString::fromLatin1(modeCaptions[i])),
+                                                            fraConnectMode, QStringLiteral("optMode_%1").arg(i), 120,
+                                                            330 + 330 * i, 4080, 285),
+                                             i);
+    modeGroup_ = platform::FrameChoice(fraConnectMode);
     optMode[1]->setChecked(true);
     lblPort = placeOnConnect(new QLabel(QStringLiteral("&Port:")), fraConnectMode, QStringLiteral("lblPort"), 120, 1770, 700,
                     255);
@@ -235,24 +236,24 @@ void frmConnect::createControls() {
 
     fraDongleType = placeOnConnect(new QGroupBox(QStringLiteral("IrDA PC Adaptor Type")), fraConnectMode,
                           QStringLiteral("fraDongleType"), 120, 2220, 4080, 1380);
-    dongleGroup_ = new QButtonGroup(this);
-    for (int i = 0; i < 3; ++i) {
-        optDongle[i] = placeOnConnect(new QRadioButton, fraDongleType, QStringLiteral("optDongle_%1").arg(i), 120,
-                             300 + 330 * i, 3800, 285);
-        dongleGroup_->addButton(optDongle[i], i);
-    }
+    for (int i = 0; i < 3; ++i)
+        optDongle[i] = platform::InFrameChoice(placeOnConnect(new QRadioButton, fraDongleType,
+                                                              QStringLiteral("optDongle_%1").arg(i), 120, 300 + 330 * i,
+                                                              3800, 285),
+                                               i);
+    dongleGroup_ = platform::FrameChoice(fraDongleType);
     optDongle[1]->setChecked(true);
     fraDongleType->hide();
 
     fraActorST = placeOnConnect(new QGroupBox(QStringLiteral("Connection")), fraConnectMode, QStringLiteral("fraActorST"), 120,
                        3720, 4080, 1020);
-    targetGroup_ = new QButtonGroup(this);
     const char* const targetCaptions[] = {"ZR or ZRT", "Setting Tool"};
-    for (int i = 0; i < 2; ++i) {
-        OptConMode[i] = placeOnConnect(new QRadioButton(QString::fromLatin1(targetCaptions[i])), fraActorST,
-                              QStringLiteral("OptConMode_%1").arg(i), 120, 300 + 330 * i, 3800, 285);
-        targetGroup_->addButton(OptConMode[i], i);
-    }
+    for (int i = 0; i < 2; ++i)
+        OptConMode[i] = platform::InFrameChoice(placeOnConnect(new QRadioButton(QString::fromLatin1(targetCaptions[i])),
+                                                               fraActorST, QStringLiteral("OptConMode_%1").arg(i), 120,
+                                                               300 + 330 * i, 3800, 285),
+                                                i);
+    targetGroup_ = platform::FrameChoice(fraActorST);
     OptConMode[0]->setChecked(true);
     ShowsSerialComms = placeOnConnect(new QCheckBox(QStringLiteral("Shows Serial Comms")), fraConnectMode,
                              QStringLiteral("ShowsSerialComms"), 120, 4920, 4080, 285);

@@ -292,6 +292,48 @@ TEST_F(ConfigureCommands, SendThenGetShowsWhatWasSent) {
     EXPECT_TRUE(page->chkSafeMode->isChecked());
 }
 
+// The ESD action's three options sit beside the frame of the contact's two: a click on one
+// clears the other two and leaves the contact as it was, and Send writes the last one clicked.
+TEST_F(ConfigureCommands, TheEsdActionIsTheLastOptionClickedAndLeavesTheContactAlone) {
+    struct Case {
+        const char* clicks;
+        std::vector<QRadioButton* frmConfigure::*> order;
+        QRadioButton* frmConfigure::*last;
+    };
+    const Case cases[] = {
+        {"Open then Close", {&frmConfigure::optOpen, &frmConfigure::optClose}, &frmConfigure::optClose},
+        {"Stayput", {&frmConfigure::optStationary}, &frmConfigure::optStationary},
+        {"Stayput then Open", {&frmConfigure::optStationary, &frmConfigure::optOpen}, &frmConfigure::optOpen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clicks);
+        SetUp();
+        actuatorHolds([] { C::CtrlConfig = 0x20; });  // ESD closes, on a normally closed contact
+        frmConfigure* page = openPageAndGet();
+        ASSERT_TRUE(page->optClose->isChecked());
+        ASSERT_TRUE(page->optNCESD->isChecked());
+
+        for (QRadioButton* frmConfigure::*option : c.order) click(page->*option);
+
+        for (QRadioButton* action : {page->optClose, page->optOpen, page->optStationary})
+            EXPECT_EQ(action->isChecked(), action == page->*c.last) << action->objectName().toStdString();
+        EXPECT_TRUE(page->optNCESD->isChecked());
+        EXPECT_FALSE(page->optNOESD->isChecked());
+
+        boxes.answers.push_back(MsgResult::Yes);
+        click(page->cmdSendToZR);
+        ASSERT_EQ(page->lblAlert->text(), language::LangText[270]);
+        C::reset();
+        page->optNOESD->setChecked(true);
+        click(page->cmdGetFromZR);
+        for (QRadioButton* action : {page->optClose, page->optOpen, page->optStationary})
+            EXPECT_EQ(action->isChecked(), action == page->*c.last) << "read back: " << action->objectName().toStdString();
+        EXPECT_TRUE(page->optNCESD->isChecked()) << "read back";
+        deleteTopLevelWindows();
+        Pages::reset();
+    }
+}
+
 TEST_F(ConfigureCommands, SendToAnotherGenerationAsksWithItsVersion) {
     actuatorHolds([] {}, 3);
     sim.model().setVersion("V103");

@@ -361,7 +361,8 @@ TEST_F(DatalogPage, ACancelledOrRefusedFileChangesNothingThePageShowsOrAllows) {
 // The reference a Get read from the actuator (a generation-4 log carries one) is that actuator's.
 // It goes at a new log-in or call, and with the data log when another is loaded: the label, the
 // markers and the values the readout shows. A log loaded with a reference of its own shows that
-// one, named as the file's; a reference file the user loaded belongs to no link and stays.
+// one, named as the file's; a generation-4 log cut before its torque blocks brings none; a
+// reference file the user loaded belongs to no link and stays.
 TEST_F(DatalogPage, AReferenceGoesWithTheLinkOrTheLogItCameWith) {
     using Markers = ColumnChart::Markers;
     const auto reference = [](const frmDatalog& page) { return page.shpCloseBorder->markers()[0]; };
@@ -382,6 +383,16 @@ TEST_F(DatalogPage, AReferenceGoesWithTheLinkOrTheLogItCameWith) {
         TorqueReferenceFile::Curves curves{};
         curves.fill(55);
         ASSERT_TRUE(TorqueReferenceFile::WriteCurveFile(referenceFile, TorqueReferenceFile::CurveKind::Both, curves).isEmpty());
+    }
+    // The generation-4 log with its header and event blocks alone: no torque block, no reference.
+    const QString eventsOnly = env.filePath(QStringLiteral("events-only.dfg"));
+    {
+        QByteArray bytes = readAll(withOwnReference);
+        qsizetype end = DfgFile::kHeaderSize;
+        while (end < bytes.size() && std::uint8_t(bytes[end]) < 0x80) end += DfgFile::kRecordSize;
+        ASSERT_LT(end, bytes.size());
+        bytes.truncate(end);
+        env.writeFile(QStringLiteral("events-only.dfg"), bytes);
     }
     const auto newLogIn = [](frmDatalog&) { LinkState::Clear(); };
     const auto load = [this](const QString& path) {
@@ -410,6 +421,9 @@ TEST_F(DatalogPage, AReferenceGoesWithTheLinkOrTheLogItCameWith) {
          QStringLiteral("Reference Loaded from ") + withOwnReference, 77},
         {"a reference file loaded, then a new log-in", {loadReference, newLogIn}, ofTheFile, 55},
         {"a reference file loaded, then a data log without a reference", {loadReference, load(withoutReference)}, ofTheFile, 55},
+        {"a generation-4 data log without torque blocks loaded", {load(eventsOnly)}, none, std::nullopt},
+        {"a reference file loaded, then a generation-4 data log without torque blocks", {loadReference, load(eventsOnly)},
+         ofTheFile, 55},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -421,7 +435,7 @@ TEST_F(DatalogPage, AReferenceGoesWithTheLinkOrTheLogItCameWith) {
         ASSERT_NE(*reference(*page), 77);
 
         for (const auto& step : row.steps) step(*page);
-        EXPECT_EQ(page->lblRefFileName->text(), row.label);
+        EXPECT_EQ(page->lblRefFileName->text().toStdString(), row.label.toStdString());
         EXPECT_EQ(reference(*page), row.closingBand0);
         if (!row.closingBand0) {
             EXPECT_EQ(page->shpOpenBorder->markers(), Markers{});

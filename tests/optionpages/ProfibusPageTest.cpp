@@ -5,9 +5,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QPointer>
 #include <QTimer>
+#include <utility>
 
 #include "app/common/PageOpenFlags.h"
+#include "app/comms/LinkGate.h"
+#include "app/comms/LinkState.h"
 #include "app/pages/options/frmProfMonitor.h"
 #include "app/config/ConfigFile.h"
 #include "app/pages/options/frmProfibus.h"
@@ -295,6 +299,72 @@ TEST_F(ProfibusPage, MonitorStopsAtAFailedReadWithOneBox) {
     EXPECT_TRUE(sim.requestLog().isEmpty());
     EXPECT_EQ(boxes.messages.size(), 1u);
     EXPECT_TRUE(page->cmdGetFromZR->isEnabled());
+}
+
+// The lamp window shows the live card of its page's link: it goes with the page, back to the
+// main menu or unloaded, and with the link at a new log-in or call; and never two at once.
+TEST_F(ProfibusPage, TheMonitorWindowEndsWithItsPageAndItsLink) {
+    const auto monitorsShown = [] {
+        int shown = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmProfMonitor*>(w) && w->isVisible()) ++shown;
+        return shown;
+    };
+    const struct {
+        const char* name;
+        std::function<void(frmProfibus*&)> end;
+    } cases[] = {
+        {"back to the main menu", [](frmProfibus*& page) { page->imgMainMenu_Click(); }},
+        {"the page unloaded", [](frmProfibus*& page) { delete std::exchange(page, nullptr); }},
+        {"a new log-in", [](frmProfibus*&) { LinkState::Clear(); }},
+        {"a new call", [](frmProfibus*&) { LinkGate::reset(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        frmProfibus* page = openWithCard(5);
+        cardRegister(5, 59) = 0x40;  // remote control active
+        click(page->cmdRunStop);
+        page->tmrMonitorLoop_Timer();
+        click(page->cmdRunStop);
+        QPointer<frmProfMonitor> shown = page->monitor;
+        ASSERT_TRUE(shown && shown->isVisible());
+        ASSERT_EQ(shown->lblAlarmState[6]->text(), QStringLiteral("Active"));
+
+        c.end(page);
+        EXPECT_EQ(monitorsShown(), 0) << "hidden at once";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(shown) << "closed";
+
+        if (page) {
+            // Shown again, the page's window starts over: nothing of the earlier poll.
+            page->show();
+            click(page->cmdRunStop);
+            ASSERT_TRUE(page->monitor);
+            EXPECT_EQ(page->monitor->lblAlarmState[6]->text(), QStringLiteral("OK"));
+            click(page->cmdRunStop);
+        }
+        deleteTopLevelWindows();
+    }
+}
+
+TEST_F(ProfibusPage, OneMonitorWindowAtATime) {
+    frmProfibus* first = openWithCard(5);
+    click(first->cmdRunStop);
+    click(first->cmdRunStop);
+    QPointer<frmProfMonitor> earlier = first->monitor;
+    ASSERT_TRUE(earlier);
+
+    frmProfibus* second = openPage<frmProfibus>();
+    click(second->cmdRunStop);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(earlier);
+    ASSERT_TRUE(second->monitor);
+    EXPECT_TRUE(second->monitor->isVisible());
+    int windows = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) windows += qobject_cast<frmProfMonitor*>(w) ? 1 : 0;
+    EXPECT_EQ(windows, 1);
+    click(second->cmdRunStop);
 }
 
 TEST_F(ProfibusPage, TestCommandsWriteTheirCodes) {

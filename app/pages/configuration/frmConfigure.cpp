@@ -37,6 +37,7 @@
 #include "app/session/StatusLine.h"
 #include "platform/Beep.h"
 #include "platform/Fonts.h"
+#include "platform/OptionChoice.h"
 #include "platform/Twips.h"
 
 using platform::Twips;
@@ -66,7 +67,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& caption, QRec
     return place(new QLabel(caption, parent), name, twips);
 }
 QRadioButton* option(QWidget* parent, const QString& name, const QString& caption, QRect twips) {
-    return place(new QRadioButton(caption, parent), name, twips);
+    return platform::InFrameChoice(place(new QRadioButton(caption, parent), name, twips));
 }
 QCheckBox* check(QWidget* parent, const QString& name, const QString& caption, QRect twips) {
     return place(new QCheckBox(caption, parent), name, twips);

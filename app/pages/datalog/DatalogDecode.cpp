@@ -40,6 +40,13 @@ bool HoldsBlock(const BlockStore& store, int block) { return block != 0 && store
 int TorqueBlockOf(int band, bool opening) { return (opening ? 0xD0 : 0xD8) + band / kTorqueRecordsPerBlock; }
 int StartsBlockOf(int band, bool opening) { return (opening ? 0xC0 : 0xC4) + band / kStartsCountsPerBlock; }
 
+bool HoldsTorqueBlock(const BlockStore& store) {
+    for (int band = 0; band < kBands; band += kTorqueRecordsPerBlock)
+        for (const bool opening : {false, true})
+            if (HoldsBlock(store, TorqueBlockOf(band, opening))) return true;
+    return false;
+}
+
 TorqueTable CopyBlockDatDataToTorqueDat(const BlockStore& store, int softwareType, RefCurveTable* refCurve) {
     TorqueTable table{};
     constexpr int kRecordSize = 8;

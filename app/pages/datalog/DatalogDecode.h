@@ -42,6 +42,8 @@ bool HoldsBlock(const BlockStore& store, int block);
 // The blocks a band's torque record and starts count come from.
 int TorqueBlockOf(int band, bool opening);
 int StartsBlockOf(int band, bool opening);
+// Whether the store holds any torque block (a log cut before them holds none).
+bool HoldsTorqueBlock(const BlockStore& store);
 
 // Torque per band from blocks 0xD0-0xD6 and 0xD8-0xDE. For software type 4 the records also
 // carry the reference torque, written into refCurve when given.

@@ -46,6 +46,7 @@
 #include "app/common/FileFilters.h"
 #include "platform/FileDialogs.h"
 #include "platform/MsgBox.h"
+#include "platform/OptionChoice.h"
 #include "platform/Printing.h"
 #include "platform/Twips.h"
 
@@ -186,8 +187,10 @@ void frmDatalog::buildSetUp() {
     UpDown1->setInvertedControls(true);
 
     FrmRepOp = placed(new QGroupBox(QStringLiteral("Report Type"), fraSetUp), QStringLiteral("FrmRepOp"), TwipsRect(120, 3150, 2895, 700));
-    OptExcel = placed(new QRadioButton(QStringLiteral("Create .csv"), FrmRepOp), QStringLiteral("OptExcel"), TwipsRect(150, 300, 1400, 285));
-    OptWord = placed(new QRadioButton(QStringLiteral("Text"), FrmRepOp), QStringLiteral("OptWord"), TwipsRect(1650, 300, 1100, 285));
+    OptExcel = platform::InFrameChoice(placed(new QRadioButton(QStringLiteral("Create .csv"), FrmRepOp),
+                                              QStringLiteral("OptExcel"), TwipsRect(150, 300, 1400, 285)));
+    OptWord = platform::InFrameChoice(placed(new QRadioButton(QStringLiteral("Text"), FrmRepOp), QStringLiteral("OptWord"),
+                                             TwipsRect(1650, 300, 1100, 285)));
     OptExcel->setEnabled(false);
     OptWord->setEnabled(false);
     cmdReport = button(fraSetUp, QStringLiteral("cmdReport"), QStringLiteral("&Report"), TwipsRect(120, 4000, 1395, 375));
@@ -558,18 +561,20 @@ void frmDatalog::EnableShownDataControls() {
 
 void frmDatalog::ShowDecodedData() {
     const int type = GlobalsAndDefs::MainSoftwareType;
+    // A generation-4 log carries its own reference curve in its torque blocks; one cut before
+    // them carries none.
+    const bool ownReference = type == 4 && HoldsTorqueBlock(BlockDefsAndFuncs::BlockDat);
     // The reference that came with the data log shown before goes with it; one loaded from a
     // reference-curve file stays, unless this log brings its own.
     if (referenceSource_ == ReferenceSource::Actuator || referenceSource_ == ReferenceSource::DatalogFile) ForgetReference();
-    TorqueDat = CopyBlockDatDataToTorqueDat(BlockDefsAndFuncs::BlockDat, type, &RefCurve);
+    TorqueDat = CopyBlockDatDataToTorqueDat(BlockDefsAndFuncs::BlockDat, type, ownReference ? &RefCurve : nullptr);
     StartDat = CopyBlockDatDataToStartDat(BlockDefsAndFuncs::BlockDat);
     SSTab1->setEnabled(true);
     SetDatalogTabs();
     DrawHistograms();
     ShowMiscDat();
-    if (type == 4) {
-        // The data log carries its own reference curve, in its torque blocks: a band whose
-        // block the log lacks has no reference marker.
+    if (ownReference) {
+        // A band whose torque block the log lacks has no reference marker.
         ShowReferenceCurve(2);
         for (ColumnChart* chart : {shpCloseBorder, shpOpenBorder}) {
             ColumnChart::Markers markers = chart->markers();
@@ -577,10 +582,10 @@ void frmDatalog::ShowDecodedData() {
                 if (!HoldsBlock(BlockDefsAndFuncs::BlockDat, TorqueBlockOf(band, chart == shpOpenBorder))) markers[std::size_t(band)].reset();
             chart->setMarkers(markers, kTorqueCeiling);
         }
-        ShowExtraMiscDat();
         // The caller names where the log came from.
         referenceSource_ = ReferenceSource::DatalogFile;
     }
+    if (type == 4) ShowExtraMiscDat();
     for (QPushButton* b : {cmdLoadRef, cmdSaveRef}) b->setEnabled(true);
 }
 
@@ -655,7 +660,8 @@ void frmDatalog::cmdGet_Click() {
     // Unlocked first: what the new data allows stays allowed.
     EnableDatalogControls(true);
     ShowDecodedData();
-    if (GlobalsAndDefs::MainSoftwareType == 4) {
+    // Named only when the log brought a reference.
+    if (referenceSource_ == ReferenceSource::DatalogFile) {
         lblRefFileName->setText(QStringLiteral("Reference Loaded from Actuator"));
         referenceSource_ = ReferenceSource::Actuator;
     }
@@ -695,8 +701,9 @@ void frmDatalog::cmdFileLoad_Click() {
     strokeTimeConstantOrigin_ = LinkGate::Origin();
     DatalogMode = 0;
     ShowDecodedData();
-    // The reference on view is the file's own, whatever the label said before.
-    if (GlobalsAndDefs::MainSoftwareType == 4) lblRefFileName->setText(QStringLiteral("Reference Loaded from ") + path);
+    // A reference the file brought is on view, whatever the label said before; a file without
+    // one leaves the label naming what is on view.
+    if (referenceSource_ == ReferenceSource::DatalogFile) lblRefFileName->setText(QStringLiteral("Reference Loaded from ") + path);
     lblStatus->setText(QStringLiteral("File Loaded"));
     EnableShownDataControls();
     OptWord->setChecked(true);

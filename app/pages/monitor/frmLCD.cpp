@@ -112,7 +112,7 @@ void LcdPanel::paintEvent(QPaintEvent*) {
     }
 }
 
-frmLCD::frmLCD() : MonitorWindow(PageOpenFlags::SpoolPageOpen, QStringLiteral("ZR Virtual Display"), kWidth, kHeight) {
+frmLCD::frmLCD(QWidget* page) : MonitorWindow(page, PageOpenFlags::SpoolPageOpen, QStringLiteral("ZR Virtual Display"), kWidth, kHeight) {
     setObjectName(QStringLiteral("frmLCD"));
     imgPanel = new LcdPanel(this);
     imgPanel->setObjectName(QStringLiteral("imgPanel"));

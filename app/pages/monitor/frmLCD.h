@@ -44,7 +44,8 @@ private:
 class frmLCD : public MonitorWindow {
     Q_OBJECT
 public:
-    frmLCD();
+    // page: the event monitor page it draws for (none for the window shown alone).
+    explicit frmLCD(QWidget* page = nullptr);
 
     LcdPanel* imgPanel = nullptr;
     QPushButton* cmdHide = nullptr;

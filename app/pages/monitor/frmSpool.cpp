@@ -46,6 +46,7 @@
 #include "app/common/FileFilters.h"
 #include "platform/FileDialogs.h"
 #include "platform/MsgBox.h"
+#include "platform/OptionChoice.h"
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
 
@@ -139,7 +140,6 @@ frmSpool::~frmSpool() {
     // A run must not outlive its page: the file is closed and the stream no longer expected.
     if (run_.Running()) CommDef::SpoolActive = false;
     if (hourglass_) QApplication::restoreOverrideCursor();
-    if (lcd_) lcd_->deleteLater();
     // Closing the window takes the focus from a time box, which would check it on a page that
     // is half gone: the boxes stop reporting to the page first.
     for (QLineEdit* box : {txtSecs, txtMins, txtHours}) box->disconnect(this);
@@ -167,8 +167,9 @@ void frmSpool::buildControls() {
     const char* modeCaptions[3] = {"&Real Time", "View &File", "Get &Datalog"};
     const int modeTop[3] = {300, 940, 620};  // Real Time, then Get Datalog, then View File
     for (int i = 0; i < 3; ++i) {
-        OptMode[std::size_t(i)] = placed(new QRadioButton(QLatin1String(modeCaptions[i]), fraMode), indexed("OptMode", i),
-                                         TwipsRect(240, modeTop[i], 2900, 285));
+        OptMode[std::size_t(i)] =
+            platform::InFrameChoice(placed(new QRadioButton(QLatin1String(modeCaptions[i]), fraMode),
+                                           indexed("OptMode", i), TwipsRect(240, modeTop[i], 2900, 285)));
         connect(OptMode[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { OptMode_Click(i); });
     }
     OptMode[0]->setChecked(true);
@@ -479,7 +480,7 @@ frmLCD* frmSpool::lcdWindow() const { return lcd_; }
 
 frmLCD* frmSpool::lcd() {
     if (!lcd_) {
-        lcd_ = new frmLCD;
+        lcd_ = new frmLCD(this);
         lcd_->ShowOnTop();
     }
     return lcd_;

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <vector>
 
+#include "platform/OptionChoice.h"
 #include "platform/Twips.h"
 
 // Building the option-card pages' controls: each placed by its layout rectangle in twips and
@@ -41,7 +42,7 @@ inline QLineEdit* textBox(QWidget* parent, const QString& name, const QString& t
 }
 inline QRadioButton* option(QWidget* parent, const QString& name, const QString& caption, int left, int top,
                             int width) {
-    return place(new QRadioButton(caption, parent), name, left, top, width, 255);
+    return platform::InFrameChoice(place(new QRadioButton(caption, parent), name, left, top, width, 255));
 }
 // The up-down arrows beside an address box: a short vertical bar whose upper arrow counts up.
 inline QScrollBar* upDown(QWidget* parent, const QString& name, int left, int top, int min, int max) {

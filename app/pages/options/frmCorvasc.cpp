@@ -435,7 +435,7 @@ void frmCorvasc::setRunStop(bool running) {
     platform::KeepUsableInWaits(cmdRunStop, running);
     if (running) {
         tmrMonitorLoop->start();
-        if (!monitor) monitor = new frmCorvascMonitor;
+        if (!monitor) monitor = new frmCorvascMonitor(this);
         monitor->ShowOnTop();
     } else {
         tmrMonitorLoop->stop();

@@ -8,8 +8,8 @@
 #include "app/pages/options/MonitorRules.h"
 #include "app/pages/options/OptionPageWidgets.h"
 
-frmCorvascMonitor::frmCorvascMonitor()
-    : MonitorWindow(PageOpenFlags::CorvascPageOpen, QStringLiteral("Monitor Mode"), 2 * kLampFrameWidth + 360,
+frmCorvascMonitor::frmCorvascMonitor(QWidget* page)
+    : MonitorWindow(page, PageOpenFlags::CorvascPageOpen, QStringLiteral("Monitor Mode"), 2 * kLampFrameWidth + 360,
                     LampFrameHeight(16) + 660) {
     const int kFrameWidth = kLampFrameWidth, kFrameHeight = LampFrameHeight(16);
     setObjectName(QStringLiteral("frmCorvascMonitor"));

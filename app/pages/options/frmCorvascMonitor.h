@@ -10,7 +10,8 @@ class QLabel;
 class frmCorvascMonitor : public MonitorWindow {
     Q_OBJECT
 public:
-    frmCorvascMonitor();
+    // page: the page whose card it shows (none for the window shown alone).
+    explicit frmCorvascMonitor(QWidget* page = nullptr);
 
     QGroupBox* frmAlarms = nullptr;
     QGroupBox* frmStatus = nullptr;

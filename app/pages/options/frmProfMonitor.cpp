@@ -12,8 +12,8 @@ namespace {
 constexpr int kStatusRows = 19;  // the lamps in view
 }  // namespace
 
-frmProfMonitor::frmProfMonitor()
-    : MonitorWindow(PageOpenFlags::ProfibusPageOpen, QStringLiteral("Profibus Monitor"), 2 * kLampFrameWidth + 360,
+frmProfMonitor::frmProfMonitor(QWidget* page)
+    : MonitorWindow(page, PageOpenFlags::ProfibusPageOpen, QStringLiteral("Profibus Monitor"), 2 * kLampFrameWidth + 360,
                     LampFrameHeight(kStatusRows) + 660) {
     const int kFrameWidth = kLampFrameWidth, kStatusHeight = LampFrameHeight(kStatusRows),
               kErrorHeight = LampFrameHeight(7), kWarningHeight = LampFrameHeight(8);

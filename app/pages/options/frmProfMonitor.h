@@ -10,7 +10,8 @@ class QLabel;
 class frmProfMonitor : public MonitorWindow {
     Q_OBJECT
 public:
-    frmProfMonitor();
+    // page: the page whose card it shows (none for the window shown alone).
+    explicit frmProfMonitor(QWidget* page = nullptr);
 
     QGroupBox* frmAlarms = nullptr;  // "Status"
     QGroupBox* fraErrors = nullptr;

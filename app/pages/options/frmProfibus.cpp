@@ -81,10 +81,7 @@ void frmProfibus::buildLayout() {
                              QStringLiteral("chkAddressChange"), 120, 960, kColumn3Width - 240, 255);
     optChannel[0] = option(fraNetSetting, QStringLiteral("optChannel_0"), QStringLiteral("Channel 1"), 120, 1320, 1440);
     optChannel[1] = option(fraNetSetting, QStringLiteral("optChannel_1"), QStringLiteral("Channel 2"), 1680, 1320, 1440);
-    // Neither channel is selected until the fill.
-    optChannel[0]->setAutoExclusive(false);
-    optChannel[0]->setChecked(false);
-    optChannel[0]->setAutoExclusive(true);
+    // Neither channel is selected until the fill (an option starts unchecked).
     for (QWidget* w : {static_cast<QWidget*>(txtProfAddDec), static_cast<QWidget*>(udnProfAdd),
                        static_cast<QWidget*>(txtProfAddHex)})
         w->setEnabled(false);
@@ -335,7 +332,7 @@ void frmProfibus::cmdRunStop_Click() {
         EnableProfibusControls(false, true);
         setRunStop(true, kRunGreen);
         lblAlert->setText(QStringLiteral("Monitoring Profibus Status"));
-        if (!monitor) monitor = new frmProfMonitor;
+        if (!monitor) monitor = new frmProfMonitor(this);
         monitor->ShowOnTop();
     } else {
         setRunStop(false, kRunGreen);
@@ -372,7 +369,7 @@ void frmProfibus::tmrMonitorLoop_Timer() {
     positionBar_.Show(MonitorRules::ScaledByte(position, ProfibusRules::kPositionFullScale),
                       ProfibusRules::kPositionFullScale);
     // A lamp window the user closed comes back with the lamps.
-    if (!monitor) monitor = new frmProfMonitor;
+    if (!monitor) monitor = new frmProfMonitor(this);
     if (!monitor->isVisible()) monitor->ShowOnTop();
     monitor->ShowRegisters({s0, s1, s2}, errors, warnings);
     monitorBusy_ = false;

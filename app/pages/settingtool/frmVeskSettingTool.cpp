@@ -32,6 +32,7 @@
 #include "app/common/FileFilters.h"
 #include "platform/FileDialogs.h"
 #include "platform/MsgBox.h"
+#include "platform/OptionChoice.h"
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
 
@@ -184,9 +185,9 @@ void frmVeskSettingTool::createControls() {
 
     lblPart = new QLabel(QStringLiteral("Mode"), fraSettingTool);
     name(lblPart, QStringLiteral("lblPart"))->setGeometry(TwipsRect(120, 3690, 1200, 255));
-    OptPart[0] = new QRadioButton(QStringLiteral("4 Datalogger Files - 10 Configuration Files"), fraSettingTool);
+    OptPart[0] = platform::InFrameChoice(new QRadioButton(QStringLiteral("4 Datalogger Files - 10 Configuration Files"), fraSettingTool));
     name(OptPart[0], QStringLiteral("OptPart_0"))->setGeometry(TwipsRect(120, 3960, 4200, 285));
-    OptPart[1] = new QRadioButton(QStringLiteral("1 Firmware program"), fraSettingTool);
+    OptPart[1] = platform::InFrameChoice(new QRadioButton(QStringLiteral("1 Firmware program"), fraSettingTool));
     name(OptPart[1], QStringLiteral("OptPart_1"))->setGeometry(TwipsRect(120, 4260, 3000, 285));
     OptPart[0]->setChecked(true);
     CmdUpPart = new QPushButton(QStringLiteral("Configure Tool"), fraSettingTool);
@@ -234,9 +235,9 @@ void frmVeskSettingTool::createControls() {
 
     fraService = new QGroupBox(QStringLiteral("Service"), this);
     name(fraService, QStringLiteral("fraService"))->setGeometry(TwipsRect(120, 6240, 8280, 1140));
-    OptMode[0] = new QRadioButton(QStringLiteral("User Mode"), fraService);
+    OptMode[0] = platform::InFrameChoice(new QRadioButton(QStringLiteral("User Mode"), fraService));
     name(OptMode[0], QStringLiteral("OptMode_0"))->setGeometry(TwipsRect(120, 300, 1800, 285));
-    OptMode[1] = new QRadioButton(QStringLiteral("Service Mode"), fraService);
+    OptMode[1] = platform::InFrameChoice(new QRadioButton(QStringLiteral("Service Mode"), fraService));
     name(OptMode[1], QStringLiteral("OptMode_1"))->setGeometry(TwipsRect(120, 660, 1800, 285));
     OptMode[0]->setChecked(true);
     CmdUpdateMode = new QPushButton(QStringLiteral("Update Mode"), fraService);
