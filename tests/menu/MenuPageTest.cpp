@@ -81,7 +81,7 @@ TEST(MenuPageRules, OptionCaptionsFollowTheWholeChannelWord) {
          {"(Trevolant)", "Corvasc", "(Vesk Option)", "(Modbus)", "(Profibus)", "Devicenet", "(ZRT)"}, false},
     };
     for (const Case& c : cases) {
-        const OptionCaptions result = MenuPageRules::CaptionsAfterScan(c.slot3, c.slot5, c.modbusType);
+        const OptionCaptions result = MenuPageRules::CaptionsAfterScan({c.slot3, c.slot5, c.modbusType, c.modbusType});
         for (int i = 0; i < MenuPageRules::kOptionItemCount; ++i)
             EXPECT_EQ(result.captions[i], QString::fromLatin1(c.captions[i])) << c.slot3 << "/" << c.slot5 << " item " << i;
         EXPECT_EQ(result.zrtFound, c.zrt);

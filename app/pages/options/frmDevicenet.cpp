@@ -281,8 +281,7 @@ void frmDevicenet::cmdSetSerNo_Click() {
     // The boxes show the serial number the page was filled with: shown over this link, as for a
     // Send, or the card would get another card's number. It goes to the channel the fetch reads
     // it from, channel 3 first.
-    const int channel = OptionPageRules::ReadChannel(OptionTypeBits::DeviceNet, OptionDefs::OptionSlot3Types,
-                                                     OptionDefs::OptionSlot5Types);
+    const int channel = OptionPageRules::ReadChannel(OptionCards::Kind::DeviceNet, OptionCards::FoundSlots());
     if (!PassToSendShown(channel)) return;
     if (!NumberBox::AllAccepted(this, cmdSetSerNo)) return;
     EnableDeviceNetControls(false);
