@@ -139,6 +139,8 @@ struct StagedLoad {
             OptionDefs::OptionSlot5Types = slot5Types;
             OptionDefs::OptionSlot3CardVersion = slot3CardVersion;
             OptionDefs::OptionSlot5CardVersion = slot5CardVersion;
+            // A file names no ident of a channel-5 module: an earlier probe's is not its card's.
+            OptionDefs::OptionSlot5SoftwareVersion.clear();
         }
         OptionDefs::IsZRTActuator = isZRTActuator;
         if (optionSoftwareVersion) OptionDefs::OptionSoftwareVersion = *optionSoftwareVersion;

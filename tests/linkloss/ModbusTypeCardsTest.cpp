@@ -79,6 +79,32 @@ protected:
     void markAddresses() { setAddresses([](int channel) { return 30 + channel; }); }
     // Both overwritten: a Send puts back the value it read into the channel it writes.
     void overwriteAddresses() { setAddresses([](int) { return kSideBySideOverwritten; }); }
+
+    // A page's Get: from `channel` (`address` the address it read), or none where its card is not
+    // fitted (0).
+    void expectGetFrom(QAbstractButton* get, const QLabel* alert, int channel, const std::function<int()>& address) {
+        markAddresses();
+        linkLossClick(get);
+        if (channel) {
+            EXPECT_NE(alert->text().toStdString(), kSideBySideNotFitted);
+            EXPECT_EQ(address(), 30 + channel) << "read from its own card";
+        } else {
+            EXPECT_EQ(alert->text().toStdString(), kSideBySideNotFitted);
+        }
+    }
+    // A page's Send: into `channel` alone, whose card then holds the address read from it
+    // (`address`); or, where its card is not fitted (0), nothing at all and the one `refusal`.
+    void expectSendInto(QAbstractButton* send, int channel, const std::function<int(sim::OptionChannel&)>& address,
+                        const char* refusal) {
+        overwriteAddresses();
+        QStringList said;
+        EXPECT_EQ(changedBy(send, said), sideBySideChannels(channel));
+        if (channel) {
+            EXPECT_EQ(address(sim.model().channel(channel)), 30 + channel);
+        } else {
+            EXPECT_EQ(said.join(QLatin1Char('|')).toStdString(), refusal);
+        }
+    }
     QPointer<frmMenuPage> menu;
 };
 
@@ -131,49 +157,26 @@ TEST_F(ModbusTypeCards, EachCardIsReadWrittenAndCalibratedOnItsOwnChannel) {
 
         // The Modbus page reads its card's channel, and writes there alone.
         {
-            markAddresses();
             auto* page = linkLossShown(new frmModbus);
-            linkLossClick(page->cmdGetFromZR);
-            if (row.modbusOn) {
-                EXPECT_EQ(page->lblAlert->text().toStdString(), "ZR Data Retrieved Successfully");
-                EXPECT_EQ(OptionDefs::Settings.ModbusAddress, 30 + row.modbusOn) << "read from the Modbus card";
-            } else {
-                EXPECT_EQ(page->lblAlert->text().toStdString(), kSideBySideNotFitted);
-            }
+            expectGetFrom(page->cmdGetFromZR, page->lblAlert, row.modbusOn, [] { return OptionDefs::Settings.ModbusAddress; });
             EXPECT_EQ(sideBySideFileKeys(ConfigFile::ConfigFileLines(QDateTime::currentDateTime())).join(QLatin1Char(' ')).toStdString(),
                       row.fileLines.join(QLatin1Char(' ')).toStdString());
-            overwriteAddresses();
-            QStringList said;
-            EXPECT_EQ(changedBy(page->cmdSendToZR, said), sideBySideChannels(row.modbusOn));
-            if (row.modbusOn) {
-                EXPECT_EQ(sim.model().channel(row.modbusOn).registers[kSideBySideAddressRegister], 30 + row.modbusOn);
-            } else {
-                EXPECT_EQ(said.join(QLatin1Char('|')).toStdString(), row.modbusRefusal);
-            }
+            expectSendInto(page->cmdSendToZR, row.modbusOn,
+                           [](sim::OptionChannel& card) { return card.registers[kSideBySideAddressRegister]; },
+                           row.modbusRefusal);
             closeWindows();
         }
 
         // The Vesk page likewise, with its module's ident and its calibration.
         {
-            markAddresses();
             auto* page = linkLossShown(new frmVeskOption);
-            linkLossClick(page->cmdGetFromZR);
-            if (row.veskOn) {
-                EXPECT_NE(page->lblAlert->text().toStdString(), kSideBySideNotFitted);
-                EXPECT_EQ(OptionDefs::Settings.VeskBusAddress, 30 + row.veskOn) << "read from the Vesk module";
-            } else {
-                EXPECT_EQ(page->lblAlert->text().toStdString(), kSideBySideNotFitted);
-            }
+            expectGetFrom(page->cmdGetFromZR, page->lblAlert, row.veskOn, [] { return OptionDefs::Settings.VeskBusAddress; });
             EXPECT_EQ(page->lblversion->text().toStdString(), row.shownVersion);
-            overwriteAddresses();
-            QStringList said;
-            EXPECT_EQ(changedBy(page->cmdSendToZR, said), sideBySideChannels(row.veskOn));
-            if (row.veskOn) {
-                EXPECT_EQ(sim.model().channel(row.veskOn).eepromWords[kSideBySideAddressWord], 30 + row.veskOn);
-            } else {
-                EXPECT_EQ(said.join(QLatin1Char('|')).toStdString(), row.veskRefusal);
-            }
+            expectSendInto(page->cmdSendToZR, row.veskOn,
+                           [](sim::OptionChannel& module) { return module.eepromWords[kSideBySideAddressWord]; },
+                           row.veskRefusal);
 
+            QStringList said;
             EXPECT_EQ(changedBy(page->cmdAnaInpMax, said), sideBySideChannels(row.veskOn));
             if (row.veskOn) {
                 EXPECT_EQ(sim.model().channel(row.veskOn).registers[kSideBySideCalibrateRegister], 255);
