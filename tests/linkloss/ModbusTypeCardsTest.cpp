@@ -44,6 +44,8 @@ struct SideBySideRow {
 
 const char* const kSideBySideNotFitted = "Option card not fitted - no settings read";
 
+std::vector<int> sideBySideChannels(int channel) { return channel ? std::vector<int>{channel} : std::vector<int>{}; }
+
 class ModbusTypeCards : public TwoActuators {
 protected:
     // Control Options on the main menu (which scans the actuator's cards), its pop-up closed.
@@ -107,8 +109,6 @@ protected:
     }
     QPointer<frmMenuPage> menu;
 };
-
-std::vector<int> sideBySideChannels(int channel) { return channel ? std::vector<int>{channel} : std::vector<int>{}; }
 
 // The keys of the Modbus-type option lines among a configuration file's lines.
 QStringList sideBySideFileKeys(const QStringList& lines) {
