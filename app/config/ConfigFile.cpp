@@ -100,11 +100,11 @@ struct StagedLoad {
         // A Modbus line and a Vesk line may stand side by side, one for each channel: each
         // channel keeps the version of its own line, and the Modbus settings the version of the
         // Modbus line.
+        // A rejected line stored no version: the channel's card is then as the version held says.
         std::int16_t version = 0;
         if (option.card == OptionCardLines::OptionCard::Modbus && option.rejection.isEmpty())
-            modbusLineVersion = options.ModbusSettingsType;
-        if (option.card == OptionCardLines::OptionCard::Modbus || option.card == OptionCardLines::OptionCard::Vesk)
-            version = options.ModbusSettingsType;
+            version = *(modbusLineVersion = options.ModbusSettingsType);
+        if (option.card == OptionCardLines::OptionCard::Vesk) version = options.ModbusSettingsType;
         if (option.card == OptionCardLines::OptionCard::Vesk && modbusLineVersion)
             options.ModbusSettingsType = *modbusLineVersion;
         if (option.slotBit != 0) {
