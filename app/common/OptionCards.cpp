@@ -49,4 +49,32 @@ QString ModuleText(std::int32_t slotTypes, std::int16_t modbusCardVersion) {
     }
 }
 
+bool Slots::holds(Kind kind, int channel) const {
+    const std::int32_t bit = BitOf(kind);
+    if ((typesOn(channel) & bit) != bit) return false;
+    return bit != OptionTypeBits::ModbusType || KindIn(bit, versionOn(channel)) == kind;
+}
+
+std::vector<int> Slots::channelsOf(Kind kind) const {
+    std::vector<int> channels;
+    for (const int channel : {3, 5})
+        if (holds(kind, channel)) channels.push_back(channel);
+    return channels;
+}
+
+namespace {
+std::int16_t versionOr(std::int16_t recorded, std::int16_t shared) { return recorded != 0 ? recorded : shared; }
+}  // namespace
+
+Slots FoundSlots() {
+    using namespace OptionDefs;
+    return {OptionSlot3Types, OptionSlot5Types, versionOr(OptionSlot3CardVersion, ModbusInstalledType),
+            versionOr(OptionSlot5CardVersion, ModbusInstalledType)};
+}
+
+Slots SettingsSlots(const OptionCardSettings& s) {
+    return {s.FoundSlot3Types, s.FoundSlot5Types, versionOr(s.FoundSlot3CardVersion, s.ModbusSettingsType),
+            versionOr(s.FoundSlot5CardVersion, s.ModbusSettingsType)};
+}
+
 }  // namespace OptionCards

@@ -8,9 +8,12 @@ std::int32_t OptionSlot3Types = 0;
 std::int32_t OptionSlot5Types = 0;
 bool IsZRTActuator = false;
 std::int16_t ModbusInstalledType = 0;
+std::int16_t OptionSlot3CardVersion = 0;
+std::int16_t OptionSlot5CardVersion = 0;
 std::array<std::uint8_t, 4> ZRTModuleIdent{};
 QString TrevolantCardIdent;
 QString OptionSoftwareVersion;
+QString OptionSlot5SoftwareVersion;
 
 std::uint8_t ZRTMonSpeed = 0;
 std::uint8_t ZRTMonCurrent = 0;
@@ -30,9 +33,11 @@ void reset() {
     OptionSlot3Types = OptionSlot5Types = 0;
     IsZRTActuator = false;
     ModbusInstalledType = 0;
+    OptionSlot3CardVersion = OptionSlot5CardVersion = 0;
     ZRTModuleIdent = {};
     TrevolantCardIdent.clear();
     OptionSoftwareVersion.clear();
+    OptionSlot5SoftwareVersion.clear();
     ZRTMonSpeed = ZRTMonCurrent = ZRTMonTemperature = ZRTStatusLow = ZRTStatusHigh = 0;
     ToolFormat = ToolStatus = ToolConfigSlots = ToolConfigSlotsHigh = ToolDatalogSlots = 0;
     ToolProgramLoaded = 0;

@@ -46,6 +46,11 @@ struct OptionCardSettings {
     // the settings stay; they came with the settings, over the link the settings were read over.
     std::int32_t FoundSlot3Types = 0;
     std::int32_t FoundSlot5Types = 0;
+    // The version (ModbusCardVersion) of the Modbus-type card on channel 3 and on channel 5 that
+    // came with them; 0 where not known apart, and then ModbusSettingsType says (OptionCards::
+    // SettingsSlots). A Modbus card and a Vesk module may sit side by side, one on each channel.
+    std::int16_t FoundSlot3CardVersion = 0;
+    std::int16_t FoundSlot5CardVersion = 0;
     // The ident of the Modbus-type module on channel 3 that came with them ("OPT_SW_3" of a file).
     QString FoundOptionSoftwareVersion;
 
@@ -186,6 +191,12 @@ extern std::int32_t OptionSlot3Types;
 extern std::int32_t OptionSlot5Types;
 extern bool IsZRTActuator;                  // the actuator or the loaded file has the part-turn module
 extern std::int16_t ModbusInstalledType;    // card version found by the probe (ModbusCardVersion)
+// The version of the Modbus-type card on channel 3 and on channel 5 (ModbusCardVersion), recorded
+// with the slot words: by the probe, or by a file that sets the words. 0 where the channel holds
+// none, or where the words were set without it (ModbusInstalledType then says: OptionCards::
+// FoundSlots). Each channel's card is read, written and offered as what it is.
+extern std::int16_t OptionSlot3CardVersion;
+extern std::int16_t OptionSlot5CardVersion;
 // The part-turn module's ident found by the probe on channel 5: "Q" and three version characters.
 // A configuration read copies it, with the card version above, into the settings it reads
 // (Settings.ZRTModuleVersion, Settings.ModbusSettingsType); a probe alone leaves the settings held,
@@ -193,6 +204,7 @@ extern std::int16_t ModbusInstalledType;    // card version found by the probe (
 extern std::array<std::uint8_t, 4> ZRTModuleIdent;
 extern QString TrevolantCardIdent;          // ident of an analogue positioner on channel 3 ("F201")
 extern QString OptionSoftwareVersion;       // ident of a Modbus-type card on channel 3 ("M105")
+extern QString OptionSlot5SoftwareVersion;  // the same of a Modbus-type card on channel 5 (probe only)
 
 // Part-turn drive monitor and status.
 extern std::uint8_t ZRTMonSpeed;

@@ -35,8 +35,6 @@ Origin& cardsFound() {
     static Origin found;
     return found;
 }
-// The probe record of option channel 3 or 5.
-std::int32_t slotWord(int channel) { return channel == 5 ? OptionDefs::OptionSlot5Types : OptionDefs::OptionSlot3Types; }
 // The loads of files, counted so that each is a source of its own.
 unsigned& filesLoaded() {
     static unsigned loads = 0;
@@ -149,8 +147,11 @@ void ForgetCardsFound() { cardsFound() = Origin(); }
 
 bool CardsFoundOverThisLink() { return cardsFound().IsThisLink(); }
 
-QString CardNotFoundText(OptionCards::Kind card, int channel) {
-    const QString nothing = QStringLiteral("The ") + OptionCards::NameOf(card) + QStringLiteral(" settings were not sent: ");
+QString CardNotFoundText(OptionCards::Kind card, int channel, const QString& refused) {
+    const QString nothing =
+        (refused.isEmpty() ? QStringLiteral("The ") + OptionCards::NameOf(card) + QStringLiteral(" settings were not sent")
+                           : refused) +
+        QStringLiteral(": ");
     // The way through keeps what the window shows: Control Options finds the cards without
     // refilling any page, where a Get Settings would replace a file the user has just loaded.
     if (!CardsFoundOverThisLink())
@@ -158,15 +159,21 @@ QString CardNotFoundText(OptionCards::Kind card, int channel) {
                                         "last Log In or call. Use Control Options on the main menu to find them, then "
                                         "Send again: what this window shows stays as it is, and a file loaded here is "
                                         "sent as loaded.");
-    return nothing + QStringLiteral("option channel %1 of the actuator now connected holds ").arg(channel) +
-           OptionCards::ModuleText(slotWord(channel), OptionDefs::ModbusInstalledType) + QLatin1Char('.');
+    // The channel written to, and the other one that the command looked at for the card: the
+    // part-turn module is looked for on channel 5 only.
+    const OptionCards::Slots found = OptionCards::FoundSlots();
+    QString text = nothing + QStringLiteral("option channel %1 of the actuator now connected holds ").arg(channel) +
+                   found.moduleOn(channel);
+    const int other = channel == 3 ? 5 : 3;
+    if (card != OptionCards::Kind::PartTurn)
+        text += QStringLiteral(", and option channel %1 holds ").arg(other) + found.moduleOn(other);
+    return text + QLatin1Char('.');
 }
 
-bool PassToWriteCard(OptionCards::Kind card, int channel) {
+bool PassToWriteCard(OptionCards::Kind card, int channel, const QString& refused) {
     if (!Pass()) return false;
-    if (CardsFoundOverThisLink() && OptionCards::KindIn(slotWord(channel), OptionDefs::ModbusInstalledType) == card)
-        return true;
-    RefuseSend(CardNotFoundText(card, channel));
+    if (CardsFoundOverThisLink() && OptionCards::FoundSlots().kindOn(channel) == card) return true;
+    RefuseSend(CardNotFoundText(card, channel, refused));
     return false;
 }
 
@@ -191,6 +198,9 @@ void reset() {
     // Which option cards the last scan found is the earlier actuator's as well.
     OptionDefs::OptionSlot3Types = 0;
     OptionDefs::OptionSlot5Types = 0;
+    OptionDefs::OptionSlot3CardVersion = 0;
+    OptionDefs::OptionSlot5CardVersion = 0;
+    OptionDefs::OptionSlot5SoftwareVersion.clear();
     emit newLinkNotifier().newLink();
 }
 

@@ -141,16 +141,19 @@ void NoteCardsFound();
 void ForgetCardsFound();
 bool CardsFoundOverThisLink();
 
-// Pass(), and then the probe of this link must have found `card` on option channel `channel`,
-// where a command is about to write that card's settings (or any register of that card);
-// otherwise one message says what the channel holds (another card, or none) and nothing may be
-// written. Whatever the settings came from, a read or a file the user chose, no card's values go
-// into a slot that holds another kind of card.
-bool PassToWriteCard(OptionCards::Kind card, int channel);
-// That message: what the probe found on `channel`; or, when it has not found the cards over this
-// link, the step that finds them (Control Options on the main menu), which leaves what the window
-// shows (a file loaded included) to be sent as it is.
-QString CardNotFoundText(OptionCards::Kind card, int channel);
+// Pass(), and then the probe of this link must have found `card` on option channel `channel`
+// (that channel's own card version telling a Modbus card from a Vesk module), where a command is
+// about to write that card's settings (or any register of that card); otherwise one message says
+// what the channels hold (another card, or none) and nothing may be written. Whatever the
+// settings came from, a read or a file the user chose, no card's values go into a slot that holds
+// another kind of card. `refused`: what was not done, as a button would have written it; empty:
+// "The <card> settings were not sent".
+bool PassToWriteCard(OptionCards::Kind card, int channel, const QString& refused = {});
+// That message: what the probe found on `channel` and on the other channel, where the command
+// looked for the card as well (not for the part-turn module, on channel 5 only); or, when it has
+// not found the cards over this link, the step that finds them (Control Options on the main menu),
+// which leaves what the window shows (a file loaded included) to be sent as it is.
+QString CardNotFoundText(OptionCards::Kind card, int channel, const QString& refused = {});
 
 // Pass(), and then `card`'s settings must have been read over this link (or loaded from a file the
 // user chose during it), since a command converts what it writes with one of them (`setting`

@@ -99,10 +99,20 @@ void dropUnreadInput() {
 // file saved after a later log-in to another actuator.
 void keepCardsWithTheSettings() {
     OptionCardSettings& s = OptionDefs::Settings;
-    s.FoundSlot3Types = OptionDefs::OptionSlot3Types;
-    s.FoundSlot5Types = OptionDefs::OptionSlot5Types;
-    if ((s.FoundSlot3Types | s.FoundSlot5Types) & OptionTypeBits::ModbusType)
-        s.ModbusSettingsType = OptionDefs::ModbusInstalledType;
+    const OptionCards::Slots found = OptionCards::FoundSlots();
+    s.FoundSlot3Types = found.types3;
+    s.FoundSlot5Types = found.types5;
+    const auto versionOf = [&found](int channel) -> std::int16_t {
+        return found.typesOn(channel) & OptionTypeBits::ModbusType ? found.versionOn(channel) : 0;
+    };
+    s.FoundSlot3CardVersion = versionOf(3);
+    s.FoundSlot5CardVersion = versionOf(5);
+    // The Modbus settings held are of the Modbus card where one is fitted, also beside a Vesk
+    // module; else of the Modbus-type card found.
+    if ((s.FoundSlot3Types | s.FoundSlot5Types) & OptionTypeBits::ModbusType) {
+        const std::vector<int> modbus = found.channelsOf(OptionCards::Kind::Modbus);
+        s.ModbusSettingsType = modbus.empty() ? OptionDefs::ModbusInstalledType : found.versionOn(modbus.front());
+    }
     s.FoundOptionSoftwareVersion =
         s.FoundSlot3Types & OptionTypeBits::ModbusType ? OptionDefs::OptionSoftwareVersion : QString();
     if (s.FoundSlot5Types & OptionTypeBits::ZRT) {

@@ -71,6 +71,9 @@ struct StagedLoad {
     OptionCardSettings options = OptionDefs::Settings;
     std::int32_t slot3Types = OptionDefs::OptionSlot3Types;
     std::int32_t slot5Types = OptionDefs::OptionSlot5Types;
+    std::int16_t slot3CardVersion = OptionDefs::OptionSlot3CardVersion;
+    std::int16_t slot5CardVersion = OptionDefs::OptionSlot5CardVersion;
+    std::optional<std::int16_t> modbusLineVersion;  // the version a Modbus line gave
     bool isZRTActuator = OptionDefs::IsZRTActuator;
     std::optional<QString> optionSoftwareVersion;
     std::optional<QString> mainSoftwareVersion;  // the last "MAIN_SW" value
@@ -94,10 +97,24 @@ struct StagedLoad {
         }
         const OptionCardLines::OptionLineResult option = OptionCardLines::ParseOptionCardLine(line, options);
         if (!option.isOptionLine()) return;  // any other text is skipped
-        if (option.slotBit != 0) (option.channel == 3 ? slot3Types : slot5Types) = option.slotBit;
+        // A Modbus line and a Vesk line may stand side by side, one for each channel: each
+        // channel keeps the version of its own line, and the Modbus settings the version of the
+        // Modbus line.
+        // A rejected line stored no version: the channel's card is then as the version held says.
+        std::int16_t version = 0;
+        if (option.card == OptionCardLines::OptionCard::Modbus && option.rejection.isEmpty())
+            version = *(modbusLineVersion = options.ModbusSettingsType);
+        if (option.card == OptionCardLines::OptionCard::Vesk) version = options.ModbusSettingsType;
+        if (option.card == OptionCardLines::OptionCard::Vesk && modbusLineVersion)
+            options.ModbusSettingsType = *modbusLineVersion;
+        if (option.slotBit != 0) {
+            (option.channel == 3 ? slot3Types : slot5Types) = option.slotBit;
+            (option.channel == 3 ? slot3CardVersion : slot5CardVersion) = version;
+        }
         // The settings go with the file's card, the value-less ones included, so that the file
         // saved again names the same cards.
         (option.channel == 3 ? options.FoundSlot3Types : options.FoundSlot5Types) = cardOfLine(option);
+        (option.channel == 3 ? options.FoundSlot3CardVersion : options.FoundSlot5CardVersion) = version;
         (option.channel == 3 ? cardNamed3 : cardNamed5) = true;
         if (option.card == OptionCardLines::OptionCard::ZRT) isZRTActuator = true;
         if (const auto kind = kindOfLine(option.card); kind && option.rejection.isEmpty()) cardsLoaded.push_back(*kind);
@@ -110,8 +127,8 @@ struct StagedLoad {
         // module text) where it names none: saved again, it holds the lines it held, never the
         // cards an earlier read or file left in memory. Each card keeps its settings.
         if (!toCompareImage) {
-            if (!cardNamed3) OptionDefs::Settings.FoundSlot3Types = 0;
-            if (!cardNamed5) OptionDefs::Settings.FoundSlot5Types = 0;
+            if (!cardNamed3) OptionDefs::Settings.FoundSlot3Types = OptionDefs::Settings.FoundSlot3CardVersion = 0;
+            if (!cardNamed5) OptionDefs::Settings.FoundSlot5Types = OptionDefs::Settings.FoundSlot5CardVersion = 0;
             if (!optionSoftwareVersion) OptionDefs::Settings.FoundOptionSoftwareVersion.clear();
         }
         // While the slot words are what the probe found on the actuator now connected, they stay
@@ -120,6 +137,10 @@ struct StagedLoad {
         if (!LinkGate::CardsFoundOverThisLink()) {
             OptionDefs::OptionSlot3Types = slot3Types;
             OptionDefs::OptionSlot5Types = slot5Types;
+            OptionDefs::OptionSlot3CardVersion = slot3CardVersion;
+            OptionDefs::OptionSlot5CardVersion = slot5CardVersion;
+            // A file names no ident of a channel-5 module: an earlier probe's is not its card's.
+            OptionDefs::OptionSlot5SoftwareVersion.clear();
         }
         OptionDefs::IsZRTActuator = isZRTActuator;
         if (optionSoftwareVersion) OptionDefs::OptionSoftwareVersion = *optionSoftwareVersion;

@@ -42,7 +42,7 @@ QString cardLineOfRead(const EepromPageImage& held, int channel) {
     const OptionCardSettings& s = OptionDefs::Settings;
     const std::int32_t word = channel == 3 ? s.FoundSlot3Types : s.FoundSlot5Types;
     // A card without settings came with the cards the settings were read with.
-    const std::optional<OptionCards::Kind> kind = OptionCards::KindIn(word, s.ModbusSettingsType);
+    const std::optional<OptionCards::Kind> kind = OptionCards::SettingsSlots(s).kindOn(channel);
     const LinkGate::Origin card = kind ? LinkGate::OriginOfCard(*kind) : LinkGate::OriginOf(LinkGate::Read::Settings);
     if (!held.origin.IsThisLink() || card != held.origin) return {};
     return OptionCardLines::OptionLineForChannel(channel, word, s);

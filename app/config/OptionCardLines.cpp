@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "app/common/OptionCards.h"
 #include "app/config/OptionRegisterMap.h"
 #include "app/config/OptionSettingByte.h"
 #include "app/common/UtilityFuncs.h"
@@ -203,7 +204,9 @@ QString OptionLineForChannel(int channel, std::int32_t slotTypes, const OptionCa
     case OptionTypeBits::Trevolant:
         return keyed(key(kTrevolantKeys), FormatTrevolantLine(s));
     case OptionTypeBits::ModbusType:
-        if (s.ModbusSettingsType == ModbusCardVersion::Vesk) return keyed(key(kVeskKeys), FormatBusCardLine(s));
+        // The channel's own card: a Modbus card and a Vesk module may sit side by side.
+        if (OptionCards::SettingsSlots(s).versionOn(channel) == ModbusCardVersion::Vesk)
+            return keyed(key(kVeskKeys), FormatBusCardLine(s));
         return keyed(key(kModbusKeys), FormatModbusLine(s));
     case OptionTypeBits::Profibus:
         return keyed(key(kProfibusKeys), FormatProfibusLine(s));
@@ -232,8 +235,9 @@ std::optional<OptionCards::Kind> CardOfLine(int channel, std::int32_t slotTypes,
 }
 
 bool FileHoldsCard(OptionCards::Kind kind, const OptionCardSettings& s) {
-    return CardOfLine(3, s.FoundSlot3Types, s.ModbusSettingsType) == kind ||
-           CardOfLine(5, s.FoundSlot5Types, s.ModbusSettingsType) == kind;
+    const OptionCards::Slots slots = OptionCards::SettingsSlots(s);  // each channel's own card version
+    return CardOfLine(3, s.FoundSlot3Types, slots.versionOn(3)) == kind ||
+           CardOfLine(5, s.FoundSlot5Types, slots.versionOn(5)) == kind;
 }
 
 void AppendOptionCardLines(QStringList& lines, std::int32_t slot3Types, std::int32_t slot5Types,

@@ -30,7 +30,7 @@ QString FormatZRTLine(const OptionCardSettings& s);        // part-turn module, 
 // --- Whole lines for the file writer ---
 
 // The option line of one channel (3 or 5) for its slot word, or a null QString when the word
-// gives none: only a word that is exactly one of the known single bits gives a line (0, 2, 128 and
+// gives none (a Modbus-type card's line by that channel's card version, OptionCards::SettingsSlots): only a word that is exactly one of the known single bits gives a line (0, 2, 128 and
 // words with several bits give none; 512 only on channel 5). The value-less cards (32, 64) give
 // the key and a TAB on channel 3 and the key alone on channel 5.
 QString OptionLineForChannel(int channel, std::int32_t slotTypes, const OptionCardSettings& s);

@@ -41,6 +41,14 @@ bool readBlock(const CardBlock& block, int channel) {
     return true;
 }
 
+// The kind of card whose settings a block read on `channels` fills: the card there. A block of
+// another card version than the card there was not read (no channels).
+std::optional<OptionCards::Kind> kindOfBlock(const CardBlock& block, const OptionCards::Slots& found,
+                                             const std::vector<int>& channels) {
+    const std::int16_t version = channels.empty() ? block.requiredModbusSettingsType : found.versionOn(channels.front());
+    return OptionCards::KindIn(block.typeBit, version);
+}
+
 }  // namespace
 
 bool ReadOptionCards() {
@@ -55,10 +63,9 @@ bool ReadOptionCards() {
     for (const CardBlock& block : CardBlocks()) {
         // The channels are chosen before the block is read; the reads change no slot word or
         // card version.
-        const std::int16_t version = OptionDefs::Settings.ModbusSettingsType;
-        const std::vector<int> channels =
-            ChannelsForBlock(block, OptionDefs::OptionSlot3Types, OptionDefs::OptionSlot5Types, version);
-        const std::optional<OptionCards::Kind> kind = OptionCards::KindIn(block.typeBit, version);
+        const OptionCards::Slots found = OptionCards::FoundSlots();
+        const std::vector<int> channels = ChannelsForBlock(block, found);
+        const std::optional<OptionCards::Kind> kind = kindOfBlock(block, found, channels);
         for (const int channel : channels) {
             if (!readBlock(block, channel)) {
                 if (kind) std::erase(read, *kind);

@@ -2,8 +2,8 @@
 
 // The option-card reads of the configuration fetch: the fitted cards' registers and EEPROM words
 // into OptionDefs::Settings, card block by card block in the order of the register map, each on
-// the channel that the slot words (OptionSlot3Types, OptionSlot5Types) and the card version
-// (ModbusSettingsType) give it. The part-turn module's block ends with its monitor and status
+// the channel that the slot words (OptionSlot3Types, OptionSlot5Types) and each channel's card
+// version give it (OptionCards::FoundSlots). The part-turn module's block ends with its monitor and status
 // queries.
 namespace OptionCardReads {
 

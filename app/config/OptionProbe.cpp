@@ -124,8 +124,14 @@ void EvaluateLetter(int channel, const std::array<std::uint8_t, 4>& ident, Probe
     case OptionTypeBits::ModbusType: {
         const std::int16_t version = ModbusCardVersionOf(ident[1], ident[3]);
         OptionDefs::ModbusInstalledType = version;
+        // Each channel keeps its own card's version and ident: a Modbus card and a Vesk module
+        // may sit side by side, and the one probed last is not the other's.
+        (channel == 5 ? OptionDefs::OptionSlot5CardVersion : OptionDefs::OptionSlot3CardVersion) = version;
         if (version == ModbusCardVersion::Vesk) status = QStringLiteral("Vesk Option Found...");
-        if (channel == 3) OptionDefs::OptionSoftwareVersion = identText;
+        if (channel == 3)
+            OptionDefs::OptionSoftwareVersion = identText;
+        else
+            OptionDefs::OptionSlot5SoftwareVersion = identText;
         break;
     }
     case OptionTypeBits::ZRT:
@@ -141,6 +147,9 @@ void EvaluateLetter(int channel, const std::array<std::uint8_t, 4>& ident, Probe
 void RunProbe(ProbeView& view) {
     OptionDefs::OptionSlot3Types = 0;
     OptionDefs::OptionSlot5Types = 0;
+    OptionDefs::OptionSlot3CardVersion = 0;
+    OptionDefs::OptionSlot5CardVersion = 0;
+    OptionDefs::OptionSlot5SoftwareVersion.clear();
     // The words are the probe record of the actuator now connected only once both channels have
     // answered or stayed silent.
     LinkGate::ForgetCardsFound();

@@ -6,7 +6,7 @@
 
 // The option-module probe: asks the actuator which module sits on option channel 3 and which on
 // channel 5, and records the answers in OptionDefs (OptionSlot3Types, OptionSlot5Types, the Modbus
-// card version, the idents and the part-turn module's ident): the record of the actuator now
+// card version of each channel, the idents and the part-turn module's ident): the record of the actuator now
 // connected. The settings held are left alone; a configuration read takes the cards into them.
 // A probe that asked both channels over a link still up notes the words as found over this link
 // (LinkGate::NoteCardsFound), which the option cards' Sends ask. The probe dialog (dlgDialog)

@@ -239,13 +239,18 @@ const std::vector<CardBlock>& CardBlocks() {
     return blocks;
 }
 
-std::vector<int> ChannelsForBlock(const CardBlock& block, std::int32_t slot3Types, std::int32_t slot5Types,
-                                  std::int16_t modbusSettingsType) {
-    if (block.requiredModbusSettingsType != 0 && modbusSettingsType != block.requiredModbusSettingsType) return {};
-    const bool on3 = hasBit(slot3Types, block.typeBit);
-    const bool on5 = hasBit(slot5Types, block.typeBit);
+std::vector<int> ChannelsForBlock(const CardBlock& block, const OptionCards::Slots& cards) {
+    const auto on = [&](int channel) {
+        return hasBit(cards.typesOn(channel), block.typeBit) &&
+               (block.requiredModbusSettingsType == 0 || cards.versionOn(channel) == block.requiredModbusSettingsType);
+    };
+    const bool on3 = on(3);
+    const bool on5 = on(5);
     switch (block.rule) {
     case ChannelRule::FirstFitted:
+        if (block.typeBit == OptionTypeBits::ModbusType && !cards.holds(OptionCards::Kind::Modbus, 3) &&
+            cards.holds(OptionCards::Kind::Modbus, 5))
+            return {5};
         if (on3) return {3};
         if (on5) return {5};
         return {};

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/common/OptionCards.h"
 #include "app/config/OptionSettingByte.h"
 
 // Which register of which option card holds which setting: the data that the configuration fetch
@@ -50,9 +51,12 @@ struct CardBlock {
 const std::vector<CardBlock>& CardBlocks();
 
 // The channels (3, 5) on which a block is read for the given probe results, in reading order;
-// empty when the block is skipped.
-std::vector<int> ChannelsForBlock(const CardBlock& block, std::int32_t slot3Types, std::int32_t slot5Types,
-                                  std::int16_t modbusSettingsType);
+// empty when the block is skipped. A channel counts for a block of one card version (the Vesk
+// words) only when its own card is of that version. The Modbus-type registers, read at every
+// card version, are read from a Modbus card where a channel holds one, so that with a Modbus card
+// and a Vesk module side by side they are the Modbus card's; else from the first channel with the
+// bit.
+std::vector<int> ChannelsForBlock(const CardBlock& block, const OptionCards::Slots& cards);
 
 // The settings bytes of Vesk option card word w (0..63) as the card's word holds them: the low and
 // the high byte. A word without a variable, or whose high byte means nothing, gives discarded

@@ -52,12 +52,13 @@ int HotRegionAt(int x, int y) {
     return 0;
 }
 
-OptionCaptions CaptionsAfterScan(std::int32_t slot3, std::int32_t slot5, std::int16_t modbusSettingsType) {
-    OptionCaptions result = commonCaptions(slot3, slot5);
-    const bool modbusType = found(slot3, slot5, OptionTypeBits::ModbusType);
-    const bool vesk = modbusSettingsType == ModbusCardVersion::Vesk;
-    result.captions[VeskOption] = shown("Vesk Option", modbusType && vesk);
-    result.captions[Modbus] = shown("Modbus", modbusType && !vesk);
+OptionCaptions CaptionsAfterScan(const OptionCards::Slots& cards) {
+    OptionCaptions result = commonCaptions(cards.types3, cards.types5);
+    // Each channel's own card version tells a Modbus card from a Vesk module: with one of each
+    // fitted, both pages are offered.
+    const auto kindFound = [&cards](OptionCards::Kind kind) { return cards.kindOn(3) == kind || cards.kindOn(5) == kind; };
+    result.captions[VeskOption] = shown("Vesk Option", kindFound(OptionCards::Kind::Vesk));
+    result.captions[Modbus] = shown("Modbus", kindFound(OptionCards::Kind::Modbus));
     return result;
 }
 
@@ -68,6 +69,6 @@ OptionCaptions CaptionsAfterCheck(std::int32_t slot3, std::int32_t slot5, const 
     return result;
 }
 
-OptionCaptions CaptionsNothingFound() { return CaptionsAfterScan(0, 0, 0); }
+OptionCaptions CaptionsNothingFound() { return CaptionsAfterScan({}); }
 
 }  // namespace MenuPageRules

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "app/common/OptionCards.h"
+
 // The main menu's rules that need no window: which hot image the pointer lights over the
 // actuator picture, and the captions of the "Control Options" pop-up.
 namespace MenuPageRules {
@@ -24,8 +26,9 @@ struct OptionCaptions {
 };
 
 // After a scan or a configuration file: every caption from the option words; the Vesk item shows
-// plain only when the Modbus-type card is the Vesk card.
-OptionCaptions CaptionsAfterScan(std::int32_t slot3, std::int32_t slot5, std::int16_t modbusSettingsType);
+// plain only when a channel holds the Vesk card, the Modbus item when one holds a Modbus card (each
+// channel's own card version decides).
+OptionCaptions CaptionsAfterScan(const OptionCards::Slots& cards);
 // On hot image 5's check: as after a scan, but the Modbus item ignores the card version and the
 // Vesk item keeps the caption it has.
 OptionCaptions CaptionsAfterCheck(std::int32_t slot3, std::int32_t slot5, const QString& currentVeskCaption);

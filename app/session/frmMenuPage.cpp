@@ -561,9 +561,7 @@ void frmMenuPage::cmdOptions_Click() {
         mnScanNow->setEnabled(true);
     } else if (!SessionState::ConfigFilePath.isEmpty() &&
                ConfigFile::LoadConfigFile(false, SessionState::ConfigFilePath)) {
-        applyOptionCaptions(MenuPageRules::CaptionsAfterScan(OptionDefs::OptionSlot3Types,
-                                                              OptionDefs::OptionSlot5Types,
-                                                              OptionDefs::Settings.ModbusSettingsType));
+        applyOptionCaptions(MenuPageRules::CaptionsAfterScan(OptionCards::FoundSlots()));
     }
     menuBusy_ = false;
     // A scan that met a lost link has given its one notice: the command ends there.
@@ -612,8 +610,7 @@ void frmMenuPage::ScanActuatorOptions(bool force) {
         lblAlert->setText(QStringLiteral("Comms Error!"));
         return;
     }
-    applyOptionCaptions(MenuPageRules::CaptionsAfterScan(OptionDefs::OptionSlot3Types, OptionDefs::OptionSlot5Types,
-                                                          OptionDefs::Settings.ModbusSettingsType));
+    applyOptionCaptions(MenuPageRules::CaptionsAfterScan(OptionCards::FoundSlots()));
     lblAlert->setText(QStringLiteral("ZR Data Retrieved Successfully"));
     GetAndSaveSettings::SettingsLoaded = true;
     menuBusy_ = false;

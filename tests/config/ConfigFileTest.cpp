@@ -11,6 +11,9 @@
 #include "app/config/SettingsPacking.h"
 #include "app/config/ConfigFile.h"
 #include "app/config/ConfigFileText.h"
+#include "app/config/OptionCardLines.h"
+#include "app/common/OptionCards.h"
+#include "tests/config/OptionCardSamples.h"
 #include "app/config/EepromPageFile.h"
 #include "app/common/EEPromDatDefs.h"
 #include "app/common/GetAndSaveSettings.h"
@@ -323,6 +326,40 @@ TEST_F(ConfigFileTest, SaveWritesTheCardsTheSettingsCameWith) {
         EXPECT_TRUE(saved.contains("\r\nOPT_SW_3\tM202\r\n"));
         EXPECT_FALSE(saved.contains("PROFIBUS") || saved.contains("ZRT_5") || saved.contains("N101"));
         EXPECT_EQ(OptionDefs::OptionSlot3Types, c.probed3) << "nothing probed";
+    }
+}
+
+// A Modbus card and a Vesk module side by side: each channel's line is its own card's, in either
+// order, and a load gives each channel its card back, the Modbus settings keeping their version.
+TEST_F(ConfigFileTest, AModbusCardAndAVeskModuleEachKeepTheirOwnLine) {
+    using OptionCards::Kind;
+    for (const int modbusOn : {3, 5}) {
+        SCOPED_TRACE(modbusOn);
+        const int veskOn = modbusOn == 3 ? 5 : 3;
+        OptionDefs::reset();
+        OptionCardSettings both = OptionCardSamples::vesk();
+        OptionCardSamples::modbusCommon(both);
+        both.ModbusSettingsType = ModbusCardVersion::First;
+        (modbusOn == 3 ? both.FoundSlot3Types : both.FoundSlot5Types) = OptionTypeBits::ModbusType;
+        (veskOn == 3 ? both.FoundSlot3Types : both.FoundSlot5Types) = OptionTypeBits::ModbusType;
+        (modbusOn == 3 ? both.FoundSlot3CardVersion : both.FoundSlot5CardVersion) = ModbusCardVersion::First;
+        (veskOn == 3 ? both.FoundSlot3CardVersion : both.FoundSlot5CardVersion) = ModbusCardVersion::Vesk;
+        OptionDefs::Settings = both;
+        const QString path = env.filePath(QStringLiteral("both.ucf"));
+        ASSERT_TRUE(ConfigFile::SaveConfigFile(path, kWritten));
+        const QStringList lines = ConfigFile::ConfigFileLines(kWritten);
+        const QString modbusLine = OptionCardLines::OptionLineForChannel(modbusOn, OptionTypeBits::ModbusType, both);
+        EXPECT_TRUE(modbusLine.startsWith(QStringLiteral("MODBUS_%1\t").arg(modbusOn)));
+        EXPECT_EQ(modbusLine.size(), 29) << "the first card version's line";
+        EXPECT_TRUE(lines.contains(modbusLine));
+        EXPECT_TRUE(lines.contains(QStringLiteral("VSKBUS_%1\t").arg(veskOn) + OptionCardLines::FormatBusCardLine(both)));
+
+        OptionDefs::reset();
+        ASSERT_TRUE(ConfigFile::LoadConfigFile(path));
+        EXPECT_TRUE(OptionDefs::Settings == both);
+        const OptionCards::Slots loaded = OptionCards::FoundSlots();  // off line, the file's cards
+        EXPECT_EQ(loaded.kindOn(modbusOn), Kind::Modbus);
+        EXPECT_EQ(loaded.kindOn(veskOn), Kind::Vesk);
     }
 }
 

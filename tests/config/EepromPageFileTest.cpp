@@ -123,6 +123,8 @@ TEST_F(EepromPageFileTest, OptionLinesCarryTheCardsSettingsThroughAnyReader) {
             OptionCardSettings read = c.settings;  // with the cards the lines name
             read.FoundSlot3Types = c.slot3;
             read.FoundSlot5Types = c.slot5;
+            // and the version of the Modbus card its line names
+            if (c.slot3 == OptionTypeBits::ModbusType) read.FoundSlot3CardVersion = ModbusCardVersion::Second;
             EXPECT_EQ(OptionDefs::Settings, read);
             EXPECT_EQ(OptionDefs::OptionSlot3Types, c.slot3);
             EXPECT_EQ(OptionDefs::OptionSlot5Types, c.slot5);

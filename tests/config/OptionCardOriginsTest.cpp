@@ -200,15 +200,21 @@ TEST_F(OptionCardOrigins, AWriteIntoASlotNeedsThatKindOfCardFoundOverThisLink) {
         Kind card;
         int channel;
         const char* holds;  // null: the write may go
+        const char* otherHolds;  // what the other channel holds, where the refusal names it
     } cases[] = {
-        {"Modbus card found", true, OptionTypeBits::ModbusType, 0, 2, Kind::Modbus, 3, nullptr},
-        {"part-turn module found on 5", true, 0, OptionTypeBits::ZRT, 0, Kind::PartTurn, 5, nullptr},
-        {"Vesk option card found", true, OptionTypeBits::ModbusType, 0, 3, Kind::Vesk, 3, nullptr},
-        {"a Vesk page and a Modbus card", true, OptionTypeBits::ModbusType, 0, 2, Kind::Vesk, 3, "a Modbus card"},
-        {"a Modbus page and a Vesk card", true, OptionTypeBits::ModbusType, 0, 3, Kind::Modbus, 3, "a Vesk option card"},
-        {"an empty slot", true, 0, 0, 0, Kind::Trevolant, 3, "no option card"},
-        {"the card on the other channel", true, 0, OptionTypeBits::Profibus, 0, Kind::Profibus, 3, "no option card"},
-        {"no probe over this link", false, OptionTypeBits::ModbusType, 0, 2, Kind::Modbus, 3, ""},
+        {"Modbus card found", true, OptionTypeBits::ModbusType, 0, 2, Kind::Modbus, 3, nullptr, ""},
+        {"part-turn module found on 5", true, 0, OptionTypeBits::ZRT, 0, Kind::PartTurn, 5, nullptr, ""},
+        {"Vesk option card found", true, OptionTypeBits::ModbusType, 0, 3, Kind::Vesk, 3, nullptr, ""},
+        {"a Vesk page and a Modbus card", true, OptionTypeBits::ModbusType, 0, 2, Kind::Vesk, 3, "a Modbus card",
+         "no option card"},
+        {"a Modbus page and a Vesk card", true, OptionTypeBits::ModbusType, 0, 3, Kind::Modbus, 3, "a Vesk option card",
+         "no option card"},
+        {"an empty slot", true, 0, 0, 0, Kind::Trevolant, 3, "no option card", "no option card"},
+        {"the card on the other channel", true, 0, OptionTypeBits::Profibus, 0, Kind::Profibus, 3, "no option card",
+         "a Profibus card"},
+        {"the part-turn module looked for on channel 5 alone", true, OptionTypeBits::ModbusType, 0, 2, Kind::PartTurn,
+         5, "no option card", nullptr},
+        {"no probe over this link", false, OptionTypeBits::ModbusType, 0, 2, Kind::Modbus, 3, "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,9 +232,12 @@ TEST_F(OptionCardOrigins, AWriteIntoASlotNeedsThatKindOfCardFoundOverThisLink) {
         ASSERT_EQ(boxes.texts(), QStringList{LinkGate::CardNotFoundText(c.card, c.channel)});
         const QString& text = boxes.messages[0].text;
         EXPECT_TRUE(text.startsWith(QStringLiteral("The ") + OptionCards::NameOf(c.card))) << text.toStdString();
+        const QString other = c.otherHolds ? QStringLiteral(", and option channel %1 holds ").arg(c.channel == 3 ? 5 : 3) +
+                                                 QLatin1String(c.otherHolds)
+                                           : QString();
         if (c.probed)
             EXPECT_TRUE(text.endsWith(QStringLiteral("option channel %1 of the actuator now connected holds ").arg(c.channel) +
-                                      QLatin1String(c.holds) + QLatin1Char('.')))
+                                      QLatin1String(c.holds) + other + QLatin1Char('.')))
                 << text.toStdString();
         else
             EXPECT_TRUE(text.contains(QStringLiteral("have not been found"))) << text.toStdString();

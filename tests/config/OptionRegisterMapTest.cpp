@@ -139,9 +139,10 @@ TEST(OptionRegisterMapTest, ChannelRule) {
     struct Case {
         std::int32_t slot3;
         std::int32_t slot5;
-        std::int16_t modbusType;
+        std::int16_t modbusType;  // the card version on both channels, unless version5 is given
         const char* block;
         std::vector<int> channels;
+        std::int16_t version5 = -1;
     };
     const std::vector<Case> cases{
         {16, 16, 0, "Corvasc", {3}},
@@ -157,16 +158,23 @@ TEST(OptionRegisterMapTest, ChannelRule) {
         {4 | 8, 0, 1, "Profibus", {3}},
         {4 | 8, 0, 1, "Modbus", {3}},
         {0, 256, 0, "DeviceNet", {5}},
+        // A Modbus card and a Vesk module side by side: each block reads its own card's channel.
+        {4, 4, 2, "Modbus", {3}, 3},
+        {4, 4, 2, "Vesk", {5}, 3},
+        {4, 4, 3, "Modbus", {5}, 1},
+        {4, 4, 3, "Vesk", {3}, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.block << " " << c.slot3 << "/" << c.slot5 << " type " << c.modbusType);
-        EXPECT_EQ(ChannelsForBlock(block(c.block), c.slot3, c.slot5, c.modbusType), c.channels);
+        const std::int16_t version5 = c.version5 < 0 ? c.modbusType : c.version5;
+        SCOPED_TRACE(testing::Message() << c.block << " " << c.slot3 << "/" << c.slot5 << " type " << c.modbusType << "/"
+                                        << version5);
+        EXPECT_EQ(ChannelsForBlock(block(c.block), {c.slot3, c.slot5, c.modbusType, version5}), c.channels);
     }
 
     // The analogue two-wire network card, the data logger and a silent actuator read no register.
     for (const auto& [slot3, slot5] : {std::pair{32, 0}, std::pair{2, 2}, std::pair{128, 128}, std::pair{64, 64}}) {
         for (const CardBlock& b : CardBlocks()) {
-            EXPECT_TRUE(ChannelsForBlock(b, slot3, slot5, 3).empty()) << b.name << " " << slot3;
+            EXPECT_TRUE(ChannelsForBlock(b, {slot3, slot5, 3, 3}).empty()) << b.name << " " << slot3;
         }
     }
 }

@@ -5,6 +5,7 @@
 // read over the link now up says so truly, and names the window's own read commands as its
 // buttons read, also when another window has just read the actuator now connected.
 #include <QAbstractSlider>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "app/comms/LinkGate.h"
+#include "app/pages/settingtool/VeskOptionRules.h"
 #include "app/pages/settingtool/frmVeskOption.h"
 #include "sim/OptionCardDemo.h"
 #include "tests/linkloss/TwoActuatorsFixture.h"
@@ -77,7 +78,8 @@ TEST_F(VeskCalibrateCard, CalibrateWritesOnlyIntoAVeskModuleFoundOverThisLink) {
             EXPECT_EQ(said, QStringList{}) << said.join(QStringLiteral(" | ")).toStdString();
             EXPECT_EQ(page->lblAlert->text(), QStringLiteral("before")) << "no success text";
         } else {
-            EXPECT_EQ(said, QStringList{LinkGate::CardNotFoundText(Kind::Vesk, row.refusalChannel)})
+            EXPECT_EQ(said, QStringList{LinkGate::CardNotFoundText(Kind::Vesk, row.refusalChannel,
+                                                                   VeskOptionRules::CalibrateRefusedText())})
                 << said.join(QStringLiteral(" | ")).toStdString();
             EXPECT_FALSE(sentToB) << "nothing is sent";
         }

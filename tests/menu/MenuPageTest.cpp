@@ -61,9 +61,10 @@ TEST(MenuPageRules, OptionCaptionsFollowTheWholeChannelWord) {
     namespace bits = OptionTypeBits;
     struct Case {
         std::int32_t slot3, slot5;
-        std::int16_t modbusType;
+        std::int16_t modbusType;  // the card version on both channels, unless version5 is given
         std::array<const char*, 7> captions;
         bool zrt;
+        std::int16_t version5 = -1;
     };
     const Case cases[] = {
         {bits::Profibus, 0, 0,
@@ -79,9 +80,17 @@ TEST(MenuPageRules, OptionCaptionsFollowTheWholeChannelWord) {
          {"Trevolant", "(Corvasc)", "(Vesk Option)", "(Modbus)", "(Profibus)", "(Devicenet)", "ZRT"}, true},
         {bits::CorvascDigital, bits::DeviceNet, 0,
          {"(Trevolant)", "Corvasc", "(Vesk Option)", "(Modbus)", "(Profibus)", "Devicenet", "(ZRT)"}, false},
+        // A Modbus card and a Vesk module, each by its own channel's version: both offered.
+        {bits::ModbusType, bits::ModbusType, ModbusCardVersion::Second,
+         {"(Trevolant)", "(Corvasc)", "Vesk Option", "Modbus", "(Profibus)", "(Devicenet)", "(ZRT)"}, false,
+         ModbusCardVersion::Vesk},
+        {bits::ModbusType, bits::ModbusType, ModbusCardVersion::Vesk,
+         {"(Trevolant)", "(Corvasc)", "Vesk Option", "Modbus", "(Profibus)", "(Devicenet)", "(ZRT)"}, false,
+         ModbusCardVersion::First},
     };
     for (const Case& c : cases) {
-        const OptionCaptions result = MenuPageRules::CaptionsAfterScan(c.slot3, c.slot5, c.modbusType);
+        const std::int16_t version5 = c.version5 < 0 ? c.modbusType : c.version5;
+        const OptionCaptions result = MenuPageRules::CaptionsAfterScan({c.slot3, c.slot5, c.modbusType, version5});
         for (int i = 0; i < MenuPageRules::kOptionItemCount; ++i)
             EXPECT_EQ(result.captions[i], QString::fromLatin1(c.captions[i])) << c.slot3 << "/" << c.slot5 << " item " << i;
         EXPECT_EQ(result.zrtFound, c.zrt);

@@ -231,6 +231,20 @@ TEST_F(DeviceNetPage, AnalogueMaximumWritesLowThenHighByte) {
     EXPECT_EQ(page->lblAlert->text(), QStringLiteral("Analog Input Max set"));
 }
 
+// Another kind of card where the button would write: one message saying what the button writes
+// and what each channel holds, and nothing sent.
+TEST_F(DeviceNetPage, AnalogueMaximumIntoAnotherCardSaysWhatItWouldHaveWritten) {
+    frmDevicenet* page = openWithCard(3);
+    OptionDefs::OptionSlot3Types = OptionTypeBits::Profibus;  // the probe now finds another card
+    sim.clearRequestLog();
+    page->cmdSetAnalogInputMax_Click();
+    EXPECT_EQ(pokes(), QStringList());
+    EXPECT_EQ(boxes.texts(),
+              QStringList{QStringLiteral("Set Now (Analog Input Max) wrote nothing (it sets registers 67 and 66 of the "
+                                         "Devicenet card to 232 and 3): option channel 3 of the actuator now connected "
+                                         "holds a Profibus card, and option channel 5 holds no option card.")});
+}
+
 // Register values no control can show do not stop the page: sliders go to their nearest end and
 // the variable follows, so Send writes what the page shows.
 TEST_F(DeviceNetPage, OutOfRangeValuesAtLoadAreClamped) {

@@ -20,21 +20,38 @@ namespace R = OptionPageRules;
 namespace {
 
 TEST(OptionChannelRule, PagesWriteOnFiveWhenItHasTheCardAndTheFetchReadsThreeFirst) {
+    using K = OptionCards::Kind;
     constexpr auto DN = OptionTypeBits::DeviceNet;
     constexpr auto MB = OptionTypeBits::ModbusType;
+    constexpr std::int16_t M2 = ModbusCardVersion::Second;
+    constexpr std::int16_t VK = ModbusCardVersion::Vesk;
     const struct {
-        std::int32_t bit, slot3, slot5;
+        K kind;
+        std::int32_t slot3, slot5;
+        std::int16_t version3, version5;
         int write, read;
     } cases[] = {
-        {DN, DN, 0, 3, 3},        {DN, 0, DN, 5, 5},  {DN, DN, DN, 5, 3},  // both: read 3, write 5
-        {DN, 0, 0, 3, 5},         {MB, MB, 0, 3, 3},  {MB, 0, MB, 5, 5},
-        {MB, OptionTypeBits::Profibus, OptionTypeBits::DeviceNet, 3, 5},  // another card's bit counts for nothing
-        {DN, 0, DN | OptionTypeBits::ZRT, 5, 5},
+        {K::DeviceNet, DN, 0, 0, 0, 3, 3},
+        {K::DeviceNet, 0, DN, 0, 0, 5, 5},
+        {K::DeviceNet, DN, DN, 0, 0, 5, 3},  // both: read 3, write 5
+        {K::DeviceNet, 0, 0, 0, 0, 3, 5},
+        {K::Modbus, MB, 0, M2, M2, 3, 3},
+        {K::Modbus, 0, MB, M2, M2, 5, 5},
+        {K::Modbus, OptionTypeBits::Profibus, DN, M2, M2, 3, 5},  // another card's bit counts for nothing
+        {K::DeviceNet, 0, DN | OptionTypeBits::ZRT, 0, 0, 5, 5},
+        // A Modbus card and a Vesk module side by side: each page its own card's channel.
+        {K::Modbus, MB, MB, M2, VK, 3, 3},
+        {K::Vesk, MB, MB, M2, VK, 5, 5},
+        {K::Modbus, MB, MB, VK, M2, 5, 5},
+        {K::Vesk, MB, MB, VK, M2, 3, 3},
+        {K::Modbus, 0, MB, VK, VK, 3, 5},  // the Vesk module alone is not the Modbus page's
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.bit << " " << c.slot3 << "/" << c.slot5);
-        EXPECT_EQ(R::WriteChannel(c.bit, c.slot3, c.slot5), c.write);
-        EXPECT_EQ(R::ReadChannel(c.bit, c.slot3, c.slot5), c.read);
+        SCOPED_TRACE(testing::Message() << OptionCards::NameOf(c.kind).toStdString() << " " << c.slot3 << "/" << c.slot5
+                                        << " versions " << c.version3 << "/" << c.version5);
+        const OptionCards::Slots cards{c.slot3, c.slot5, c.version3, c.version5};
+        EXPECT_EQ(R::WriteChannel(c.kind, cards), c.write);
+        EXPECT_EQ(R::ReadChannel(c.kind, cards), c.read);
     }
 }
 
@@ -107,8 +124,13 @@ TEST(GetSettingsTexts, ACardIsFittedWhenEitherChannelReportsItsKind) {
         {K::Vesk, 0x04, 0, 2, false},         {K::Modbus, 0, 0, 2, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(R::CardFitted(c.kind, c.slot3, c.slot5, c.version), c.fitted)
+        EXPECT_EQ(R::CardFitted(c.kind, {c.slot3, c.slot5, c.version, c.version}), c.fitted)
             << OptionCards::NameOf(c.kind).toStdString() << " " << c.slot3 << " " << c.slot5 << " " << c.version;
+    // One of each, told apart by each channel's own version.
+    for (const K kind : {K::Modbus, K::Vesk}) {
+        EXPECT_TRUE(R::CardFitted(kind, {0x04, 0x04, ModbusCardVersion::First, ModbusCardVersion::Vesk}));
+        EXPECT_TRUE(R::CardFitted(kind, {0x04, 0x04, ModbusCardVersion::Vesk, ModbusCardVersion::Second}));
+    }
 }
 
 TEST(ValueLabels, TenthsOfAPercent) {

@@ -16,8 +16,9 @@ TEST_F(CardReads, EachCombinationOfCardsSendsItsReadsInOrder) {
     struct Case {
         const char* name;
         std::int32_t slot3, slot5;
-        std::int16_t modbusType;
+        std::int16_t modbusType;  // the card version the probe found (on each channel)
         QStringList expected;
+        std::int16_t version3 = 0, version5 = 0;  // each channel's own version, where recorded
     };
     const std::vector<Case> cases = {
         {"nothing fitted", 0, 0, 0, {}},
@@ -46,6 +47,10 @@ TEST_F(CardReads, EachCombinationOfCardsSendsItsReadsInOrder) {
         {"part-turn module on 5 before Modbus on 3", 4, 512, 1, kZrt + kModbus3},
         {"Modbus on 3, DeviceNet on 5", 4, 256, 2,
          kModbus3 + reads("52", {49, 52, 55, 58, 61, 64, 67}) + reads("57", {21, 22, 23, 24})},
+        // A Modbus card and a Vesk module: the Modbus registers of the Modbus card, the words of
+        // the Vesk module, whichever was probed last.
+        {"Modbus card on 3, Vesk module on 5", 4, 4, 3, kModbus3 + veskWordReads("57"), 2, 3},
+        {"Vesk module on 3, Modbus card on 5", 4, 4, 2, kModbus5 + veskWordReads("37"), 3, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -53,7 +58,9 @@ TEST_F(CardReads, EachCombinationOfCardsSendsItsReadsInOrder) {
         sim.clearRequestLog();
         OptionDefs::OptionSlot3Types = c.slot3;
         OptionDefs::OptionSlot5Types = c.slot5;
-        OptionDefs::Settings.ModbusSettingsType = c.modbusType;
+        OptionDefs::ModbusInstalledType = c.modbusType;
+        OptionDefs::OptionSlot3CardVersion = c.version3;
+        OptionDefs::OptionSlot5CardVersion = c.version5;
 
         EXPECT_TRUE(OptionCardReads::ReadOptionCards());
 
@@ -104,7 +111,7 @@ TEST_F(CardValues, AnswersLandInTheSettingsOfTheChannelRead) {
 TEST_F(CardValues, VeskWordsOfBothChannelsGoToTheSameSettingsChannel5Last) {
     OptionDefs::OptionSlot3Types = 4;
     OptionDefs::OptionSlot5Types = 4;
-    OptionDefs::Settings.ModbusSettingsType = 3;
+    OptionDefs::ModbusInstalledType = 3;
 
     ASSERT_TRUE(OptionCardReads::ReadOptionCards());
 

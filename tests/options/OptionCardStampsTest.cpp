@@ -41,7 +41,7 @@ TEST_F(CardStamps, AReadStampsOnlyTheCardsItReadWhole) {
         for (const Kind kind : OptionCards::kKinds) LinkGate::NoteCardRead(kind, before);
         OptionDefs::OptionSlot3Types = c.slot3;
         OptionDefs::OptionSlot5Types = c.slot5;
-        OptionDefs::Settings.ModbusSettingsType = c.version;
+        OptionDefs::ModbusInstalledType = c.version;
 
         EXPECT_EQ(OptionCardReads::ReadOptionCards(), c.answered);
 

@@ -3,6 +3,7 @@
 #include <QTest>
 #include <optional>
 
+#include "app/common/OptionCards.h"
 #include "app/session/dlgDialog.h"
 #include "tests/options/OptionsBench.h"
 
@@ -112,6 +113,49 @@ TEST_F(Probe, PartTurnModuleKeepsItsVersionBytes) {
     EXPECT_EQ(OptionDefs::Settings.ZRTModuleVersion, ident);
     EXPECT_EQ(OptionDefs::Settings.ZRTBoardVersion, QString::fromUtf8("Q\u00B59Z"));
     EXPECT_EQ(OptionDefs::Settings.FoundSlot5Types, OptionTypeBits::ZRT);
+}
+
+// A Modbus card and a Vesk module both answer "M": each channel keeps its own card's version and
+// ident, and a configuration read keeps them with the settings, whichever channel was probed last.
+TEST_F(Probe, EachChannelKeepsItsOwnModbusTypeCard) {
+    using OptionCards::Kind;
+    struct Case {
+        const char* name;
+        Ident on3, on5;
+        std::optional<Kind> kind3, kind5;
+        const char* ident5;
+        std::int16_t settingsType;  // the Modbus settings' version after a read
+    };
+    const std::vector<Case> cases = {
+        {"M202 on 3, M301 on 5", id("M202"), id("M301"), Kind::Modbus, Kind::Vesk, "M301", ModbusCardVersion::Second},
+        {"M301 on 3, M202 on 5", id("M301"), id("M202"), Kind::Vesk, Kind::Modbus, "M202", ModbusCardVersion::Second},
+        {"M301 alone on 5", {}, id("M301"), std::nullopt, Kind::Vesk, "M301", ModbusCardVersion::Vesk},
+        {"M301 alone on 3", id("M301"), {}, Kind::Vesk, std::nullopt, "", ModbusCardVersion::Vesk},
+        {"M202 alone on 3", id("M202"), {}, Kind::Modbus, std::nullopt, "", ModbusCardVersion::Second},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        // What an earlier probe found on both channels is not this one's.
+        OptionDefs::OptionSlot3CardVersion = OptionDefs::OptionSlot5CardVersion = ModbusCardVersion::First;
+        OptionDefs::OptionSlot5SoftwareVersion = QStringLiteral("M105");
+        fit(c.on3, c.on5);
+        RecordingView view;
+        OptionProbe::RunProbe(view);
+
+        const OptionCards::Slots found = OptionCards::FoundSlots();
+        EXPECT_EQ(found.kindOn(3), c.kind3);
+        EXPECT_EQ(found.kindOn(5), c.kind5);
+        EXPECT_EQ(OptionDefs::OptionSoftwareVersion, c.on3 ? QString::fromLatin1(reinterpret_cast<const char*>(c.on3->data()), 4)
+                                                           : QString());
+        EXPECT_EQ(OptionDefs::OptionSlot5SoftwareVersion, QLatin1String(c.ident5));
+
+        ASSERT_EQ(FetchActuatorConfig(), ConfigFetchResult::Success);
+        const OptionCards::Slots held = OptionCards::SettingsSlots(OptionDefs::Settings);
+        EXPECT_EQ(held.kindOn(3), c.kind3);
+        EXPECT_EQ(held.kindOn(5), c.kind5);
+        EXPECT_EQ(OptionDefs::Settings.ModbusSettingsType, c.settingsType);
+    }
 }
 
 TEST_F(Probe, SilentActuatorMarksBothWordsAndAsksNoChannel) {

@@ -344,8 +344,7 @@ void frmZRT::cmdGetFromZR_Click() {
     }
     // No drive module answered on channel 5: nothing of it was read, and the page keeps what it
     // showed, as the option card pages do.
-    if (!OptionPageRules::CardFitted(OptionCards::Kind::PartTurn, OptionDefs::OptionSlot3Types,
-                                     OptionDefs::OptionSlot5Types, OptionDefs::ModbusInstalledType)) {
+    if (!OptionPageRules::CardFitted(OptionCards::Kind::PartTurn, OptionCards::FoundSlots())) {
         lblAlert->setText(OptionPageRules::NotFittedAlert());
         return;
     }

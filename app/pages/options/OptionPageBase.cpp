@@ -307,8 +307,7 @@ void OptionPageBase::ShowAuxInputs() {
 // --- Busy switch and channel ---
 
 int OptionPageBase::WriteChannel() const {
-    return OptionPageRules::WriteChannel(OptionCards::BitOf(card_.kind), OptionDefs::OptionSlot3Types,
-                                         OptionDefs::OptionSlot5Types);
+    return OptionPageRules::WriteChannel(card_.kind, OptionCards::FoundSlots());
 }
 
 bool OptionPageBase::PassToWriteCard(int channel) const { return LinkGate::PassToWriteCard(card_.kind, channel); }
@@ -336,8 +335,7 @@ void OptionPageBase::cmdGetFromZR_Click() {
     const std::int16_t result = FetchActuatorConfig();
     // The fetch read this kind of card when the probe found it: never the other kind of
     // Modbus-type module, whose registers are not this card's settings.
-    const bool fitted = OptionPageRules::CardFitted(card_.kind, OptionDefs::OptionSlot3Types,
-                                                    OptionDefs::OptionSlot5Types, OptionDefs::ModbusInstalledType);
+    const bool fitted = OptionPageRules::CardFitted(card_.kind, OptionCards::FoundSlots());
     if (result == ConfigFetchResult::Success && fitted) fillStamped([this] {
         ShowFetchedSettings();
         return LinkGate::OriginOfCard(card_.kind);

@@ -8,17 +8,9 @@
 
 namespace OptionPageRules {
 
-namespace {
-bool has(std::int32_t word, std::int32_t bit) { return (word & bit) == bit; }
-}  // namespace
+int WriteChannel(OptionCards::Kind kind, const OptionCards::Slots& cards) { return cards.holds(kind, 5) ? 5 : 3; }
 
-int WriteChannel(std::int32_t cardBit, std::int32_t, std::int32_t slot5Types) {
-    return has(slot5Types, cardBit) ? 5 : 3;
-}
-
-int ReadChannel(std::int32_t cardBit, std::int32_t slot3Types, std::int32_t) {
-    return has(slot3Types, cardBit) ? 3 : 5;
-}
+int ReadChannel(OptionCards::Kind kind, const OptionCards::Slots& cards) { return cards.holds(kind, 3) ? 3 : 5; }
 
 QStringList AuxInputItems(int input) {
     static const char* const functions[kAuxInputs] = {"Open", "Close", "Stop", "ESD"};
@@ -42,20 +34,7 @@ std::uint8_t AuxMaskWithIndex(std::uint8_t mask, int input, int index) {
     return mask;
 }
 
-namespace {
-// Whether the option words report the card's bit on either channel.
-bool cardBitFitted(std::int32_t cardBit, std::int32_t slot3Types, std::int32_t slot5Types) {
-    return has(slot3Types, cardBit) || has(slot5Types, cardBit);
-}
-}  // namespace
-
-bool CardFitted(OptionCards::Kind kind, std::int32_t slot3Types, std::int32_t slot5Types,
-                std::int16_t modbusCardVersion) {
-    const std::int32_t bit = OptionCards::BitOf(kind);
-    if (!cardBitFitted(bit, slot3Types, slot5Types)) return false;
-    return bit != OptionTypeBits::ModbusType || OptionCards::KindIn(bit, modbusCardVersion) == kind;
-}
-
+bool CardFitted(OptionCards::Kind kind, const OptionCards::Slots& cards) { return !cards.channelsOf(kind).empty(); }
 
 QString NotFittedAlert() { return QStringLiteral("Option card not fitted - no settings read"); }
 

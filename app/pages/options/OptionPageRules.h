@@ -13,12 +13,13 @@ namespace OptionPageRules {
 
 // --- Option channel ---
 
-// The channel a page writes on, and reads on itself: 5 when the channel-5 option word has the
-// card's bit, else 3 (also when neither word has it). The configuration fetch reads the other
-// way round (channel 3 first), so a card reported on both channels is read on 3, written on 5.
-int WriteChannel(std::int32_t cardBit, std::int32_t slot3Types, std::int32_t slot5Types);
-// The fetch's preference: 3 when the channel-3 word has the bit, else 5.
-int ReadChannel(std::int32_t cardBit, std::int32_t slot3Types, std::int32_t slot5Types);
+// The channel a page of the kind writes on, and reads on itself: 5 when channel 5 holds the kind
+// (OptionCards::Slots::holds: a Modbus card and a Vesk module by each channel's own version),
+// else 3 (also when neither does). The configuration fetch reads the other way round (channel 3
+// first), so a card reported on both channels is read on 3, written on 5.
+int WriteChannel(OptionCards::Kind kind, const OptionCards::Slots& cards);
+// The fetch's preference: 3 when channel 3 holds the kind, else 5.
+int ReadChannel(OptionCards::Kind kind, const OptionCards::Slots& cards);
 
 // --- Auxiliary inputs ---
 // One byte per card: for input n (1-4) bit n-1 is the contact sense and bit n+3 the control
@@ -39,11 +40,10 @@ std::uint8_t AuxMaskWithIndex(std::uint8_t mask, int input, int index);
 
 // The alert line after the configuration fetch's result (0 success, 1 a card read failed,
 // 2 a configuration block failed).
-// Whether the option words report this kind of card on either channel. The Modbus card and the
-// Vesk option card share their bit: the card version the probe found tells them apart, so the
-// page of the one never takes the other for its card.
-bool CardFitted(OptionCards::Kind kind, std::int32_t slot3Types, std::int32_t slot5Types,
-                std::int16_t modbusCardVersion);
+// Whether either channel of `cards` holds this kind of card. The Modbus card and the Vesk option
+// card share their bit: each channel's card version tells them apart, so the page of the one
+// never takes the other for its card, also with one of each fitted.
+bool CardFitted(OptionCards::Kind kind, const OptionCards::Slots& cards);
 // The alert of a Get Settings that found no such card: no register was read, so the page keeps
 // what it showed rather than offering its old values as the actuator's.
 QString NotFittedAlert();

@@ -281,8 +281,7 @@ void frmDevicenet::cmdSetSerNo_Click() {
     // The boxes show the serial number the page was filled with: shown over this link, as for a
     // Send, or the card would get another card's number. It goes to the channel the fetch reads
     // it from, channel 3 first.
-    const int channel = OptionPageRules::ReadChannel(OptionTypeBits::DeviceNet, OptionDefs::OptionSlot3Types,
-                                                     OptionDefs::OptionSlot5Types);
+    const int channel = OptionPageRules::ReadChannel(OptionCards::Kind::DeviceNet, OptionCards::FoundSlots());
     if (!PassToSendShown(channel)) return;
     if (!NumberBox::AllAccepted(this, cmdSetSerNo)) return;
     EnableDeviceNetControls(false);
@@ -310,7 +309,13 @@ void frmDevicenet::cmdSetSerNo_Click() {
 
 void frmDevicenet::cmdSetAnalogInputMax_Click() {
     using namespace platform;
-    if (Busy() || !PassToWriteCard(WriteChannel())) return;
+    const QString refused = QStringLiteral("Set Now (Analog Input Max) wrote nothing (it sets registers %1 and %2 of "
+                                           "the Devicenet card to %3 and %4)")
+                                .arg(kAnalogMaxLowRegister)
+                                .arg(kAnalogMaxHighRegister)
+                                .arg(kAnalogMaxLow)
+                                .arg(kAnalogMaxHigh);
+    if (Busy() || !LinkGate::PassToWriteCard(CardKind(), WriteChannel(), refused)) return;
     EnableDeviceNetControls(false);
     if (LinkGate::Confirm(QStringLiteral("You are about to setup the analog input max\r\n\r\nContinue?"), MsgButtons::YesNo,
                           QStringLiteral("Program New analog input max?"), MsgIcon::Critical, 1)) {

@@ -253,8 +253,9 @@ void frmModbus::udnModBusAdd_Change() { address_->UpDownChanged(); }
 void frmModbus::cmdSendToZR_Click() {
     using namespace platform;
     if (Busy() || !PassToSendShown() || !NumberBox::AllAccepted(this, cmdSendToZR)) return;
-    // The version of the settings the page shows, which it sends.
-    if (const auto refusal = ModbusRules::CheckSendAllowed(OptionDefs::ModbusInstalledType, version())) {
+    // The version of the card on the channel the page writes, and of the settings the page shows,
+    // which it sends.
+    if (const auto refusal = ModbusRules::CheckSendAllowed(OptionCards::FoundSlots().versionOn(WriteChannel()), version())) {
         MsgBox(refusal->message, MsgButtons::Ok, refusal->title, MsgIcon::Critical);
         lblAlert->setText(refusal->alert);
         return;

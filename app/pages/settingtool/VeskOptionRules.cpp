@@ -193,11 +193,22 @@ std::optional<int> ActuatorTypeIndex(int code) {
 
 std::uint8_t ActuatorTypeCode(int index) { return kActuatorCodes[std::size_t(index) % std::size(kActuatorCodes)]; }
 
-int CalibrateChannel(std::int32_t slot3Types, std::int32_t slot5Types, std::int16_t modbusCardVersion) {
-    const auto veskIn = [modbusCardVersion](std::int32_t slot) {
-        return OptionCards::KindIn(slot, modbusCardVersion) == OptionCards::Kind::Vesk;
-    };
-    return !veskIn(slot3Types) && veskIn(slot5Types) ? 5 : 3;
+QString BaseBoardVersion(const OptionCards::Slots& cards, const QString& ident3, const QString& ident5) {
+    if (cards.holds(OptionCards::Kind::Vesk, 3)) return ident3;
+    if (cards.holds(OptionCards::Kind::Vesk, 5)) return ident5;
+    return cards.kindOn(3) == OptionCards::Kind::Modbus ? QString() : ident3;
+}
+
+int CalibrateChannel(const OptionCards::Slots& cards) {
+    const auto veskIn = [&cards](int channel) { return cards.kindOn(channel) == OptionCards::Kind::Vesk; };
+    return !veskIn(3) && veskIn(5) ? 5 : 3;
+}
+
+QString CalibrateRefusedText() {
+    return QStringLiteral("Calibrate Analogue Input Max wrote nothing (it sets register %1 of the Vesk option card "
+                          "to %2)")
+        .arg(kCalibrateRegister)
+        .arg(kCalibrateValue);
 }
 
 std::uint16_t WithBit(std::uint16_t value, int bit, bool on) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/common/OptionCards.h"
 #include "app/common/OptionDefs.h"
 
 // The Vesk fieldbus option module page's rules: the module's 64 settings words over the settings
@@ -97,13 +98,26 @@ QStringList ActuatorTypeItems();
 std::optional<int> ActuatorTypeIndex(int code);
 std::uint8_t ActuatorTypeCode(int index);
 
+// --- Base board software version ---
+
+// The ident the page shows as the module's base board software version: that of the channel the
+// Vesk module sits on (ident3: OptionSoftwareVersion, the probe's or a file's; ident5: the
+// probe's of channel 5). Where no channel is known to hold the module, channel 3's ident, unless
+// channel 3 holds another card: then its ident is not the module's, and none is shown.
+QString BaseBoardVersion(const OptionCards::Slots& cards, const QString& ident3, const QString& ident5);
+
 // --- Calibration ---
 
 // The channel "Calibrate Analogue Input Max" writes its register on: 3 when the probe found a
 // Vesk module there; else 5 when it found one there alone, for channel 3 then holds another card
 // or none, and the calibration is the module's; else 3, where no module was found either (the
 // gate then refuses the write, naming what the channel holds).
-int CalibrateChannel(std::int32_t slot3Types, std::int32_t slot5Types, std::int16_t modbusCardVersion);
+int CalibrateChannel(const OptionCards::Slots& cards);
+// The register the calibration writes, and its value.
+inline constexpr int kCalibrateRegister = 67;
+inline constexpr std::uint8_t kCalibrateValue = 255;
+// What the button writes, as its refusal names it.
+QString CalibrateRefusedText();
 
 // --- Bits ---
 

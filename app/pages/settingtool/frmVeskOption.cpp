@@ -46,8 +46,6 @@ constexpr int kNetworkWidth = 3240;
 constexpr int kColumnA = 2100;
 constexpr int kColumnAWidth = 3450;
 constexpr int kColumnB = kColumnA + kColumnAWidth + 90;
-constexpr int kCalibrateRegister = 67;
-constexpr std::uint8_t kCalibrateValue = 255;
 
 QString withUnit(int value, const char* unit) { return QString::number(value) + QLatin1String(unit); }
 
@@ -276,7 +274,8 @@ void frmVeskOption::DisplayOptionSettings() {
     if (const auto type = FieldbusTypeName(word(47) & 0xFF)) lbltype->setText(*type);
     ArrangeForFieldbusType();
     txtProfibusID->setText(ProfibusIdText(word(54)));
-    lblversion->setText(OptionDefs::OptionSoftwareVersion);
+    lblversion->setText(BaseBoardVersion(OptionCards::FoundSlots(), OptionDefs::OptionSoftwareVersion,
+                                         OptionDefs::OptionSlot5SoftwareVersion));
     lblPNIC->setText(PnicText(s, lbltype->text()));
     txtTag->setText(WordsText(s, 22));
     if (const auto type = ActuatorTypeIndex(word(46) & 0xFF)) cboActtype->setCurrentIndex(*type);
@@ -389,9 +388,8 @@ void frmVeskOption::cmdSendToZR_Click() {
 void frmVeskOption::cmdAnaInpMax_Click() {
     if (Busy()) return;
     // The register is the module's: written only into a Vesk module found over this link.
-    const int channel =
-        CalibrateChannel(OptionDefs::OptionSlot3Types, OptionDefs::OptionSlot5Types, OptionDefs::ModbusInstalledType);
-    if (!PassToWriteCard(channel)) return;
+    const int channel = CalibrateChannel(OptionCards::FoundSlots());
+    if (!LinkGate::PassToWriteCard(CardKind(), channel, CalibrateRefusedText())) return;
     EnableOptionControls(false);
     if (!CommFuncs::PokeOption(kCalibrateRegister, kCalibrateValue, 0x33, channel))
         lblAlert->setText(QStringLiteral("ZR Communications Error"));
