@@ -235,9 +235,9 @@ std::optional<OptionCards::Kind> CardOfLine(int channel, std::int32_t slotTypes,
 }
 
 bool FileHoldsCard(OptionCards::Kind kind, const OptionCardSettings& s) {
-    const OptionCards::Slots slots = OptionCards::SettingsSlots(s);  // each channel's own card version
-    return CardOfLine(3, s.FoundSlot3Types, slots.versionOn(3)) == kind ||
-           CardOfLine(5, s.FoundSlot5Types, slots.versionOn(5)) == kind;
+    const OptionCards::Slots cards = OptionCards::SettingsSlots(s);  // each channel's own card version
+    return CardOfLine(3, s.FoundSlot3Types, cards.versionOn(3)) == kind ||
+           CardOfLine(5, s.FoundSlot5Types, cards.versionOn(5)) == kind;
 }
 
 void AppendOptionCardLines(QStringList& lines, std::int32_t slot3Types, std::int32_t slot5Types,
