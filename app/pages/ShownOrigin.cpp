@@ -121,7 +121,14 @@ bool ShownOrigin::PassToSend(std::initializer_list<const QObject*> sent) const {
 }
 
 bool ShownOrigin::PassToSave(std::initializer_list<const QObject*> saved) const {
-    if (!LinkGate::PassToSave(origin_, ReadCommandsText())) return false;
+    return LinkGate::PassToSave(origin_, ReadCommandsText()) && passLeftOutToSave(saved);
+}
+
+bool ShownOrigin::PassToSaveInto(LinkGate::Origin configuration, std::initializer_list<const QObject*> saved) const {
+    return LinkGate::PassToSaveInto(origin_, configuration, ReadCommandsText()) && passLeftOutToSave(saved);
+}
+
+bool ShownOrigin::passLeftOutToSave(std::initializer_list<const QObject*> saved) const {
     const std::vector<LeftOut> written = leftOutWritten(saved);
     if (written.empty()) return true;
     LinkGate::RefuseSend(LeftOutRefusalText(written, true));
