@@ -146,9 +146,9 @@ TEST_F(EepromPageOwnImage, AnotherWindowsSaveChangesNothingThePageSends) {
 }
 
 // The page's file names the version its image was read with: A's image (V103) saved after the
-// configuration page has loaded a file of B's (V205) is still V103. After a log-in to B the page
-// holds an earlier link's image, which it no longer sends: its Save is refused with one message,
-// writing nothing, until its Get data reads B's image, whose file names V205.
+// configuration page has loaded a file of B's (V205) is still V103, and so it is after a log-in to
+// B, with no message (one configuration: A's image as the page got it), until its Get data reads
+// B's image, whose file names V205.
 TEST_F(EepromPageOwnImage, ThePagesFileNamesTheVersionItsImageWasReadWith) {
     const QString fileOfB = file("b.ucf");
     logInToA({}, {});
@@ -177,9 +177,8 @@ TEST_F(EepromPageOwnImage, ThePagesFileNamesTheVersionItsImageWasReadWith) {
     EXPECT_EQ(versionSaved(), QStringLiteral("MAIN_SW\tV103"));
 
     switchTo(bLink);
-    EXPECT_EQ(versionSaved(), QString());
-    EXPECT_EQ(boxes.texts(), QStringList{LinkGate::ReadBeforeSavingText(QStringLiteral("Get data (or Load)"))});
-    boxes.fileAnswers.clear();  // the file a refused Save never asked for
+    EXPECT_EQ(versionSaved(), QStringLiteral("MAIN_SW\tV103"));
+    EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
 
     linkLossClick(page->CmdGet);
     EXPECT_EQ(versionSaved(), QStringLiteral("MAIN_SW\tV205"));
