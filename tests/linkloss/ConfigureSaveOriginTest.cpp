@@ -26,14 +26,7 @@ void cfgSaveHold(sim::ActuatorModel& m, int address, std::uint8_t value) {
     m.eeprom[std::size_t(*sim::ActuatorModel::eepromIndexOfRam(address))] = value;
 }
 
-// The lines of a saved file, "DATIM" left out (it names the time of writing).
-QStringList cfgSaveLinesOf(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    lines.removeIf([](const QString& l) { return l.startsWith(QStringLiteral("DATIM")); });
-    return lines;
-}
+QStringList cfgSaveLinesOf(const QString& path) { return TwoActuators::savedLines(path); }
 QStringList cfgSaveLinesNotOf(const QStringList& lines, const QStringList& regions) {
     QStringList kept = lines;
     kept.removeIf([&](const QString& l) {

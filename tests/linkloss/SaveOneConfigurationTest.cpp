@@ -41,14 +41,7 @@ void oneCfgFitB(sim::ActuatorModel& m) {
     sim::SetTorqueCalibration(m, kOneCfgCalibrationOfB);
 }
 
-// The lines of a saved file, "DATIM" left out (it names the time of writing).
-QStringList oneCfgLines(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    lines.removeIf([](const QString& l) { return l.startsWith(QStringLiteral("DATIM")); });
-    return lines;
-}
+QStringList oneCfgLines(const QString& path) { return TwoActuators::savedLines(path); }
 // The lines as one text, for comparing and telling.
 std::string oneCfgText(const QStringList& lines) { return lines.join(QLatin1Char('\n')).toStdString(); }
 // The lines without those of the regions named.

@@ -9,8 +9,6 @@
 #include <QScrollBar>
 
 #include "app/common/CommDef.h"
-#include "app/common/ConfigControlSettings.h"
-#include "app/common/EEPromDatDefs.h"
 #include "app/common/GetAndSaveSettings.h"
 #include "app/common/GlobalsAndDefs.h"
 #include "app/common/Language.h"
@@ -22,8 +20,6 @@
 #include "app/comms/EepromWrites.h"
 #include "app/comms/LinkGate.h"
 #include "app/config/ConfigFetch.h"
-#include "app/config/ConfigFile.h"
-#include "app/config/SettingsPacking.h"
 #include "app/pages/configuration/ConfigPageStore.h"
 #include "app/pages/configuration/UcfFileDialog.h"
 #include "app/pages/datalog/TorqueProfileFile.h"
