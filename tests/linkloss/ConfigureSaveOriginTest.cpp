@@ -4,6 +4,7 @@
 // with, so that no file joins A's page with B's image and cards; a refused or cancelled
 // Save changes no settings variable; a Save leaves no edit that was never sent counting as read;
 // and a file loaded and saved again keeps its option lines and its version as loaded.
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>

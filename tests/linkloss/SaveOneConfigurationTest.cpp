@@ -3,6 +3,7 @@
 // has put in memory since; and a log-in that reads nothing strands no file and no edit. Two
 // actuators: A (V205, a Modbus card on channel 3, DeviceNet on 5) and B (V103, a two-wire network
 // card on 3, Profibus on 5, close torque 55).
+#include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
