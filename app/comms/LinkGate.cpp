@@ -130,6 +130,18 @@ bool PassToSave(Origin saved, const QString& readCommands) {
 
 bool PassToSave(Origin saved, Read what) { return PassToSave(saved, readCommandsOf(what)); }
 
+QString AnotherConfigurationText(const QString& readCommands) {
+    return QStringLiteral("The file was not saved: what this window shows was not read or loaded with the "
+                          "configuration it would be saved with, so the file would join two configurations. Use ") +
+           readCommands + QStringLiteral(" before saving.");
+}
+
+bool PassToSaveInto(Origin saved, Origin configuration, const QString& readCommands) {
+    if (saved == Origin() || saved == configuration) return true;
+    RefuseSend(AnotherConfigurationText(readCommands));
+    return false;
+}
+
 bool PassToSend(Origin sent, const QString& readCommands) {
     if (!Pass()) return false;
     if (sent.IsThisLink()) return true;

@@ -123,6 +123,14 @@ QString ReadBeforeSavingText(const QString& readCommands);
 // message, naming the window's read commands (or those that read `what`), as their Send is.
 bool PassToSave(Origin saved, const QString& readCommands);
 bool PassToSave(Origin saved, Read what);
+// The gate of a Save of values into the configuration a window holds with them (its own fill's:
+// HeldConfiguration), which no later read, file or log-in changes: a file holds one
+// configuration. Values of no source (a window's defaults, the user's own entries) and values
+// from the source the configuration came from (`configuration`) save, over whatever link; values
+// read or loaded apart from it would join two configurations in one file, and are refused with
+// one message (AnotherConfigurationText) naming the window's read commands.
+bool PassToSaveInto(Origin saved, Origin configuration, const QString& readCommands);
+QString AnotherConfigurationText(const QString& readCommands);
 // The one message of a refused Send or write, whatever the reason (the command then stops).
 void RefuseSend(const QString& text);
 

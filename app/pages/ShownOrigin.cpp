@@ -99,11 +99,13 @@ QString ShownOrigin::LeftOutRefusalText(const std::vector<LeftOut>& values, bool
     const bool choosable = std::all_of(values.begin(), values.end(), [](const LeftOut& v) { return v.control; });
     const QString done = saving ? QStringLiteral("saved") : QStringLiteral("sent");
     const QString before = saving ? QStringLiteral(" before saving.") : QStringLiteral(" before sending.");
-    QString text = (one ? QStringLiteral("This window could not show the value read over the link now up: ")
-                        : QStringLiteral("This window could not show these values read over the link now up: ")) +
-                   ListOf(values) +
-                   QStringLiteral(". What it shows there was not read from the actuator now connected, so nothing is ") +
-                   done + QStringLiteral(". ");
+    // A Save needs no link: its refusal speaks of the fill, not of a link that may not be up.
+    const QString read = saving ? QStringLiteral(" its fill gave: ") : QStringLiteral(" read over the link now up: ");
+    const QString there = saving ? QStringLiteral(". What it shows there is not what its fill gave, so nothing is ")
+                                 : QStringLiteral(". What it shows there was not read from the actuator now connected, "
+                                                  "so nothing is ");
+    QString text = (one ? QStringLiteral("This window could not show the value") : QStringLiteral("This window could not show these values")) +
+                   read + ListOf(values) + there + done + QStringLiteral(". ");
     if (!choosable) return text + QStringLiteral("Use ") + ReadCommandsText() + QStringLiteral(" to show them") + before;
     return text + (one ? QStringLiteral("Choose a value there") : QStringLiteral("Choose a value in each")) + before;
 }
@@ -125,7 +127,14 @@ bool ShownOrigin::PassToSend(std::initializer_list<const QObject*> sent) const {
 }
 
 bool ShownOrigin::PassToSave(std::initializer_list<const QObject*> saved) const {
-    if (!LinkGate::PassToSave(origin_, ReadCommandsText())) return false;
+    return LinkGate::PassToSave(origin_, ReadCommandsText()) && passLeftOutToSave(saved);
+}
+
+bool ShownOrigin::PassToSaveInto(LinkGate::Origin configuration, std::initializer_list<const QObject*> saved) const {
+    return LinkGate::PassToSaveInto(origin_, configuration, ReadCommandsText()) && passLeftOutToSave(saved);
+}
+
+bool ShownOrigin::passLeftOutToSave(std::initializer_list<const QObject*> saved) const {
     const std::vector<LeftOut> written = leftOutWritten(saved);
     if (written.empty()) return true;
     LinkGate::RefuseSend(LeftOutRefusalText(written, true));

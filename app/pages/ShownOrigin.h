@@ -101,6 +101,10 @@ public:
     // would hold may now be another actuator's), and so are the values a fill left out, with one
     // message naming them. `saved` as `sent` for PassToSend.
     bool PassToSave(std::initializer_list<const QObject*> saved = {}) const;
+    // The gate of a Save into the configuration the window holds with its values
+    // (HeldConfiguration; `configuration`: where that came from): LinkGate::PassToSaveInto, which
+    // asks for no link and no log-in; then the values left out, as PassToSave refuses them.
+    bool PassToSaveInto(LinkGate::Origin configuration, std::initializer_list<const QObject*> saved = {}) const;
 
     // The shown values were copied into the settings variables: these now count as read over
     // this link only while both they and the shown values did (every value shown, none left out).
@@ -111,6 +115,8 @@ public:
 private:
     // The values left out that a command writes (`written`: its controls; empty: all shown).
     std::vector<LeftOut> leftOutWritten(std::initializer_list<const QObject*> written) const;
+    // The refusal of a Save that would write values left out (`saved` as for PassToSave).
+    bool passLeftOutToSave(std::initializer_list<const QObject*> saved) const;
 
     LinkGate::Origin origin_;  // none: the window's defaults
     std::vector<LeftOut> leftOut_;

@@ -420,10 +420,10 @@ QStringList optionLinesOf(const QString& path) {
 // the cards the earlier actuator answered the probe with: Save then wrote the same settings
 // without their cards off line (and still said the file was saved), and on a link asked the
 // actuator now connected, writing its cards beside settings read from another one. The page that
-// still shows the earlier read now saves nothing after the new log-in, as its Send sends nothing;
-// the file it saved before, loaded again (off line, or over a link to an actuator with other
-// cards, probed or not), saves with the cards it holds, the Modbus line in its card's version
-// layout, and asks the actuator now connected nothing.
+// still shows the earlier read saves it after the new log-in with the cards it was read with, as
+// the page holds that configuration; the file it saved before, loaded again (off line, or over a
+// link to an actuator with other cards, probed or not), saves with the cards it holds, the Modbus
+// line in its card's version layout; and the actuator now connected is asked nothing.
 TEST_F(ConfigureCommands, SaveAfterANewLogInWritesTheCardsTheSettingsWereReadWith) {
     PrivateTempDir dir;
     actuatorHolds([] {});
@@ -461,8 +461,9 @@ TEST_F(ConfigureCommands, SaveAfterANewLogInWritesTheCardsTheSettingsWereReadWit
         platform::setFileDialogHook([&second](const platform::FileDialogRequest&) { return second; });
         boxes.messages.clear();
         click(page->cmdSave);
-        EXPECT_EQ(boxes.messages.size(), 1u) << "refused: the page shows the earlier link's read";
-        EXPECT_FALSE(QFile::exists(second));
+        EXPECT_TRUE(boxes.messages.empty()) << "one configuration: the earlier read's, as the page holds it";
+        EXPECT_EQ(optionLinesOf(second), cards);
+        QFile::remove(second);
 
         platform::setFileDialogHook([&first](const platform::FileDialogRequest&) { return first; });
         click(page->cmdLoad);

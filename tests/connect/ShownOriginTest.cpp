@@ -168,6 +168,53 @@ TEST_F(ShownOriginTest, ValuesOfAnEarlierLinkAreRefusedNamingTheWindowsReads) {
     EXPECT_EQ(boxes.texts(), QStringList{LinkGate::ReadBeforeSendingText(QStringLiteral("Get Settings (or Load)"))});
 }
 
+// A Save into the configuration a window holds with its values asks for no link: values of that
+// configuration's own fill save after any log-in, on line or off; values of no source save with
+// any; values read apart from it would join two configurations and are refused with one message.
+// A value left out is refused naming it, with no word of a link.
+TEST_F(ShownOriginTest, ASaveIntoTheHeldConfigurationIsDecidedByWhereTheValuesCameFrom) {
+    QScrollBar bar(&window);
+    QPushButton get(QStringLiteral("&Get Setting"), &window);
+    const LinkGate::Origin fill = LinkGate::Origin::ThisLink();
+    const LinkGate::Origin file = LinkGate::Origin::FileThisLink();
+    const struct {
+        const char* name;
+        LinkGate::Origin shown, configuration;
+        int connectMode;
+        bool newLogIn;
+        bool passes;
+    } rows[] = {
+        {"the fill's own configuration", fill, fill, 3, false, true},
+        {"the fill's own configuration after a new log-in", fill, fill, 3, true, true},
+        {"a file's own configuration after an off-line log-in", file, file, 0, true, true},
+        {"values of no source", LinkGate::Origin(), file, 3, false, true},
+        {"values read apart from the configuration", fill, file, 3, false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CommDef::ConnectMode = row.connectMode;
+        ShownOrigin shown;
+        shown.ReadBy({&get});
+        shown.FilledWith(row.shown);
+        if (row.newLogIn) LinkState::Clear();
+        boxes.messages.clear();
+        EXPECT_EQ(shown.PassToSaveInto(row.configuration), row.passes);
+        EXPECT_EQ(boxes.texts(), row.passes ? QStringList{} : QStringList{LinkGate::AnotherConfigurationText(QStringLiteral("Get Setting"))});
+        CommDef::ConnectMode = 3;
+    }
+
+    ShownOrigin shown;
+    shown.NoteLeftOut(&bar, QStringLiteral("Close Minimum Level"), QStringLiteral("101"));
+    shown.FilledWith(file);
+    LinkState::Clear();
+    boxes.messages.clear();
+    EXPECT_FALSE(shown.PassToSaveInto(file));
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral(
+                                 "This window could not show the value its fill gave: Close Minimum Level (read 101). "
+                                 "What it shows there is not what its fill gave, so nothing is saved. Choose a value "
+                                 "there before saving.")});
+}
+
 // A command that exchanges two controls' values (the torque profile's Swap) moves what was left
 // out with the value: the other control now shows it, and the user's choice there clears it.
 TEST_F(ShownOriginTest, ExchangedValuesTakeWhatWasLeftOutAlong) {

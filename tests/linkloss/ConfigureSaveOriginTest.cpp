@@ -1,9 +1,10 @@
 // The configuration page's Save is held to its Send's rule: a file holds what was read or chosen.
 // After a fill that left values out, Save (and Create .csv, which saves first) is refused with one
-// message naming them; a page that shows an earlier link's values saves nothing, as its Send
-// sends nothing, so that no file joins A's page with B's image and cards; a refused or cancelled
+// message naming them; a page that shows an earlier link's values files the configuration it came
+// with, so that no file joins A's page with B's image and cards; a refused or cancelled
 // Save changes no settings variable; a Save leaves no edit that was never sent counting as read;
 // and a file loaded and saved again keeps its option lines and its version as loaded.
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -26,14 +27,7 @@ void cfgSaveHold(sim::ActuatorModel& m, int address, std::uint8_t value) {
     m.eeprom[std::size_t(*sim::ActuatorModel::eepromIndexOfRam(address))] = value;
 }
 
-// The lines of a saved file, "DATIM" left out (it names the time of writing).
-QStringList cfgSaveLinesOf(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    lines.removeIf([](const QString& l) { return l.startsWith(QStringLiteral("DATIM")); });
-    return lines;
-}
+QStringList cfgSaveLinesOf(const QString& path) { return TwoActuators::savedLines(path); }
 QStringList cfgSaveLinesNotOf(const QStringList& lines, const QStringList& regions) {
     QStringList kept = lines;
     kept.removeIf([&](const QString& l) {
@@ -171,14 +165,16 @@ TEST_F(CfgSave, ASaveLeavesNoEditThatWasNeverSentCountingAsRead) {
 
 // The page shows A (a part-turn actuator); a log-in to B (a Modbus card on channel 3, DeviceNet on
 // 5) without Log Out leaves it loaded. Its Save, after Control Options read B or with nothing read
-// over B, is refused with one message before any file dialog, as its Send is; after the page's own
-// Get over B it saves B whole, with B's cards.
-TEST_F(CfgSave, ASaveFromAPageThatShowsAnEarlierLinksValuesIsRefused) {
+// over B, files A's configuration as the page holds it, line for line as a Save before the log-in
+// did, with no message; after the page's own Get over B it saves B whole, with B's cards.
+TEST_F(CfgSave, ASaveFromAPageThatShowsAnEarlierLinksValuesFilesThatConfigurationWhole) {
+    const QString beforeLogIn = file("before.ucf");
     for (const bool controlOptions : {true, false}) {
         SCOPED_TRACE(controlOptions ? "Control Options read B" : "nothing read over B");
         logInToA(linkLossFitPartTurn, cfgSaveFitModbusAndDeviceNet);
         auto* page = linkLossShown(new frmConfigure);
         linkLossClick(page->cmdGetFromZR);
+        save(page->cmdSave, beforeLogIn);
         switchTo(bLink);
         if (controlOptions) {
             auto* menu = linkLossShown(new frmMenuPage);
@@ -187,13 +183,12 @@ TEST_F(CfgSave, ASaveFromAPageThatShowsAnEarlierLinksValuesIsRefused) {
             ASSERT_TRUE(LinkGate::ReadOverThisLink(LinkGate::Read::Settings));
         }
         const Held before;
-        const QStringList said = save(page->cmdSave, saved());
-        EXPECT_EQ(said.join(QStringLiteral(" | ")).toStdString(), QStringLiteral("What this window shows was not read over the link now up (since "
-                                                   "the last Log In or call), and the actuator now connected may not "
-                                                   "be the one it came from. Use Get Settings (or Load) before saving.").toStdString());
-        EXPECT_TRUE(boxes.fileDialogs.empty());
-        EXPECT_FALSE(QFile::exists(saved()));
-        EXPECT_TRUE(Held() == before);
+        EXPECT_EQ(save(page->cmdSave, saved()), QStringList{});
+        EXPECT_EQ(cfgSaveLinesOf(saved()).join(QLatin1Char('\n')).toStdString(),
+                  cfgSaveLinesOf(beforeLogIn).join(QLatin1Char('\n')).toStdString());
+        EXPECT_EQ(cfgSaveOtherLines(cfgSaveLinesOf(saved())).filter(QRegularExpression(QStringLiteral("^ZRT_5\t"))).size(), 1)
+            << "A's part-turn module";
+        EXPECT_TRUE(Held() == before) << "memory holds B's, as Control Options left it";
 
         linkLossClick(page->cmdGetFromZR);
         save(page->cmdSave, saved());

@@ -84,8 +84,8 @@ TEST_F(EepromPageOwnImage, AnotherWindowsReadDoesNotLetThePageSend) {
     }
 }
 
-// After the page's Get data over the link to B, other windows save: the configuration page packs
-// what it shows into the shared image (its Save), the calibration window its values. The page's
+// After the page's Get data over the link to B, other windows save: the configuration page files
+// A's configuration as it holds it (its Save), the calibration window its values. The page's
 // Send still goes, and sends what its Get data read: B holds afterwards what it held, byte for
 // byte; neither an edit the user never sent nor values of the earlier link reach it.
 TEST_F(EepromPageOwnImage, AnotherWindowsSaveChangesNothingThePageSends) {
@@ -94,22 +94,18 @@ TEST_F(EepromPageOwnImage, AnotherWindowsSaveChangesNothingThePageSends) {
         const char* name;
         // After a log-in to A and a Get Settings there, a log-in to B and the page's Get data.
         std::function<void(EepromPageOwnImage&, frmConfigure& showingA)> save;
-        // The window writes its file (the configuration page saves nothing of an earlier link).
-        bool written = true;
     } cases[] = {
         {"the configuration page's Save of A's settings",
          [](EepromPageOwnImage& f, frmConfigure& showingA) {
              f.boxes.fileAnswers.push_back(f.file("saved.ucf"));
              linkLossClick(showingA.cmdSave);
-         },
-         false},
+         }},
         {"the configuration page's Save of A's settings after another window read B's",
          [](EepromPageOwnImage& f, frmConfigure& showingA) {
              linkLossClick(linkLossShown(new frmTorqueProfile)->cmdGetFromZR);
              f.boxes.fileAnswers.push_back(f.file("saved.ucf"));
              linkLossClick(showingA.cmdSave);
-         },
-         false},
+         }},
         {"the configuration page's Save of an open torque edited and not sent",
          [](EepromPageOwnImage& f, frmConfigure& showingA) {
              linkLossClick(showingA.cmdGetFromZR);
@@ -139,8 +135,8 @@ TEST_F(EepromPageOwnImage, AnotherWindowsSaveChangesNothingThePageSends) {
         linkLossClick(page->CmdGet);
         const auto before = b.model().eeprom;
         c.save(*this, *configuration);
-        boxes.fileAnswers.clear();  // the file a refused Save never asked for
-        ASSERT_EQ(QFile::exists(file("saved.ucf")), c.written);
+        // Each files one configuration: the configuration page A's whole, as it holds it.
+        ASSERT_TRUE(QFile::exists(file("saved.ucf")));
 
         EXPECT_EQ(clickOnB(page->cmdSend), QStringList{});
         EXPECT_TRUE(sentToB);
@@ -150,9 +146,9 @@ TEST_F(EepromPageOwnImage, AnotherWindowsSaveChangesNothingThePageSends) {
 }
 
 // The page's file names the version its image was read with: A's image (V103) saved after the
-// configuration page has loaded a file of B's (V205) is still V103. After a log-in to B the page
-// holds an earlier link's image, which it no longer sends: its Save is refused with one message,
-// writing nothing, until its Get data reads B's image, whose file names V205.
+// configuration page has loaded a file of B's (V205) is still V103, and so it is after a log-in to
+// B, with no message (one configuration: A's image as the page got it), until its Get data reads
+// B's image, whose file names V205.
 TEST_F(EepromPageOwnImage, ThePagesFileNamesTheVersionItsImageWasReadWith) {
     const QString fileOfB = file("b.ucf");
     logInToA({}, {});
@@ -181,9 +177,8 @@ TEST_F(EepromPageOwnImage, ThePagesFileNamesTheVersionItsImageWasReadWith) {
     EXPECT_EQ(versionSaved(), QStringLiteral("MAIN_SW\tV103"));
 
     switchTo(bLink);
-    EXPECT_EQ(versionSaved(), QString());
-    EXPECT_EQ(boxes.texts(), QStringList{LinkGate::ReadBeforeSavingText(QStringLiteral("Get data (or Load)"))});
-    boxes.fileAnswers.clear();  // the file a refused Save never asked for
+    EXPECT_EQ(versionSaved(), QStringLiteral("MAIN_SW\tV103"));
+    EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
 
     linkLossClick(page->CmdGet);
     EXPECT_EQ(versionSaved(), QStringLiteral("MAIN_SW\tV205"));

@@ -458,6 +458,8 @@ TEST_F(LinkLoss, TheCalibrationWindowSetsOnlyTheValuesItReadOverThisLink) {
     const QString fileOfB = session.env.filePath(QStringLiteral("b.ucf"));
     sim::SetTorqueCalibration(sim.model(), valuesOfB);
     {
+        // The file holds the values with the configuration read with them.
+        linkLossClick(linkLossShown(new frmConfigure)->cmdGetFromZR);
         frmTorqueCal* window = linkLossTorqueCal();
         linkLossClick(window->cmdGet);
         boxes.fileAnswers.push_back(fileOfB);
@@ -510,6 +512,7 @@ TEST_F(LinkLoss, TheCalibrationWindowSetsOnlyTheValuesItReadOverThisLink) {
         linkLossClick(page->CmdGet);
         boxes.fileAnswers.push_back(session.env.filePath(QStringLiteral("saved.ucf")));
         linkLossClick(window->cmdSave);
+        boxes.fileAnswers.clear();  // the file a refused Save never asked for
         expectSent(*this, page->cmdSend, LinkGate::Read::EepromImage);
         EXPECT_EQ(sim::TorqueCalibrationOf(sim.model()), valuesOfB) << "B's own values back";
 

@@ -78,6 +78,14 @@ public:
         return boxes.texts();
     }
     QString file(const char* name) const { return session.env.filePath(QLatin1String(name)); }
+    // The lines of a configuration file as saved, "DATIM" left out (it names the time of writing).
+    static QStringList savedLines(const QString& path) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        lines.removeIf([](const QString& l) { return l.startsWith(QStringLiteral("DATIM")); });
+        return lines;
+    }
     // A window's read (`get`) saved (`save`) into `path`, which it replaces.
     void getAndSave(QAbstractButton* get, QAbstractButton* save, const QString& path) {
         QFile::remove(path);

@@ -226,9 +226,13 @@ TEST_F(TorqueCalWindow, CalculateRefusesABoxOutsideItsRuleByName) {
     EXPECT_EQ(link.takeRequests(), QStringList{}) << "nothing is sent";
 }
 
+// Save files the six values with the configuration in memory as the window opened; memory keeps
+// what it holds. Load takes the file's values into the boxes and the file's image into memory.
 TEST_F(TorqueCalWindow, SaveWritesTheValuesIntoAFileAndLoadReadsThemBack) {
-    GlobalsAndDefs::MainSoftwareType = 4;
     EEPROMImage[282] = 0xF4;  // bits 2-7 of the gain byte hold other settings
+    window = std::make_unique<frmTorqueCal>(&status);
+    window->show();
+    const EEPromDatDefs::Image before = EEPROMImage;
     typeValues({"300", "40000", "90", "91", "7", "2"});
     const QString path = env.filePath(QStringLiteral("cal.ucf"));
     boxes.fileAnswers.push_back(path);
@@ -241,10 +245,7 @@ TEST_F(TorqueCalWindow, SaveWritesTheValuesIntoAFileAndLoadReadsThemBack) {
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_TRUE(SessionState::ConfigFileReady);
     EXPECT_EQ(ConfigPageStore::loadConfigFilePath(), path);
-    EXPECT_EQ(EEPROMImage[282], 0xF6);
-    std::uint8_t sum = 1;
-    for (int i = 262; i <= 296; ++i) sum = std::uint8_t(sum + EEPROMImage[std::size_t(i)]);
-    EXPECT_EQ(EEPROMImage[297], sum) << "the checksum covers the calibration bytes";
+    EXPECT_TRUE(EEPROMImage == before) << "the values went into the file alone";
 
     // Another image in memory; Load takes the file's values into the boxes.
     EEPROMImage.fill(0);
@@ -260,23 +261,28 @@ TEST_F(TorqueCalWindow, SaveWritesTheValuesIntoAFileAndLoadReadsThemBack) {
     EXPECT_TRUE(GetAndSaveSettings::SettingsLoaded);
     EXPECT_EQ(SessionState::ConfigFilePath, path);
     EXPECT_EQ(EEPROMImage[282], 0xF6);
+    std::uint8_t sum = 1;
+    for (int i = 262; i <= 296; ++i) sum = std::uint8_t(sum + EEPROMImage[std::size_t(i)]);
+    EXPECT_EQ(EEPROMImage[297], sum) << "the file's checksum covers the calibration bytes";
     EXPECT_TRUE(buttonsEnabled());
     EXPECT_EQ(link.takeRequests(), QStringList{}) << "files only";
 }
 
-TEST_F(TorqueCalWindow, SaveCancelledHasPutTheValuesIntoTheImage) {
+// A Save cancelled in its dialog, or refused for a box that cannot be converted, changes nothing
+// in memory: no other window's Save or Send carries values that were neither sent nor saved.
+TEST_F(TorqueCalWindow, ACancelledOrRefusedSaveChangesNothingInMemory) {
+    const EEPromDatDefs::Image before = EEPROMImage;
     typeValues({"258", "3", "4", "5", "6", "1"});
     click(window->cmdSave);  // no answer queued: cancelled
     EXPECT_EQ(status.text(), QStringLiteral("text266"));
-    EXPECT_EQ(EEPROMImage[271], 2);
-    EXPECT_EQ(EEPROMImage[272], 1);
-    EXPECT_EQ(EEPROMImage[287], 3);
+    EXPECT_TRUE(EEPROMImage == before);
     EXPECT_FALSE(SessionState::ConfigFileReady);
 
     window->txtNormal->setText(QStringLiteral("x"));
     click(window->cmdSave);
     EXPECT_EQ(status.text(), QStringLiteral("text266"));
     EXPECT_EQ(boxes.fileDialogs.size(), 1u) << "a box that cannot be converted asks for no file";
+    EXPECT_TRUE(EEPROMImage == before);
 }
 
 TEST_F(TorqueCalWindow, LoadOfABadFileChangesNothing) {

@@ -2,14 +2,22 @@
 
 #include "app/common/EEPromDatDefs.h"
 #include "app/common/GetAndSaveSettings.h"
-#include "app/config/ConfigFile.h"
 #include "app/config/SettingsPacking.h"
 
 namespace ConfigureSave {
 
 namespace {
 
-// What a Save changes in memory, to put back when it writes no file.
+// The page's values into the settings variables, with the user notes into the image. Notes as
+// they were read are already in the image byte for byte; the shown text has dots for the area's
+// unprintable bytes, which must not replace them.
+void putValues(const ConfigureCollect::Values& values) {
+    ConfigureCollect::commit(values);
+    if (GetAndSaveSettings::UserNotes != GetAndSaveSettings::UserNotesRead.text)
+        EEPromDatDefs::WriteImageString(GetAndSaveSettings::UserNotes, 140);
+}
+
+// What memory's taking the values changes, to put back when they do not fit its image.
 struct HeldBefore {
     ConfigureCollect::Values settings;
     EEPromDatDefs::Image image = EEPromDatDefs::EEPROMImage;
@@ -28,25 +36,21 @@ struct HeldBefore {
 
 }  // namespace
 
-Result WriteConfigurationFile(const ConfigureCollect::Values& values, LinkGate::Origin settingsFrom, const QString& path) {
+Result WriteConfigurationFile(const ConfigureCollect::Values& values, HeldConfiguration& held,
+                              LinkGate::Origin settingsFrom, const QString& path) {
+    const Result result = HeldConfigurationSave::Write(held, [&values] { putValues(values); }, path);
+    if (!result || !held.InMemory()) return result;
+    // Memory holds the page's configuration: it takes the values as the file holds them, packed
+    // into its image with the image taking the settings' stamp.
     const HeldBefore before{ConfigureCollect::currentValues(values.ZRTTurnsValue)};
-    ConfigureCollect::commit(values);
+    putValues(values);
     LinkGate::SetOrigin(LinkGate::Read::Settings, settingsFrom);
-    // Notes as they were read are already in the image byte for byte; the shown text has dots
-    // for the area's unprintable bytes, which must not replace them in the file.
-    if (GetAndSaveSettings::UserNotes != GetAndSaveSettings::UserNotesRead.text)
-        EEPromDatDefs::WriteImageString(GetAndSaveSettings::UserNotes, 140);
-    // Packed with the generation of the read or file they came from, which the file names; the
-    // image takes the settings' origin.
-    const ConfigControlSettings::PackResult packed = ConfigControlSettings::PackEEPROMImage();
-    Result result;
-    if (!packed) {
-        result = {Outcome::DoesNotFit, packed.field};
-    } else {
+    if (ConfigControlSettings::PackEEPROMImage()) {
         EEPromDatDefs::UpdateImageChecksums();
-        if (!ConfigFile::SaveConfigFile(path)) result.outcome = Outcome::NotWritten;
+        held.inMemory = settingsFrom;
+    } else {
+        before.restore();
     }
-    if (result.outcome != Outcome::Saved) before.restore();
     return result;
 }
 

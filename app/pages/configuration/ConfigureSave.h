@@ -2,29 +2,25 @@
 #include <QString>
 
 #include "app/comms/LinkGate.h"
+#include "app/config/HeldConfiguration.h"
 #include "app/pages/configuration/ConfigureCollect.h"
 
 // The configuration page's Save, once its values are collected and a file is chosen: the values
-// go into the settings variables, are packed into the configuration image with the user notes, and
-// the image with its option cards is written to the file. All of that holds only once the file has
-// been written whole: when the values do not fit the image or the file cannot be written, the
-// settings variables, the image and their origins are put back as they were.
+// go into the configuration the page holds (the one its fill took), are packed into its image with
+// the user notes, and that image with its option cards and version is written to the file.
+// Nothing another window, Control Options or a log-in has read or loaded since the fill goes into
+// the file. Memory takes the values only once the file has been written whole, and only while it
+// still holds the page's configuration.
 namespace ConfigureSave {
 
-enum class Outcome {
-    Saved,
-    DoesNotFit,  // a value does not fit its bytes of the image (`field` names it)
-    NotWritten   // the file writer has said why
-};
+using Outcome = HeldConfigurationSave::Outcome;
+using Result = HeldConfigurationSave::Result;
 
-struct Result {
-    Outcome outcome = Outcome::Saved;
-    QString field;
-};
-
-// `values`: the page's values as collected. `settingsFrom`: the origin the settings variables take
-// with them; none when they hold values that were neither read nor sent (an edit saved to a file
-// only), which the image packed from them then no longer counts as either.
-Result WriteConfigurationFile(const ConfigureCollect::Values& values, LinkGate::Origin settingsFrom, const QString& path);
+// `values`: the page's values as collected. `held`: the page's configuration; when memory still
+// holds it and the file was written, the settings variables take the values and their stamp
+// becomes `settingsFrom` (none when they hold values that were neither read nor sent: an edit saved
+// to a file only), which the image packed from them then takes too; `held` notes that stamp.
+Result WriteConfigurationFile(const ConfigureCollect::Values& values, HeldConfiguration& held,
+                              LinkGate::Origin settingsFrom, const QString& path);
 
 }  // namespace ConfigureSave

@@ -707,6 +707,7 @@ void frmConfigure::showSettingsFrom(bool defaultsView, LinkGate::Origin origin) 
         if (stop_->laterSent) shown_.NoteLeftOut(nullptr, tr8("every setting after ") + stop_->value.name, QString());
     }
     shown_.FilledWith(origin);
+    held_ = HeldConfiguration::FromMemory(origin);
     // The span boxes show the travel read with the settings, when the display reached them.
     if (!spanShown_) turnsShown_.NoteLeftOut(txtTurns, tr8("Span"), S::threeDecimals(ConfigControlSettings::Turns));
     turnsShown_.FilledWith(origin);

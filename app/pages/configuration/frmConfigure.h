@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/config/HeldConfiguration.h"
 #include "app/pages/configuration/ConfigureCollect.h"
 #include "app/pages/configuration/ConfigurePageRules.h"
 #include "app/pages/configuration/NameplateParse.h"
@@ -392,7 +393,11 @@ private:
     // box only when it is this link's.
     ShownOrigin turnsShown_;
     ShownOrigin zrtTurnsShown_;
-    // ShowSettings, and the stamps of what it showed over `origin`, with what it left out.
+    // The configuration the settings on the controls came with: Save and Create .csv file the
+    // page's values with it alone, whatever has been read or loaded since.
+    HeldConfiguration held_ = HeldConfiguration::FromMemory(LinkGate::Origin());
+    // ShowSettings, and the stamps of what it showed over `origin`, with what it left out; the
+    // configuration it showed is held.
     void showSettingsFrom(bool defaultsView, LinkGate::Origin origin);
     // The value the display is at, and where it stopped (none: it went through).
     struct ShowStep {

@@ -110,8 +110,16 @@ ConfigureCollect::Outcome frmConfigure::ReadLocalControls() {
 }
 
 bool frmConfigure::EntriesAccepted(bool sending) {
-    ConfigureCollect::Values trial = ConfigureCollect::currentValues(ZRTTurnsValue);
-    const ConfigureCollect::Result result = ConfigureCollect::collect(pageState(), trial);
+    // A Send collects into the settings in memory; a Save into the configuration the page holds.
+    ConfigureCollect::Result result;
+    const auto tryCollect = [&] {
+        ConfigureCollect::Values trial = ConfigureCollect::currentValues(ZRTTurnsValue);
+        result = ConfigureCollect::collect(pageState(), trial);
+    };
+    if (sending)
+        tryCollect();
+    else
+        held_.Within(tryCollect);
     QString refusal;
     if (result.outcome == ConfigureCollect::Outcome::Failed)
         refusal = ConfigureCollect::failureText(result.errorNumber);

@@ -309,16 +309,25 @@ void frmConfigure::cmdSave_Click() { SaveSettingsFile(); }
 bool frmConfigure::SaveSettingsFile() {
     if (!EntriesAccepted(false)) return false;
     // A Save is a Send into a file: it writes what was read or chosen, never what a control kept
-    // from before the fill, nor an earlier link's values beside what the actuator now connected
-    // has since put in the image and the option cards.
-    if (!shown_.PassToSave()) {
+    // from before the fill. It files the configuration the page holds, whatever another window,
+    // Control Options or a log-in has put in the image and the option cards since: no link needed.
+    if (!shown_.PassToSaveInto(held_.origin)) {
         lblAlert->setText(text(266));
         return false;
     }
     // Collected into a copy (EntriesAccepted has tried the same: it fits), so that a refused,
-    // cancelled or failed Save changes no settings variable.
-    ConfigureCollect::Values values = ConfigureCollect::currentValues(ZRTTurnsValue);
-    ConfigureCollect::collect(pageState(), values);
+    // cancelled or failed Save changes no settings variable; collected within the configuration
+    // the page holds, as its part-turn flag, drive size, generation and the bits the page does not
+    // show are that configuration's. The page's edits go into the file only: the settings
+    // variables that take them (and the image packed from them) no longer count as read, since
+    // nothing sent them.
+    ConfigureCollect::Values values;
+    bool edited = true;
+    held_.Within([&] {
+        values = ConfigureCollect::currentValues(ZRTTurnsValue);
+        ConfigureCollect::collect(pageState(), values);
+        edited = !filledOrSent_ || pageState() != *filledOrSent_;
+    });
     const QString path = chooseUcfFile(platform::FileDialogKind::Save, 198);
     if (path.isEmpty()) {
         lblAlert->setText(text(266));
@@ -330,11 +339,8 @@ bool frmConfigure::SaveSettingsFile() {
     SetControlsEnabled(false);
     SessionState::ConfigFilePath = path;
     ConfigPageStore::saveConfigFilePath(path);
-    // The page's edits go into the file only: the settings variables that take them (and the
-    // image packed from them) no longer count as read, since nothing sent them.
-    const bool edited = !filledOrSent_ || pageState() != *filledOrSent_;
     const ConfigureSave::Result saved =
-        ConfigureSave::WriteConfigurationFile(values, edited ? LinkGate::Origin() : shown_.OriginOnceCopied(), path);
+        ConfigureSave::WriteConfigurationFile(values, held_, edited ? LinkGate::Origin() : shown_.OriginOnceCopied(), path);
     if (saved.outcome != ConfigureSave::Outcome::Saved) {
         // Nothing in memory changed. The file writer has said why it wrote nothing (a file that was
         // there is as it was); a value that does not fit the image is told here.

@@ -49,7 +49,11 @@ void frmConfigure::cmdReportExcel_Click() {
     request.filter = FileFilters::Csv;
     const QString csvPath = platform::ShowFileDialog(request);
     if (csvPath.isEmpty()) return;  // the user chose not to write a report: nothing failed
-    if (!writeReport(csvPath, SessionState::ConfigFilePath)) {
+    // The report is of the file just written, read with the configuration it holds: the page's
+    // (its cards, its version), not what memory holds now.
+    bool written = false;
+    held_.Within([&] { written = writeReport(csvPath, SessionState::ConfigFilePath); });
+    if (!written) {
         configureReportTell(QStringLiteral("Error - Unable to create csv File"));
         lblAlert->setText(language::LangText[266]);
         return;

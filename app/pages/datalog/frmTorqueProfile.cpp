@@ -9,8 +9,6 @@
 #include <QScrollBar>
 
 #include "app/common/CommDef.h"
-#include "app/common/ConfigControlSettings.h"
-#include "app/common/EEPromDatDefs.h"
 #include "app/common/GetAndSaveSettings.h"
 #include "app/common/GlobalsAndDefs.h"
 #include "app/common/Language.h"
@@ -22,8 +20,6 @@
 #include "app/comms/EepromWrites.h"
 #include "app/comms/LinkGate.h"
 #include "app/config/ConfigFetch.h"
-#include "app/config/ConfigFile.h"
-#include "app/config/SettingsPacking.h"
 #include "app/pages/configuration/ConfigPageStore.h"
 #include "app/pages/configuration/UcfFileDialog.h"
 #include "app/pages/datalog/TorqueProfileFile.h"
@@ -112,6 +108,7 @@ frmTorqueProfile::frmTorqueProfile(QWidget* parent)
     if (GetAndSaveSettings::SettingsLoaded) {
         ShowProfile();
         filled(LinkGate::OriginOf(LinkGate::Read::Settings), QString());
+        held_ = HeldConfiguration::FromMemory(LinkGate::OriginOf(LinkGate::Read::Settings));
     }
     HideMainMenu();
 }
@@ -427,6 +424,7 @@ void frmTorqueProfile::cmdGetFromZR_Click() {
     if (r == ConfigFetchResult::Success) {
         ShowProfile();
         filled(LinkGate::Origin::ThisLink(), QString());
+        held_ = HeldConfiguration::FromMemory(LinkGate::Origin::ThisLink());
     } else if (r == ConfigFetchResult::OptionNotAnswered) {
         lblAlert->setText(text(181));
     } else {
@@ -504,18 +502,14 @@ void frmTorqueProfile::cmdSave_Click() {
     lblAlert->setText(text(199));
     SessionState::ConfigFilePath = path;
     ConfigPageStore::saveConfigFilePath(path);
-    // The image is packed from the settings variables (the profile as last fetched or loaded),
-    // not from the scroll bars, with the generation of the read or file they came from, which the
-    // file names.
-    const ConfigControlSettings::PackResult packed = ConfigControlSettings::PackEEPROMImage();
-    if (!packed) {
-        tell(QStringLiteral("The setting %1 is out of range - the file was not saved").arg(packed.field));
-        lblAlert->setText(text(266));
-        return;
-    }
-    EEPromDatDefs::UpdateImageChecksums();
+    // The file is the configuration the page opened with or its Get read, the profile as fetched or
+    // loaded with it (not the scroll bars), packed with the generation it came with, which the file
+    // names. Memory is left as it is.
+    const HeldConfigurationSave::Result saved = HeldConfigurationSave::Write(held_, [] {}, path);
+    if (saved.outcome == HeldConfigurationSave::Outcome::DoesNotFit)
+        tell(QStringLiteral("The setting %1 is out of range - the file was not saved").arg(saved.field));
     // The writer has told the user why a save failed.
-    lblAlert->setText(ConfigFile::SaveConfigFile(path) ? QFileInfo(path).fileName() + QLatin1Char(' ') + text(265) : text(266));
+    lblAlert->setText(saved ? QFileInfo(path).fileName() + QLatin1Char(' ') + text(265) : text(266));
 }
 
 void frmTorqueProfile::cmdLoad_Click() {
@@ -538,13 +532,7 @@ void frmTorqueProfile::cmdLoad_Click() {
 
 void frmTorqueProfile::cmdSaveProfile_Click() {
     if (busy_) return;
-    // A value the last fill could not show is on its bar as the bar held it before, which was
-    // not read: saved, it would come back from the file as if read. A profile file holds only
-    // the values a bar can show, so the read value cannot go in its place either.
-    if (!shown_.Whole()) {
-        LinkGate::RefuseSend(shown_.LeftOutRefusalText(shown_.leftOut(), true));
-        return;
-    }
+    if (!passWholeToSave()) return;
     const QString path =
         platform::ShowFileDialog({platform::FileDialogKind::Save, text(198), FileFilters::TorqueProfile, ConfigPageStore::loadConfigFilePath()});
     if (path.isEmpty()) {
@@ -559,8 +547,17 @@ void frmTorqueProfile::cmdSaveProfile_Click() {
     lblAlert->setText(QStringLiteral("Torque Profile Date File Saved"));
 }
 
+bool frmTorqueProfile::passWholeToSave() const {
+    // A value the last fill could not show is on its bar as the bar held it before, which was
+    // not read: saved, it (or the limit curve drawn from it) would come back from the file as if
+    // read. The files hold only what the bars can show, so the read value cannot go in its place.
+    if (shown_.Whole()) return true;
+    LinkGate::RefuseSend(shown_.LeftOutRefusalText(shown_.leftOut(), true));
+    return false;
+}
+
 void frmTorqueProfile::cmdSaveReferenceFile_Click() {
-    if (busy_) return;
+    if (busy_ || !passWholeToSave()) return;
     const bool open = chkOpen->isChecked(), close = chkClose->isChecked();
     if (!open && !close) {
         tell(QStringLiteral("Please select Mode Open and/or Close first to indicate which torque curves are to be saved"));

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 
+#include "app/config/HeldConfiguration.h"
 #include "app/pages/datalog/ColumnChart.h"
 #include "app/pages/datalog/PageWidgets.h"
 #include "app/session/PageChrome.h"
@@ -128,5 +129,11 @@ private:
     ShownOrigin shown_;
     // What the alert line last said of values left out.
     QString leftOutTold_;
+    // The configuration the page opened with or its Get read: Save All files it, whatever has been
+    // read or loaded since.
+    HeldConfiguration held_ = HeldConfiguration::FromMemory(LinkGate::Origin());
+    // Save Profile and Save As Reference file what the bars show: refused, with one message, while
+    // a value the last fill left out stands on its bar.
+    bool passWholeToSave() const;
     PageChrome::Chrome chrome_;
 };

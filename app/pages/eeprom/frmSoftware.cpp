@@ -464,9 +464,9 @@ void frmSoftware::cmdLoad_Click() {
 }
 
 void frmSoftware::cmdSave_Click() {
-    // An image got over an earlier link is another actuator's, which the page no longer sends;
-    // nor does it save it, as the other windows' Saves refuse what an earlier link filled.
-    if (!LinkGate::PassToSave(held_.origin, LinkGate::Read::EepromImage)) return;
+    // The page's image is one configuration, with the version and option lines it came with,
+    // whatever has been read, loaded or logged in to since: it saves as it is, on line or off.
+    // (An image got over an earlier link is not sent again; a file of it joins nothing.)
     EnableEepromControls(false);
     const QString path = chooseFile(platform::FileDialogKind::Save);
     // The file is replaced only once the new one is written whole; the file box names it only

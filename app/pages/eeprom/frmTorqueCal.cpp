@@ -1,6 +1,7 @@
 #include "app/pages/eeprom/frmTorqueCal.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "app/common/ConfigControlSettings.h"
 #include "app/common/EEPromDatDefs.h"
@@ -41,6 +42,10 @@ constexpr int kButtonWidth = 2280;
 constexpr int kButtonHeight = 375;
 
 QString langText(int index) { return language::LangText[std::size_t(index)]; }
+
+// What a refused Save asks for: the configuration and the six values got together.
+const QString kCalibrationReadCommands =
+    QStringLiteral("Get Settings, then Get Calibration Values (or Load Calibration Values)");
 
 }  // namespace
 
@@ -106,6 +111,9 @@ void frmTorqueCal::buildControls() {
     NumberBox::Attach(txtGain, TorqueCal::GainRule(), {cmdSend, cmdSave, cmdCalc});
     NumberBox::Attach(txtThrust, BarCodeCalibration::ThrustRule(), {cmdCalc});
     NumberBox::MarkAsText(txtBarCode);  // a code, read character by character
+    // What the user types into one of the six boxes is the user's own value.
+    for (QLineEdit* box : calibrationBoxes())
+        connect(box, &QLineEdit::textEdited, this, [this, box] { chosen_.insert(box); });
     connect(cmdGet, &QPushButton::clicked, this, &frmTorqueCal::cmdGet_Click);
     connect(cmdSend, &QPushButton::clicked, this, &frmTorqueCal::cmdSend_Click);
     connect(CmdLoad, &QPushButton::clicked, this, &frmTorqueCal::CmdLoad_Click);
@@ -138,9 +146,27 @@ void frmTorqueCal::setCommandsBusy(bool busy) {
 
 void frmTorqueCal::LoadCalibrationFromImage() {
     values_ = TorqueCal::CalibrationFromImage(EEPromDatDefs::EEPROMImage);
-    origin_ = LinkGate::OriginOf(LinkGate::Read::EepromImage);
+    filledWith(LinkGate::OriginOf(LinkGate::Read::EepromImage));
     ShowCalibrationValues();
 }
+
+std::array<QLineEdit*, 6> frmTorqueCal::calibrationBoxes() const {
+    return {txtCLOffset, txtACLOffset, txtCLScale, txtACLScale, txtNormal, txtGain};
+}
+
+void frmTorqueCal::filledWith(LinkGate::Origin origin) {
+    origin_ = origin;
+    chosen_.clear();
+    // The six values go into a file with the configuration they came with: the image's.
+    held_ = HeldConfiguration::FromMemory(LinkGate::OriginOf(LinkGate::Read::EepromImage));
+}
+
+bool frmTorqueCal::allChosen() const {
+    const auto boxes = calibrationBoxes();
+    return std::all_of(boxes.begin(), boxes.end(), [this](QLineEdit* b) { return chosen_.contains(b); });
+}
+
+LinkGate::Origin frmTorqueCal::valuesOrigin() const { return allChosen() ? LinkGate::Origin() : origin_; }
 
 TorqueCal::ParsedCalibration frmTorqueCal::valuesFromBoxes() const {
     return TorqueCal::CalibrationFromTexts({txtCLOffset->text(), txtACLScale->text(), txtCLScale->text(),
@@ -158,7 +184,7 @@ void frmTorqueCal::cmdGet_Click() {
     setCommandsBusy(true);
     if (const auto read = TorqueCal::ReadCalibration()) {
         values_ = *read;
-        origin_ = LinkGate::Origin::ThisLink();
+        filledWith(LinkGate::Origin::ThisLink());
         ShowCalibrationValues();
     } else {
         platform::MsgBox(TorqueCal::ReadFailedText(), platform::MsgButtons::Ok, kTorqueCalTitle);
@@ -167,7 +193,9 @@ void frmTorqueCal::cmdGet_Click() {
 }
 
 void frmTorqueCal::cmdSend_Click() {
-    if (!LinkGate::PassToSend(origin_, LinkGate::Read::TorqueCalibration)) return;
+    // The user's own values go to whatever actuator is connected; values of a fill only over the
+    // link it ran over.
+    if (allChosen() ? !LinkGate::Pass() : !LinkGate::PassToSend(origin_, LinkGate::Read::TorqueCalibration)) return;
     if (!NumberBox::AllAccepted(this, cmdSend)) return;
     setCommandsBusy(true);
     const TorqueCal::ParsedCalibration parsed = valuesFromBoxes();
@@ -208,6 +236,7 @@ void frmTorqueCal::cmdCalc_Click() {
     values_.Normalisation = outcome.normalisation;
     values_.AdcGain = outcome.gain;
     ShowCalibrationValues();
+    for (QLineEdit* box : calibrationBoxes()) chosen_.insert(box);  // the user's calculation
 }
 
 void frmTorqueCal::CmdLoad_Click() {
@@ -236,14 +265,12 @@ void frmTorqueCal::CmdLoad_Click() {
 void frmTorqueCal::cmdSave_Click() {
     if (!NumberBox::AllAccepted(this, cmdSave)) return;
     const TorqueCal::ParsedCalibration parsed = valuesFromBoxes();
-    if (!parsed) {
+    // The six values go into the file with the configuration the window holds; values read apart
+    // from it would join two configurations in one file.
+    if (!parsed || !LinkGate::PassToSaveInto(valuesOrigin(), held_.origin, kCalibrationReadCommands)) {
         setStatus(langText(266));
         return;
     }
-    values_ = parsed.values;
-    TorqueCal::CalibrationToImage(values_, EEPromDatDefs::EEPROMImage);
-    LinkGate::NoteFilledFrom(LinkGate::Read::EepromImage, origin_);
-
     const QString path = ChooseUcfFile(platform::FileDialogKind::Save, langText(198));
     if (path.isEmpty()) {
         setStatus(langText(266));
@@ -252,14 +279,15 @@ void frmTorqueCal::cmdSave_Click() {
     setCommandsBusy(true);
     SessionState::ConfigFilePath = path;
     ConfigPageStore::saveConfigFilePath(path);
-    // Packed with the generation of the read or file they came from, which the file names;
-    // packing leaves the calibration bytes as they were put in above.
-    bool saved = bool(ConfigControlSettings::PackEEPROMImage());
+    // Written into the held configuration's image alone: memory keeps what it holds, so no
+    // other window's Save or Send carries values nothing has sent.
+    const TorqueCalibration values = parsed.values;
+    const bool saved = bool(HeldConfigurationSave::Write(
+        held_, [&values] { TorqueCal::CalibrationToImage(values, EEPromDatDefs::EEPROMImage); }, path));
     if (saved) {
-        EEPromDatDefs::UpdateImageChecksums();
-        saved = ConfigFile::SaveConfigFile(path);
+        values_ = values;
+        SessionState::ConfigFileReady = true;
     }
-    if (saved) SessionState::ConfigFileReady = true;
     setStatus(saved ? QFileInfo(path).fileName() + QLatin1Char(' ') + langText(265) : langText(266));
     setCommandsBusy(false);
 }

@@ -3,8 +3,11 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
+#include <array>
 
 #include "app/comms/LinkGate.h"
+#include "app/config/HeldConfiguration.h"
 #include "app/pages/eeprom/CalibrationWindow.h"
 #include "app/pages/eeprom/TorqueCalibration.h"
 #include "app/session/ClickLabel.h"
@@ -14,8 +17,10 @@
 // code and the rated thrust, and keeps the values in configuration files through the
 // configuration image. File loads and saves are reported on the EEPROM page's status label.
 // The window keeps the origin of the values it shows: read by its Get, or loaded from a file the
-// user chose, over the link now up; a new window's defaults come from no actuator. Set sends only
-// values of this link, and values saved into the image count as read only while they are.
+// user chose, over the link now up; a new window's defaults come from no actuator. A value the user
+// types, and every value Calculate gives, is the user's own. Set sends values of this link or the
+// user's own. Save files the values with the configuration the window holds (the one in memory as
+// it opened, got its values or loaded its file) and changes nothing in memory.
 class frmTorqueCal : public CalibrationWindow {
     Q_OBJECT
 public:
@@ -66,11 +71,22 @@ public slots:
 private:
     void buildControls();
     TorqueCal::ParsedCalibration valuesFromBoxes() const;
+    // The six value boxes.
+    std::array<QLineEdit*, 6> calibrationBoxes() const;
     void setStatus(const QString& text);
     // The busy switch: buttons and hourglass together.
     void setCommandsBusy(bool busy);
 
     QPointer<QLabel> status_;
+    // Where the values shown came from: the stamp of the window's fill, or none once the user has
+    // entered each of the six (typed, or given by Calculate).
+    LinkGate::Origin valuesOrigin() const;
+    bool allChosen() const;  // the user has entered each of the six values
+    // A fill of the six boxes stamped `origin`, with the configuration in memory that goes with it.
+    void filledWith(LinkGate::Origin origin);
+
     TorqueCalibration values_;
-    LinkGate::Origin origin_;  // of values_ and the boxes; what the user types or computes keeps it
+    LinkGate::Origin origin_;  // of the window's last fill of values_ and the boxes
+    QSet<const QObject*> chosen_;  // the boxes the user has entered a value in since
+    HeldConfiguration held_ = HeldConfiguration::FromMemory(LinkGate::OriginOf(LinkGate::Read::EepromImage));
 };

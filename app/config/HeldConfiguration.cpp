@@ -1,0 +1,108 @@
+#include "app/config/HeldConfiguration.h"
+
+#include <vector>
+
+#include "app/common/ConfigControlSettings.h"
+#include "app/common/GetAndSaveSettings.h"
+#include "app/common/GlobalsAndDefs.h"
+#include "app/config/ConfigFile.h"
+#include "app/config/SettingsPacking.h"
+
+namespace {
+
+// Memory as it was when made, put back when it ends.
+class MemoryKept {
+public:
+    MemoryKept() {
+        namespace C = ConfigControlSettings;
+        namespace S = GetAndSaveSettings;
+        keep(EEPromDatDefs::EEPROMImage);
+        keep(OptionDefs::Settings);
+        keep(OptionDefs::IsZRTActuator);
+        keep(OptionDefs::OptionSoftwareVersion);
+        keep(C::SettingsVersion);
+        keep(GlobalsAndDefs::MainSoftwareType);
+        keep(GlobalsAndDefs::ImageSoftwareVersion);
+        keep(GlobalsAndDefs::ActuatorSoftwareVersion);
+        // Every settings variable the image is unpacked into.
+        keep(C::CLTor), keep(C::OPTor), keep(C::RelPos), keep(C::AFUNDat), keep(C::CtrlConfig), keep(C::Clcntrl2);
+        keep(C::Konfig), keep(C::Konfig2), keep(C::Konfig3), keep(C::BoostInhib);
+        keep(C::InPreScale), keep(C::InOnTime), keep(C::InOffTime), keep(C::InOpenPos), keep(C::InClosePos);
+        keep(C::Turns), keep(C::VeskConfig), keep(C::SpecialConfig), keep(C::VelanErrorComp);
+        keep(C::DisplayLanguage), keep(C::PSEndPosition), keep(C::PSTimeout);
+        keep(S::TurnsCount), keep(S::ActuatorPassword);
+        keep(S::ProfileOpenQuadratic), keep(S::ProfileOpenLinear), keep(S::ProfileOpenConstant);
+        keep(S::ProfileOpenStall), keep(S::ProfileCloseQuadratic), keep(S::ProfileCloseLinear);
+        keep(S::ProfileCloseConstant), keep(S::ProfileCloseStall), keep(S::ProfileOpenMinimum);
+        keep(S::ProfileCloseMinimum);
+        // What a report re-reads a file into.
+        keep(S::ReportImage), keep(S::OptionCardType), keep(S::ReportHasZRTModule);
+        for (const LinkGate::Read what : {LinkGate::Read::Settings, LinkGate::Read::EepromImage}) {
+            const LinkGate::Origin was = LinkGate::OriginOf(what);
+            undo_.push_back([what, was] { LinkGate::SetOrigin(what, was); });
+        }
+    }
+    ~MemoryKept() {
+        for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) (*it)();
+    }
+    MemoryKept(const MemoryKept&) = delete;
+    MemoryKept& operator=(const MemoryKept&) = delete;
+
+private:
+    template <class T>
+    void keep(T& variable) {
+        undo_.push_back([&variable, was = variable] { variable = was; });
+    }
+    std::vector<std::function<void()>> undo_;
+};
+
+}  // namespace
+
+HeldConfiguration HeldConfiguration::FromMemory(LinkGate::Origin origin) {
+    HeldConfiguration held;
+    held.image = EEPromDatDefs::EEPROMImage;
+    held.options = OptionDefs::Settings;
+    held.partTurn = OptionDefs::IsZRTActuator;
+    held.optionSoftwareVersion = OptionDefs::OptionSoftwareVersion;
+    held.settingsVersion = ConfigControlSettings::SettingsVersion;
+    held.imageSoftwareVersion = GlobalsAndDefs::ImageSoftwareVersion;
+    held.origin = origin;
+    held.inMemory = LinkGate::OriginOf(LinkGate::Read::Settings);
+    return held;
+}
+
+void HeldConfiguration::Within(const std::function<void()>& work) const {
+    const MemoryKept kept;
+    EEPromDatDefs::EEPROMImage = image;
+    OptionDefs::Settings = options;
+    OptionDefs::IsZRTActuator = partTurn;
+    OptionDefs::OptionSoftwareVersion = optionSoftwareVersion;
+    ConfigControlSettings::SettingsVersion = settingsVersion;
+    GlobalsAndDefs::MainSoftwareType = settingsVersion;
+    GlobalsAndDefs::ImageSoftwareVersion = imageSoftwareVersion;
+    if (settingsVersion >= 4) GlobalsAndDefs::ActuatorSoftwareVersion = imageSoftwareVersion;
+    LinkGate::SetOrigin(LinkGate::Read::Settings, origin);
+    LinkGate::SetOrigin(LinkGate::Read::EepromImage, origin);
+    ConfigControlSettings::UnpackEEPROMImage();
+    work();
+}
+
+namespace HeldConfigurationSave {
+
+Result Write(const HeldConfiguration& held, const std::function<void()>& put, const QString& path) {
+    Result result;
+    held.Within([&] {
+        put();
+        // Packed with the generation of the configuration, which the file names.
+        const ConfigControlSettings::PackResult packed = ConfigControlSettings::PackEEPROMImage();
+        if (!packed) {
+            result = {Outcome::DoesNotFit, packed.field};
+            return;
+        }
+        EEPromDatDefs::UpdateImageChecksums();
+        if (!ConfigFile::SaveConfigFile(path)) result.outcome = Outcome::NotWritten;
+    });
+    return result;
+}
+
+}  // namespace HeldConfigurationSave

@@ -1,0 +1,61 @@
+#pragma once
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+#include "app/common/EEPromDatDefs.h"
+#include "app/common/OptionDefs.h"
+#include "app/comms/LinkGate.h"
+
+// One configuration as a window got it: the image, the option cards' settings with the cards
+// they go with, and the version the image was read or loaded with. A window that saves into a
+// configuration file takes one as it is filled (its own Get, its Load, or the settings in memory
+// it opened with) and keeps it: whatever another window, Control Options or a log-in reads or
+// loads into memory afterwards, the window's file holds the window's values with this
+// configuration and nothing of that.
+struct HeldConfiguration {
+    EEPromDatDefs::Image image{};
+    OptionCardSettings options;
+    bool partTurn = false;           // the part-turn module came with it
+    QString optionSoftwareVersion;   // the Modbus-type card's ident that came with it
+    std::int16_t settingsVersion = 0;
+    QString imageSoftwareVersion;
+    // Where the configuration came from: the stamp of the window's fill that took it.
+    LinkGate::Origin origin;
+    // The stamp the settings in memory have while memory still holds this configuration (a later
+    // read or file gives them another).
+    LinkGate::Origin inMemory;
+
+    // The configuration in memory now, taken by a fill stamped `origin`.
+    static HeldConfiguration FromMemory(LinkGate::Origin origin);
+    // Whether memory still holds it.
+    bool InMemory() const { return LinkGate::OriginOf(LinkGate::Read::Settings) == inMemory; }
+
+    // Runs `work` with this configuration in memory in place of what memory holds: the image, the
+    // settings variables unpacked from it, the option cards' settings, the part-turn flag and the
+    // versions (the generation codes being the configuration's). Whatever `work` does to them,
+    // memory is as it was afterwards, stamps included.
+    void Within(const std::function<void()>& work) const;
+};
+
+namespace HeldConfigurationSave {
+
+enum class Outcome {
+    Saved,
+    DoesNotFit,  // a value does not fit its bytes of the image (`field` names it)
+    NotWritten   // the file writer has said why
+};
+
+struct Result {
+    Outcome outcome = Outcome::Saved;
+    QString field;
+    explicit operator bool() const { return outcome == Outcome::Saved; }
+};
+
+// Writes a configuration file of `held` with a window's values in it: within `held` (above),
+// `put` writes the values into the settings variables or the image; then the variables are
+// packed into the image, its checksums updated, and the file written at `path` (replaced only
+// once written whole). Memory is left as it was, whatever the outcome.
+Result Write(const HeldConfiguration& held, const std::function<void()>& put, const QString& path);
+
+}  // namespace HeldConfigurationSave
