@@ -206,7 +206,11 @@ bool SaveConfigFile(const QString& path, const QDateTime& written) {
     // The cards written are those the settings came with. The actuator now connected is not
     // asked: its cards, written beside settings read from another actuator or a file, would make
     // a file that describes no actuator.
-    const bool saved = writeLines(path, ConfigFileLines(written));
+    return SaveConfigFileLines(path, ConfigFileLines(written));
+}
+
+bool SaveConfigFileLines(const QString& path, const QStringList& lines) {
+    const bool saved = writeLines(path, lines);
     if (!saved) platform::MsgBox(QStringLiteral("Error attempting to save UCF data to file"));
     return saved;
 }

@@ -27,6 +27,8 @@ QStringList ConfigFileLines(const QDateTime& written);
 // none when nothing found any. The file is replaced only once it has been written whole; on failure "Error attempting to save UCF data to file" is shown, an existing
 // file stays as it was and false is returned.
 bool SaveConfigFile(const QString& path, const QDateTime& written = QDateTime::currentDateTime());
+// Writes lines made by ConfigFileLines at path, as SaveConfigFile does (the same message on failure).
+bool SaveConfigFileLines(const QString& path, const QStringList& lines);
 
 // The reduced file a configuration taken from the setting tool is saved as: "DATIM", the 22
 // region lines and "MAIN_SW" carrying the given version text unchanged; no option lines.

@@ -91,6 +91,7 @@ namespace HeldConfigurationSave {
 
 Result Write(const HeldConfiguration& held, const std::function<void()>& put, const QString& path) {
     Result result;
+    QStringList lines;
     held.Within([&] {
         put();
         // Packed with the generation of the configuration, which the file names.
@@ -100,8 +101,11 @@ Result Write(const HeldConfiguration& held, const std::function<void()>& put, co
             return;
         }
         EEPromDatDefs::UpdateImageChecksums();
-        if (!ConfigFile::SaveConfigFile(path)) result.outcome = Outcome::NotWritten;
+        lines = ConfigFile::ConfigFileLines(QDateTime::currentDateTime());
     });
+    // Written once memory is itself again: a failure's message box lets timers and other windows
+    // run, and they must find the configuration memory really holds.
+    if (result && !ConfigFile::SaveConfigFileLines(path, lines)) result.outcome = Outcome::NotWritten;
     return result;
 }
 
