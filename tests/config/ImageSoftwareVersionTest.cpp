@@ -34,7 +34,7 @@ QString mainSoftwareLine(const QString& path) {
 // What a page's Save does after a log-in to another actuator that read nothing of it.
 enum class AfterLogIn {
     Refused,  // it shows the earlier link's values: one message, and no file
-    Saved,    // it files the configuration in memory, the earlier actuator's
+    Saved,    // it files the configuration its fill came with, the earlier actuator's
 };
 
 // A page that reads the configuration with its Get and saves configuration files.
@@ -59,7 +59,7 @@ SavingPage savingPage(const char* name, AfterLogIn afterLogIn, std::function<voi
 
 std::vector<SavingPage> everyPageThatSavesWhatItRead() {
     return {
-        savingPage<frmConfigure>("configuration", AfterLogIn::Refused),
+        savingPage<frmConfigure>("configuration", AfterLogIn::Saved),
         savingPage<frmZRT>("part-turn", AfterLogIn::Saved, [](sim::ActuatorModel& m) { sim::FitPartTurnDrive(m); }),
         // Its Load takes profile files.
         savingPage<frmTorqueProfile>("torque profile", AfterLogIn::Saved, {}, false),
