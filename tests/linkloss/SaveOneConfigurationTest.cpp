@@ -387,8 +387,10 @@ TEST_F(OneConfig, AnOptionPageSavesItsCardWithTheConfigurationItsFillCameWith) {
             const QStringList lines = oneCfgLines(saved());
             const QStringList card{QLatin1String(cardPage.cardLine)};
             EXPECT_EQ(oneCfgText(oneCfgLinesBut(lines, card)), oneCfgText(oneCfgLinesBut(linesOfA, card)));
-            ASSERT_TRUE(ConfigFile::LoadConfigFile(false, saved()));
-            EXPECT_EQ(OptionDefs::Settings.*cardPage.deadband, 33) << "the page's edit in its card's line";
+            if (ConfigFile::LoadConfigFile(false, saved()))
+                EXPECT_EQ(OptionDefs::Settings.*cardPage.deadband, 33) << "the page's edit in its card's line";
+            else
+                ADD_FAILURE() << "no file to load";
             closeWindows();
             CommDef::ConnectMode = 3;
         }
