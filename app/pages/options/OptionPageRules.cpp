@@ -51,7 +51,7 @@ QString GetSettingsAlert(std::int16_t fetchResult) {
 }
 
 QString NoCardInFileText(OptionCards::Kind kind, const QString& readCommands) {
-    return QStringLiteral("The file was not saved: the configuration in memory has no ") + OptionCards::NameOf(kind) +
+    return QStringLiteral("The file was not saved: the configuration it would be saved with has no ") + OptionCards::NameOf(kind) +
            QStringLiteral(", so the file would hold none of the settings this window shows. Use ") + readCommands +
            QStringLiteral(" for a configuration with one before saving.");
 }
