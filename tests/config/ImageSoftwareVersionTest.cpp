@@ -31,25 +31,18 @@ QString mainSoftwareLine(const QString& path) {
     return QString();
 }
 
-// What a page's Save does after a log-in to another actuator that read nothing of it.
-enum class AfterLogIn {
-    Refused,  // it shows the earlier link's values: one message, and no file
-    Saved,    // it files the configuration its fill came with, the earlier actuator's
-};
-
 // A page that reads the configuration with its Get and saves configuration files.
 struct SavingPage {
     const char* name;
-    AfterLogIn afterLogIn;
     std::function<void(sim::ActuatorModel&)> fit;  // what the actuators have for the page
     // Opens the page: its Get, Save and Load buttons (Load null: its Load takes other files).
     std::function<std::array<QAbstractButton*, 3>()> open;
 };
 
 template <class Page>
-SavingPage savingPage(const char* name, AfterLogIn afterLogIn, std::function<void(sim::ActuatorModel&)> fit = {},
+SavingPage savingPage(const char* name, std::function<void(sim::ActuatorModel&)> fit = {},
                       bool loadsUcf = true) {
-    return {name, afterLogIn, std::move(fit), [loadsUcf] {
+    return {name, std::move(fit), [loadsUcf] {
                 auto* page = new Page;
                 page->show();
                 return std::array<QAbstractButton*, 3>{page->cmdGetFromZR, page->cmdSave,
@@ -59,11 +52,11 @@ SavingPage savingPage(const char* name, AfterLogIn afterLogIn, std::function<voi
 
 std::vector<SavingPage> everyPageThatSavesWhatItRead() {
     return {
-        savingPage<frmConfigure>("configuration", AfterLogIn::Saved),
-        savingPage<frmZRT>("part-turn", AfterLogIn::Saved, [](sim::ActuatorModel& m) { sim::FitPartTurnDrive(m); }),
+        savingPage<frmConfigure>("configuration"),
+        savingPage<frmZRT>("part-turn", [](sim::ActuatorModel& m) { sim::FitPartTurnDrive(m); }),
         // Its Load takes profile files.
-        savingPage<frmTorqueProfile>("torque profile", AfterLogIn::Saved, {}, false),
-        savingPage<frmModbus>("Modbus", AfterLogIn::Refused, [](sim::ActuatorModel& m) { sim::FitModbusCard(m.channel3); }),
+        savingPage<frmTorqueProfile>("torque profile", {}, false),
+        savingPage<frmModbus>("Modbus", [](sim::ActuatorModel& m) { sim::FitModbusCard(m.channel3); }),
     };
 }
 
@@ -130,16 +123,10 @@ TEST_F(ImageSoftwareVersion, AFileNamesTheVersionItsImageWasReadWith) {
         boxes.messages.clear();
         boxes.fileDialogs.clear();
         clickWithFile(save, file("after-log-in.ucf"));
-        if (row.afterLogIn == AfterLogIn::Refused) {
-            // One message, before any dialog, and no file at all.
-            EXPECT_EQ(boxes.messages.size(), 1u) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
-            EXPECT_TRUE(boxes.fileDialogs.empty());
-            EXPECT_FALSE(QFile::exists(file("after-log-in.ucf")));
-            boxes.fileAnswers.clear();  // the file a refused Save never asked for
-        } else {
-            EXPECT_EQ(mainSoftwareLine(file("after-log-in.ucf")), QStringLiteral("MAIN_SW\tV205"))
-                << "saved after a log-in to another actuator";
-        }
+        // Each files the configuration its fill came with, the earlier actuator's, with no word.
+        EXPECT_EQ(mainSoftwareLine(file("after-log-in.ucf")), QStringLiteral("MAIN_SW\tV205"))
+            << "saved after a log-in to another actuator";
+        EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
 
         // Loaded off line, it is of its own generation, and saved again it says so.
         goOffLine();

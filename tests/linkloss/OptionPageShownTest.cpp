@@ -1,8 +1,7 @@
 // Two simulated actuators, A and B. An option card page sends and saves what it shows: never
-// settings that another window has read into the variables since, never an earlier link's values
-// (a Save is refused with one message, as its Send is), nor values of another read beside the
-// configuration in memory; a value its control could not show goes into a file as it was read; a
-// file loaded on a page and saved again keeps its option lines and its version.
+// settings that another window has read into the variables since, and a Save files them with the
+// configuration the page's fill came with; a value its control could not show goes into a file as
+// it was read; a file loaded on a page and saved again keeps its option lines and its version.
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -172,39 +171,22 @@ std::vector<OptShownSaveRow> optShownCardPages() {
     };
 }
 
-// A page that shows A's card after a log-in to B and the menu's scan of B's configuration
-// (Control Options): its Save is refused with one message, before any dialog, and writes no file
-// and changes no variable. The page's own Get (B holds a card of the same kind) lets it save.
-// A page opened on B without a read, and a file loaded on the page, save as before.
-TEST_F(OptionPageShown, APageShowingAnEarlierLinksCardSavesNothing) {
+// A page opened on B without a read, and a file loaded on the page: its Save files the page's
+// card with the configuration it opened with or loaded, with no message.
+TEST_F(OptionPageShown, APageOpenedAfterALogInSavesWhatItOpenedWithOrLoaded) {
     const QString saved = file("page.ucf");
     for (const OptShownSaveRow& row : optShownCardPages()) {
         SCOPED_TRACE(row.name);
         logInToA(row.fit, row.fit);
         const OptShownPage w = row.open();
         linkLossClick(w.get);
-
-        switchTo(bLink);
-        ASSERT_EQ(FetchActuatorConfig(), ConfigFetchResult::Success);
-        const OptionCardSettings before = OptionDefs::Settings;
         QFile::remove(saved);
-        boxes.messages.clear();
-        boxes.fileDialogs.clear();
-        boxes.fileAnswers.assign(1, saved);
-        linkLossClick(w.page->cmdSave);
-        EXPECT_EQ(boxes.texts(), QStringList{LinkGate::ReadBeforeSavingText(QStringLiteral("Get Settings (or Load)"))});
-        EXPECT_TRUE(boxes.fileDialogs.empty()) << "refused before the dialog";
-        EXPECT_FALSE(QFile::exists(saved));
-        EXPECT_TRUE(OptionDefs::Settings == before) << "no variable changed";
-
-        linkLossClick(w.get);
         boxes.messages.clear();
         boxes.fileAnswers.assign(1, saved);
         linkLossClick(w.page->cmdSave);
         EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
         EXPECT_EQ(w.page->lblAlert->text(), QStringLiteral("File Saved"));
 
-        // A page opened on B before any read, and a file loaded on it.
         closeWindows();
         switchTo(bLink);
         const OptShownPage fresh = row.open();
@@ -224,37 +206,6 @@ TEST_F(OptionPageShown, APageShowingAnEarlierLinksCardSavesNothing) {
         }
         closeWindows();
     }
-}
-
-// On one link: the Modbus page shows the card its Get read; then a configuration file with a
-// Modbus card's line is loaded in the configuration page. The page's Save would join what it
-// shows with that file's configuration: refused with one message; its own Load lets it save.
-TEST_F(OptionPageShown, APageShowingAnotherReadThanTheConfigurationInMemorySavesNothing) {
-    const QString other = file("other.ucf");
-    const QString saved = file("page.ucf");
-    logInToA(linkLossFitModbus, {});
-    getSettings();
-    QFile::remove(other);
-    ASSERT_TRUE(ConfigFile::SaveConfigFile(other));
-    auto* page = linkLossShown(new frmModbus);
-    linkLossClick(page->cmdGetFromZR);
-    boxes.fileAnswers.assign(1, other);
-    linkLossClick(linkLossShown(new frmConfigure)->cmdLoad);
-
-    QFile::remove(saved);
-    boxes.messages.clear();
-    boxes.fileAnswers.assign(1, saved);
-    linkLossClick(page->cmdSave);
-    EXPECT_EQ(boxes.texts(), QStringList{OptionPageRules::AnotherConfigurationText(QStringLiteral("Get Settings (or Load)"))});
-    EXPECT_FALSE(QFile::exists(saved));
-
-    boxes.fileAnswers.assign(1, other);
-    linkLossClick(page->cmdLoad);
-    boxes.messages.clear();
-    boxes.fileAnswers.assign(1, saved);
-    linkLossClick(page->cmdSave);
-    EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
-    EXPECT_TRUE(QFile::exists(saved));
 }
 
 // A configuration file of A (a V103 actuator with a Modbus card on channel 3 and a DeviceNet card
@@ -315,11 +266,12 @@ TEST_F(OptionPageShown, AFileLoadedOnAPageAndSavedAgainKeepsItsCardsAndVersion) 
     EXPECT_EQ(optShownLines(again), expected);
 }
 
-// A page whose card the configuration in memory lacks would save a file holding none of what it
+// A page whose card the configuration it holds lacks would save a file holding none of what it
 // shows: its Save is refused with one message, before any dialog, and writes no file. A holds
 // each page's card, B a card of another kind (a Modbus card for the Vesk option module, which
-// shares its bit): the page opened over B, or left open since it showed A's card; either way its
-// Get over B says the card is not fitted.
+// shares its bit); the page's Get over B says the card is not fitted. Opened over B, the page
+// holds B's configuration: refused. Left open since it showed A's card, it keeps A's card and
+// A's configuration, which the Get over B did not refill: it files them, with no message.
 TEST_F(OptionPageShown, APageWhoseCardTheConfigurationLacksSavesNothing) {
     const QString saved = file("page.ucf");
     std::vector<OptShownSaveRow> pages = optShownCardPages();
@@ -348,6 +300,12 @@ TEST_F(OptionPageShown, APageWhoseCardTheConfigurationLacksSavesNothing) {
             boxes.fileDialogs.clear();
             boxes.fileAnswers.assign(1, saved);
             linkLossClick(w.page->cmdSave);
+            if (openSinceA) {
+                EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+                EXPECT_TRUE(QFile::exists(saved));
+                EXPECT_EQ(w.page->lblAlert->text(), QStringLiteral("File Saved"));
+                continue;
+            }
             EXPECT_EQ(boxes.texts(), QStringList{OptionPageRules::NoCardInFileText(w.page->CardKind(),
                                                                                   QStringLiteral("Get Settings (or Load)"))});
             EXPECT_TRUE(boxes.fileDialogs.empty()) << "refused before the dialog";

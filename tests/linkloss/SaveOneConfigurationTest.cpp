@@ -17,6 +17,9 @@
 #include "app/pages/configuration/frmConfigure.h"
 #include "app/pages/datalog/frmTorqueProfile.h"
 #include "app/pages/eeprom/frmTorqueCal.h"
+#include "app/config/ConfigFile.h"
+#include "app/pages/options/frmDevicenet.h"
+#include "app/pages/options/frmModbus.h"
 #include "app/session/frmMenuPage.h"
 #include "sim/ActuatorTorqueCal.h"
 #include "sim/OptionCardDemo.h"
@@ -309,6 +312,88 @@ TEST_F(OneConfig, SaveAsReferenceRefusesAValueLeftOut) {
         EXPECT_TRUE(said[0].contains(QStringLiteral("Close Minimum Level (read 101)"))) << said[0].toStdString();
         EXPECT_TRUE(boxes.fileDialogs.empty());
         EXPECT_FALSE(QFile::exists(reference));
+    }
+}
+
+// An option card page and the one setting the rows edit on it.
+struct OneCfgCardPage {
+    const char* name;
+    std::function<OptionPageBase*()> open;
+    std::uint8_t OptionCardSettings::*deadband;
+    const char* cardLine;  // the region of the card's line in a file
+};
+
+struct OneCfgCardRow {
+    const char* name;
+    bool loadsFileOfA;                      // the page's fill: A's file loaded off line; else its Get over A
+    std::function<void(OneConfig&)> since;  // after the fill and the edit, before the Save
+};
+
+// An option card page files its card as it shows it (the deadband moved to 3.3 %) with the
+// configuration its fill came with, A's, line for line as the page saved it after the fill: whatever was logged in to, read or loaded
+// since, on line or off line, with no message.
+TEST_F(OneConfig, AnOptionPageSavesItsCardWithTheConfigurationItsFillCameWith) {
+    const OneCfgCardPage pages[] = {
+        {"Modbus", [] { return static_cast<OptionPageBase*>(linkLossShown(new frmModbus)); },
+         &OptionCardSettings::ModbusDeadband, "MODBUS_3"},
+        {"DeviceNet", [] { return static_cast<OptionPageBase*>(linkLossShown(new frmDevicenet)); },
+         &OptionCardSettings::DeviceNetDeadband, "DEVICENET_5"},
+    };
+    const OneCfgCardRow rows[] = {
+        {"A's file loaded off line, then a second off-line log-in", true, [](OneConfig&) { LinkState::Clear(); }},
+        {"Get over A, then a log-in to B that reads nothing", false, [](OneConfig& f) { f.switchTo(f.bLink); }},
+        {"Get over A, then a log-in to B and Control Options", false,
+         [](OneConfig& f) {
+             f.switchTo(f.bLink);
+             f.controlOptions();
+         }},
+        {"Get over A, then a log-in to B and the configuration page's Get", false,
+         [](OneConfig& f) {
+             f.switchTo(f.bLink);
+             linkLossClick(linkLossShown(new frmConfigure)->cmdGetFromZR);
+         }},
+        {"Get over A, then B's file loaded on the configuration page", false,
+         [](OneConfig& f) {
+             f.switchTo(f.bLink);
+             auto* configuration = linkLossShown(new frmConfigure);
+             linkLossClick(configuration->cmdGetFromZR);
+             const QString fileOfB = f.file("b.ucf");
+             EXPECT_EQ(f.saveWith(configuration->cmdSave, {fileOfB}), QStringList{});
+             f.boxes.fileAnswers.assign(1, fileOfB);
+             linkLossClick(configuration->cmdLoad);
+             ASSERT_EQ(GlobalsAndDefs::MainSoftwareType, 3) << "B's configuration in memory";
+         }},
+    };
+    for (const OneCfgCardPage& cardPage : pages) {
+        for (const OneCfgCardRow& row : rows) {
+            SCOPED_TRACE(std::string(cardPage.name) + ": " + row.name);
+            const QString fileOfA = saveFileOfA();
+            if (row.loadsFileOfA) logInOffLine();
+            OptionPageBase* page = cardPage.open();
+            if (row.loadsFileOfA) boxes.fileAnswers.assign(1, fileOfA);
+            linkLossClick(row.loadsFileOfA ? page->cmdLoad : page->cmdGetFromZR);
+            // The page's file of A as its fill left it.
+            const QString filled = file("filled.ucf");
+            EXPECT_EQ(saveWith(page->cmdSave, {filled}), QStringList{});
+            const QStringList linesOfA = oneCfgLines(filled);
+            ASSERT_TRUE(linesOfA.contains(QStringLiteral("MAIN_SW\tV205")));
+            ASSERT_EQ(linesOfA.filter(QRegularExpression(QStringLiteral("^(MODBUS_3|DEVICENET_5|OPT_SW_3)\t"))).size(), 3);
+            ASSERT_NE(page->hsbDeadband->value(), 33);
+            page->hsbDeadband->setValue(33);
+            row.since(*this);
+
+            EXPECT_EQ(saveWith(page->cmdSave, {saved()}), QStringList{});
+            EXPECT_EQ(page->lblAlert->text(), QStringLiteral("File Saved"));
+            const QStringList lines = oneCfgLines(saved());
+            const QStringList card{QLatin1String(cardPage.cardLine)};
+            EXPECT_EQ(oneCfgText(oneCfgLinesBut(lines, card)), oneCfgText(oneCfgLinesBut(linesOfA, card)));
+            if (ConfigFile::LoadConfigFile(false, saved()))
+                EXPECT_EQ(OptionDefs::Settings.*cardPage.deadband, 33) << "the page's edit in its card's line";
+            else
+                ADD_FAILURE() << "no file to load";
+            closeWindows();
+            CommDef::ConnectMode = 3;
+        }
     }
 }
 

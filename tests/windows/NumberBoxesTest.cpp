@@ -141,13 +141,24 @@ TEST(NumberBoxes, EveryWindowRefusesWhatANumberBoxRuleRefusesBeforeAnyQuestionOr
         std::optional<OptionCards::Kind> card;
         if (const auto* page = qobject_cast<OptionPageBase*>(window)) card = page->CardKind();
         if (qobject_cast<frmZRT*>(window)) card = OptionCards::Kind::PartTurn;
-        if (card) {
+        const auto putCard = [&card] {
             const bool onChannel5 = card == OptionCards::Kind::PartTurn;
             (onChannel5 ? OptionDefs::OptionSlot5Types : OptionDefs::OptionSlot3Types) = OptionCards::BitOf(*card);
             OptionCardSettings& held = OptionDefs::Settings;
             (onChannel5 ? held.FoundSlot5Types : held.FoundSlot3Types) = OptionCards::BitOf(*card);
             OptionDefs::ModbusInstalledType = card == OptionCards::Kind::Vesk ? ModbusCardVersion::Vesk : 0;
             held.ModbusSettingsType = OptionDefs::ModbusInstalledType;
+        };
+        if (card) {
+            putCard();
+            // A card page saves into the configuration its fill came with: opened again with the
+            // card in memory, so that the configuration it holds goes with the card as well.
+            if (qobject_cast<OptionPageBase*>(window)) {
+                window->hide();
+                window = state.open(session);
+                ASSERT_TRUE(window);
+                putCard();
+            }
         }
         const auto keyOf = [&state, window](const QLineEdit* box) {
             return state.program + QStringLiteral(": ") + window->objectName() + u'/' + box->objectName();

@@ -22,6 +22,7 @@
 #include "app/links/NumberBox.h"
 #include "app/config/ConfigFetch.h"
 #include "app/config/ConfigFile.h"
+#include "app/config/HeldConfiguration.h"
 #include "app/config/OptionCardLines.h"
 #include "app/config/SettingsPacking.h"
 #include "app/pages/configuration/ConfigPageStore.h"
@@ -221,18 +222,13 @@ void OptionPageBase::CollectShownCard() {
     LinkGate::NoteCardRead(card_.kind, Shown.origin());
 }
 
-bool OptionPageBase::cardInFile() const { return OptionCardLines::FileHoldsCard(card_.kind, OptionDefs::Settings); }
+bool OptionPageBase::cardInFile() const { return OptionCardLines::FileHoldsCard(card_.kind, held_.options); }
 
 bool OptionPageBase::PassToSave() const {
     // The page files its card as it holds it (ShownCard): a value its fill left out goes as it
     // was read, so the Save writes none of the controls left out (the window stands for what it
-    // writes).
-    if (!Shown.PassToSave({this})) return false;
-    if (!OptionPageRules::JoinsAnotherConfiguration(Shown.origin(), LinkGate::OriginOf(LinkGate::Read::Settings),
-                                                    cardInFile()))
-        return true;
-    LinkGate::RefuseSend(OptionPageRules::AnotherConfigurationText(Shown.ReadCommandsText()));
-    return false;
+    // writes). The configuration it goes into is the one the page's fill came with.
+    return Shown.PassToSaveInto(held_.origin, {this});
 }
 
 // --- Load ---
@@ -270,6 +266,7 @@ void OptionPageBase::fillStamped(const std::function<LinkGate::Origin()>& fill) 
     const LinkGate::Origin origin = fill();
     ShownCard = OptionDefs::Settings;
     Shown.FilledWith(origin);
+    held_ = HeldConfiguration::FromMemory(LinkGate::OriginOf(LinkGate::Read::Settings));
 }
 
 // --- Alert line and aux-input editor ---
@@ -355,8 +352,8 @@ QString OptionPageBase::LoadedAlert(const QString& fileTitle) const {
 // --- Save and Load ---
 
 void OptionPageBase::cmdSave_Click() {
-    // A file holds the settings of the cards the configuration in memory goes with: without this
-    // page's card it would hold none of what the page shows, whatever its boxes hold.
+    // A file holds the settings of the cards its configuration goes with: without this page's
+    // card the configuration the page holds would file none of what the page shows.
     if (!cardInFile()) {
         LinkGate::RefuseSend(OptionPageRules::NoCardInFileText(card_.kind, Shown.ReadCommandsText()));
         return;
@@ -371,30 +368,19 @@ void OptionPageBase::cmdSave_Click() {
     lblAlert->setText(langText(199));
     SessionState::ConfigFilePath = path;
     ConfigPageStore::saveConfigFilePath(path);
-    // Packed with the generation of the read or file they came from, which the file names.
-    const ConfigControlSettings::PackResult packed = ConfigControlSettings::PackEEPROMImage();
-    if (!packed) {
-        platform::MsgBox(QStringLiteral("The setting %1 is out of range - the file was not saved").arg(packed.field),
+    // The page's card as it shows it goes into the configuration its fill came with; memory is
+    // left as it was, whatever the outcome (the card's stamp included).
+    const HeldConfigurationSave::Result saved = HeldConfigurationSave::Write(
+        held_,
+        [this] {
+            const LinkGate::Origin stampBefore = LinkGate::OriginOfCard(card_.kind);
+            CollectShownSettings();
+            LinkGate::NoteCardRead(card_.kind, stampBefore);
+        },
+        path);
+    if (saved.outcome == HeldConfigurationSave::Outcome::DoesNotFit)
+        platform::MsgBox(QStringLiteral("The setting %1 is out of range - the file was not saved").arg(saved.field),
                          platform::MsgButtons::Ok, QStringLiteral("ZR-Kestrix"), platform::MsgIcon::Critical);
-        lblAlert->setText(QStringLiteral("File Not Saved"));
-        return;
-    }
-    EEPromDatDefs::UpdateImageChecksums();
-    // What the page shows of its card goes into the file when it came with the configuration in
-    // memory. A page showing values of no actuator saves the variables as its edits left them (a
-    // page opened after a new log-in may show the earlier actuator's card with no stamp). A save
-    // that fails leaves the settings variables as they were.
-    const OptionCardSettings before = OptionDefs::Settings;
-    const LinkGate::Origin stampBefore = LinkGate::OriginOfCard(card_.kind);
-    if (Shown.origin() == LinkGate::OriginOf(LinkGate::Read::Settings) && Shown.origin() != LinkGate::Origin())
-        CollectShownSettings();
-    else if (Shown.origin() == LinkGate::Origin())
-        CollectEntries();
-    const bool saved = ConfigFile::SaveConfigFile(path);
-    if (!saved) {
-        OptionDefs::Settings = before;
-        LinkGate::NoteCardRead(card_.kind, stampBefore);
-    }
     // The writer has told the user why a save failed; the alert line says that it did.
     lblAlert->setText(saved ? QStringLiteral("File Saved") : QStringLiteral("File Not Saved"));
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "app/common/OptionDefs.h"
+#include "app/config/HeldConfiguration.h"
 #include "app/pages/ShownOrigin.h"
 #include "app/session/PageForm.h"
 
@@ -152,13 +153,14 @@ public:
     void SetControlsEnabled(bool enabled, Qt::CursorShape busyCursor = Qt::WaitCursor);
     bool Busy() const { return busy_; }
 
-    // A Save may file what the page shows: one message and false when it shows an earlier link's
-    // values, or this link's of another read or file than the configuration now in memory
-    // (LinkGate::Read::Settings), which the file holds beside it. (A Save whose file would hold
-    // none of it, the configuration in memory having no card of this kind, is refused before.)
+    // A Save may file what the page shows into the configuration its fill came with (held_): one
+    // message and false when the values shown came with another (ShownOrigin::PassToSaveInto) or
+    // a value the fill left out would be filed. (A Save whose file would hold none of it, that
+    // configuration having no card of this kind, is refused before.) A log-in that reads nothing
+    // refuses nothing: the page's values and configuration are what they were.
     bool PassToSave() const;
-    // Whether a configuration file saved now holds this page's card (the cards the settings in
-    // memory came with).
+    // Whether a configuration file saved now holds this page's card (the cards the configuration
+    // the page holds came with).
     bool cardInFile() const;
 
 protected:
@@ -167,6 +169,10 @@ protected:
     bool ListFilling = false;
     // Which link the values on the page came over.
     ShownOrigin Shown;
+    // The configuration the page's last fill came with (its Get, its Load, or the settings in
+    // memory it opened with): a Save files the page's card within it, joined with nothing another
+    // window, Control Options or a log-in has read or loaded since.
+    HeldConfiguration held_;
     // A fill notes a value its control refused (the control keeps what it showed before), with
     // its name and what was read: Send refuses it until the user chooses one there.
     void NoteFillLeftOut(const QObject* control, const QString& name, const QString& read) {
@@ -195,10 +201,6 @@ protected:
     virtual void CollectShownSettings() { CollectShownCard(); }
     // ShownCard's settings of this page's card into the settings variables, with the page's stamp.
     void CollectShownCard();
-    // A Save of a page that shows values of no actuator (its defaults, the user's entries): what
-    // its controls hold and the variables do not goes into them. Default: nothing (the pages
-    // whose edits go into the variables at once).
-    virtual void CollectEntries() {}
 
     // The page's fill: the card's settings variables onto the controls.
     virtual void ShowCardSettings() = 0;

@@ -50,18 +50,8 @@ QString GetSettingsAlert(std::int16_t fetchResult) {
     }
 }
 
-bool JoinsAnotherConfiguration(LinkGate::Origin shown, LinkGate::Origin settings, bool cardInFile) {
-    return shown.IsThisLink() && shown != settings && cardInFile;
-}
-
-QString AnotherConfigurationText(const QString& readCommands) {
-    return QStringLiteral("The file was not saved: what this window shows was not read or loaded with the "
-                          "configuration now in memory (another configuration has been read or loaded since). Use ") +
-           readCommands + QStringLiteral(" before saving.");
-}
-
 QString NoCardInFileText(OptionCards::Kind kind, const QString& readCommands) {
-    return QStringLiteral("The file was not saved: the configuration in memory has no ") + OptionCards::NameOf(kind) +
+    return QStringLiteral("The file was not saved: the configuration it would be saved with has no ") + OptionCards::NameOf(kind) +
            QStringLiteral(", so the file would hold none of the settings this window shows. Use ") + readCommands +
            QStringLiteral(" for a configuration with one before saving.");
 }

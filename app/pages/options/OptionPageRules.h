@@ -51,17 +51,8 @@ QString GetSettingsAlert(std::int16_t fetchResult);
 
 // --- Save ---
 
-// A file holds one configuration: the image and settings in memory (`settings`: where they came
-// from), with the cards they came with. Values a page shows of its card (`shown`) that came over
-// this link from another read or file than the one in memory would join two configurations in
-// one file, when the page's card is one of the file's (`cardInFile`). (Values of an earlier link
-// are refused as a Send refuses them: ShownOrigin::PassToSave.)
-bool JoinsAnotherConfiguration(LinkGate::Origin shown, LinkGate::Origin settings, bool cardInFile);
-// The one message of a Save refused for that, naming the page's read commands.
-QString AnotherConfigurationText(const QString& readCommands);
-
 // The one message of a Save refused because the file would hold none of the page's settings:
-// the configuration in memory goes with no card of the page's kind (`kind`), and a file holds the
+// the configuration it would be saved with goes with no card of the page's kind (`kind`), and a file holds the
 // settings of the cards its configuration goes with only.
 QString NoCardInFileText(OptionCards::Kind kind, const QString& readCommands);
 

@@ -106,7 +106,6 @@ protected:
     QString LoadedAlert(const QString& fileTitle) const override;
     // The sliders into ShownCard (CollectCorvascSettings), then the card into the variables.
     void CollectShownSettings() override;
-    void CollectEntries() override { CollectCorvascSettings(); }
 
 private:
     void buildLayout();

@@ -304,10 +304,6 @@ void frmTrevolant::CollectShownSettings() {
     CollectShownCard();
 }
 
-// Values of no actuator (what the page held when last closed, or its defaults, with the user's
-// edits): the variables take what the controls show.
-void frmTrevolant::CollectEntries() { PutShown(shownValues(), OptionDefs::Settings); }
-
 // --- Handlers ---
 
 void frmTrevolant::FillRangeList(const QString& kindText) {

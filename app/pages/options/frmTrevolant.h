@@ -89,7 +89,6 @@ protected:
     void ShowCardSettings() override { ShowTrevolantSettings(); }
     // What a Save files: the card's settings as the controls show them.
     void CollectShownSettings() override;
-    void CollectEntries() override;
     LinkGate::Origin ShowStartValues() override;
     void FillPageLists() override;
     QList<QWidget*> BusyFrames() const override;
