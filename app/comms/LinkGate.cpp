@@ -46,7 +46,15 @@ Origin Origin::ThisLink() { return Origin(linkNow(), 0); }
 
 Origin Origin::FileThisLink() { return Origin(linkNow(), ++filesLoaded()); }
 
-bool Origin::IsThisLink() const { return link_ != 0 && link_ == linkNow(); }
+bool Origin::IsThisLink() const { return !edited_ && OfThisLink(); }
+
+bool Origin::OfThisLink() const { return link_ != 0 && link_ == linkNow(); }
+
+Origin Origin::Edited() const {
+    Origin edited = *this;
+    edited.edited_ = link_ != 0;
+    return edited;
+}
 
 bool Pass() {
     if (!UtilityFuncs::CheckOnline()) return false;
@@ -79,7 +87,8 @@ void SetOrigin(Read what, Origin origin) { origins()[std::size_t(what)] = origin
 void NoteFilledFrom(Read into, Read from) { NoteFilledFrom(into, OriginOf(from)); }
 
 void NoteFilledFrom(Read into, Origin from) {
-    SetOrigin(into, ReadOverThisLink(into) && from.IsThisLink() ? from : Origin());
+    // Edits the user saved but never sent stay marked as such in what is packed from them.
+    SetOrigin(into, OriginOf(into).OfThisLink() && from.OfThisLink() ? from : Origin());
 }
 
 void NoteOverwritten(Read what) { SetOrigin(what, Origin()); }
@@ -123,7 +132,7 @@ bool PassToSend(Read what) { return PassToSend(OriginOf(what), what); }
 bool PassToSend(Origin sent, Read what) { return PassToSend(sent, readCommandsOf(what)); }
 
 bool PassToSave(Origin saved, const QString& readCommands) {
-    if (saved == Origin() || saved.IsThisLink()) return true;
+    if (saved == Origin() || saved.OfThisLink()) return true;
     RefuseSend(ReadBeforeSavingText(readCommands));
     return false;
 }
@@ -137,7 +146,7 @@ QString AnotherConfigurationText(const QString& readCommands) {
 }
 
 bool PassToSaveInto(Origin saved, Origin configuration, const QString& readCommands) {
-    if (saved == Origin() || saved == configuration) return true;
+    if (saved == Origin() || saved.SameSource(configuration)) return true;
     RefuseSend(AnotherConfigurationText(readCommands));
     return false;
 }

@@ -54,6 +54,10 @@ bool Confirm(const QString& text, platform::MsgButtons buttons, const QString& t
 // link, or one load of a file (each load of a file is a source of its own, though all count as
 // this link's while it is up). So data of two holders whose stamps are equal belong together, as
 // the settings of an option card and the image read with them.
+//
+// A user's edit that was saved into a file but never sent marks the holder it went into as
+// edited: still of its source (a Save beside it joins nothing), but no longer as that source
+// holds it, so nothing sends it as read.
 class Origin {
 public:
     Origin() = default;  // none: a window's defaults, or data that came from no actuator
@@ -61,14 +65,22 @@ public:
     static Origin ThisLink();
     // Loaded from a file the user chose during the link now up: a new source at each call.
     static Origin FileThisLink();
-    // Filled over the link now up.
+    // Filled over the link now up, as its source holds it (not edited since).
     bool IsThisLink() const;
+    // Of the link now up, edited or not.
+    bool OfThisLink() const;
+    // The same data with the user's unsent edits in it (none stays none).
+    Origin Edited() const;
+    bool IsEdited() const { return edited_; }
+    // Of one source, edited or not.
+    bool SameSource(const Origin& other) const { return link_ == other.link_ && file_ == other.file_; }
     bool operator==(const Origin&) const = default;
 
 private:
     Origin(unsigned link, unsigned file) : link_(link), file_(file) {}
     unsigned link_ = 0;  // 0: none; links are numbered from 1
     unsigned file_ = 0;  // 0: the actuator itself; else which load of a file
+    bool edited_ = false;
 };
 
 // The shared holders of device data, and the read commands each Send's refusal names.
@@ -92,8 +104,8 @@ bool ReadOverThisLink(Read what);
 Origin OriginOf(Read what);
 void SetOrigin(Read what, Origin origin);
 
-// `into` now holds data taken from `from` (settings packed into the image): it counts as read
-// over this link only while both do, and then comes from where `from` came from.
+// `into` now holds data taken from `from` (settings packed into the image): it counts as of this
+// link only while both do, and then comes from where `from` came from (edited when that is).
 void NoteFilledFrom(Read into, Read from);
 // The same for data taken from a window's values, `from` being their origin.
 void NoteFilledFrom(Read into, Origin from);
@@ -119,14 +131,15 @@ QString ReadBeforeSendingText(Read what);
 QString ReadBeforeSavingText(const QString& readCommands);
 // The gate of a Save of data filled over `saved` (a Save is a Send into a file): no link is
 // needed, and data of no link (a window's defaults, the user's own entries on them) or of the
-// link now up (off line too) save; data filled over an earlier link are refused with that
+// link now up (off line too; edited or not) save; data filled over an earlier link are refused with that
 // message, naming the window's read commands (or those that read `what`), as their Send is.
 bool PassToSave(Origin saved, const QString& readCommands);
 bool PassToSave(Origin saved, Read what);
 // The gate of a Save of values into the configuration a window holds with them (its own fill's:
 // HeldConfiguration), which no later read, file or log-in changes: a file holds one
 // configuration. Values of no source (a window's defaults, the user's own entries) and values
-// from the source the configuration came from (`configuration`) save, over whatever link; values
+// from the source the configuration came from (`configuration`, edited or not) save, over
+// whatever link; values
 // read or loaded apart from it would join two configurations in one file, and are refused with
 // one message (AnotherConfigurationText) naming the window's read commands.
 bool PassToSaveInto(Origin saved, Origin configuration, const QString& readCommands);

@@ -5,6 +5,7 @@
 #include "app/common/ConfigControlSettings.h"
 #include "app/common/GetAndSaveSettings.h"
 #include "app/common/GlobalsAndDefs.h"
+#include "app/config/ConfigFetch.h"
 #include "app/config/ConfigFile.h"
 #include "app/config/SettingsPacking.h"
 
@@ -85,6 +86,40 @@ void HeldConfiguration::Within(const std::function<void()>& work) const {
     LinkGate::SetOrigin(LinkGate::Read::EepromImage, origin);
     ConfigControlSettings::UnpackEEPROMImage();
     work();
+}
+
+HeldConfiguration::Taken HeldConfiguration::TakeSent(const std::function<void()>& put,
+                                                    std::initializer_list<OptionCards::Kind> cards) {
+    Taken taken;
+    HeldConfiguration sent = *this;
+    Within([&] {
+        put();
+        const ConfigControlSettings::PackResult packed = ConfigControlSettings::PackEEPROMImage();
+        if (!packed) {
+            taken = {false, packed.field};
+            return;
+        }
+        EEPromDatDefs::UpdateImageChecksums();
+        sent.image = EEPromDatDefs::EEPROMImage;
+        sent.options = OptionDefs::Settings;
+    });
+    if (!taken) return taken;
+    sent.inMemory = origin;
+    *this = sent;
+
+    // Memory: the configuration as the actuator now holds it.
+    EEPromDatDefs::EEPROMImage = image;
+    OptionDefs::IsZRTActuator = partTurn;
+    ConfigControlSettings::SettingsVersion = settingsVersion;
+    GlobalsAndDefs::ImageSoftwareVersion = imageSoftwareVersion;
+    ConfigControlSettings::UnpackEEPROMImage();
+    ReadImageTexts(QStringLiteral("..."), origin);
+    put();
+    GetAndSaveSettings::SettingsLoaded = true;
+    LinkGate::SetOrigin(LinkGate::Read::Settings, origin);
+    LinkGate::SetOrigin(LinkGate::Read::EepromImage, origin);
+    for (const OptionCards::Kind card : cards) LinkGate::NoteCardRead(card, origin);
+    return taken;
 }
 
 namespace HeldConfigurationSave {

@@ -2,6 +2,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 #include "app/common/EEPromDatDefs.h"
 #include "app/common/OptionDefs.h"
@@ -36,6 +37,23 @@ struct HeldConfiguration {
     // versions (the generation codes being the configuration's). Whatever `work` does to them,
     // memory is as it was afterwards, stamps included.
     void Within(const std::function<void()>& work) const;
+
+    // A Send the actuator took is a read of it: what was sent is what the actuator now holds, so
+    // both this configuration and memory take it, as a read would give them. Within this
+    // configuration `put` writes what was sent (the settings variables, the option card settings
+    // sent), the variables are packed into its image and its checksums updated; then memory holds
+    // this configuration: its image with the settings variables and texts unpacked from it, the
+    // part-turn flag and the versions, stamped with this configuration's origin; `put` also
+    // writes the sent card settings into memory's own, and `cards` (the cards whose settings were
+    // sent) take the origin too (the other cards' settings and stamps stay as memory has them).
+    // Call it only once the actuator has taken the whole Send. False (with
+    // the field that does not fit) changing nothing when a value does not fit the image.
+    struct Taken {
+        bool ok = true;
+        QString field;
+        explicit operator bool() const { return ok; }
+    };
+    Taken TakeSent(const std::function<void()>& put, std::initializer_list<OptionCards::Kind> cards = {});
 };
 
 namespace HeldConfigurationSave {

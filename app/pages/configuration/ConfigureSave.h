@@ -18,7 +18,7 @@ using Result = HeldConfigurationSave::Result;
 
 // `values`: the page's values as collected. `held`: the page's configuration; when memory still
 // holds it and the file was written, the settings variables take the values and their stamp
-// becomes `settingsFrom` (none when they hold values that were neither read nor sent: an edit saved
+// becomes `settingsFrom` (marked edited when they hold values that were neither read nor sent: an edit saved
 // to a file only), which the image packed from them then takes too; `held` notes that stamp.
 Result WriteConfigurationFile(const ConfigureCollect::Values& values, HeldConfiguration& held,
                               LinkGate::Origin settingsFrom, const QString& path);

@@ -319,8 +319,9 @@ bool frmConfigure::SaveSettingsFile() {
     // cancelled or failed Save changes no settings variable; collected within the configuration
     // the page holds, as its part-turn flag, drive size, generation and the bits the page does not
     // show are that configuration's. The page's edits go into the file only: the settings
-    // variables that take them (and the image packed from them) no longer count as read, since
-    // nothing sent them.
+    // variables that take them (and the image packed from them) are marked edited, no longer as
+    // read since nothing sent them, but still of the page's source, so a Save beside them (the
+    // calibration window's) joins nothing.
     ConfigureCollect::Values values;
     bool edited = true;
     held_.Within([&] {
@@ -340,7 +341,7 @@ bool frmConfigure::SaveSettingsFile() {
     SessionState::ConfigFilePath = path;
     ConfigPageStore::saveConfigFilePath(path);
     const ConfigureSave::Result saved =
-        ConfigureSave::WriteConfigurationFile(values, held_, edited ? LinkGate::Origin() : shown_.OriginOnceCopied(), path);
+        ConfigureSave::WriteConfigurationFile(values, held_, edited ? shown_.OriginOnceCopied().Edited() : shown_.OriginOnceCopied(), path);
     if (saved.outcome != ConfigureSave::Outcome::Saved) {
         // Nothing in memory changed. The file writer has said why it wrote nothing (a file that was
         // there is as it was); a value that does not fit the image is told here.
