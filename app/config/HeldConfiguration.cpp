@@ -69,6 +69,7 @@ HeldConfiguration HeldConfiguration::FromMemory(LinkGate::Origin origin) {
     held.imageSoftwareVersion = GlobalsAndDefs::ImageSoftwareVersion;
     held.origin = origin;
     held.inMemory = LinkGate::OriginOf(LinkGate::Read::Settings);
+    held.holdsNone = !GetAndSaveSettings::SettingsLoaded;
     return held;
 }
 
@@ -123,6 +124,12 @@ HeldConfiguration::Taken HeldConfiguration::TakeSent(const std::function<void()>
 }
 
 namespace HeldConfigurationSave {
+
+QString NoConfigurationText(const QString& readCommands) {
+    return QStringLiteral("The file was not saved: this window holds no configuration to save its values with "
+                          "(nothing was read or loaded when it was filled). Use ") +
+           readCommands + QStringLiteral(" before saving.");
+}
 
 Result Write(const HeldConfiguration& held, const std::function<void()>& put, const QString& path) {
     Result result;

@@ -27,6 +27,10 @@ struct HeldConfiguration {
     // read or file gives them another).
     LinkGate::Origin inMemory;
 
+    // Memory held no configuration when it was taken (nothing read or loaded since the log-in):
+    // its image is a blank or an earlier link's, and a window holding it has nothing to save.
+    bool holdsNone = false;
+
     // The configuration in memory now, taken by a fill stamped `origin`.
     static HeldConfiguration FromMemory(LinkGate::Origin origin);
     // Whether memory still holds it.
@@ -69,6 +73,10 @@ struct Result {
     QString field;
     explicit operator bool() const { return outcome == Outcome::Saved; }
 };
+
+// The one message of a Save refused because the window holds no configuration (`holdsNone`),
+// before any dialog: `readCommands` names the window's reads, as its buttons say.
+QString NoConfigurationText(const QString& readCommands);
 
 // Writes a configuration file of `held` with a window's values in it: within `held` (above),
 // `put` writes the values into the settings variables or the image; then the variables are
