@@ -20,6 +20,22 @@
 
 namespace torquetest {
 
+// A profile with negative coefficients, the opening profile on and the closing one off.
+inline sim::TorqueProfileBytes actuatorProfile() {
+    sim::TorqueProfileBytes p;
+    p.openQuadratic = -5;
+    p.openLinear = 7;
+    p.openConstant = 30;
+    p.openStall = 4;
+    p.closeQuadratic = 12;
+    p.closeLinear = -128;
+    p.closeConstant = -2;
+    p.closeStall = 97;
+    p.closeTorque = 60;        // flat 60 %: closing profile off
+    p.openTorque = 128 + 35;   // profile on, minimum 35 %
+    return p;
+}
+
 class TorqueProfilePage : public ::testing::Test {
 protected:
     void SetUp() override {

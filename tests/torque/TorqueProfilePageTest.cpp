@@ -9,7 +9,9 @@
 #include <QScrollBar>
 
 #include "app/common/GetAndSaveSettings.h"
+#include "app/common/EEPromDatDefs.h"
 #include "app/common/SessionState.h"
+#include "app/config/ConfigFile.h"
 #include "app/pages/datalog/TorqueProfileFile.h"
 #include "app/pages/datalog/TorqueReferenceFile.h"
 #include "platform/AnsiText.h"
@@ -23,22 +25,6 @@ using namespace torquetest;
 using TorqueProfile::Profile;
 using platform::MsgResult;
 
-
-// A profile with negative coefficients, the opening profile on and the closing one off.
-sim::TorqueProfileBytes actuatorProfile() {
-    sim::TorqueProfileBytes p;
-    p.openQuadratic = -5;
-    p.openLinear = 7;
-    p.openConstant = 30;
-    p.openStall = 4;
-    p.closeQuadratic = 12;
-    p.closeLinear = -128;
-    p.closeConstant = -2;
-    p.closeStall = 97;
-    p.closeTorque = 60;        // flat 60 %: closing profile off
-    p.openTorque = 128 + 35;   // profile on, minimum 35 %
-    return p;
-}
 
 void setValues(frmTorqueProfile& page, const Profile& p) {
     for (int i = 0; i < TorqueProfile::kValues; ++i) {
@@ -362,13 +348,14 @@ TEST_F(TorqueProfilePage, SaveAllWritesTheConfigurationFile) {
     sim::SetTorqueProfile(sim.model(), actuatorProfile());
     frmTorqueProfile* page = openPage();
     click(page->cmdGetFromZR);
-    page->hsbOpen[0]->setValue(99);  // the bars are not what is saved
+    page->hsbOpen[0]->setValue(99);  // the bars are what is saved
     const QString path = env.filePath(QStringLiteral("all.ucf"));
     boxes.fileAnswers.push_back(path);
     click(page->cmdSave);
     EXPECT_EQ(page->lblAlert->text(), QStringLiteral("all.ucf Saved"));
     EXPECT_EQ(SessionState::ConfigFilePath, path);
-    EXPECT_FALSE(readAll(path).isEmpty());
+    ASSERT_TRUE(ConfigFile::LoadConfigFile(true, path));
+    EXPECT_EQ(EEPromDatDefs::EEPROMCompareImage[262], 99) << "the opening quadratic as the bar shows it";
     ASSERT_FALSE(boxes.fileDialogs.empty());
     EXPECT_EQ(boxes.fileDialogs.back().title, QStringLiteral("Save File As"));
     // The next dialog starts at the file saved.

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 
 #include "app/common/CommDef.h"
+#include "app/common/ConfigControlSettings.h"
 #include "app/common/GetAndSaveSettings.h"
 #include "app/common/GlobalsAndDefs.h"
 #include "app/common/Language.h"
@@ -71,6 +72,25 @@ QString valueName(bool opening, int index) {
 }
 
 void tell(const QString& message) { platform::MsgBox(message, platform::MsgButtons::Ok, kProfilePageTitle); }
+
+// The profile bytes into the settings variables, as a read of an actuator holding them would
+// give them: the coefficients and stall areas, and the torque bytes (which the image packs from
+// the close and open torque settings) with their second reading.
+void putIntoSettings(const ActuatorBytes& bytes) {
+    namespace S = GetAndSaveSettings;
+    namespace C = ConfigControlSettings;
+    const auto& c = bytes.coefficients;
+    S::ProfileOpenQuadratic = std::int8_t(c[0]);
+    S::ProfileOpenLinear = std::int8_t(c[1]);
+    S::ProfileOpenConstant = std::int8_t(c[2]);
+    S::ProfileOpenStall = c[3];
+    S::ProfileCloseQuadratic = std::int8_t(c[4]);
+    S::ProfileCloseLinear = std::int8_t(c[5]);
+    S::ProfileCloseConstant = std::int8_t(c[6]);
+    S::ProfileCloseStall = c[7];
+    C::CLTor = S::ProfileCloseMinimum = bytes.closeMinimum;
+    C::OPTor = S::ProfileOpenMinimum = bytes.openMinimum;
+}
 
 }  // namespace
 
@@ -456,7 +476,28 @@ void frmTorqueProfile::cmdSendToZR_Click() {
     }).written;
     CommDef::CommsBusy = false;
     SetProfileAccess(true);
-    if (!written) lblAlert->setText(text(181));
+    if (!written) {
+        // The actuator may hold part of it: nothing here takes it as sent.
+        lblAlert->setText(text(181));
+        return;
+    }
+    takeSent(bytes);
+}
+
+void frmTorqueProfile::takeSent(const ActuatorBytes& bytes) {
+    const auto put = [&bytes] { putIntoSettings(bytes); };
+    // The actuator now holds the profile sent: the configuration the page holds takes it when it
+    // is of this link (another link's is another actuator's), and memory with it, so that Save
+    // All here and any window's Save afterwards file what the actuator holds. A value that does
+    // not fit the image leaves both as they were (its Save names it).
+    if (!held_.holdsNone && held_.origin.OfThisLink()) {
+        held_.TakeSent(put);
+        return;
+    }
+    // The page holds no configuration of this actuator: memory takes the profile only when it
+    // holds the actuator's own, as read over this link; the page still holds none of its own.
+    if (GetAndSaveSettings::SettingsLoaded && LinkGate::OriginOf(LinkGate::Read::Settings) == LinkGate::Origin::ThisLink())
+        HeldConfiguration::FromMemory(LinkGate::Origin::ThisLink()).TakeSent(put);
 }
 
 void frmTorqueProfile::cmdFlip_Click() {
@@ -494,6 +535,14 @@ void frmTorqueProfile::cmdReverse_Click() {
 
 void frmTorqueProfile::cmdSave_Click() {
     if (busy_) return;
+    // A page that holds no configuration (nothing read or loaded when it was filled) has none to
+    // save its profile with: a blank one is never filed. Only its Get brings one.
+    if (held_.holdsNone) {
+        LinkGate::RefuseSend(HeldConfigurationSave::NoConfigurationText(cmdGetFromZR->text().remove(QLatin1Char('&'))));
+        return;
+    }
+    // The file holds the profile the bars show: the same gate as the page's other files.
+    if (!passWholeToSave()) return;
     const QString path = ChooseUcfFile(platform::FileDialogKind::Save, text(198));
     if (path.isEmpty()) {
         lblAlert->setText(kProfileNoFileSelected);
@@ -502,10 +551,11 @@ void frmTorqueProfile::cmdSave_Click() {
     lblAlert->setText(text(199));
     SessionState::ConfigFilePath = path;
     ConfigPageStore::saveConfigFilePath(path);
-    // The file is the configuration the page opened with or its Get read, the profile as fetched or
-    // loaded with it (not the scroll bars), packed with the generation it came with, which the file
-    // names. Memory is left as it is.
-    const HeldConfigurationSave::Result saved = HeldConfigurationSave::Write(held_, [] {}, path);
+    // The file is the configuration the page opened with or its Get read, with the profile the
+    // bars show (the user's edits, sent or not), packed with the generation it came with, which the
+    // file names. Memory is left as it is.
+    const ActuatorBytes bytes = EncodeForActuator(CurrentProfile());
+    const HeldConfigurationSave::Result saved = HeldConfigurationSave::Write(held_, [&bytes] { putIntoSettings(bytes); }, path);
     if (saved.outcome == HeldConfigurationSave::Outcome::DoesNotFit)
         tell(QStringLiteral("The setting %1 is out of range - the file was not saved").arg(saved.field));
     // The writer has told the user why a save failed.
@@ -550,7 +600,8 @@ void frmTorqueProfile::cmdSaveProfile_Click() {
 bool frmTorqueProfile::passWholeToSave() const {
     // A value the last fill could not show is on its bar as the bar held it before, which was
     // not read: saved, it (or the limit curve drawn from it) would come back from the file as if
-    // read. The files hold only what the bars can show, so the read value cannot go in its place.
+    // read. The profile and reference files hold only what the bars can show, so the read value
+    // cannot go in its place; Save All files the profile as the bars show it, and is refused alike.
     if (shown_.Whole()) return true;
     LinkGate::RefuseSend(shown_.LeftOutRefusalText(shown_.leftOut(), true));
     return false;

@@ -129,11 +129,14 @@ private:
     ShownOrigin shown_;
     // What the alert line last said of values left out.
     QString leftOutTold_;
-    // The configuration the page opened with or its Get read: Save All files it, whatever has been
-    // read or loaded since.
+    // The configuration the page opened with or its Get read (none when memory held none then):
+    // Save All files it with the bars, whatever has been read or loaded since; a Send the
+    // actuator took goes into it.
     HeldConfiguration held_ = HeldConfiguration::FromMemory(LinkGate::Origin());
-    // Save Profile and Save As Reference file what the bars show: refused, with one message, while
-    // a value the last fill left out stands on its bar.
+    // After a Send the actuator took whole: the held configuration and memory take what was sent.
+    void takeSent(const TorqueProfile::ActuatorBytes& bytes);
+    // Save All, Save Profile and Save As Reference file what the bars show: refused, with one
+    // message, while a value the last fill left out stands on its bar.
     bool passWholeToSave() const;
     PageChrome::Chrome chrome_;
 };
