@@ -155,6 +155,40 @@ TEST_F(PartTurnPageSave, SaveFilesWhatThePageShowsWithTheConfigurationOfItsGet) 
     }
 }
 
+// Opened after a new log-in (to B, nothing read), the page shows none of A's module, which was not
+// read over this link, but holds A's configuration, which memory still holds: its Save files A as
+// read, with no message, its start values going nowhere; a type the user then chooses goes in
+// with A's other values.
+TEST_F(PartTurnPageSave, APageOpenedAfterALogInFilesTheConfigurationItOpenedWith) {
+    saveFilesOfBAndA(zrtFitA);
+    switchTo(bLink);
+    auto* page = linkLossShown(new frmZRT);
+    ASSERT_EQ(page->cbType->currentIndex(), -1);
+    ASSERT_EQ(page->hsbZRTSpeed->value(), 40) << "the page's start value";
+    EXPECT_EQ(saveTo(page->cmdSave, saved()), QStringList{});
+    EXPECT_EQ(zrtText(savedLines(saved())), zrtText(savedLines(ofA())));
+
+    chooseType(page, 2);
+    EXPECT_EQ(saveTo(page->cmdSave, saved()), QStringList{});
+    EXPECT_EQ(zrtText(savedLines(saved())),
+              zrtText(withZrtLine(savedLines(ofA()), QStringLiteral("ZRT_5\t51313031023C1E14280C08"))));
+}
+
+// A Wizard's box that holds no byte is refused on Save as on Send: one message naming it, before
+// any dialog, and no file.
+TEST_F(PartTurnPageSave, AWizardsBoxWithoutAByteIsRefusedBeforeTheDialog) {
+    saveFilesOfBAndA(zrtFitA);
+    UserDefs::CurrentUserType = QString::fromLatin1(UserDefs::kWizardType);
+    auto* page = linkLossShown(new frmZRT);
+    linkLossClick(page->cmdGetFromZR);
+    page->txtPICont->setText(QStringLiteral("300"));
+    const QStringList said = saveTo(page->cmdSave, saved());
+    ASSERT_EQ(said.size(), 1) << said.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("PI Gain: \"300\""))) << said[0].toStdString();
+    EXPECT_TRUE(boxes.fileDialogs.empty());
+    EXPECT_FALSE(QFile::exists(saved()));
+}
+
 // A Send the actuator took: the page's Save and a part-turn page opened afterwards both file A's
 // configuration as a Get of A now gives it, though B's file was loaded on the configuration page
 // between the page's Get and its Send.

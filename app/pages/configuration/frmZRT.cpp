@@ -426,10 +426,13 @@ void frmZRT::cmdLoad_Click() {
     GetAndSaveSettings::SettingsLoaded = true;
     GlobalsAndDefs::MainSoftwareType = ConfigControlSettings::SettingsVersion;
     // A file the user chose during this link, when it held the module's line.
-    if (ShowSettings()) shown_.FilledFromCard(OptionCards::Kind::PartTurn);
+    const bool filled = ShowSettings();
+    if (filled) shown_.FilledFromCard(OptionCards::Kind::PartTurn);
     takeHeld();
     ConfigPageStore::saveConfigFilePath(path);
-    lblAlert->setText(shown_.Told(QFileInfo(path).fileName() + QLatin1Char(' ') + zrtText(195)));
+    // What this fill could not show is told; a file without the module's line showed nothing.
+    const QString loaded = QFileInfo(path).fileName() + QLatin1Char(' ') + zrtText(195);
+    lblAlert->setText(filled ? shown_.Told(loaded) : loaded);
 }
 
 void frmZRT::cmdSave_Click() {
