@@ -20,6 +20,15 @@ std::vector<RegisterWrite> SendPlan(const OptionCardSettings& s, bool wizard) {
     return plan;
 }
 
+void Put(const Shown& shown, OptionCardSettings& s) {
+    const std::pair<const std::optional<std::uint8_t>&, std::uint8_t&> settings[] = {
+        {shown.type, s.ZRTType},         {shown.speed, s.ZRTSpeed},       {shown.slowSpeed, s.ZRTSlowSpeed},
+        {shown.ramp, s.ZRTRamp},         {shown.slowRamp, s.ZRTSlowRamp}, {shown.piGain, s.ZRTPiGain},
+        {shown.piIntegralTime, s.ZRTPiIntegralTime}};
+    for (const auto& [value, setting] : settings)
+        if (value) setting = *value;
+}
+
 bool Send(const std::vector<RegisterWrite>& plan) {
     constexpr CommFuncs::Integer kOneBytePoke = 0x33;  // sent as 0x53 on channel 5
     for (const RegisterWrite& w : plan)

@@ -28,6 +28,16 @@ struct RegisterWrite {
 // user type the ramps (56, 58) and the controller settings (59, 60).
 std::vector<RegisterWrite> SendPlan(const OptionCardSettings& s, bool wizard);
 
+// The module's settings as a page has them: each value the page shows, and none where it has
+// none to give (a value its fill could not show and the user has not chosen since, a type not
+// chosen, the Wizard's values for another user type). A value it has none of goes as the
+// configuration it is put into holds it: as read or loaded.
+struct Shown {
+    std::optional<std::uint8_t> type, speed, slowSpeed, ramp, slowRamp, piGain, piIntegralTime;
+};
+// Writes every value `shown` has into `s`, leaving the others as they are.
+void Put(const Shown& shown, OptionCardSettings& s);
+
 // Writes the plan with one-byte option pokes on channel 5; the first write the module does not
 // echo ends it (the registers before it stay written). True when every write was echoed.
 bool Send(const std::vector<RegisterWrite>& plan);

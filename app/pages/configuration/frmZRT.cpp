@@ -15,7 +15,6 @@
 
 #include "app/common/CommDef.h"
 #include "app/common/ConfigControlSettings.h"
-#include "app/common/EEPromDatDefs.h"
 #include "app/common/GetAndSaveSettings.h"
 #include "app/common/GlobalsAndDefs.h"
 #include "app/common/Language.h"
@@ -133,7 +132,7 @@ frmZRT::frmZRT(QWidget* parent) : PageForm(PageOpenFlags::ZRTPageOpen, QStringLi
     // Send names these reads when what the page shows was not read over the link now up; a value
     // the fill could not show counts again once the user chooses one in its control.
     shown_.ReadBy({cmdGetFromZR, cmdLoad});
-    for (QWidget* control : std::initializer_list<QWidget*>{cbType, hsbZRTSpeed, hsbZRTSlwSpeed}) shown_.ChosenIn(control);
+    for (const auto& [control, name] : settingControls()) shown_.ChosenIn(control);
 
     Form_Load();
 }
@@ -229,11 +228,29 @@ void frmZRT::buildCommands() {
 void frmZRT::Form_Load() {
     setMonitorControlsEnabled(false);
     SetVis();
+    // The start values on the controls are none of a configuration's: until a fill shows the
+    // module's settings, or the user chooses a value there, a Save files the configuration's own.
+    for (const auto& [control, name] : settingControls()) shown_.NoteLeftOut(control, name, QString());
+    shown_.FilledWith(LinkGate::Origin());
     if (GetAndSaveSettings::SettingsLoaded) {
         if (ShowSettings()) shown_.FilledFromCard(OptionCards::Kind::PartTurn);
         SetBusy(true);
     }
+    takeHeld();
 }
+
+std::vector<std::pair<QWidget*, QString>> frmZRT::settingControls() const {
+    std::vector<std::pair<QWidget*, QString>> controls{
+        {cbType, zrtTr8("Type")}, {hsbZRTSpeed, zrtTr8("Speed")}, {hsbZRTSlwSpeed, zrtTr8("Slow Speed")}};
+    if (isWizard())
+        controls.insert(controls.end(), {{txtRamp, zrtTr8("Ramp")},
+                                         {txtSlwRamp, zrtTr8("Slow Ramp")},
+                                         {txtPICont, zrtTr8("PI Gain")},
+                                         {txtPIIntTime, zrtTr8("PI Integral Time")}});
+    return controls;
+}
+
+void frmZRT::takeHeld() { held_ = HeldConfiguration::FromMemory(LinkGate::OriginOf(LinkGate::Read::Settings)); }
 
 void frmZRT::lightMainMenuLink(bool lit) {
     shpHotSquare->setVisible(lit);
@@ -289,31 +306,32 @@ void frmZRT::SetVis() {
         w->setVisible(v);
 }
 
-bool frmZRT::ValidateSettings() {
-    OptionCardSettings& s = OptionDefs::Settings;
+std::optional<PartTurnSettings::Shown> frmZRT::ValidateSettings() {
     // No type chosen (nothing fetched or loaded yet): nothing may be sent.
-    if (cbType->currentIndex() < 0) return false;
-    s.ZRTType = std::uint8_t(cbType->currentIndex());
-    hsbZRTSpeed->setMinimum(PartTurnSettings::SpeedMinimum(s.ZRTType));
+    if (cbType->currentIndex() < 0) return std::nullopt;
+    hsbZRTSpeed->setMinimum(PartTurnSettings::SpeedMinimum(cbType->currentIndex()));
     showSpeedLabels();
-    s.ZRTSpeed = std::uint8_t(hsbZRTSpeed->value());
-    s.ZRTSlowSpeed = std::uint8_t(hsbZRTSlwSpeed->value());
-    if (!isWizard()) return true;
+    return CollectShown();
+}
 
-    // Send has read the four boxes under their rules before its question.
-    const auto byteOf = [](const QLineEdit* box) {
-        return PartTurnSettings::ByteValue(box->text(), *NumberBox::RuleOf(box));
-    };
-    const auto ramp = byteOf(txtRamp);
-    const auto slowRamp = byteOf(txtSlwRamp);
-    const auto gain = byteOf(txtPICont);
-    const auto integral = byteOf(txtPIIntTime);
-    if (!ramp || !slowRamp || !gain || !integral) return false;
-    s.ZRTRamp = *ramp;
-    s.ZRTSlowRamp = *slowRamp;
-    s.ZRTPiGain = *gain;
-    s.ZRTPiIntegralTime = *integral;
-    return true;
+std::optional<PartTurnSettings::Shown> frmZRT::CollectShown() {
+    using Shown = PartTurnSettings::Shown;
+    Shown values;
+    const auto pageHas = [this](const QObject* control) { return !shown_.LeftOutOn(control); };
+    if (pageHas(cbType) && cbType->currentIndex() >= 0) values.type = std::uint8_t(cbType->currentIndex());
+    if (pageHas(hsbZRTSpeed)) values.speed = std::uint8_t(hsbZRTSpeed->value());
+    if (pageHas(hsbZRTSlwSpeed)) values.slowSpeed = std::uint8_t(hsbZRTSlwSpeed->value());
+    // The ramps and the controller are shown to the Wizard only: for anyone else they go as held.
+    if (!isWizard()) return values;
+    const std::pair<QLineEdit*, std::optional<std::uint8_t> Shown::*> boxes[] = {
+        {txtRamp, &Shown::ramp}, {txtSlwRamp, &Shown::slowRamp}, {txtPICont, &Shown::piGain}, {txtPIIntTime, &Shown::piIntegralTime}};
+    for (const auto& [box, value] : boxes) {
+        if (!pageHas(box)) continue;
+        const std::optional<double> byte = NumberBox::Read(box);
+        if (!byte) return std::nullopt;
+        values.*value = std::uint8_t(*byte);
+    }
+    return values;
 }
 
 void frmZRT::SetBusy(bool enabled) {
@@ -349,6 +367,7 @@ void frmZRT::cmdGetFromZR_Click() {
         return;
     }
     if (ShowSettings()) shown_.FilledFromCard(OptionCards::Kind::PartTurn);  // this link's when the module was read
+    takeHeld();
     lblAlert->setText(shown_.Told(zrtTr8("ZR Data Retrieved Successfully")));
 }
 
@@ -368,14 +387,23 @@ void frmZRT::cmdSendToZR_Click() {
         return;
     SetBusy(false);
     lblAlert->setText(zrtTr8("Sending Data To ZR..."));
-    if (!ValidateSettings()) {
+    const std::optional<PartTurnSettings::Shown> values = ValidateSettings();
+    if (!values) {
         SetBusy(true);
         lblAlert->setText(zrtTr8("Validation Error"));
         return;
     }
-    const bool sent = PartTurnSettings::Send(PartTurnSettings::SendPlan(OptionDefs::Settings, isWizard()));
+    OptionCardSettings sent = held_.options;
+    PartTurnSettings::Put(*values, sent);
+    const bool took = PartTurnSettings::Send(PartTurnSettings::SendPlan(sent, isWizard()));
+    // The module took all of it: it holds what was sent, which the page's configuration and memory
+    // now hold as a read would give them, so a Save afterwards, in any window, files it. A Send not
+    // taken whole changes neither. (The settings variables are unpacked from the configuration's
+    // own image and packed back unchanged: they fit.)
+    if (took)
+        held_.TakeSent([&values] { PartTurnSettings::Put(*values, OptionDefs::Settings); }, {OptionCards::Kind::PartTurn});
     SetBusy(true);
-    lblAlert->setText(sent ? zrtTr8("ZR Settings Updated") : zrtTr8("ZR Communications Error"));
+    lblAlert->setText(took ? zrtTr8("ZR Settings Updated") : zrtTr8("ZR Communications Error"));
 }
 
 void frmZRT::cmdLoad_Click() {
@@ -398,18 +426,32 @@ void frmZRT::cmdLoad_Click() {
     GetAndSaveSettings::SettingsLoaded = true;
     GlobalsAndDefs::MainSoftwareType = ConfigControlSettings::SettingsVersion;
     // A file the user chose during this link, when it held the module's line.
-    if (ShowSettings()) shown_.FilledFromCard(OptionCards::Kind::PartTurn);
+    const bool filled = ShowSettings();
+    if (filled) shown_.FilledFromCard(OptionCards::Kind::PartTurn);
+    takeHeld();
     ConfigPageStore::saveConfigFilePath(path);
-    lblAlert->setText(shown_.Told(QFileInfo(path).fileName() + QLatin1Char(' ') + zrtText(195)));
+    // What this fill could not show is told; a file without the module's line showed nothing.
+    const QString loaded = QFileInfo(path).fileName() + QLatin1Char(' ') + zrtText(195);
+    lblAlert->setText(filled ? shown_.Told(loaded) : loaded);
 }
 
 void frmZRT::cmdSave_Click() {
-    // The file holds the module's settings only when the configuration in memory goes with the
-    // module: without it the file would hold none of what the page shows.
-    if (!OptionCardLines::FileHoldsCard(OptionCards::Kind::PartTurn, OptionDefs::Settings)) {
+    // Opened before anything was read or loaded, the page holds no configuration to file with.
+    if (held_.holdsNone) {
+        LinkGate::RefuseSend(HeldConfigurationSave::NoConfigurationText(shown_.ReadCommandsText()));
+        return;
+    }
+    // The file holds the module's settings only when the configuration the page holds goes with
+    // the module: without it the file would hold none of what the page shows.
+    if (!OptionCardLines::FileHoldsCard(OptionCards::Kind::PartTurn, held_.options)) {
         LinkGate::RefuseSend(OptionPageRules::NoCardInFileText(OptionCards::Kind::PartTurn, shown_.ReadCommandsText()));
         return;
     }
+    // What the page shows (its edits, sent or not) goes into the configuration its fill came with;
+    // what it has no value of (left out by the fill) goes as that configuration holds it, so no
+    // control's value left out is filed (`this`).
+    const std::optional<PartTurnSettings::Shown> values = CollectShown();
+    if (!values || !shown_.PassToSaveInto(held_.origin, {this})) return;
     const QString path = ChooseUcfFile(platform::FileDialogKind::Save, zrtText(198));
     if (path.isEmpty()) {
         lblAlert->setText(zrtTr8("No File Selected"));
@@ -418,14 +460,13 @@ void frmZRT::cmdSave_Click() {
     lblAlert->setText(zrtText(199));
     SessionState::ConfigFilePath = path;
     ConfigPageStore::saveConfigFilePath(path);
-    // Packed with the generation of the read or file they came from, which the file names.
-    if (!ConfigControlSettings::PackEEPROMImage()) {
-        lblAlert->setText(zrtTr8("No File Selected"));
-        return;
-    }
-    EEPromDatDefs::UpdateImageChecksums();
+    // Memory is left as it was, whatever the outcome.
+    const HeldConfigurationSave::Result saved = HeldConfigurationSave::Write(
+        held_, [&values] { PartTurnSettings::Put(*values, OptionDefs::Settings); }, path);
+    if (saved.outcome == HeldConfigurationSave::Outcome::DoesNotFit)
+        zrtTell(zrtTr8("The setting %1 is out of range - the file was not saved").arg(saved.field));
     // The writer reports its own failure; an existing file stays as it was.
-    lblAlert->setText(ConfigFile::SaveConfigFile(path) ? zrtTr8("File Saved") : zrtTr8("No File Selected"));
+    lblAlert->setText(saved ? zrtTr8("File Saved") : zrtTr8("No File Selected"));
 }
 
 void frmZRT::cmdPrintScreen_Click() {

@@ -1,7 +1,12 @@
 #pragma once
 #include <array>
+#include <optional>
+#include <utility>
+#include <vector>
 
+#include "app/config/HeldConfiguration.h"
 #include "app/pages/ShownOrigin.h"
+#include "app/pages/configuration/PartTurnSettings.h"
 #include "app/session/PageForm.h"
 
 class QCheckBox;
@@ -25,8 +30,10 @@ public:
     // Fills the controls from the part-turn settings; false (nothing filled) off-line with no
     // file, and when no drive module's settings came over this link.
     bool ShowSettings();
-    // Reads the controls into the part-turn settings; false when they may not be sent.
-    bool ValidateSettings();
+    // The Send's own steps before it writes: a type must be chosen (none: nothing may be sent);
+    // the speed bar's minimum follows the type, raising a lower value (its label follows). Then
+    // the values the page shows (CollectShown); none when they may not be sent.
+    std::optional<PartTurnSettings::Shown> ValidateSettings();
     // Enables (true) or locks (false) the settings, file and menu controls.
     void SetBusy(bool enabled);
     // Back to idle after a failed poll: the last values stay shown.
@@ -99,7 +106,21 @@ private:
     void setMonitorControlsEnabled(bool enabled);
     void setRunStop(const QString& caption, const QColor& colour);
     void showSpeedLabels();
+    // The controls of the module's settings, as the page names them (the Wizard's boxes for the
+    // Wizard only).
+    std::vector<std::pair<QWidget*, QString>> settingControls() const;
+    // What the page shows of the module's settings, read off its controls, changing none of them:
+    // a value its last fill left out (the user has not chosen one there since) and a type not
+    // chosen are not the page's to give. The Wizard's boxes are read under their rules: none,
+    // after the one message, when a box holds no byte.
+    std::optional<PartTurnSettings::Shown> CollectShown();
+    // The configuration in memory, taken as the page's at the end of each of its fills.
+    void takeHeld();
 
     // Which link the settings on the controls came over: Send takes nothing else.
     ShownOrigin shown_;
+    // The configuration the page's last fill came with (its Get, its Load, or the settings in
+    // memory it opened with): Save files what the page shows within it, joined with nothing that
+    // another window, Control Options or a log-in has read or loaded since.
+    HeldConfiguration held_;
 };
