@@ -38,7 +38,11 @@ public:
         keep(S::ProfileCloseMinimum);
         // What a report re-reads a file into.
         keep(S::ReportImage), keep(S::OptionCardType), keep(S::ReportHasZRTModule);
-        for (const LinkGate::Read what : {LinkGate::Read::Settings, LinkGate::Read::EepromImage}) {
+        // The texts of the image.
+        keep(S::IdCodes), keep(S::UserNotes), keep(S::ManufacturingData);
+        keep(S::IdCodesRead), keep(S::UserNotesRead), keep(S::ManufacturingRead);
+        for (const LinkGate::Read what :
+             {LinkGate::Read::Settings, LinkGate::Read::EepromImage, LinkGate::Read::TextAreas}) {
             const LinkGate::Origin was = LinkGate::OriginOf(what);
             undo_.push_back([what, was] { LinkGate::SetOrigin(what, was); });
         }
@@ -59,6 +63,24 @@ private:
 
 }  // namespace
 
+HeldConfiguration::Texts HeldConfiguration::Texts::FromMemory() {
+    namespace S = GetAndSaveSettings;
+    return {S::IdCodes,       S::UserNotes,         S::ManufacturingData,
+            S::IdCodesRead,   S::UserNotesRead,     S::ManufacturingRead,
+            LinkGate::OriginOf(LinkGate::Read::TextAreas)};
+}
+
+void HeldConfiguration::Texts::IntoMemory() const {
+    namespace S = GetAndSaveSettings;
+    S::IdCodes = idCodes;
+    S::UserNotes = userNotes;
+    S::ManufacturingData = manufacturingData;
+    S::IdCodesRead = idCodesRead;
+    S::UserNotesRead = userNotesRead;
+    S::ManufacturingRead = manufacturingRead;
+    LinkGate::SetOrigin(LinkGate::Read::TextAreas, origin);
+}
+
 HeldConfiguration HeldConfiguration::FromMemory(LinkGate::Origin origin) {
     HeldConfiguration held;
     held.image = EEPromDatDefs::EEPROMImage;
@@ -69,6 +91,7 @@ HeldConfiguration HeldConfiguration::FromMemory(LinkGate::Origin origin) {
     held.imageSoftwareVersion = GlobalsAndDefs::ImageSoftwareVersion;
     held.origin = origin;
     held.inMemory = LinkGate::OriginOf(LinkGate::Read::Settings);
+    held.texts = Texts::FromMemory();
     held.holdsNone = !GetAndSaveSettings::SettingsLoaded;
     return held;
 }
@@ -85,6 +108,8 @@ void HeldConfiguration::Within(const std::function<void()>& work) const {
     if (settingsVersion >= 4) GlobalsAndDefs::ActuatorSoftwareVersion = imageSoftwareVersion;
     LinkGate::SetOrigin(LinkGate::Read::Settings, origin);
     LinkGate::SetOrigin(LinkGate::Read::EepromImage, origin);
+    // Texts another read or file has put in memory since are not this configuration's.
+    if (LinkGate::OriginOf(LinkGate::Read::TextAreas) != texts.origin) texts.IntoMemory();
     ConfigControlSettings::UnpackEEPROMImage();
     work();
 }
@@ -115,6 +140,7 @@ HeldConfiguration::Taken HeldConfiguration::TakeSent(const std::function<void()>
     GlobalsAndDefs::ImageSoftwareVersion = imageSoftwareVersion;
     ConfigControlSettings::UnpackEEPROMImage();
     ReadImageTexts(QStringLiteral("..."), origin);
+    texts = Texts::FromMemory();
     put();
     GetAndSaveSettings::SettingsLoaded = true;
     LinkGate::SetOrigin(LinkGate::Read::Settings, origin);
