@@ -3,6 +3,7 @@
 // put in memory since, and memory keeps B's. Two actuators: A (V205) and B (V103), each with a
 // nameplate text and notes of its own.
 #include <QFile>
+#include <QPlainTextEdit>
 
 #include "app/common/GetAndSaveSettings.h"
 #include "app/comms/LinkGate.h"
@@ -15,7 +16,8 @@ namespace {
 constexpr std::size_t kCsvNotesStart = 140;
 constexpr std::size_t kCsvNameplateStart = 188;
 
-// Notes and a nameplate text (serial number, wiring diagram, type and size, ...) in the image.
+// Notes and a nameplate text (serial number, wiring diagram, type and size, ...: "ZR" at its 24th
+// character marks it) in the image.
 void csvTextsInto(sim::ActuatorModel& m, const char* notes, const char* nameplate) {
     const QByteArray n(notes), p(nameplate);
     std::fill(m.eeprom.begin() + kCsvNotesStart, m.eeprom.begin() + kCsvNameplateStart, std::uint8_t(0));
@@ -23,10 +25,10 @@ void csvTextsInto(sim::ActuatorModel& m, const char* notes, const char* nameplat
     std::copy(p.begin(), p.end(), m.eeprom.begin() + kCsvNameplateStart);
     m.eeprom[kCsvNameplateStart + std::size_t(p.size())] = 0xFF;  // the end of the nameplate text
 }
-void csvFitA(sim::ActuatorModel& m) { csvTextsInto(m, "Inlet valve A", "SNA-1111,WDA-01,ZR250,F10,30"); }
+void csvFitA(sim::ActuatorModel& m) { csvTextsInto(m, "Inlet valve A", "SNA-1111,WDA-01-001-01,ZR250,F10,30"); }
 void csvFitB(sim::ActuatorModel& m) {
     m.setVersion("V103");
-    csvTextsInto(m, "Outlet valve B", "SNB-2222,WDB-02,ZR500,F14,60");
+    csvTextsInto(m, "Outlet valve B", "SNB-2222,WDB-02-002-02,ZR500,F14,60");
 }
 
 class CsvReportTexts : public TwoActuators {
@@ -71,7 +73,7 @@ TEST_F(CsvReportTexts, TheReportHasTheNameplateOfTheConfigurationItReports) {
     const QString report = read(csv);
     ASSERT_FALSE(report.isEmpty());
     for (const char* ofA : {"\"Software Version\",\"V205\"", "\"Serial Number\",\"SNA-1111\"",
-                            "\"Wiring Diagram\",\"WDA-01\"", "Inlet valve A"})
+                            "\"Wiring Diagram\",\"WDA-01-001-01\"", "Inlet valve A"})
         EXPECT_TRUE(report.contains(QLatin1String(ofA))) << ofA << "\n" << report.toStdString();
     for (const char* ofB : {"SNB-2222", "WDB-02", "Outlet valve B"})
         EXPECT_FALSE(report.contains(QLatin1String(ofB))) << ofB;
@@ -82,6 +84,25 @@ TEST_F(CsvReportTexts, TheReportHasTheNameplateOfTheConfigurationItReports) {
     EXPECT_TRUE(GetAndSaveSettings::ManufacturingData.startsWith(QStringLiteral("SNB-2222")));
     EXPECT_EQ(GetAndSaveSettings::UserNotes, notesOfB);
     EXPECT_EQ(LinkGate::OriginOf(LinkGate::Read::TextAreas), textsOfB);
+}
+
+// Notes the user typed in the service notes (not sent) before the page was filled are the notes the
+// page shows: its Save after a log-in to B and Control Options files them, not B's read nor A's as
+// read.
+TEST_F(CsvReportTexts, TheSaveFilesTheNotesThePageShows) {
+    logInToA(csvFitA, csvFitB);
+    linkLossClick(linkLossShown(new frmConfigure)->cmdGetFromZR);
+    closeWindows();
+    GetAndSaveSettings::UserNotes = QStringLiteral("TAG A-7");  // as the service notes leave them
+    switchTo(bLink);
+    auto* page = linkLossShown(new frmConfigure);
+    ASSERT_TRUE(page->txtUserNotes->toPlainText().startsWith(QStringLiteral("TAG A-7")));
+    controlOptions();
+
+    boxes.fileAnswers.push_back(file("saved.ucf"));
+    linkLossClick(page->cmdSave);
+    const QString hex = QString::fromLatin1(QByteArray("TAG A-7").toHex().toUpper());
+    EXPECT_TRUE(read(file("saved.ucf")).contains(QStringLiteral("ID_MANU\t") + hex));
 }
 
 }  // namespace
