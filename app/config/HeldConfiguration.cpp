@@ -81,6 +81,19 @@ void HeldConfiguration::Texts::IntoMemory() const {
     LinkGate::SetOrigin(LinkGate::Read::TextAreas, origin);
 }
 
+HeldConfiguration::Texts HeldConfiguration::Texts::WithChangesOf(const Texts& before) const {
+    Texts kept = *this;
+    const auto keep = [](QString& text, const GetAndSaveSettings::TextAreaRead& read, const QString& was,
+                         const GetAndSaveSettings::TextAreaRead& wasRead) {
+        if (was != wasRead.text && read.bytes == wasRead.bytes) text = was;
+    };
+    for (std::size_t k = 0; k < idCodes.size(); ++k)
+        keep(kept.idCodes[k], idCodesRead[k], before.idCodes[k], before.idCodesRead[k]);
+    keep(kept.userNotes, userNotesRead, before.userNotes, before.userNotesRead);
+    keep(kept.manufacturingData, manufacturingRead, before.manufacturingData, before.manufacturingRead);
+    return kept;
+}
+
 HeldConfiguration HeldConfiguration::FromMemory(LinkGate::Origin origin) {
     HeldConfiguration held;
     held.image = EEPromDatDefs::EEPROMImage;
@@ -128,6 +141,7 @@ HeldConfiguration::Taken HeldConfiguration::TakeSent(const std::function<void()>
         EEPromDatDefs::UpdateImageChecksums();
         sent.image = EEPromDatDefs::EEPROMImage;
         sent.options = OptionDefs::Settings;
+        sent.texts = Texts::FromMemory();
     });
     if (!taken) return taken;
     sent.inMemory = origin;
@@ -140,7 +154,8 @@ HeldConfiguration::Taken HeldConfiguration::TakeSent(const std::function<void()>
     GlobalsAndDefs::ImageSoftwareVersion = imageSoftwareVersion;
     ConfigControlSettings::UnpackEEPROMImage();
     ReadImageTexts(QStringLiteral("..."), origin);
-    texts = Texts::FromMemory();
+    texts = Texts::FromMemory().WithChangesOf(sent.texts);
+    texts.IntoMemory();
     put();
     GetAndSaveSettings::SettingsLoaded = true;
     LinkGate::SetOrigin(LinkGate::Read::Settings, origin);

@@ -44,6 +44,9 @@ struct HeldConfiguration {
 
         static Texts FromMemory();
         void IntoMemory() const;
+        // These texts, but for those the user had changed in `before` where the image still holds
+        // the bytes they were read from: the change stays (nothing sent it).
+        Texts WithChangesOf(const Texts& before) const;
     };
     Texts texts;
 
@@ -70,7 +73,8 @@ struct HeldConfiguration {
     // sent), the variables are packed into its image and its checksums updated; then memory holds
     // this configuration: its image with the settings variables and texts unpacked from it, the
     // part-turn flag and the versions, stamped with this configuration's origin (this
-    // configuration takes those texts too); `put` also
+    // configuration takes those texts too, a text the user changed and nothing sent staying
+    // changed); `put` also
     // writes the sent card settings into memory's own, and `cards` (the cards whose settings were
     // sent) take the origin too (the other cards' settings and stamps stay as memory has them).
     // Call it only once the actuator has taken the whole Send. False (with

@@ -92,8 +92,9 @@ struct SentWriteRow {
 };
 
 // Each write, first with one of its writes lost (memory as it was), then whole: memory's image
-// holds what the actuator holds, the settings and texts are still those read, stamped as read
-// over this link, and the image's checksum covers the new bytes.
+// holds what the actuator holds, the settings are still those read, stamped as read over this
+// link, notes the user typed and did not send stay as typed, and the image's checksum covers the
+// new bytes.
 TEST_F(SentTakenIntoMemory, AWriteTheActuatorTookIsInMemoryAndAFailedOneChangesNothing) {
     QLabel status;
     const SentWriteRow rows[] = {
@@ -133,6 +134,7 @@ TEST_F(SentTakenIntoMemory, AWriteTheActuatorTookIsInMemoryAndAFailedOneChangesN
         sim::FillDemoTorqueCalibration(sim.model());
         sim.model().ram[36] = sim.model().eeprom[292] = 0xFF;
         readConfiguration();
+        GetAndSaveSettings::UserNotes = QStringLiteral("TAG 9");  // as the service notes leave notes not sent
 
         const SentMemorySeen before;
         link.lose = row.lose;
