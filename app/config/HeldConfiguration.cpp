@@ -38,7 +38,11 @@ public:
         keep(S::ProfileCloseMinimum);
         // What a report re-reads a file into.
         keep(S::ReportImage), keep(S::OptionCardType), keep(S::ReportHasZRTModule);
-        for (const LinkGate::Read what : {LinkGate::Read::Settings, LinkGate::Read::EepromImage}) {
+        // The texts of the image.
+        keep(S::IdCodes), keep(S::UserNotes), keep(S::ManufacturingData);
+        keep(S::IdCodesRead), keep(S::UserNotesRead), keep(S::ManufacturingRead);
+        for (const LinkGate::Read what :
+             {LinkGate::Read::Settings, LinkGate::Read::EepromImage, LinkGate::Read::TextAreas}) {
             const LinkGate::Origin was = LinkGate::OriginOf(what);
             undo_.push_back([what, was] { LinkGate::SetOrigin(what, was); });
         }
@@ -59,6 +63,37 @@ private:
 
 }  // namespace
 
+HeldConfiguration::Texts HeldConfiguration::Texts::FromMemory() {
+    namespace S = GetAndSaveSettings;
+    return {S::IdCodes,       S::UserNotes,         S::ManufacturingData,
+            S::IdCodesRead,   S::UserNotesRead,     S::ManufacturingRead,
+            LinkGate::OriginOf(LinkGate::Read::TextAreas)};
+}
+
+void HeldConfiguration::Texts::IntoMemory() const {
+    namespace S = GetAndSaveSettings;
+    S::IdCodes = idCodes;
+    S::UserNotes = userNotes;
+    S::ManufacturingData = manufacturingData;
+    S::IdCodesRead = idCodesRead;
+    S::UserNotesRead = userNotesRead;
+    S::ManufacturingRead = manufacturingRead;
+    LinkGate::SetOrigin(LinkGate::Read::TextAreas, origin);
+}
+
+HeldConfiguration::Texts HeldConfiguration::Texts::WithChangesOf(const Texts& before) const {
+    Texts kept = *this;
+    const auto keep = [](QString& text, const GetAndSaveSettings::TextAreaRead& read, const QString& was,
+                         const GetAndSaveSettings::TextAreaRead& wasRead) {
+        if (was != wasRead.text && read.bytes == wasRead.bytes) text = was;
+    };
+    for (std::size_t k = 0; k < idCodes.size(); ++k)
+        keep(kept.idCodes[k], idCodesRead[k], before.idCodes[k], before.idCodesRead[k]);
+    keep(kept.userNotes, userNotesRead, before.userNotes, before.userNotesRead);
+    keep(kept.manufacturingData, manufacturingRead, before.manufacturingData, before.manufacturingRead);
+    return kept;
+}
+
 HeldConfiguration HeldConfiguration::FromMemory(LinkGate::Origin origin) {
     HeldConfiguration held;
     held.image = EEPromDatDefs::EEPROMImage;
@@ -69,6 +104,7 @@ HeldConfiguration HeldConfiguration::FromMemory(LinkGate::Origin origin) {
     held.imageSoftwareVersion = GlobalsAndDefs::ImageSoftwareVersion;
     held.origin = origin;
     held.inMemory = LinkGate::OriginOf(LinkGate::Read::Settings);
+    held.texts = Texts::FromMemory();
     held.holdsNone = !GetAndSaveSettings::SettingsLoaded;
     return held;
 }
@@ -85,6 +121,8 @@ void HeldConfiguration::Within(const std::function<void()>& work) const {
     if (settingsVersion >= 4) GlobalsAndDefs::ActuatorSoftwareVersion = imageSoftwareVersion;
     LinkGate::SetOrigin(LinkGate::Read::Settings, origin);
     LinkGate::SetOrigin(LinkGate::Read::EepromImage, origin);
+    // Texts another read or file has put in memory since are not this configuration's.
+    if (LinkGate::OriginOf(LinkGate::Read::TextAreas) != texts.origin) texts.IntoMemory();
     ConfigControlSettings::UnpackEEPROMImage();
     work();
 }
@@ -103,6 +141,7 @@ HeldConfiguration::Taken HeldConfiguration::TakeSent(const std::function<void()>
         EEPromDatDefs::UpdateImageChecksums();
         sent.image = EEPromDatDefs::EEPROMImage;
         sent.options = OptionDefs::Settings;
+        sent.texts = Texts::FromMemory();
     });
     if (!taken) return taken;
     sent.inMemory = origin;
@@ -115,6 +154,8 @@ HeldConfiguration::Taken HeldConfiguration::TakeSent(const std::function<void()>
     GlobalsAndDefs::ImageSoftwareVersion = imageSoftwareVersion;
     ConfigControlSettings::UnpackEEPROMImage();
     ReadImageTexts(QStringLiteral("..."), origin);
+    texts = Texts::FromMemory().WithChangesOf(sent.texts);
+    texts.IntoMemory();
     put();
     GetAndSaveSettings::SettingsLoaded = true;
     LinkGate::SetOrigin(LinkGate::Read::Settings, origin);

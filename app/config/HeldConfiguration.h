@@ -1,10 +1,12 @@
 #pragma once
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 
 #include "app/common/EEPromDatDefs.h"
+#include "app/common/GetAndSaveSettings.h"
 #include "app/common/OptionDefs.h"
 #include "app/comms/LinkGate.h"
 
@@ -27,6 +29,27 @@ struct HeldConfiguration {
     // read or file gives them another).
     LinkGate::Origin inMemory;
 
+    // The texts of its image as memory held them when it was taken: the identification texts, the
+    // user notes and the manufacturing data, each with what it was made from, and their stamp
+    // (LinkGate::Read::TextAreas). A text the user changed since it was read (the service notes)
+    // is kept as changed.
+    struct Texts {
+        std::array<QString, 8> idCodes;
+        QString userNotes;
+        QString manufacturingData;
+        std::array<GetAndSaveSettings::TextAreaRead, 8> idCodesRead;
+        GetAndSaveSettings::TextAreaRead userNotesRead;
+        GetAndSaveSettings::TextAreaRead manufacturingRead;
+        LinkGate::Origin origin;
+
+        static Texts FromMemory();
+        void IntoMemory() const;
+        // These texts, but for those the user had changed in `before` where the image still holds
+        // the bytes they were read from: the change stays (nothing sent it).
+        Texts WithChangesOf(const Texts& before) const;
+    };
+    Texts texts;
+
     // Memory held no configuration when it was taken (nothing read or loaded since the log-in):
     // its image is a blank or an earlier link's, and a window holding it has nothing to save.
     bool holdsNone = false;
@@ -37,9 +60,11 @@ struct HeldConfiguration {
     bool InMemory() const { return LinkGate::OriginOf(LinkGate::Read::Settings) == inMemory; }
 
     // Runs `work` with this configuration in memory in place of what memory holds: the image, the
-    // settings variables unpacked from it, the option cards' settings, the part-turn flag and the
-    // versions (the generation codes being the configuration's). Whatever `work` does to them,
-    // memory is as it was afterwards, stamps included.
+    // settings variables unpacked from it, the option cards' settings, the part-turn flag, the
+    // versions (the generation codes being the configuration's) and the texts. The texts in memory
+    // stay for the work while they are still this configuration's (their stamp is the one taken
+    // with it: the user's changes to them since are its own); else this configuration's go in.
+    // Whatever `work` does to them, memory is as it was afterwards, stamps included.
     void Within(const std::function<void()>& work) const;
 
     // A Send the actuator took is a read of it: what was sent is what the actuator now holds, so
@@ -47,7 +72,9 @@ struct HeldConfiguration {
     // configuration `put` writes what was sent (the settings variables, the option card settings
     // sent), the variables are packed into its image and its checksums updated; then memory holds
     // this configuration: its image with the settings variables and texts unpacked from it, the
-    // part-turn flag and the versions, stamped with this configuration's origin; `put` also
+    // part-turn flag and the versions, stamped with this configuration's origin (this
+    // configuration takes those texts too, a text the user changed and nothing sent staying
+    // changed); `put` also
     // writes the sent card settings into memory's own, and `cards` (the cards whose settings were
     // sent) take the origin too (the other cards' settings and stamps stay as memory has them).
     // Call it only once the actuator has taken the whole Send. False (with

@@ -4,6 +4,8 @@
 
 #include "app/comms/LinkGate.h"
 #include "app/links/NumberBox.h"
+#include "app/common/EEPromDatDefs.h"
+#include "app/pages/eeprom/SentIntoMemory.h"
 #include "app/session/HelpPages.h"
 #include "app/session/PlacedControls.h"
 #include "platform/Beep.h"
@@ -140,7 +142,12 @@ bool frmNewTorqueCal::PerformCalculations() {
 }
 
 bool frmNewTorqueCal::WriteSensorCalibration() {
-    if (TorqueCal::WriteCalibration(values_)) return true;
+    if (TorqueCal::WriteCalibration(values_)) {
+        // The new calibration is the actuator's now: memory's configuration of this link takes it.
+        const TorqueCalibration& values = values_;
+        SentIntoMemory::TakeBytes([&values] { TorqueCal::CalibrationToImage(values, EEPromDatDefs::EEPROMImage); });
+        return true;
+    }
     // Only the write failed: no run-time error number of its own.
     MsgBox(TorqueCal::WriteFailedText(0), MsgButtons::Ok, kTitle);
     return false;

@@ -16,11 +16,14 @@
 #include "app/comms/CoreExchange.h"
 #include "app/comms/LinkGate.h"
 #include "app/common/EEPromDatDefs.h"
+#include "app/common/SoftwareVersion.h"
 #include "app/config/EepromDumps.h"
+#include "app/config/HeldConfiguration.h"
 #include "app/config/EepromPageFile.h"
 #include "app/config/EepromPageSend.h"
 #include "app/config/EepromPageTools.h"
 #include "app/pages/eeprom/frmNewTorqueCal.h"
+#include "app/pages/eeprom/SentIntoMemory.h"
 #include "app/pages/eeprom/frmTorqueCal.h"
 #include "app/pages/monitor/frmCorchat.h"
 #include "app/pages/monitor/frmShadow.h"
@@ -443,8 +446,24 @@ void frmSoftware::cmdSend_Click() {
     choice.defaults = chkDef->isChecked();
     choice.battPosn = chkBattPosn->isChecked();
     const bool sent = EepromPageSend::SendImage(held_.image, choice);
+    if (sent) TakeSentImage();
     setResult(sent ? QStringLiteral("ZR EEPROM updated") : QStringLiteral("EEPROM update failed!"));
     EnableEepromControls(true);
+}
+
+// The actuator took every region sent: memory holds the page's image as a read would give it, with
+// the settings variables and the texts unpacked from it, the generation and version it came with,
+// and the page's stamp; the option cards' settings stay as memory has them (nothing of them was
+// sent). The page's image is the configuration memory now holds, also where a region was not
+// ticked: memory holds one configuration, never one joined of two. A Send that failed part of the
+// way changes nothing in memory.
+void frmSoftware::TakeSentImage() {
+    HeldConfiguration sent = HeldConfiguration::FromMemory(held_.origin);
+    sent.image = held_.image;
+    // As a file of it is read: no "MAIN_SW" names no generation and keeps the version texts.
+    sent.settingsVersion = held_.mainSoftware.isNull() ? 0 : SoftwareGeneration(held_.mainSoftware);
+    if (!held_.mainSoftware.isNull()) sent.imageSoftwareVersion = held_.mainSoftware;
+    sent.TakeSent([] {});
 }
 
 void frmSoftware::cmdSelectFile_Click() { SelectFile(); }
@@ -523,7 +542,14 @@ void frmSoftware::imgHelp_Click() { ShowHelpPage(QStringLiteral("SoftwarePage.ht
 void frmSoftware::SetEepromType(std::uint8_t value) {
     if (!LinkGate::Pass()) return;
     EnableEepromControls(false);
-    if (!EepromPageTools::SetEepromType(value)) setResult(QStringLiteral("Failed to change EEPROM type!"));
+    if (EepromPageTools::SetEepromType(value)) {
+        // The actuator holds the byte now: the page's image of this link and memory's take it.
+        constexpr std::size_t kTypeByte = 256 + EepromPageTools::kEepromTypeAddress;  // RAM a is image 256 + a
+        if (held_.origin.OfThisLink()) held_.image[kTypeByte] = value;
+        SentIntoMemory::TakeBytes([value] { EEPromDatDefs::EEPROMImage[kTypeByte] = value; });
+    } else {
+        setResult(QStringLiteral("Failed to change EEPROM type!"));
+    }
     EnableEepromControls(true);
 }
 

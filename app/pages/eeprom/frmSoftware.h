@@ -19,7 +19,9 @@
 // and loads it from a file in the page's own form of the .ucf file, shows it, compares a file
 // with it and reads the actuator's version text. The image it works on is its own: what its Get
 // data read or its Load loaded (each also fills the shared image, for the windows that take it
-// from there), never what other windows read or packed into the shared image since. For the wizard user type it also carries the
+// from there), never what other windows read or packed into the shared image since. A Send data
+// that the actuator took whole, or an EEPROM type byte it took, is a read of it: memory takes what
+// was sent, so a Save in any window files it. For the wizard user type it also carries the
 // engineering toolbox (protection byte, factory defaults, image fills, RAM, data-logger and
 // option EEPROM dumps, logger-file dump, clearing the settings store, engineering windows).
 //
@@ -154,6 +156,8 @@ private:
     // (and the shared one), by the rule of every .ucf reader (a refused file changes neither).
     bool LoadUcfImage(const QString& path, bool toCompare);
     void SetEepromType(std::uint8_t value);
+    // The page's whole image went to the actuator: memory takes it.
+    void TakeSentImage();
     void FillImage(std::uint8_t value);
     void ViewDataloggerBlocks(int firstBlock, int lastBlock);
     void ViewOptionEeprom(int channel);

@@ -18,6 +18,7 @@
 #include "app/pages/configuration/UcfFileDialog.h"
 #include "app/pages/eeprom/BarCodeCalibration.h"
 #include "app/pages/eeprom/CalibrationWindow.h"
+#include "app/pages/eeprom/SentIntoMemory.h"
 #include "app/session/HelpPages.h"
 #include "app/session/PlacedControls.h"
 #include "platform/MsgBox.h"
@@ -204,9 +205,27 @@ void frmTorqueCal::cmdSend_Click() {
         values_ = parsed.values;
         written = TorqueCal::WriteCalibration(values_);
     }
+    if (written) takeSent(values_);
     // A box that cannot be converted gives its error number, a write that failed 0.
     if (!written) platform::MsgBox(TorqueCal::WriteFailedText(parsed.error), platform::MsgButtons::Ok, kTorqueCalTitle);
     setCommandsBusy(false);
+}
+
+// What the window's Set wrote is what the actuator holds now: its configuration and memory's take
+// it, so any Save afterwards files it. While memory still holds the window's configuration (and it
+// is of the link now up) the two take it as one; else each its own: memory's of this link, the
+// window's in its image. The boxes keep their stamps: a Save joins what it joined before.
+void frmTorqueCal::takeSent(const TorqueCalibration& values) {
+    const auto put = [&values] { TorqueCal::CalibrationToImage(values, EEPromDatDefs::EEPROMImage); };
+    const bool heldInMemory = held_.InMemory() && LinkGate::OriginOf(LinkGate::Read::EepromImage) == held_.origin;
+    if (heldInMemory && held_.origin.OfThisLink()) {
+        // An edit saved into memory's configuration but never sent stays one.
+        held_.origin = SentIntoMemory::Stamp();
+        if (held_.TakeSent(put)) return;
+    }
+    TorqueCal::CalibrationToImage(values, held_.image);
+    EEPromDatDefs::UpdateImageChecksums(held_.image);
+    SentIntoMemory::TakeBytes(put);
 }
 
 void frmTorqueCal::cmdCalc_Click() {

@@ -19,8 +19,10 @@
 // The window keeps the origin of the values it shows: read by its Get, or loaded from a file the
 // user chose, over the link now up; a new window's defaults come from no actuator. A value the user
 // types, and every value Calculate gives, is the user's own. Set sends values of this link or the
-// user's own. Save files the values with the configuration the window holds (the one in memory as
-// it opened, got its values or loaded its file) and changes nothing in memory.
+// user's own; once the actuator took them all, the configuration the window holds and memory's
+// take them, as a read would give them. Save files the values with the configuration the window
+// holds (the one in memory as it opened, got its values or loaded its file) and changes nothing
+// in memory.
 class frmTorqueCal : public CalibrationWindow {
     Q_OBJECT
 public:
@@ -84,6 +86,8 @@ private:
     bool allChosen() const;  // the user has entered each of the six values
     // A fill of the six boxes stamped `origin`, with the configuration in memory that goes with it.
     void filledWith(LinkGate::Origin origin);
+    // The six values the actuator took with a Set.
+    void takeSent(const TorqueCalibration& values);
 
     TorqueCalibration values_;
     LinkGate::Origin origin_;  // of the window's last fill of values_ and the boxes
