@@ -143,7 +143,8 @@ bool ShownOrigin::passLeftOutToSave(std::initializer_list<const QObject*> saved)
 
 LinkGate::Origin ShownOrigin::OriginOnceCopied() const {
     const bool both = origin_.IsThisLink() && Whole() && LinkGate::ReadOverThisLink(LinkGate::Read::Settings);
-    return both ? LinkGate::Origin::ThisLink() : LinkGate::Origin();
+    // The window's own source: a file loaded during the link is that file, not the actuator.
+    return both ? origin_ : LinkGate::Origin();
 }
 
 void ShownOrigin::CopiedIntoSettings() const { LinkGate::SetOrigin(LinkGate::Read::Settings, OriginOnceCopied()); }

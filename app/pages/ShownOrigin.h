@@ -107,7 +107,8 @@ public:
     bool PassToSaveInto(LinkGate::Origin configuration, std::initializer_list<const QObject*> saved = {}) const;
 
     // The shown values were copied into the settings variables: these now count as read over
-    // this link only while both they and the shown values did (every value shown, none left out).
+    // this link only while both they and the shown values did (every value shown, none left out),
+    // and then come from where the shown values came from (the actuator, or a file loaded).
     void CopiedIntoSettings() const;
     // The origin CopiedIntoSettings gives the settings variables.
     LinkGate::Origin OriginOnceCopied() const;

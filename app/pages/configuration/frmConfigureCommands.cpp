@@ -290,7 +290,9 @@ void frmConfigure::cmdLoad_Click() {
     // and a Cancel there would untick a loaded setting.
     SessionState::SuppressChangeNotice = true;
     FillTriggerLists();
-    showSettingsFrom(false, LinkGate::Origin::ThisLink());  // a file the user chose during this link
+    // The file the user chose during this link, a source of its own as the reader stamped it: the
+    // page's values are that file's, not the actuator's.
+    showSettingsFrom(false, LinkGate::OriginOf(LinkGate::Read::Settings));
     ClearNameplate();
     showLoadedNameplate();
 
