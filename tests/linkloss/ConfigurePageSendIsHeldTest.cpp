@@ -7,6 +7,8 @@
 // actuator's. Actuator A: the demonstration configuration (close torque 70, Conditional Control
 // on, a span of 1200 counts), V205, with its own torque calibration; a part-turn DOV250 at 60 %
 // where a row fits the drive.
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -191,6 +193,53 @@ TEST_F(SendIsHeld, AfterASendTheCalibrationWindowFilesWhatTheActuatorHolds) {
         EXPECT_EQ(again->chkInterlockFeature->isChecked(), (expected[323] & 0x40) != 0);
         closeWindows();
     }
+}
+
+// After the page's Get over A, another window loads B's file into memory: a V103 configuration
+// with bit 7 of Konfig2 set, which the page does not show. The page's Send writes the page's
+// values with A's configuration: A's generation (the later fields too, and no question about
+// the generation), A's bits the page does not show. Afterwards memory holds A's configuration
+// with what was sent, as a read of A gives it.
+TEST_F(SendIsHeld, ASendCollectsWithinThePagesConfigurationNotWhatMemoryHoldsNow) {
+    logInToA(sendHeldFitA, [](sim::ActuatorModel& m) {
+        m.setVersion("V103");
+        m.eeprom[318] |= 0x80;
+        m.ram[62] |= 0x80;
+    });
+    switchTo(bLink);
+    auto* pageOfB = linkLossShown(new frmConfigure);
+    linkLossClick(pageOfB->cmdGetFromZR);
+    const QString fileOfB = file("b.ucf");
+    ASSERT_EQ(save(pageOfB->cmdSave, fileOfB), QStringList{});
+    closeWindows();
+
+    switchTo(link);
+    auto* page = linkLossShown(new frmConfigure);
+    linkLossClick(page->cmdGetFromZR);
+    const Image imageOfA = EEPromDatDefs::EEPROMImage;
+    sim.model().ram[2049] = std::uint8_t(imageOfA[369] + 1);  // its display language, until written
+    page->hsbCloseTorque->setValue(75);
+    frmTorqueCal* window = linkLossTorqueCal();
+    boxes.fileAnswers.assign(1, fileOfB);
+    linkLossClick(window->CmdLoad);
+    ASSERT_EQ(ConfigControlSettings::SettingsVersion, 3) << "B's file in memory";
+    ASSERT_EQ(ConfigControlSettings::Konfig2 & 0x80, 0x80);
+
+    EXPECT_EQ(send(page), QStringList{});
+    const auto questions = std::count_if(boxes.messages.begin(), boxes.messages.end(), [](const platform::MsgBoxRequest& m) {
+        return m.buttons == platform::MsgButtons::YesNo;
+    });
+    EXPECT_EQ(questions, 1) << "no question about the generation: A's settings go to A";
+    EXPECT_EQ(sim.model().ram[62], imageOfA[318]) << "A's Konfig2, not B's file's";
+    EXPECT_EQ(sim.model().ram[42], 75);
+    EXPECT_EQ(sim.model().ram[2049], imageOfA[369]) << "the later generation's fields were written";
+
+    Image expected = imageOfA;
+    expected[298] = 75;
+    EXPECT_EQ(sendHeldDiffers(EEPromDatDefs::EEPROMImage, expected, 262, 339), "") << "memory holds A's, as sent";
+    EXPECT_EQ(ConfigControlSettings::SettingsVersion, 4);
+    EXPECT_EQ(ConfigControlSettings::Konfig2 & 0x80, 0);
+    EXPECT_TRUE(LinkGate::ReadOverThisLink(LinkGate::Read::Settings));
 }
 
 // The link dies part-way through the Send: in the settings' writes, or at the part-turn size after
