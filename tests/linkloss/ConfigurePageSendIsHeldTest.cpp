@@ -384,38 +384,54 @@ struct SendHeldJoinRow {
     const char* name;
     // Leaves memory as the configuration page's command left it.
     std::function<void(SendIsHeld&, const QString& fileOfA)> fill;
-    bool saves;  // the calibration window's Save files its read with that configuration
+    // The close torque the calibration window's Save files with its read; 0: refused.
+    int closeTorque;
 };
 
 // The configuration page's Save or Send, then the calibration window's Get Calibration Values and
-// Save. After the page's Get and a Save of an edit never sent, everything was read over this link
-// or chosen by the user: the window files A's calibration with the page's configuration, the edit
-// in it. After a file of A loaded on the page, memory holds that file's configuration, whatever the
-// page did with it: the window's read would join it and is refused with one message, no file.
+// Save. After the page's Get and Saves of edits never sent (one, two, or one saved again from the
+// page opened anew), everything was read over this link or chosen by the user: the window files
+// A's calibration with the page's configuration, the edit in it. After a file of A loaded on the
+// page, memory holds that file's configuration, whatever the page did with it: the window's read
+// would join it and is refused with one message, no file.
 TEST_F(SendIsHeld, TheCalibrationWindowJoinsItsReadOnlyWithAConfigurationReadOverThisLink) {
+    const auto editAndSave = [](SendIsHeld& f, frmConfigure* page, int closeTorque) {
+        page->hsbCloseTorque->setValue(closeTorque);
+        EXPECT_EQ(f.save(page->cmdSave, f.file("edited.ucf")), QStringList{});
+    };
     const SendHeldJoinRow rows[] = {
         {"the page's Get, close torque 75 saved, not sent",
-         [](SendIsHeld& f, const QString&) {
+         [=](SendIsHeld& f, const QString&) { editAndSave(f, f.getOnA(sendHeldFitA), 75); }, 75},
+        {"the page's Get, close torque 75 saved, then 76",
+         [=](SendIsHeld& f, const QString&) {
              frmConfigure* page = f.getOnA(sendHeldFitA);
-             page->hsbCloseTorque->setValue(75);
-             EXPECT_EQ(f.save(page->cmdSave, f.file("edited.ucf")), QStringList{});
+             editAndSave(f, page, 75);
+             editAndSave(f, page, 76);
          },
-         true},
+         76},
+        {"the page's Get, close torque 75 saved, the page opened anew and saved",
+         [=](SendIsHeld& f, const QString&) {
+             editAndSave(f, f.getOnA(sendHeldFitA), 75);
+             f.closeWindows();
+             auto* again = linkLossShown(new frmConfigure);
+             EXPECT_EQ(f.save(again->cmdSave, f.file("again.ucf")), QStringList{});
+         },
+         75},
         {"A's file loaded on the page and saved again",
          [](SendIsHeld& f, const QString& fileOfA) {
              EXPECT_EQ(f.save(f.loaded(fileOfA)->cmdSave, f.file("again.ucf")), QStringList{});
          },
-         false},
+         0},
         {"A's file loaded on the page, close torque 75 saved",
          [](SendIsHeld& f, const QString& fileOfA) {
              frmConfigure* page = f.loaded(fileOfA);
              page->hsbCloseTorque->setValue(75);
              EXPECT_EQ(f.save(page->cmdSave, f.file("again.ucf")), QStringList{});
          },
-         false},
+         0},
         {"A's file loaded on the page and sent",
          [](SendIsHeld& f, const QString& fileOfA) { EXPECT_EQ(f.send(f.loaded(fileOfA)), QStringList{}); },
-         false},
+         0},
     };
     for (const SendHeldJoinRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -430,10 +446,10 @@ TEST_F(SendIsHeld, TheCalibrationWindowJoinsItsReadOnlyWithAConfigurationReadOve
         row.fill(*this, fileOfA);
         const int closeTorque = EEPromDatDefs::EEPROMImage[298];
         const QStringList said = calibrationSave(saved());
-        if (row.saves) {
+        if (row.closeTorque) {
             EXPECT_EQ(said, QStringList{});
             const Image image = sendHeldImageOf(savedLines(saved()));
-            EXPECT_EQ(image[298], 75) << "the page's edit";
+            EXPECT_EQ(image[298], row.closeTorque) << "the page's edit";
             EXPECT_EQ(sendHeldDiffers(image, sim.model().eeprom, 262, 296), "") << "A's calibration as read";
         } else {
             EXPECT_EQ(said, QStringList{LinkGate::AnotherConfigurationText(kSendHeldCalibrationReads)});
