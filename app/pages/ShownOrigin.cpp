@@ -142,8 +142,11 @@ bool ShownOrigin::passLeftOutToSave(std::initializer_list<const QObject*> saved)
 }
 
 LinkGate::Origin ShownOrigin::OriginOnceCopied() const {
-    const bool both = origin_.IsThisLink() && Whole() && LinkGate::ReadOverThisLink(LinkGate::Read::Settings);
-    return both ? LinkGate::Origin::ThisLink() : LinkGate::Origin();
+    // Both of one source over this link, edited or not (an edit saved but never sent stays of its
+    // source): the window's own, a file loaded during the link being that file, not the actuator.
+    const LinkGate::Origin settings = LinkGate::OriginOf(LinkGate::Read::Settings);
+    const bool both = origin_.OfThisLink() && Whole() && settings.OfThisLink() && settings.SameSource(origin_);
+    return both ? origin_ : LinkGate::Origin();
 }
 
 void ShownOrigin::CopiedIntoSettings() const { LinkGate::SetOrigin(LinkGate::Read::Settings, OriginOnceCopied()); }

@@ -106,8 +106,10 @@ public:
     // asks for no link and no log-in; then the values left out, as PassToSave refuses them.
     bool PassToSaveInto(LinkGate::Origin configuration, std::initializer_list<const QObject*> saved = {}) const;
 
-    // The shown values were copied into the settings variables: these now count as read over
-    // this link only while both they and the shown values did (every value shown, none left out).
+    // The shown values were copied into the settings variables: these now count as of this link
+    // only while both they and the shown values were, from one source (every value shown, none
+    // left out), and then come from where the shown values came from (the actuator, or a file
+    // loaded; edited when the shown values were).
     void CopiedIntoSettings() const;
     // The origin CopiedIntoSettings gives the settings variables.
     LinkGate::Origin OriginOnceCopied() const;

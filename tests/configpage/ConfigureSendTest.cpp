@@ -1,5 +1,5 @@
-// What Send Settings writes: the addresses and bytes in order for either generation, and the
-// questions asked when the actuator's generation differs from the settings'.
+// What Send Settings writes of the page's values: the addresses and bytes in order for either
+// generation, and the questions asked when the actuator's generation differs from the settings'.
 #include <gtest/gtest.h>
 
 #include "app/common/ConfigControlSettings.h"
@@ -41,8 +41,9 @@ TEST(ConfigureSend, PlanWritesEveryFieldAtItsAddress) {
     std::vector<RamWrite> later = first;
     later.insert(later.end(), {{2048, {0x09}}, {2049, {2}}, {2133, {0x03}}, {2134, {0x01}}, {2135, {0x02}},
                                {2103, {90, 0x81, 0x23}}});
-    EXPECT_EQ(ConfigureSend::SendPlan(3), first);
-    EXPECT_EQ(ConfigureSend::SendPlan(4), later);
+    const ConfigureCollect::Values values = ConfigureCollect::currentValues(0);
+    EXPECT_EQ(ConfigureSend::SendPlan(values, 3), first);
+    EXPECT_EQ(ConfigureSend::SendPlan(values, 4), later);
     C::reset();
 }
 

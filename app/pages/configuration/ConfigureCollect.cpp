@@ -5,6 +5,7 @@
 #include "app/common/ConfigControlSettings.h"
 #include "app/common/GetAndSaveSettings.h"
 #include "app/common/GlobalsAndDefs.h"
+#include "app/common/OptionDefs.h"
 #include "app/common/UtilityFuncs.h"
 #include "app/pages/configuration/ConfigureLimits.h"
 
@@ -108,14 +109,20 @@ void collectControl(const PageState& p, Values& v) {
 }
 
 // Travel: on a part-turn actuator the text is in turns or degrees of the output, and Turns is
-// scaled so that packing (Turns x 48 above the base count) writes the part-turn counts; on a
-// multi-turn one Turns is the span the written count stands for, as Set writes it. A span the
-// page showed (read from the actuator or a file) goes back as it was, also one the limit
-// commands made shorter than 2.5 turns; a typed one must be in the box's range. A text refused
-// is not collected: Turns keeps its value and the refusal is handed back for Send and Save to
-// show.
+// scaled so that packing (Turns x 48 above the base count) writes the part-turn counts of the
+// drive size chosen; on a multi-turn one Turns is the span the written count stands for, as Set
+// writes it. A span the page showed (read from the actuator or a file) goes back as it was, also
+// one the limit commands made shorter than 2.5 turns, and a part-turn span shown rounded (to
+// whole degrees, or to three decimals of a turn) goes back unrounded while the box shows it as
+// it was shown; a typed one must be in the box's range. A text refused is not collected: Turns
+// keeps its value and the refusal is handed back for Send and Save to show.
 void collectTravel(const PageState& p, Values& v, QString& refusal) {
     const double perTurn = p.partTurn ? partTurnCountsPerTurn(p.zrtType) : ConfigureLimits::kMultiTurnCountsPerTurn;
+    if (p.partTurn && p.zrtSpanRead) {
+        v.ZRTTurnsValue = *p.zrtSpanRead;
+        v.Turns = finite(*p.zrtSpanRead * perTurn / GetAndSaveSettings::CountsPerTurn);
+        return;
+    }
     const QString& text = p.partTurn ? p.zrtTurnsText : p.turnsText;
     const NumberEntry::Reading entry =
         NumberEntry::Read(text, ConfigureLimits::travelRule(p.partTurn, p.partTurn && p.zrtDegrees, perTurn));
@@ -135,6 +142,13 @@ void collectTravel(const PageState& p, Values& v, QString& refusal) {
     } else {
         v.Turns = ConfigureLimits::spanTurns(entry.value);  // the span the actuator can hold
     }
+}
+
+// The part-turn drive's size and speed as the page shows them.
+void collectPartTurn(const PageState& p, Values& v) {
+    if (!p.partTurn) return;
+    v.ZRTType = toByte(p.zrtType);
+    v.ZRTSpeed = toByte(p.zrtSpeed);
 }
 
 void collectSecondGeneration(const PageState& p, Values& v) {
@@ -228,6 +242,8 @@ void commit(const Values& v) {
     C::VelanErrorComp = v.VelanErrorComp;
     C::PSTimeout = v.PSTimeout;
     GlobalsAndDefs::ImageSoftwareVersion = v.ImageSoftwareVersion;
+    if (v.ZRTType) OptionDefs::Settings.ZRTType = *v.ZRTType;
+    if (v.ZRTSpeed) OptionDefs::Settings.ZRTSpeed = *v.ZRTSpeed;
 }
 
 Result collect(const PageState& page, Values& values) {
@@ -237,6 +253,7 @@ Result collect(const PageState& page, Values& values) {
         collectTorqueAndRelays(page, values);
         collectControl(page, values);
         collectTravel(page, values, refusal);
+        collectPartTurn(page, values);
         collectSecondGeneration(page, values);
         values.ImageSoftwareVersion = page.softwareVersion;
     } catch (const Overflow&) {

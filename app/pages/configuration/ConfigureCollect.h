@@ -2,6 +2,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 // The control-to-value rules of the configuration page: what its controls show, turned back into
 // the settings variables bit by bit. The page reads its controls into a PageState and the rules
@@ -52,9 +53,13 @@ struct PageState {
     int closing = 0, opening = 0, onTime = 0, offTime = 0, precision = 0;  // interrupter bars
 
     bool partTurn = false;                // IsZRTActuator
-    int zrtType = 0;                      // ZRTType of the option-card settings
+    int zrtType = 0;                      // the drive size chosen in cbType
+    int zrtSpeed = 0;                     // hsbZRTSpeed
     QString zrtTurnsText;                 // txtZRTTurns
     bool zrtDegrees = false;              // OptDeg chosen (else the text holds turns)
+    // The part-turn span as read (in turns of the output, unrounded) while txtZRTTurns still shows
+    // the text it was shown with (in either unit): the user has not changed it.
+    std::optional<double> zrtSpanRead;
     QString turnsText;                    // txtTurns
     bool turnsShown = false;              // txtTurns holds what the page showed, not what was typed
 
@@ -84,10 +89,14 @@ struct Values {
     std::uint8_t VeskConfig = 0, DisplayLanguage = 0, SpecialConfig = 0, PSEndPosition = 0;
     std::int32_t VelanErrorComp = 0, PSTimeout = 0;
     QString ImageSoftwareVersion;
+    // The part-turn drive's size and speed (OptionDefs::Settings), collected on a part-turn
+    // actuator only: none leaves the option card settings as they are.
+    std::optional<std::uint8_t> ZRTType, ZRTSpeed;
     bool operator==(const Values&) const = default;
 };
 
-// The variables as they stand now, and writing a collected copy back.
+// The variables as they stand now (the part-turn size and speed left out), and writing a
+// collected copy back (with the part-turn size and speed when it holds them).
 Values currentValues(double zrtTurnsValue);
 void commit(const Values& values);
 

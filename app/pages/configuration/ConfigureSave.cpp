@@ -2,6 +2,7 @@
 
 #include "app/common/EEPromDatDefs.h"
 #include "app/common/GetAndSaveSettings.h"
+#include "app/common/OptionDefs.h"
 #include "app/config/SettingsPacking.h"
 
 namespace ConfigureSave {
@@ -22,17 +23,27 @@ struct HeldBefore {
     ConfigureCollect::Values settings;
     EEPromDatDefs::Image image = EEPromDatDefs::EEPROMImage;
     double turnsCount = GetAndSaveSettings::TurnsCount;
+    OptionCardSettings options = OptionDefs::Settings;
     LinkGate::Origin settingsOrigin = LinkGate::OriginOf(LinkGate::Read::Settings);
     LinkGate::Origin imageOrigin = LinkGate::OriginOf(LinkGate::Read::EepromImage);
+    LinkGate::Origin partTurnOrigin = LinkGate::OriginOfCard(OptionCards::Kind::PartTurn);
 
     void restore() const {
         ConfigureCollect::commit(settings);
         EEPromDatDefs::EEPROMImage = image;
         GetAndSaveSettings::TurnsCount = turnsCount;
+        OptionDefs::Settings = options;
         LinkGate::SetOrigin(LinkGate::Read::Settings, settingsOrigin);
         LinkGate::SetOrigin(LinkGate::Read::EepromImage, imageOrigin);
+        LinkGate::NoteCardRead(OptionCards::Kind::PartTurn, partTurnOrigin);
     }
 };
+
+// The part-turn size or speed in `values` differs from what memory's card settings hold.
+bool partTurnEdited(const ConfigureCollect::Values& values) {
+    const OptionCardSettings& s = OptionDefs::Settings;
+    return (values.ZRTType && *values.ZRTType != s.ZRTType) || (values.ZRTSpeed && *values.ZRTSpeed != s.ZRTSpeed);
+}
 
 }  // namespace
 
@@ -43,8 +54,15 @@ Result WriteConfigurationFile(const ConfigureCollect::Values& values, HeldConfig
     // Memory holds the page's configuration: it takes the values as the file holds them, packed
     // into its image with the image taking the settings' stamp.
     const HeldBefore before{ConfigureCollect::currentValues(values.ZRTTurnsValue)};
+    // A part-turn size or speed the page changed is an edit of the card's settings as well: still
+    // of their source, no longer as read.
+    const bool cardEdited = partTurnEdited(values);
     putValues(values);
     LinkGate::SetOrigin(LinkGate::Read::Settings, settingsFrom);
+    if (cardEdited) {
+        const LinkGate::Origin card = LinkGate::OriginOfCard(OptionCards::Kind::PartTurn);
+        LinkGate::NoteCardRead(OptionCards::Kind::PartTurn, card.Edited());
+    }
     if (ConfigControlSettings::PackEEPROMImage()) {
         EEPromDatDefs::UpdateImageChecksums();
         held.inMemory = settingsFrom;

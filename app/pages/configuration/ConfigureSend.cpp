@@ -2,7 +2,6 @@
 
 #include "app/comms/CommFuncs.h"
 #include "app/comms/EepromWrites.h"
-#include "app/common/ConfigControlSettings.h"
 
 namespace ConfigureSend {
 
@@ -21,44 +20,43 @@ constexpr CommFuncs::Byte kPartTurnTypeRegister = 55;
 constexpr CommFuncs::Byte kPartTurnSpeedRegister = 54;
 }  // namespace
 
-std::vector<RamWrite> SendPlan(int settingsVersion) {
-    namespace C = ConfigControlSettings;
-    const auto& a = C::AFUNDat;
-    const auto& r = C::RelPos;
+std::vector<RamWrite> SendPlan(const ConfigureCollect::Values& v, int settingsVersion) {
+    const auto& a = v.AFUNDat;
+    const auto& r = v.RelPos;
     std::vector<RamWrite> plan = {
-        {42, {C::CLTor, C::OPTor, a[0]}},
+        {42, {v.CLTor, v.OPTor, a[0]}},
         {45, {a[1], a[2], a[3]}},
         {48, {r[0], r[1], r[2]}},
         {51, {r[3], a[4], a[5]}},
         {54, {a[6], a[7], r[4]}},
         {57, {r[5], r[6], r[7]}},
-        {14, {C::BoostInhib}},
-        {61, {C::Konfig}},
-        {62, {C::Konfig2}},
-        {65, {low(C::CtrlConfig)}},
-        {66, {high(C::CtrlConfig)}},
-        {67, {low(C::Clcntrl2)}},
-        {73, {C::InPreScale}},
-        {75, {C::InOffTime}},
-        {76, {C::InOnTime, C::InOpenPos, C::InClosePos}},
-        {63, {C::Konfig3}},
+        {14, {v.BoostInhib}},
+        {61, {v.Konfig}},
+        {62, {v.Konfig2}},
+        {65, {low(v.CtrlConfig)}},
+        {66, {high(v.CtrlConfig)}},
+        {67, {low(v.Clcntrl2)}},
+        {73, {v.InPreScale}},
+        {75, {v.InOffTime}},
+        {76, {v.InOnTime, v.InOpenPos, v.InClosePos}},
+        {63, {v.Konfig3}},
     };
     if (settingsVersion >= 4) {
         const std::vector<RamWrite> later = {
-            {2048, {C::VeskConfig}},
-            {2049, {C::DisplayLanguage}},
-            {2133, {C::SpecialConfig}},
-            {2134, {high(C::VelanErrorComp)}},
-            {2135, {low(C::VelanErrorComp)}},
-            {2103, {C::PSEndPosition, high(C::PSTimeout), low(C::PSTimeout)}},
+            {2048, {v.VeskConfig}},
+            {2049, {v.DisplayLanguage}},
+            {2133, {v.SpecialConfig}},
+            {2134, {high(v.VelanErrorComp)}},
+            {2135, {low(v.VelanErrorComp)}},
+            {2103, {v.PSEndPosition, high(v.PSTimeout), low(v.PSTimeout)}},
         };
         plan.insert(plan.end(), later.begin(), later.end());
     }
     return plan;
 }
 
-bool SendSettings(int settingsVersion) {
-    const std::vector<RamWrite> plan = SendPlan(settingsVersion);
+bool SendSettings(const ConfigureCollect::Values& values, int settingsVersion) {
+    const std::vector<RamWrite> plan = SendPlan(values, settingsVersion);
     return EepromWrites::WithEepromUnprotected([&plan] {
         for (const RamWrite& w : plan)
             if (!write(w)) return false;

@@ -4,8 +4,10 @@
 #include <optional>
 #include <vector>
 
-// What "Send Settings" writes into the running actuator: the settings variables, field by field,
-// at their actuator addresses, between the unprotect and protect requests.
+#include "app/pages/configuration/ConfigureCollect.h"
+
+// What "Send Settings" writes into the running actuator: the page's collected values, field by
+// field, at their actuator addresses, between the unprotect and protect requests.
 namespace ConfigureSend {
 
 struct RamWrite {
@@ -14,14 +16,14 @@ struct RamWrite {
     bool operator==(const RamWrite&) const = default;
 };
 
-// The writes in sending order, from the settings variables. The second-generation fields come
-// only for settings of generation 4 or later.
-std::vector<RamWrite> SendPlan(int settingsVersion);
+// The writes in sending order, of `values`. The second-generation fields come only for settings
+// of generation 4 or later.
+std::vector<RamWrite> SendPlan(const ConfigureCollect::Values& values, int settingsVersion);
 
 // Sends the plan between 0x10 and 0x11 (the protect request also after a failed write). A
 // three-byte write is done when the actuator echoes its bytes, a one-byte write when it answers;
 // the first write not done ends the writes. True when every write was done.
-bool SendSettings(int settingsVersion);
+bool SendSettings(const ConfigureCollect::Values& values, int settingsVersion);
 
 // The option channel the part-turn module sits in.
 inline constexpr int kPartTurnChannel = 5;

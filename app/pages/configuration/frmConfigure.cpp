@@ -735,6 +735,7 @@ void frmConfigure::showSettingsSteps(bool defaultsView) {
     // file saved from the page carries it).
     lblSoftwareVer->setText(GlobalsAndDefs::ActuatorSoftwareVersion);
     relayPositionKept_ = {};
+    zrtSpanRead_.reset();
 
     for (int k = 0; k < 8; ++k) {
         about(cboTrigger[k], tr8("Relay S%1 trip-on").arg(k + 1), (v.AFUNDat[k] & 126) / 2);
@@ -882,6 +883,7 @@ void frmConfigure::showSettingsSteps(bool defaultsView) {
         OptDeg->setChecked(true);
         ZRTTurnsValue = S::zrtTurns(GetAndSaveSettings::TurnsCount, zrt.ZRTType);
         txtZRTTurns->setText(S::threeDecimals(ZRTTurnsValue * 360));
+        noteZrtSpanRead(ZRTTurnsValue);
         zrtSpanShown_ = true;
     } else {
         ApplyTabRule(true);
@@ -904,6 +906,8 @@ void frmConfigure::showSettingsSteps(bool defaultsView) {
     // The nameplate text is kept in the manufacturing data, or on older actuators in the notes.
     showStoredNameplate(Nameplate::Source::Settings);
 }
+
+void frmConfigure::noteZrtSpanRead(double turns) { zrtSpanRead_ = SpanAsRead{turns, txtZRTTurns->text()}; }
 
 void frmConfigure::showStoredNameplate(Nameplate::Source source) {
     const Nameplate::ConfigPageTexts texts =

@@ -51,13 +51,16 @@ public:
     // user-default copy in the configuration image. A value a control refuses ends the display
     // there with a beep and a note in lblAlert: false.
     bool ShowSettings(bool defaultsView);
-    // Reads the controls back into the settings variables and keeps the page's values in the
-    // settings store. A value that does not fit its variable is reported ("Error 6 in
-    // ReadLocalControls - Config") and changes nothing: callers save or send only on Collected.
+    // Reads the controls back and keeps the page's values in the settings store (closing the
+    // page runs it). The settings variables take them only while memory still holds the
+    // configuration the page holds (another window may have read or loaded another since), and
+    // then count as read only when the page's values are as its fill or Send left them. A value
+    // that does not fit its variable is reported ("Error 6 in ReadLocalControls - Config") and
+    // changes nothing.
     ConfigureCollect::Outcome ReadLocalControls();
-    // Send and Save try the collection on a copy first: a box or list whose text would not be
-    // collected stops them with its one message, before any question, file dialog or request.
-    // Sending also needs the part-turn size list to name a size. True when all is well.
+    // Send and Save try the collection first: a box or list whose text would not be collected
+    // stops them with its one message, before any question, file dialog or request. Sending also
+    // needs the part-turn size list to name a size. True when all is well.
     bool EntriesAccepted(bool sending);
     // The Save command: true only when it has just written the configuration file now named by
     // ConfigFilePath. A refusal or a failure has been told once; a cancel says nothing.
@@ -394,8 +397,25 @@ private:
     ShownOrigin turnsShown_;
     ShownOrigin zrtTurnsShown_;
     // The configuration the settings on the controls came with: Save and Create .csv file the
-    // page's values with it alone, whatever has been read or loaded since.
+    // page's values with it alone, and Send collects them on its basis, whatever has been read
+    // or loaded since. A Send the actuator took is taken into it (and into memory).
     HeldConfiguration held_ = HeldConfiguration::FromMemory(LinkGate::Origin());
+    // The page's values collected within the configuration it holds: the bits the page does not
+    // show, its generation, its part-turn flag are that configuration's.
+    ConfigureCollect::Result collectHeld(ConfigureCollect::Values& values) const;
+    // Whether the page's values differ from what its last fill or Send left (the user's edits).
+    bool pageEdited() const;
+    // The page's values into the settings store, for the next opening; memory is left as it is.
+    void keepInStore(const ConfigureCollect::Values& values) const;
+    // The part-turn span as the fill, the span's read or its Set gave it (in turns of the output,
+    // unrounded), with the text the box showed for it: collected as it was while the box shows
+    // that text (or the same span in the other unit).
+    struct SpanAsRead {
+        double turns;
+        QString text;
+    };
+    std::optional<SpanAsRead> zrtSpanRead_;
+    void noteZrtSpanRead(double turns);
     // ShowSettings, and the stamps of what it showed over `origin`, with what it left out; the
     // configuration it showed is held.
     void showSettingsFrom(bool defaultsView, LinkGate::Origin origin);

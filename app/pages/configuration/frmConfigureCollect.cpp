@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "app/comms/LinkGate.h"
 #include "app/common/GlobalsAndDefs.h"
 #include "app/common/OptionDefs.h"
 #include "app/links/EditableList.h"
@@ -66,9 +67,13 @@ ConfigureCollect::PageState frmConfigure::pageState() const {
     p.offTime = hsbOffTime->value();
     p.precision = hsbPrecision->value();
     p.partTurn = OptionDefs::IsZRTActuator;
-    p.zrtType = OptionDefs::Settings.ZRTType;
+    // The size the list names; a text that names none leaves the configuration's.
+    const int size = EditableList::ChosenIndex(cbType);
+    p.zrtType = size >= 0 ? size : OptionDefs::Settings.ZRTType;
+    p.zrtSpeed = hsbZRTSpeed->value();
     p.zrtTurnsText = txtZRTTurns->text();
     p.zrtDegrees = OptDeg->isChecked();
+    if (zrtSpanRead_ && zrtSpanRead_->text == p.zrtTurnsText) p.zrtSpanRead = zrtSpanRead_->turns;
     p.turnsText = txtTurns->text();
     p.turnsShown = !txtTurns->isModified();
     p.mainSoftwareType = GlobalsAndDefs::MainSoftwareType;
@@ -90,42 +95,66 @@ ConfigureCollect::PageState frmConfigure::pageState() const {
     return p;
 }
 
+ConfigureCollect::Result frmConfigure::collectHeld(ConfigureCollect::Values& values) const {
+    ConfigureCollect::Result result;
+    held_.Within([&] {
+        values = ConfigureCollect::currentValues(ZRTTurnsValue);
+        result = ConfigureCollect::collect(pageState(), values);
+    });
+    return result;
+}
+
+bool frmConfigure::pageEdited() const {
+    bool edited = true;
+    held_.Within([&] { edited = !filledOrSent_ || pageState() != *filledOrSent_; });
+    return edited;
+}
+
+void frmConfigure::keepInStore(const ConfigureCollect::Values& values) const {
+    held_.Within([&values] {
+        ConfigureCollect::commit(values);
+        ConfigPageStore::saveControlSettings();
+    });
+}
+
 ConfigureCollect::Outcome frmConfigure::ReadLocalControls() {
+    // While memory holds the page's configuration the values go into its settings variables,
+    // collected on them as they stand; otherwise into the store alone, collected within the
+    // page's configuration (they belong to no other).
+    const bool intoMemory = held_.InMemory();
     ConfigureCollect::Values values = ConfigureCollect::currentValues(ZRTTurnsValue);
-    const ConfigureCollect::Result result = ConfigureCollect::collect(pageState(), values);
+    const ConfigureCollect::Result result =
+        intoMemory ? ConfigureCollect::collect(pageState(), values) : collectHeld(values);
     if (result.outcome == ConfigureCollect::Outcome::Failed) {
         platform::MsgBox(ConfigureCollect::failureText(result.errorNumber), platform::MsgButtons::Ok,
                          QStringLiteral("ZR-Kestrix"));
         return result.outcome;
     }
     if (result.outcome == ConfigureCollect::Outcome::Collected) {
-        ConfigureCollect::commit(values);
-        // The settings variables now hold what the page showed, and count as read over this link
-        // only while that did too (Save packs them, other windows refill from them).
-        shown_.CopiedIntoSettings();
+        if (intoMemory) {
+            // The settings variables now hold what the page shows: as read over this link only
+            // while that was (whole, and not edited since its fill or Send), and of its source.
+            const LinkGate::Origin copied = pageEdited() ? shown_.OriginOnceCopied().Edited() : shown_.OriginOnceCopied();
+            ConfigureCollect::commit(values);
+            LinkGate::SetOrigin(LinkGate::Read::Settings, copied);
+            held_.inMemory = copied;
+        }
         ZRTTurnsValue = values.ZRTTurnsValue;
-        ConfigPageStore::saveControlSettings();
+        keepInStore(values);
     }
     return result.outcome;
 }
 
 bool frmConfigure::EntriesAccepted(bool sending) {
-    // A Send collects into the settings in memory; a Save into the configuration the page holds.
-    ConfigureCollect::Result result;
-    const auto tryCollect = [&] {
-        ConfigureCollect::Values trial = ConfigureCollect::currentValues(ZRTTurnsValue);
-        result = ConfigureCollect::collect(pageState(), trial);
-    };
-    if (sending)
-        tryCollect();
-    else
-        held_.Within(tryCollect);
+    // Send and Save both collect within the configuration the page holds.
+    ConfigureCollect::Values trial;
+    const ConfigureCollect::Result result = collectHeld(trial);
     QString refusal;
     if (result.outcome == ConfigureCollect::Outcome::Failed)
         refusal = ConfigureCollect::failureText(result.errorNumber);
     else if (!result.refusal.isEmpty())
         refusal = result.refusal;
-    else if (sending && OptionDefs::IsZRTActuator && EditableList::ChosenIndex(cbType) < 0)
+    else if (sending && held_.partTurn && EditableList::ChosenIndex(cbType) < 0)
         refusal = ConfigureCollect::failureText(ConfigureCollect::kOverflow);  // no size to send
     if (refusal.isEmpty()) return true;
     platform::MsgBox(refusal, platform::MsgButtons::Ok, QStringLiteral("ZR-Kestrix"));

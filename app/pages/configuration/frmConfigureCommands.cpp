@@ -40,6 +40,7 @@
 #include "app/pages/configuration/ConfigurePageRules.h"
 #include "app/pages/configuration/ConfigureSave.h"
 #include "app/pages/configuration/ConfigureSend.h"
+#include "app/pages/configuration/PartTurnSettings.h"
 #include "app/pages/configuration/UcfFileDialog.h"
 #include "app/pages/configuration/frmConfigure.h"
 #include "app/pages/monitor/dlgOperatorNotes.h"
@@ -170,7 +171,10 @@ void frmConfigure::GetSettingsFromActuator(bool fetch) {
     noteFilledOrSent();
 }
 
-void frmConfigure::noteFilledOrSent() { filledOrSent_ = pageState(); }
+// Within the page's configuration, as the Save compares the page with it.
+void frmConfigure::noteFilledOrSent() {
+    held_.Within([this] { filledOrSent_ = pageState(); });
+}
 
 // Reads the whole configuration. On a failure the page is enabled again, its status line says
 // so, and the user is told once: of an option card that did not answer here, of an unanswered
@@ -290,7 +294,9 @@ void frmConfigure::cmdLoad_Click() {
     // and a Cancel there would untick a loaded setting.
     SessionState::SuppressChangeNotice = true;
     FillTriggerLists();
-    showSettingsFrom(false, LinkGate::Origin::ThisLink());  // a file the user chose during this link
+    // The file the user chose during this link, a source of its own as the reader stamped it: the
+    // page's values are that file's, not the actuator's.
+    showSettingsFrom(false, LinkGate::OriginOf(LinkGate::Read::Settings));
     ClearNameplate();
     showLoadedNameplate();
 
@@ -317,18 +323,14 @@ bool frmConfigure::SaveSettingsFile() {
     }
     // Collected into a copy (EntriesAccepted has tried the same: it fits), so that a refused,
     // cancelled or failed Save changes no settings variable; collected within the configuration
-    // the page holds, as its part-turn flag, drive size, generation and the bits the page does not
-    // show are that configuration's. The page's edits go into the file only: the settings
-    // variables that take them (and the image packed from them) are marked edited, no longer as
-    // read since nothing sent them, but still of the page's source, so a Save beside them (the
-    // calibration window's) joins nothing.
+    // the page holds, as its part-turn flag, generation and the bits the page does not show are
+    // that configuration's (the part-turn size and speed, and the span's counts, are the page's).
+    // The page's edits go into the file only: the settings variables that take them (and the
+    // image packed from them) are marked edited, no longer as read since nothing sent them, but
+    // still of the page's source, so a Save beside them (the calibration window's) joins nothing.
     ConfigureCollect::Values values;
-    bool edited = true;
-    held_.Within([&] {
-        values = ConfigureCollect::currentValues(ZRTTurnsValue);
-        ConfigureCollect::collect(pageState(), values);
-        edited = !filledOrSent_ || pageState() != *filledOrSent_;
-    });
+    collectHeld(values);
+    const bool edited = pageEdited();
     const QString path = chooseUcfFile(platform::FileDialogKind::Save, 198);
     if (path.isEmpty()) {
         lblAlert->setText(text(266));
@@ -352,7 +354,7 @@ bool frmConfigure::SaveSettingsFile() {
         return false;
     }
     ZRTTurnsValue = values.ZRTTurnsValue;
-    ConfigPageStore::saveControlSettings();
+    keepInStore(values);
     PageFileSaved = true;
     SessionState::ConfigFileReady = true;
     lblAlert->setText(title + QLatin1Char(' ') + text(265));
@@ -362,17 +364,19 @@ bool frmConfigure::SaveSettingsFile() {
 
 // --- Send Settings ---
 
+// The Send collects the page's values within the configuration the page holds (never on
+// whatever memory holds now: another window may have loaded another file since), and writes them
+// with that configuration's generation. Once the actuator has taken all of it, the page's held
+// configuration and memory take what was sent, as a read of the actuator would give them; a Send
+// that fails, is refused or is cancelled changes neither.
 void frmConfigure::cmdSendToZR_Click() {
     if (!passToSend()) return;
     if (!EntriesAccepted(true)) return;
-    OptionCardSettings& zrt = OptionDefs::Settings;
-    if (OptionDefs::IsZRTActuator) {
-        // The largest drive cannot run below half speed.
-        const int minimum = zrt.ZRTType == 4 ? 50 : 25;
-        hsbZRTSpeed->setMinimum(minimum);
-        zrt.ZRTSpeed = std::uint8_t(hsbZRTSpeed->value());
-        hsbZRTSpeed->setValue(zrt.ZRTSpeed);
-        lblZRTSpeed->setText(QString::number(zrt.ZRTSpeed) + QLatin1Char('%'));
+    const bool partTurn = held_.partTurn;
+    if (partTurn) {
+        // The largest drive cannot run below half speed: the bar comes up to the size's minimum.
+        hsbZRTSpeed->setMinimum(PartTurnSettings::SpeedMinimum(EditableList::ChosenIndex(cbType)));
+        lblZRTSpeed->setText(QString::number(hsbZRTSpeed->value()) + QLatin1Char('%'));
     }
     if (!LinkGate::Confirm(text(267), platform::MsgButtons::YesNo, text(286), platform::MsgIcon::Critical, 1)) {
         SetControlsEnabled(true);
@@ -386,21 +390,18 @@ void frmConfigure::cmdSendToZR_Click() {
         tell(text(269));
         return;
     }
-    if (GlobalsAndDefs::MainSoftwareType != ConfigControlSettings::SettingsVersion) {
+    if (GlobalsAndDefs::MainSoftwareType != held_.settingsVersion) {
         const ConfigureSend::Question q =
             ConfigureSend::FirmwareQuestion(GlobalsAndDefs::MainSoftwareType, GlobalsAndDefs::MainSoftwareVersion);
         if (!LinkGate::Confirm(q.text, platform::MsgButtons::YesNo, q.title, platform::MsgIcon::Critical, 1)) return;
     }
-    // Nothing half-collected is ever sent.
-    if (ReadLocalControls() != ConfigureCollect::Outcome::Collected) return;
+    // Nothing half-collected is ever sent (EntriesAccepted has tried the same collection).
+    ConfigureCollect::Values values;
+    if (collectHeld(values).outcome != ConfigureCollect::Outcome::Collected) return;
     SetControlsEnabled(false);
     lblAlert->setText(text(268));
-    bool sent = ConfigureSend::SendSettings(ConfigControlSettings::SettingsVersion);
-    if (sent && OptionDefs::IsZRTActuator) {
-        zrt.ZRTSpeed = std::uint8_t(hsbZRTSpeed->value());
-        zrt.ZRTType = std::uint8_t(EditableList::ChosenIndex(cbType));  // a size: EntriesAccepted saw to it
-        sent = ConfigureSend::SendPartTurnOptions(zrt.ZRTType, zrt.ZRTSpeed);
-    }
+    bool sent = ConfigureSend::SendSettings(values, held_.settingsVersion);
+    if (sent && partTurn) sent = ConfigureSend::SendPartTurnOptions(*values.ZRTType, *values.ZRTSpeed);
     if (!sent) {
         CommDef::CommsBusy = false;
         SetControlsEnabled(true);
@@ -408,8 +409,21 @@ void frmConfigure::cmdSendToZR_Click() {
         tell(text(269));
         return;
     }
-    lblAlert->setText(text(270));
+    // The actuator took all of it: the page's configuration and memory hold what was sent (with
+    // the part-turn card's size and speed, and its stamp, when they were sent).
+    const auto put = [&values] { ConfigureCollect::commit(values); };
+    const HeldConfiguration::Taken taken =
+        partTurn ? held_.TakeSent(put, {OptionCards::Kind::PartTurn}) : held_.TakeSent(put);
+    ZRTTurnsValue = values.ZRTTurnsValue;
+    keepInStore(values);
     SetControlsEnabled(true);
+    if (!taken) {
+        // Sent, but the configuration cannot hold it: the page and memory stay as they were.
+        lblAlert->setText(text(270));
+        tell(QStringLiteral("The setting ") + taken.field + QStringLiteral(" does not fit the configuration image."));
+        return;
+    }
+    lblAlert->setText(text(270));
     noteFilledOrSent();
 }
 
@@ -422,7 +436,7 @@ void frmConfigure::cmdSendToZR_Click() {
 // flag left by an earlier one, says nothing of the actuator now connected), and the size must
 // have been read over this link (or loaded from a file chosen during it).
 bool frmConfigure::passToSend() const {
-    if (!OptionDefs::IsZRTActuator) return shown_.PassToSend();
+    if (!held_.partTurn) return shown_.PassToSend();
     return shown_.PassToSendCard(OptionCards::Kind::PartTurn, ConfigureSend::kPartTurnChannel) &&
            LinkGate::PassToConvertWith(OptionCards::Kind::PartTurn, ConfigureLimits::kPartTurnTypeSetting);
 }

@@ -378,6 +378,8 @@ void frmConfigure::travelUnit_Click(bool degrees) {
     OptTurns->setChecked(!degrees);
     OptDeg->setChecked(degrees);
     txtZRTTurns->setText(Captions::convertTravelText(travel, unit));
+    // A span shown as read stays so in the other unit: the same span, shown rounded again.
+    if (zrtSpanRead_ && zrtSpanRead_->text == travel) zrtSpanRead_->text = txtZRTTurns->text();
     txtZRTCurrentPosition->setText(Captions::convertTravelText(position, unit));
     for (int i = 0; i < 2; ++i) {
         lblZRTTurns[i]->setVisible(!degrees);

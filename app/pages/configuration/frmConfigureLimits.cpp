@@ -110,6 +110,7 @@ void frmConfigure::ReadZRTTurnsQuiet() {
         return;
     }
     ZRTTurnsValue = L::turnsOfCount(*count, *perTurn);
+    const double read = ZRTTurnsValue;
     const std::optional<int> degrees = L::wholeDegrees(ZRTTurnsValue);
     if (!degrees) {
         txtZRTTurns->setText(QStringLiteral("Error!"));
@@ -121,6 +122,8 @@ void frmConfigure::ReadZRTTurnsQuiet() {
     } else {
         txtZRTTurns->setText(ConfigureShow::threeDecimals(ZRTTurnsValue));
     }
+    // Shown rounded (whole degrees, or three decimals of a turn): collected as read.
+    noteZrtSpanRead(read);
     // The count is this link's; the turns shown are so only while the type they were converted
     // with is.
     zrtTurnsShown_.FilledFromCard(OptionCards::Kind::PartTurn);
@@ -246,6 +249,8 @@ void frmConfigure::setPartTurnCount(bool span) {
     } else if (!pokeCount(span ? L::kOpenLimitAddress : L::kPositionAddress, *count)) {
         limitsTell(span ? QStringLiteral("Error - failed to set new turns count - check comms link")
                   : QStringLiteral("Error - failed to set new position - check comms link"));
+    } else if (span) {
+        noteZrtSpanRead(L::turnsOfCount(*count, *perTurn));  // the count the actuator now holds
     }
     SetControlsEnabled(true);
 }
