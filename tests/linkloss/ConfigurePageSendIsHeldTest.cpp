@@ -1,6 +1,7 @@
 // The configuration page's Send the actuator took is what the page holds and what memory holds:
 // a Save afterwards, the page's or the calibration window's, files what the actuator now holds,
-// the part-turn size and speed included. A Send that fails changes neither. The page's Save files
+// the part-turn size and speed included (the span only as its Set wrote it). A Send that fails
+// changes neither. The page's Save files
 // every value it shows with its configuration, the part-turn size and speed too, and a part-turn
 // span shown rounded goes back as read. An edit saved but never sent joins nothing in the
 // calibration window's file, while a page filled from a file is that file's, never the
@@ -369,10 +370,14 @@ TEST_F(SendIsHeld, APartTurnSpanShownRoundedGoesBackAsRead) {
         const Image file = sendHeldImageOf(savedLines(saved()));
         EXPECT_EQ(sendHeldSpanOf(file), row.counts);
         EXPECT_TRUE(sendHeldChecksummed(file));
+        // The Send does not write the span (its Set does): memory keeps the span A holds, typed
+        // or not, while the page still shows and files its own.
+        ASSERT_EQ(send(page), QStringList{});
+        EXPECT_EQ(sendHeldSpanOf(EEPromDatDefs::EEPROMImage), kSendHeldSpan) << "memory as A holds it";
+        EXPECT_EQ(sendHeldSpanOf(sim.model().ram, 68), kSendHeldSpan);
+        EXPECT_EQ(save(page->cmdSave, saved()), QStringList{});
+        EXPECT_EQ(sendHeldSpanOf(sendHeldImageOf(savedLines(saved()))), row.counts) << "the page files what it shows";
         if (row.counts == kSendHeldSpan) {
-            ASSERT_EQ(send(page), QStringList{});
-            EXPECT_EQ(sendHeldSpanOf(EEPromDatDefs::EEPROMImage), kSendHeldSpan) << "memory as A holds it";
-            EXPECT_EQ(sendHeldSpanOf(sim.model().ram, 68), kSendHeldSpan);
             closeWindows();
             EXPECT_EQ(loaded(saved())->txtZRTTurns->text(), QStringLiteral("102.176"));
         }

@@ -410,8 +410,14 @@ void frmConfigure::cmdSendToZR_Click() {
         return;
     }
     // The actuator took all of it: the page's configuration and memory hold what was sent (with
-    // the part-turn card's size and speed, and its stamp, when they were sent).
-    const auto put = [&values] { ConfigureCollect::commit(values); };
+    // the part-turn card's size and speed, and its stamp, when they were sent). The span is not
+    // sent (its Set writes it): they keep the span the configuration holds, which the actuator
+    // still has, whatever the box shows.
+    const auto put = [&values] {
+        ConfigureCollect::Values sent = values;
+        sent.Turns = ConfigControlSettings::Turns;
+        ConfigureCollect::commit(sent);
+    };
     const HeldConfiguration::Taken taken =
         partTurn ? held_.TakeSent(put, {OptionCards::Kind::PartTurn}) : held_.TakeSent(put);
     ZRTTurnsValue = values.ZRTTurnsValue;
