@@ -1,5 +1,7 @@
 #include "app/config/HeldConfiguration.h"
 
+#include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "app/common/ConfigControlSettings.h"
@@ -61,6 +63,26 @@ private:
     std::vector<std::function<void()>> undo_;
 };
 
+// The text areas memory's texts record other bytes of than `taken` did, the configuration's texts
+// staying in memory: bytes written into the actuator since (the service notes' Send data), which
+// the image then holds as the actuator does.
+void putAreasWrittenSince(const HeldConfiguration::Texts& taken) {
+    namespace S = GetAndSaveSettings;
+    const auto put = [](const S::TextAreaRead& now, const S::TextAreaRead& then, std::string_view region) {
+        if (now.bytes == then.bytes) return;
+        for (const EEPromDatDefs::ImageRegion& r : EEPromDatDefs::EEPROMRegions) {
+            if (r.name != region || now.bytes.size() > r.length) continue;
+            std::copy(now.bytes.begin(), now.bytes.end(), EEPromDatDefs::EEPROMImage.begin() + r.start);
+        }
+    };
+    static constexpr std::array<std::string_view, 8> kIdCodeRegions = {
+        "ID_MAIN", "ID_LOCAL", "ID_RESOLVE", "ID_POWER", "ID_OPTION1", "ID_OPTION2", "ID_OPTION3", "ID_OPTION4"};
+    for (std::size_t k = 0; k < kIdCodeRegions.size(); ++k)
+        put(S::IdCodesRead[k], taken.idCodesRead[k], kIdCodeRegions[k]);
+    put(S::UserNotesRead, taken.userNotesRead, "ID_MANU");       // the user notes' region
+    put(S::ManufacturingRead, taken.manufacturingRead, "NOTES");  // the manufacturing data's
+}
+
 }  // namespace
 
 HeldConfiguration::Texts HeldConfiguration::Texts::FromMemory() {
@@ -121,8 +143,12 @@ void HeldConfiguration::Within(const std::function<void()>& work) const {
     if (settingsVersion >= 4) GlobalsAndDefs::ActuatorSoftwareVersion = imageSoftwareVersion;
     LinkGate::SetOrigin(LinkGate::Read::Settings, origin);
     LinkGate::SetOrigin(LinkGate::Read::EepromImage, origin);
-    // Texts another read or file has put in memory since are not this configuration's.
-    if (LinkGate::OriginOf(LinkGate::Read::TextAreas) != texts.origin) texts.IntoMemory();
+    // Texts another read or file has put in memory since are not this configuration's; the
+    // configuration's own hold any area written into the actuator since.
+    if (LinkGate::OriginOf(LinkGate::Read::TextAreas) != texts.origin)
+        texts.IntoMemory();
+    else
+        putAreasWrittenSince(texts);
     ConfigControlSettings::UnpackEEPROMImage();
     work();
 }

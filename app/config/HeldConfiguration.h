@@ -63,7 +63,8 @@ struct HeldConfiguration {
     // settings variables unpacked from it, the option cards' settings, the part-turn flag, the
     // versions (the generation codes being the configuration's) and the texts. The texts in memory
     // stay for the work while they are still this configuration's (their stamp is the one taken
-    // with it: the user's changes to them since are its own); else this configuration's go in.
+    // with it: the user's changes to them since are its own, and so is an area written into the
+    // actuator since, which the image then holds as written); else this configuration's go in.
     // Whatever `work` does to them, memory is as it was afterwards, stamps included.
     void Within(const std::function<void()>& work) const;
 

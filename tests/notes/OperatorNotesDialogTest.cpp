@@ -151,8 +151,12 @@ TEST_F(OperatorNotes, TickedIdCodesAreWrittenOneProtectedWriteEach) {
     EXPECT_TRUE(sim.model().eepromProtected);
     EXPECT_TRUE(sim.model().ram == ramBefore) << "EEPROM writes only";
     EXPECT_TRUE(d->isEnabled());
-    EXPECT_EQ(GetAndSaveSettings::IdCodes[1], QStringLiteral("CODE-1") + QString(11, '.'))
-        << "sending leaves the shared texts alone";
+    // The codes sent are now what a read of their areas gives; a code not sent keeps its text.
+    for (const std::size_t k : {1u, 6u}) {
+        EXPECT_EQ(GetAndSaveSettings::IdCodesRead[k].bytes, eeprom(12 + 16 * int(k), 16)) << k;
+        EXPECT_EQ(GetAndSaveSettings::IdCodes[k], GetAndSaveSettings::IdCodesRead[k].text) << k;
+    }
+    EXPECT_EQ(GetAndSaveSettings::IdCodes[2], QStringLiteral("CODE-2") + QString(11, '.'));
 }
 
 TEST_F(OperatorNotes, AFailedIdCodeEndsTheSequenceAndTheEepromIsProtectedAgain) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/common/GetAndSaveSettings.h"
 #include "app/common/OptionDefs.h"
 #include "app/common/UserDefs.h"
 #include "app/pages/eeprom/frmNewTorqueCal.h"
@@ -89,6 +90,7 @@ TEST_F(EepromPageCommands, EachCommandAsksAndOpensItsWindowOnYes) {
 }
 
 TEST_F(EepromPageCommands, TheCalibrationWindowWritesOnThePagesStatusLine) {
+    GetAndSaveSettings::SettingsLoaded = true;  // a configuration read: the window has one to save with
     const QString path = env.filePath(QStringLiteral("page.ucf"));
     boxes.answers.push_back(platform::MsgResult::Yes);
     boxes.fileAnswers.push_back(path);

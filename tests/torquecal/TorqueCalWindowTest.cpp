@@ -230,6 +230,7 @@ TEST_F(TorqueCalWindow, CalculateRefusesABoxOutsideItsRuleByName) {
 // what it holds. Load takes the file's values into the boxes and the file's image into memory.
 TEST_F(TorqueCalWindow, SaveWritesTheValuesIntoAFileAndLoadReadsThemBack) {
     EEPROMImage[282] = 0xF4;  // bits 2-7 of the gain byte hold other settings
+    GetAndSaveSettings::SettingsLoaded = true;  // memory holds a configuration read
     window = std::make_unique<frmTorqueCal>(&status);
     window->show();
     const EEPromDatDefs::Image before = EEPROMImage;
@@ -271,6 +272,9 @@ TEST_F(TorqueCalWindow, SaveWritesTheValuesIntoAFileAndLoadReadsThemBack) {
 // A Save cancelled in its dialog, or refused for a box that cannot be converted, changes nothing
 // in memory: no other window's Save or Send carries values that were neither sent nor saved.
 TEST_F(TorqueCalWindow, ACancelledOrRefusedSaveChangesNothingInMemory) {
+    GetAndSaveSettings::SettingsLoaded = true;  // the window holds a configuration to save with
+    window = std::make_unique<frmTorqueCal>(&status);
+    window->show();
     const EEPromDatDefs::Image before = EEPROMImage;
     typeValues({"258", "3", "4", "5", "6", "1"});
     click(window->cmdSave);  // no answer queued: cancelled

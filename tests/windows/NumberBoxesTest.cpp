@@ -18,6 +18,7 @@
 
 #include "app/comms/LinkGate.h"
 #include "app/common/CommDef.h"
+#include "app/common/GetAndSaveSettings.h"
 #include "app/common/NumberEntry.h"
 #include "app/comms/CommsLinks.h"
 #include "app/links/NumberBox.h"
@@ -171,8 +172,12 @@ TEST(NumberBoxes, EveryWindowRefusesWhatANumberBoxRuleRefusesBeforeAnyQuestionOr
         CommDef::ConnectMode = 1;
         CommDef::CommsTimeout = 5;
         CommDef::CommsRetries = 1;
-        // The calibration window sets only values it read itself over the link now up.
-        if (auto* calibration = qobject_cast<frmTorqueCal*>(window)) calibration->cmdGet->click();
+        // The calibration window sets only values it read itself over the link now up, and saves
+        // them only with a configuration in memory, which its Get takes.
+        if (auto* calibration = qobject_cast<frmTorqueCal*>(window)) {
+            GetAndSaveSettings::SettingsLoaded = true;
+            calibration->cmdGet->click();
+        }
 
         for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
             if (!typable(box, window)) continue;

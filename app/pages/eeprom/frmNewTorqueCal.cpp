@@ -5,7 +5,7 @@
 #include "app/comms/LinkGate.h"
 #include "app/links/NumberBox.h"
 #include "app/common/EEPromDatDefs.h"
-#include "app/pages/eeprom/SentIntoMemory.h"
+#include "app/config/SentIntoMemory.h"
 #include "app/session/HelpPages.h"
 #include "app/session/PlacedControls.h"
 #include "platform/Beep.h"

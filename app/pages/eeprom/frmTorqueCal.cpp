@@ -12,13 +12,13 @@
 #include "app/common/UtilityFuncs.h"
 #include "app/comms/LinkGate.h"
 #include "app/config/ConfigFile.h"
+#include "app/config/SentIntoMemory.h"
 #include "app/config/SettingsPacking.h"
 #include "app/links/NumberBox.h"
 #include "app/pages/configuration/ConfigPageStore.h"
 #include "app/pages/configuration/UcfFileDialog.h"
 #include "app/pages/eeprom/BarCodeCalibration.h"
 #include "app/pages/eeprom/CalibrationWindow.h"
-#include "app/pages/eeprom/SentIntoMemory.h"
 #include "app/session/HelpPages.h"
 #include "app/session/PlacedControls.h"
 #include "platform/MsgBox.h"
@@ -273,8 +273,9 @@ void frmTorqueCal::CmdLoad_Click() {
     }
     SessionState::ConfigFilePath = path;
     ConfigControlSettings::UnpackEEPROMImage();
-    LoadCalibrationFromImage();  // the file the user chose: values of this link
+    // Memory holds the file's configuration before the window takes it as its own.
     GetAndSaveSettings::SettingsLoaded = true;
+    LoadCalibrationFromImage();  // the file the user chose: values of this link
     SessionState::ConfigFileReady = true;
     ConfigPageStore::saveConfigFilePath(path);
     setStatus(QFileInfo(path).fileName() + QLatin1Char(' ') + langText(195));
@@ -282,6 +283,13 @@ void frmTorqueCal::CmdLoad_Click() {
 }
 
 void frmTorqueCal::cmdSave_Click() {
+    // Opened, got or loaded while memory held no configuration, the window has none to file its
+    // values with: a blank one is never saved.
+    if (held_.holdsNone) {
+        LinkGate::RefuseSend(HeldConfigurationSave::NoConfigurationText(kCalibrationReadCommands));
+        setStatus(langText(266));
+        return;
+    }
     if (!NumberBox::AllAccepted(this, cmdSave)) return;
     const TorqueCal::ParsedCalibration parsed = valuesFromBoxes();
     // The six values go into the file with the configuration the window holds; values read apart

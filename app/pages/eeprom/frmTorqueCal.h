@@ -22,7 +22,8 @@
 // user's own; once the actuator took them all, the configuration the window holds and memory's
 // take them, as a read would give them. Save files the values with the configuration the window
 // holds (the one in memory as it opened, got its values or loaded its file) and changes nothing
-// in memory.
+// in memory; a window that took none (memory held no configuration then) saves nothing and says
+// so, before asking for a file.
 class frmTorqueCal : public CalibrationWindow {
     Q_OBJECT
 public:

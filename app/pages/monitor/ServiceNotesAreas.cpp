@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "app/common/EEPromDatDefs.h"
 #include "app/common/UtilityFuncs.h"
+#include "app/comms/LinkGate.h"
+#include "app/config/SentIntoMemory.h"
 #include "platform/AnsiText.h"
 
 namespace ServiceNotesAreas {
@@ -51,6 +54,20 @@ std::optional<AreaWrite> readBack(const std::optional<ReadArea>& read, const QSt
     if (!read || box != shownText(*read)) return std::nullopt;
     const qsizetype end = std::min(textEnd(read->room) + 1, read->room.size());
     return AreaWrite{read->start, platform::fromAnsi(read->room.left(end))};
+}
+
+bool takeIntoMemory(const std::vector<AreaWrite>& taken) {
+    // The texts keep their own stamp: what the user saved into memory's settings beside them, and
+    // never sent, changes nothing of where the texts came from.
+    const LinkGate::Origin texts = LinkGate::OriginOf(LinkGate::Read::TextAreas);
+    const bool took = SentIntoMemory::TakeBytes([&taken] {
+        for (const AreaWrite& write : taken) {
+            const QByteArray bytes = bytesOf(write);
+            std::copy(bytes.begin(), bytes.end(), EEPromDatDefs::EEPROMImage.begin() + write.start);
+        }
+    });
+    if (took) LinkGate::SetOrigin(LinkGate::Read::TextAreas, texts);
+    return took;
 }
 
 }  // namespace ServiceNotesAreas

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 #include <optional>
+#include <vector>
 
 // The three text areas of the actuator's configuration EEPROM that the service-notes dialog
 // writes: eight hardware ID codes, the user notes and the manufacturing data. Each function gives
@@ -58,5 +59,12 @@ QString shownText(const ReadArea& read);
 // the room), so the area holds afterwards what it held. Nothing when the box has been changed:
 // its text is then written by the area's rule.
 std::optional<AreaWrite> readBack(const std::optional<ReadArea>& read, const QString& box);
+
+// Writes the actuator took, every one of them: the configuration memory holds takes their bytes,
+// as a read of the actuator would now give them (the image, its checksums, and the texts with
+// the bytes they are made of; a text the user changed in an area not written stays changed).
+// The stamps stay as they were. Memory holding no configuration of the link now up is left as it
+// is: false then.
+bool takeIntoMemory(const std::vector<AreaWrite>& taken);
 
 }  // namespace ServiceNotesAreas

@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <algorithm>
+#include <vector>
 
 #include "app/common/GetAndSaveSettings.h"
 #include "app/common/UserDefs.h"
@@ -311,16 +312,19 @@ void dlgOperatorNotes::cmdSetIDCodes_Click() {
     const BusyWhileSending busy(this);
     if (!confirmHardwareWrite()) return;
     // One protected write per code, in index order; the first failure ends the sequence and
-    // the codes written before it stay written.
+    // the codes written before it stay written, but memory takes none of them.
+    std::vector<Areas::AreaWrite> sent;
     for (int i = 0; i < Areas::kIdCodeCount; ++i) {
         const auto k = std::size_t(i);
         if (!chkSend[k]->isChecked()) continue;
         const QString code = txtIDCodeVal[k]->text();
-        if (!sendArea(Areas::readBack(idCodesRead_[k], code).value_or(Areas::idCodeWrite(i, code)))) {
+        sent.push_back(Areas::readBack(idCodesRead_[k], code).value_or(Areas::idCodeWrite(i, code)));
+        if (!sendArea(sent.back())) {
             MsgBox(kWriteFailed, MsgButtons::Ok, kTitle);
             return;
         }
     }
+    takeSent(sent);
 }
 
 void dlgOperatorNotes::cmdSend_Click() {
@@ -339,7 +343,11 @@ void dlgOperatorNotes::cmdSend_Click() {
     if (!LinkGate::Confirm(QStringLiteral("Do you really want to update the ZR User Notes?"), MsgButtons::YesNo,
                            QStringLiteral("Warning - About to modify Actuator User Notes!"), MsgIcon::Critical, 1))
         return;
-    if (!sendArea(*write)) MsgBox(kWriteFailed, MsgButtons::Ok, kTitle);
+    if (!sendArea(*write)) {
+        MsgBox(kWriteFailed, MsgButtons::Ok, kTitle);
+        return;
+    }
+    takeSent({*write});
 }
 
 void dlgOperatorNotes::cmdSetManufacturing_Click() {
@@ -348,8 +356,31 @@ void dlgOperatorNotes::cmdSetManufacturing_Click() {
     const BusyWhileSending busy(this);
     if (!confirmHardwareWrite()) return;
     const QString text = txtManufacturingInfo->text();
-    if (!sendArea(Areas::readBack(manufacturingRead_, text).value_or(Areas::manufacturingWrite(text))))
+    const Areas::AreaWrite write = Areas::readBack(manufacturingRead_, text).value_or(Areas::manufacturingWrite(text));
+    if (!sendArea(write)) {
         MsgBox(kWriteFailed, MsgButtons::Ok, kTitle);
+        return;
+    }
+    takeSent({write});
+}
+
+// The actuator took every area sent: memory holds them as a read would give them, and each box
+// that sent one was filled, as it were, from the bytes now read, so closing leaves memory's
+// texts of those areas as they are (the bytes sent) and a Send of the box unchanged writes them
+// again. Memory holding no configuration of this link takes nothing, and the boxes keep theirs.
+void dlgOperatorNotes::takeSent(const std::vector<Areas::AreaWrite>& sent) {
+    if (!Areas::takeIntoMemory(sent)) return;
+    using namespace GetAndSaveSettings;
+    for (const Areas::AreaWrite& write : sent) {
+        if (write.start == Areas::kUserNotesStart) {
+            notesRead_ = Areas::ReadArea{write.start, UserNotesRead.bytes};
+        } else if (write.start == Areas::kManufacturingStart) {
+            manufacturingRead_ = Areas::ReadArea{write.start, ManufacturingRead.bytes};
+        } else {
+            const auto k = std::size_t((write.start - Areas::kIdCodeFirst) / Areas::kIdCodeRoom);
+            idCodesRead_[k] = Areas::ReadArea{write.start, IdCodesRead[k].bytes};
+        }
+    }
 }
 
 QString dlgOperatorNotes::reportText() const {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "app/comms/LinkGate.h"
 #include "app/pages/monitor/ServiceNotesAreas.h"
@@ -18,7 +19,9 @@
 // It shows the actuator's eight hardware ID codes, the user notes and the manufacturing data from
 // the shared texts of the last fetch, writes each area to the actuator's EEPROM on request, and
 // copies what its boxes hold back into the shared texts when it closes, whether or not anything
-// was sent. Sending changes neither the shared texts nor the configuration image.
+// was sent. A Send the actuator took whole is a read of those areas: the configuration memory
+// holds takes the bytes sent into its image and its texts (SentIntoMemory), so any window's Save
+// afterwards files what the actuator holds; a Send that failed changes nothing in memory.
 // A text still as it was read shows without its padding and end mark, and a box left showing it
 // writes the area's bytes back exactly as they were read; what the user types is written with
 // the area's terminator.
@@ -79,6 +82,8 @@ private:
     // longer than the limit and longer than it was is undone.
     void limitTyping(QLineEdit* box, int limit);
     void checkNoteLength();
+    // After a Send the actuator took whole: memory and the boxes' records take the areas sent.
+    void takeSent(const std::vector<ServiceNotesAreas::AreaWrite>& sent);
 
     QString acceptedNote_;  // the notes' last text within the typing rule
     // Where the texts the boxes were filled with came from; none for the initial contents.

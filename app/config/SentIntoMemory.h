@@ -5,11 +5,11 @@
 #include "app/config/HeldConfiguration.h"
 
 // Memory after a write of configuration bytes that the actuator took (the torque calibration, the
-// sensor replacement's new calibration, the EEPROM type byte): a read of the actuator would now
-// give those bytes, so the configuration memory holds takes them, while it is one of the link now
-// up (read from the actuator connected, or a file chosen during the link). Memory holding no
-// configuration, or an earlier link's, is left as it is: the bytes alone make no configuration,
-// and another actuator's is not this one's.
+// sensor replacement's new calibration, the EEPROM type byte, the service notes' text areas): a
+// read of the actuator would now give those bytes, so the configuration memory holds takes them,
+// while it is one of the link now up (read from the actuator connected, or a file chosen during
+// the link). Memory holding no configuration, or an earlier link's, is left as it is: the bytes
+// alone make no configuration, and another actuator's is not this one's.
 namespace SentIntoMemory {
 
 // The stamp of the configuration memory holds: its settings' while they are of the image's source
