@@ -222,6 +222,37 @@ void OptionPageBase::CollectShownCard() {
     LinkGate::NoteCardRead(card_.kind, Shown.origin());
 }
 
+OptionCardSettings OptionPageBase::SettingsToSend(const std::function<void()>& first) {
+    OptionCardSettings shown;
+    held_.Within([&] {
+        const LinkGate::Origin stampBefore = LinkGate::OriginOfCard(card_.kind);
+        if (first) first();
+        CollectShownSettings();
+        shown = OptionDefs::Settings;
+        LinkGate::NoteCardRead(card_.kind, stampBefore);
+    });
+    return shown;
+}
+
+void OptionPageBase::TakeSent(int channel, const std::function<void(OptionCardSettings&)>& written,
+                              const std::function<void()>& outsideCard) {
+    if (held_.holdsNone) return;
+    const bool cardTaken = written && OptionPageRules::ReadGivesChannel(card_.kind, channel, OptionCards::FoundSlots());
+    if (!cardTaken && !outsideCard) return;
+    OptionCardSettings card = held_.options;
+    if (cardTaken) written(card);
+    const auto put = [&] {
+        if (cardTaken) OptionCardCopy::CopyCard(card_.kind, card, OptionDefs::Settings);
+        if (outsideCard) outsideCard();
+    };
+    // The values were taken by the actuator, and came from the held configuration's own bytes:
+    // they fit its image.
+    if (cardTaken)
+        held_.TakeSent(put, {card_.kind});
+    else
+        held_.TakeSent(put);
+}
+
 bool OptionPageBase::cardInFile() const { return OptionCardLines::FileHoldsCard(card_.kind, held_.options); }
 
 bool OptionPageBase::PassToSave() const {

@@ -201,6 +201,21 @@ protected:
     virtual void CollectShownSettings() { CollectShownCard(); }
     // ShownCard's settings of this page's card into the settings variables, with the page's stamp.
     void CollectShownCard();
+    // What a Send writes: the settings variables with the page's card as the page shows it
+    // (CollectShownSettings, run within the configuration the page holds), memory left as it is:
+    // a Send that fails changes nothing there. `first` runs just before the collection (a page's
+    // values that go into its card only when it sends).
+    OptionCardSettings SettingsToSend(const std::function<void()>& first = {});
+    // A Send (or a page's own button) that the actuator took all of, writing on `channel`: what it
+    // wrote is what the page's held configuration and memory now hold, as a read of the actuator
+    // would give them (HeldConfiguration::TakeSent), so any window's Save afterwards files it.
+    // `written` puts what was written into the card's settings as held (the registers or words, as
+    // their reads store them); `outsideCard` puts what was written outside the card into the
+    // settings variables the image packs. The card's part is not taken when the fetch does not
+    // read this kind of card on `channel` (a card on both channels is read on the other one); and
+    // nothing is when the page holds no configuration (nothing read or loaded when it was filled).
+    void TakeSent(int channel, const std::function<void(OptionCardSettings&)>& written,
+                  const std::function<void()>& outsideCard = {});
 
     // The page's fill: the card's settings variables onto the controls.
     virtual void ShowCardSettings() = 0;
