@@ -222,14 +222,18 @@ void OptionPageBase::CollectShownCard() {
     LinkGate::NoteCardRead(card_.kind, Shown.origin());
 }
 
+void OptionPageBase::collectKeepingStamp() {
+    const LinkGate::Origin stampBefore = LinkGate::OriginOfCard(card_.kind);
+    CollectShownSettings();
+    LinkGate::NoteCardRead(card_.kind, stampBefore);
+}
+
 OptionCardSettings OptionPageBase::SettingsToSend(const std::function<void()>& first) {
     OptionCardSettings shown;
     held_.Within([&] {
-        const LinkGate::Origin stampBefore = LinkGate::OriginOfCard(card_.kind);
         if (first) first();
-        CollectShownSettings();
+        collectKeepingStamp();
         shown = OptionDefs::Settings;
-        LinkGate::NoteCardRead(card_.kind, stampBefore);
     });
     return shown;
 }
@@ -401,14 +405,8 @@ void OptionPageBase::cmdSave_Click() {
     ConfigPageStore::saveConfigFilePath(path);
     // The page's card as it shows it goes into the configuration its fill came with; memory is
     // left as it was, whatever the outcome (the card's stamp included).
-    const HeldConfigurationSave::Result saved = HeldConfigurationSave::Write(
-        held_,
-        [this] {
-            const LinkGate::Origin stampBefore = LinkGate::OriginOfCard(card_.kind);
-            CollectShownSettings();
-            LinkGate::NoteCardRead(card_.kind, stampBefore);
-        },
-        path);
+    const HeldConfigurationSave::Result saved =
+        HeldConfigurationSave::Write(held_, [this] { collectKeepingStamp(); }, path);
     if (saved.outcome == HeldConfigurationSave::Outcome::DoesNotFit)
         platform::MsgBox(QStringLiteral("The setting %1 is out of range - the file was not saved").arg(saved.field),
                          platform::MsgButtons::Ok, QStringLiteral("ZR-Kestrix"), platform::MsgIcon::Critical);

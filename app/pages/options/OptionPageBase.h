@@ -273,6 +273,9 @@ private:
     // Runs a fill, which gives the stamp of the values it put on the page, and stamps what the
     // page now shows with the values the fill noted as left out.
     void fillStamped(const std::function<LinkGate::Origin()>& fill);
+    // CollectShownSettings within a configuration the page holds, the card's stamp in memory left
+    // as it was (Within restores memory, not the cards' stamps).
+    void collectKeepingStamp();
 
     Card card_;
     bool busy_ = false;

@@ -355,6 +355,11 @@ bool frmVeskOption::StoreOptionControls() {
     return true;
 }
 
+void frmVeskOption::CollectShownSettings() {
+    StoreOptionControls();  // Send and Save have refused an ID that is not hex before
+    CollectShownCard();
+}
+
 void frmVeskOption::cmdSendToZR_Click() {
     using namespace platform;
     if (Busy() || !PassToSendShown()) return;
@@ -366,8 +371,7 @@ void frmVeskOption::cmdSendToZR_Click() {
     EnableOptionControls(false);
     lblAlert->setText(QStringLiteral("Sending Data To ZR..."));
     const auto channel = CommFuncs::Byte(WriteChannel());
-    // The ID box was checked before the question.
-    const OptionCardSettings s = SettingsToSend([this] { StoreOptionControls(); });
+    const OptionCardSettings s = SettingsToSend();
     const std::vector<int> words = SendWords(lbltype->text(), UserDefs::CurrentUserType);
     bool ok = true;
     for (const int w : words) {
