@@ -10,6 +10,7 @@
 
 #include "app/common/EEPromDatDefs.h"
 #include "app/common/OptionDefs.h"
+#include "app/pages/configuration/frmConfigure.h"
 #include "app/pages/options/frmCorvasc.h"
 #include "app/pages/options/frmDevicenet.h"
 #include "app/pages/options/frmModbus.h"
@@ -100,13 +101,13 @@ std::vector<SendSaveRow> sendSaveRows() {
 
 class OptionSendThenSave : public TwoActuators {
 protected:
-    // The page's Save into `name`: the file's lines, or "(not saved)" and what was said.
-    QStringList savedBy(OptionPageBase* page, const char* name) {
+    // A window's Save (`save`) into `name`: the file's lines, or "(not saved)" and what was said.
+    QStringList savedBy(QAbstractButton* save, const char* name) {
         const QString path = file(name);
         QFile::remove(path);
         boxes.messages.clear();
         boxes.fileAnswers.assign(1, path);
-        linkLossClick(page->cmdSave);
+        linkLossClick(save);
         if (!QFile::exists(path)) return QStringList{QStringLiteral("(not saved)")} + boxes.texts();
         return savedLines(path);
     }
@@ -135,15 +136,15 @@ TEST_F(OptionSendThenSave, AWindowOpenedAfterwardsFilesWhatTheActuatorTook) {
         logInToA(row.fit, {});
         OptionPageBase* page = row.open();
         linkLossClick(page->cmdGetFromZR);
-        const QStringList asRead = savedBy(page, "as-read.ucf");
+        const QStringList asRead = savedBy(page->cmdSave, "as-read.ucf");
         row.edit(page);
         writeOn(row, page);
         closeWindows();
 
         page = row.open();
-        const QStringList afterTheWrite = savedBy(page, "after-write.ucf");
+        const QStringList afterTheWrite = savedBy(page->cmdSave, "after-write.ucf");
         linkLossClick(page->cmdGetFromZR);
-        const QStringList freshRead = savedBy(page, "fresh-read.ucf");
+        const QStringList freshRead = savedBy(page->cmdSave, "fresh-read.ucf");
         EXPECT_EQ(sendSaveDifference(afterTheWrite, freshRead).join(QLatin1Char('\n')).toStdString(), "");
         EXPECT_FALSE(sendSaveDifference(freshRead, asRead).isEmpty()) << "the command changed the actuator";
         closeWindows();
@@ -172,6 +173,39 @@ TEST_F(OptionSendThenSave, ACommandThatFailsPartWayChangesNothingInMemory) {
         EXPECT_TRUE(EEPromDatDefs::EEPROMImage == image);
         closeWindows();
     }
+}
+
+// B's configuration file, loaded on the configuration page after the Modbus page's Get over A: the
+// page's Send goes to A's card, and memory still holds B's file (with the page's edit, which went
+// into memory as it was made), joined with nothing of A's.
+TEST_F(OptionSendThenSave, AFileLoadedSinceThePagesGetStaysInMemory) {
+    constexpr int kCloseTorqueRam = 42;
+    logInToA(linkLossFitModbus, [](sim::ActuatorModel& m) {
+        linkLossFitModbus(m);
+        m.ram[kCloseTorqueRam] = 55;
+        m.eeprom[std::size_t(*sim::ActuatorModel::eepromIndexOfRam(kCloseTorqueRam))] = 55;
+    });
+    switchTo(bLink);
+    const QString ofB = file("b.ucf");
+    auto* configuration = linkLossShown(new frmConfigure);
+    getAndSave(configuration->cmdGetFromZR, configuration->cmdSave, ofB);
+    closeWindows();
+
+    switchTo(link);  // a new log-in to A
+    auto* page = linkLossShown(new frmModbus);
+    linkLossClick(page->cmdGetFromZR);
+    boxes.fileAnswers.assign(1, ofB);
+    linkLossClick(linkLossShown(new frmConfigure)->cmdLoad);
+    page->hsbDeadband->setValue(33);
+    writeOn(sendSaveRows()[1], page);
+    ASSERT_EQ(page->lblAlert->text(), QStringLiteral("ZR Settings Updated"));
+    EXPECT_EQ(sim.model().channel3.registers[52], 33);
+
+    QStringList expected = savedLines(ofB), saved = savedBy(linkLossShown(new frmConfigure)->cmdSave, "after-send.ucf");
+    for (QStringList* lines : {&expected, &saved})
+        lines->removeIf([](const QString& l) { return l.startsWith(QLatin1String("MODBUS_3")); });
+    EXPECT_EQ(sendSaveDifference(saved, expected).join(QLatin1Char('\n')).toStdString(), "");
+    closeWindows();
 }
 
 }  // namespace

@@ -240,21 +240,44 @@ OptionCardSettings OptionPageBase::SettingsToSend(const std::function<void()>& f
 
 void OptionPageBase::TakeSent(int channel, const std::function<void(OptionCardSettings&)>& written,
                               const std::function<void()>& outsideCard) {
-    if (held_.holdsNone) return;
     const bool cardTaken = written && OptionPageRules::ReadGivesChannel(card_.kind, channel, OptionCards::FoundSlots());
     if (!cardTaken && !outsideCard) return;
-    OptionCardSettings card = held_.options;
-    if (cardTaken) written(card);
-    const auto put = [&] {
-        if (cardTaken) OptionCardCopy::CopyCard(card_.kind, card, OptionDefs::Settings);
-        if (outsideCard) outsideCard();
+    // Only this actuator's configuration as read over this link is what a read gives once what was
+    // written is in it: a file's, an edited one, an earlier link's or none keeps what it holds,
+    // joined with nothing of this actuator's.
+    const auto readHere = [](const HeldConfiguration& c) {
+        return !c.holdsNone && c.origin == LinkGate::Origin::ThisLink();
     };
-    // The values were taken by the actuator, and came from the held configuration's own bytes:
-    // they fit its image.
+    HeldConfiguration memory = HeldConfiguration::FromMemory(LinkGate::OriginOf(LinkGate::Read::Settings));
+    const bool heldRead = readHere(held_), memoryRead = readHere(memory);
+    // The card as a read gives it now: as the page's fill read it (memory's card may hold the
+    // page's edits that were not sent), with what was written.
+    OptionCardSettings card = heldRead ? held_.options : memory.options;
+    if (cardTaken) written(card);
+    // The page's configuration takes the card's settings. (Its Save files the page's card, and the
+    // positioner's sense, as the page shows them.)
+    if (cardTaken && heldRead) OptionCardCopy::CopyCard(card_.kind, card, held_.options);
+    // Memory takes it into the configuration it holds now, whichever window read it: the page's
+    // own may be older (a read or a Send in another window since), and must not replace it.
+    if (!memoryRead) return;
+    const auto putCard = [&] {
+        if (cardTaken) OptionCardCopy::CopyCard(card_.kind, card, OptionDefs::Settings);
+    };
+    if (!outsideCard) {
+        // The card's settings alone: the image and the settings variables stay as they are.
+        putCard();
+        LinkGate::NoteCardRead(card_.kind, memory.origin);
+        return;
+    }
+    const auto put = [&] {
+        putCard();
+        outsideCard();
+    };
+    // What was written came from the configuration's own bytes or a control's range: it fits.
     if (cardTaken)
-        held_.TakeSent(put, {card_.kind});
+        memory.TakeSent(put, {card_.kind});
     else
-        held_.TakeSent(put);
+        memory.TakeSent(put);
 }
 
 bool OptionPageBase::cardInFile() const { return OptionCardLines::FileHoldsCard(card_.kind, held_.options); }
