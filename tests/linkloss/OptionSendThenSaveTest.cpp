@@ -103,11 +103,7 @@ class OptionSendThenSave : public TwoActuators {
 protected:
     // A window's Save (`save`) into `name`: the file's lines, or "(not saved)" and what was said.
     QStringList savedBy(QAbstractButton* save, const char* name) {
-        const QString path = file(name);
-        QFile::remove(path);
-        boxes.messages.clear();
-        boxes.fileAnswers.assign(1, path);
-        linkLossClick(save);
+        const QString path = saveInto(save, name);
         if (!QFile::exists(path)) return QStringList{QStringLiteral("(not saved)")} + boxes.texts();
         return savedLines(path);
     }

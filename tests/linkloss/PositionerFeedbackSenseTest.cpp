@@ -63,11 +63,7 @@ protected:
     }
     // A Save by `save` into a file of that name: the sense it filed.
     QString saveBy(QAbstractButton* save, const char* name) {
-        const QString path = file(name);
-        QFile::remove(path);
-        boxes.messages.clear();
-        boxes.fileAnswers.assign(1, path);
-        linkLossClick(save);
+        const QString path = saveInto(save, name);
         EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
         return senseFiled(path);
     }

@@ -413,8 +413,8 @@ void frmCorvasc::cmdSendToZR_Click() {
     // The card holds what was written, with the network settings it read back (it may keep its own).
     TakeSent(channel, [&](OptionCardSettings& card) {
         OptionCardWrites::TakeWritten(OptionTypeBits::CorvascDigital, CorvascRules::SendSteps(), s, card);
-        const int readBack = CorvascRules::kReadBackRegister;
-        for (const auto& [reg, value] : {std::pair(readBack, b53), std::pair(readBack + 1, b54), std::pair(readBack + 2, b55)})
+        const int from = CorvascRules::kReadBackRegister;
+        for (const auto& [reg, value] : {std::pair(from, b53), std::pair(from + 1, b54), std::pair(from + 2, b55)})
             OptionCardWrites::TakeRegister(OptionTypeBits::CorvascDigital, reg, value, card);
     });
     if (b54 != s.CorvascAddress || b55 != s.CorvascBaudCode) {

@@ -263,7 +263,9 @@ void frmProfibus::cboSigLoss_Click() {
 
 void frmProfibus::chkAddressChange_Click() {
     const bool on = chkAddressChange->isChecked();
-    EditCard([on](OptionCardSettings& c) { c.ProfibusChannelFlags = ProfibusRules::WithAddressChange(c.ProfibusChannelFlags, on); });
+    EditCard([on](OptionCardSettings& c) {
+        c.ProfibusChannelFlags = ProfibusRules::WithAddressChange(c.ProfibusChannelFlags, on);
+    });
     txtProfAddDec->setEnabled(on);
     udnProfAdd->setEnabled(on);
     txtProfAddHex->setEnabled(on);
@@ -272,7 +274,9 @@ void frmProfibus::chkAddressChange_Click() {
 
 void frmProfibus::optChannel_Click() {
     const bool second = optChannel[1]->isChecked();
-    EditCard([second](OptionCardSettings& c) { c.ProfibusChannelFlags = ProfibusRules::WithSecondChannel(c.ProfibusChannelFlags, second); });
+    EditCard([second](OptionCardSettings& c) {
+        c.ProfibusChannelFlags = ProfibusRules::WithSecondChannel(c.ProfibusChannelFlags, second);
+    });
     ShowChannelChangeWarning();
 }
 
