@@ -215,7 +215,10 @@ void FitTrevolantCard(ActuatorModel& model, int channelNumber) {
     setPair(channel, 36, 475);  // feedback 47.5 %
     setPair(channel, 26, 500);
     setPair(channel, 28, 475);
-    model.ram[61] |= 0x40;  // an increasing set point opens the valve
+    // An increasing set point opens the valve: the configuration byte in memory and its copy in
+    // the EEPROM, which hold the same as in the actuator.
+    model.ram[61] |= 0x40;
+    model.eeprom[std::size_t(*ActuatorModel::eepromIndexOfRam(61))] |= 0x40;
     model.liveOptionCards = true;
 }
 

@@ -86,6 +86,16 @@ public:
         lines.removeIf([](const QString& l) { return l.startsWith(QStringLiteral("DATIM")); });
         return lines;
     }
+    // A window's Save (`save`) into the file `name`, which it replaces, the dialog answered with
+    // it: the file's path. What the Save said is in `boxes`.
+    QString saveInto(QAbstractButton* save, const char* name) {
+        const QString path = file(name);
+        QFile::remove(path);
+        boxes.messages.clear();
+        boxes.fileAnswers.assign(1, path);
+        linkLossClick(save);
+        return path;
+    }
     // A window's read (`get`) saved (`save`) into `path`, which it replaces.
     void getAndSave(QAbstractButton* get, QAbstractButton* save, const QString& path) {
         QFile::remove(path);

@@ -180,7 +180,7 @@ TEST_F(DeviceNetPage, SerialNumberGoesToTheChannelReadFirst) {
     EXPECT_EQ(writes, QStringList({"38 15 A1 00 00", "38 16 B2 00 00", "38 17 C3 00 00", "38 18 04 00 00"}));
     EXPECT_EQ(page->lblAlert->text(), QStringLiteral("DeviceNet Serial Number Updated"));
     EXPECT_EQ(sim.model().channel3.eepromWords[21], 0xA1);
-    EXPECT_EQ(OptionDefs::Settings.DeviceNetSerialNumber[0], 0x12) << "the variables keep the fetched number";
+    EXPECT_EQ(OptionDefs::Settings.DeviceNetSerialNumber[0], 0xA1) << "the variables hold the number the card took";
 
     sim.clearRequestLog();
     send(page->cmdSendToZR);

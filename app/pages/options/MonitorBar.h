@@ -32,4 +32,7 @@ struct MonitorBar {
     // Shows x on a scale whose full track stands for fullScale: the value text, the fill's
     // width, the pointer centred on its end.
     void Show(double x, double fullScale) const;
+    // The bar as built, before any reading: the value "?", an empty fill, the pointer on the
+    // track's left end.
+    void Clear() const;
 };

@@ -25,9 +25,9 @@ const OptionRegisterMap::CardBlock* registerBlock(std::int32_t cardBit) {
     return nullptr;
 }
 
-}  // namespace
-
-std::optional<std::uint8_t> RegisterValue(std::int32_t cardBit, int reg, const OptionCardSettings& settings) {
+// Where the read of register `reg` of the card with this bit stores its byte; nothing when the map
+// has no variable for it.
+std::optional<SettingByte> registerByte(std::int32_t cardBit, int reg) {
     const auto* block = registerBlock(cardBit);
     if (!block) return std::nullopt;
     for (const auto& read : block->reads) {
@@ -40,9 +40,40 @@ std::optional<std::uint8_t> RegisterValue(std::int32_t cardBit, int reg, const O
         const int k = reg - read.registerOrAddress;
         if (k < 0 || k > last) continue;
         if (read.bytes[std::size_t(k)].isDiscarded()) return std::nullopt;
-        return read.bytes[std::size_t(k)].read(settings);
+        return read.bytes[std::size_t(k)];
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::uint8_t> RegisterValue(std::int32_t cardBit, int reg, const OptionCardSettings& settings) {
+    const auto byte = registerByte(cardBit, reg);
+    if (!byte) return std::nullopt;
+    return byte->read(settings);
+}
+
+void TakeRegister(std::int32_t cardBit, int reg, std::uint8_t value, OptionCardSettings& to) {
+    if (const auto byte = registerByte(cardBit, reg)) byte->write(to, value);
+}
+
+void TakeVeskWord(int word, std::uint16_t value, OptionCardSettings& to) {
+    for (const auto& block : OptionRegisterMap::CardBlocks()) {
+        if (block.requiredModbusSettingsType != ModbusCardVersion::Vesk) continue;
+        for (const auto& read : block.reads) {
+            if (read.request != OptionRegisterMap::OptionRequest::EepromWord || read.registerOrAddress != word) continue;
+            read.bytes[0].write(to, std::uint8_t(value & 0xFF));
+            read.bytes[1].write(to, std::uint8_t(value >> 8));
+        }
+    }
+}
+
+void TakeWritten(std::int32_t cardBit, const std::vector<WriteStep>& steps, const OptionCardSettings& from,
+                 OptionCardSettings& to) {
+    for (const WriteStep& step : steps) {
+        if (step.isPause()) continue;
+        if (const auto value = RegisterValue(cardBit, step.reg, from)) TakeRegister(cardBit, step.reg, *value, to);
+    }
 }
 
 WriteOutcome WriteCardRegisters(std::int32_t cardBit, const std::vector<WriteStep>& steps, int channel,

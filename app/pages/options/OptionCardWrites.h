@@ -37,6 +37,17 @@ struct WriteOutcome {
     int written = 0;          // registers written before the end
 };
 
+// What a read gives after the steps' registers were written from `from`: each register's byte,
+// as RegisterValue takes it from `from`, stored into `to` where the read of that register stores
+// it. Pauses and registers without a variable change nothing.
+void TakeWritten(std::int32_t cardBit, const std::vector<WriteStep>& steps, const OptionCardSettings& from,
+                 OptionCardSettings& to);
+// The same for one register written with `value` (by a page's own button).
+void TakeRegister(std::int32_t cardBit, int reg, std::uint8_t value, OptionCardSettings& to);
+// The same for word `word` of the Vesk option module written with `value`: where the module's word
+// read stores its low and high byte.
+void TakeVeskWord(int word, std::uint16_t value, OptionCardSettings& to);
+
 // Writes the steps in order on the channel (3 or 5) from the settings given.
 WriteOutcome WriteCardRegisters(std::int32_t cardBit, const std::vector<WriteStep>& steps, int channel,
                                 const OptionCardSettings& settings);

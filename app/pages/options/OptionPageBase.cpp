@@ -222,6 +222,64 @@ void OptionPageBase::CollectShownCard() {
     LinkGate::NoteCardRead(card_.kind, Shown.origin());
 }
 
+void OptionPageBase::collectKeepingStamp() {
+    const LinkGate::Origin stampBefore = LinkGate::OriginOfCard(card_.kind);
+    CollectShownSettings();
+    LinkGate::NoteCardRead(card_.kind, stampBefore);
+}
+
+OptionCardSettings OptionPageBase::SettingsToSend(const std::function<void()>& first) {
+    OptionCardSettings shown;
+    held_.Within([&] {
+        if (first) first();
+        collectKeepingStamp();
+        shown = OptionDefs::Settings;
+    });
+    return shown;
+}
+
+void OptionPageBase::TakeSent(int channel, const std::function<void(OptionCardSettings&)>& written,
+                              const std::function<void()>& outsideCard) {
+    const bool cardTaken = written && OptionPageRules::ReadGivesChannel(card_.kind, channel, OptionCards::FoundSlots());
+    if (!cardTaken && !outsideCard) return;
+    // Only this actuator's configuration as read over this link is what a read gives once what was
+    // written is in it: a file's, an edited one, an earlier link's or none keeps what it holds,
+    // joined with nothing of this actuator's.
+    const auto readHere = [](const HeldConfiguration& c) {
+        return !c.holdsNone && c.origin == LinkGate::Origin::ThisLink();
+    };
+    HeldConfiguration memory = HeldConfiguration::FromMemory(LinkGate::OriginOf(LinkGate::Read::Settings));
+    const bool heldRead = readHere(held_), memoryRead = readHere(memory);
+    // The card as a read gives it now: as the page's fill read it (memory's card may hold the
+    // page's edits that were not sent), with what was written.
+    OptionCardSettings card = heldRead ? held_.options : memory.options;
+    if (cardTaken) written(card);
+    // The page's configuration takes the card's settings. (Its Save files the page's card, and the
+    // positioner's sense, as the page shows them.)
+    if (cardTaken && heldRead) OptionCardCopy::CopyCard(card_.kind, card, held_.options);
+    // Memory takes it into the configuration it holds now, whichever window read it: the page's
+    // own may be older (a read or a Send in another window since), and must not replace it.
+    if (!memoryRead) return;
+    const auto putCard = [&] {
+        if (cardTaken) OptionCardCopy::CopyCard(card_.kind, card, OptionDefs::Settings);
+    };
+    if (!outsideCard) {
+        // The card's settings alone: the image and the settings variables stay as they are.
+        putCard();
+        LinkGate::NoteCardRead(card_.kind, memory.origin);
+        return;
+    }
+    const auto put = [&] {
+        putCard();
+        outsideCard();
+    };
+    // What was written came from the configuration's own bytes or a control's range: it fits.
+    if (cardTaken)
+        memory.TakeSent(put, {card_.kind});
+    else
+        memory.TakeSent(put);
+}
+
 bool OptionPageBase::cardInFile() const { return OptionCardLines::FileHoldsCard(card_.kind, held_.options); }
 
 bool OptionPageBase::PassToSave() const {
@@ -370,14 +428,8 @@ void OptionPageBase::cmdSave_Click() {
     ConfigPageStore::saveConfigFilePath(path);
     // The page's card as it shows it goes into the configuration its fill came with; memory is
     // left as it was, whatever the outcome (the card's stamp included).
-    const HeldConfigurationSave::Result saved = HeldConfigurationSave::Write(
-        held_,
-        [this] {
-            const LinkGate::Origin stampBefore = LinkGate::OriginOfCard(card_.kind);
-            CollectShownSettings();
-            LinkGate::NoteCardRead(card_.kind, stampBefore);
-        },
-        path);
+    const HeldConfigurationSave::Result saved =
+        HeldConfigurationSave::Write(held_, [this] { collectKeepingStamp(); }, path);
     if (saved.outcome == HeldConfigurationSave::Outcome::DoesNotFit)
         platform::MsgBox(QStringLiteral("The setting %1 is out of range - the file was not saved").arg(saved.field),
                          platform::MsgButtons::Ok, QStringLiteral("ZR-Kestrix"), platform::MsgIcon::Critical);

@@ -201,6 +201,23 @@ protected:
     virtual void CollectShownSettings() { CollectShownCard(); }
     // ShownCard's settings of this page's card into the settings variables, with the page's stamp.
     void CollectShownCard();
+    // What a Send writes: the settings variables with the page's card as the page shows it
+    // (CollectShownSettings, run within the configuration the page holds), memory left as it is:
+    // a Send that fails changes nothing there. `first` runs just before the collection (a page's
+    // values that go into its card only when it sends).
+    OptionCardSettings SettingsToSend(const std::function<void()>& first = {});
+    // A Send (or a page's own button) that the actuator took all of, writing on `channel`: what it
+    // wrote is what the page's configuration and memory now hold, as a read of the actuator gives
+    // it, so any window's Save afterwards files it. `written` puts what was written into a card's
+    // settings (the registers or words, as their reads store them); `outsideCard` puts what was
+    // written outside the card into the settings variables the image packs. Each takes it only
+    // while it is this actuator's configuration as read over this link; a file's, an edited one or
+    // none keeps what it holds. Memory takes it into the configuration it holds then: its card's
+    // settings, and its image (HeldConfiguration::TakeSent) when something outside the card was
+    // written. The card's part is not taken when the fetch does not read this kind of card on
+    // `channel` (a card on both channels is read on the other one).
+    void TakeSent(int channel, const std::function<void(OptionCardSettings&)>& written,
+                  const std::function<void()>& outsideCard = {});
 
     // The page's fill: the card's settings variables onto the controls.
     virtual void ShowCardSettings() = 0;
@@ -258,6 +275,9 @@ private:
     // Runs a fill, which gives the stamp of the values it put on the page, and stamps what the
     // page now shows with the values the fill noted as left out.
     void fillStamped(const std::function<LinkGate::Origin()>& fill);
+    // CollectShownSettings within a configuration the page holds, the card's stamp in memory left
+    // as it was (Within restores memory, not the cards' stamps).
+    void collectKeepingStamp();
 
     Card card_;
     bool busy_ = false;

@@ -5,12 +5,28 @@
 
 #include "app/common/OptionDefs.h"
 #include "app/common/UtilityFuncs.h"
+#include "app/config/OptionRegisterMap.h"
 
 namespace OptionPageRules {
 
 int WriteChannel(OptionCards::Kind kind, const OptionCards::Slots& cards) { return cards.holds(kind, 5) ? 5 : 3; }
 
 int ReadChannel(OptionCards::Kind kind, const OptionCards::Slots& cards) { return cards.holds(kind, 3) ? 3 : 5; }
+
+bool ReadGivesChannel(OptionCards::Kind kind, int channel, const OptionCards::Slots& cards) {
+    const std::int32_t bit = OptionCards::BitOf(kind);
+    bool read = false;
+    for (const OptionRegisterMap::CardBlock& block : OptionRegisterMap::CardBlocks()) {
+        if (block.typeBit != bit) continue;
+        // The Modbus-type bit has two blocks: the Modbus card's registers and the Vesk module's words.
+        const bool veskWords = block.requiredModbusSettingsType == ModbusCardVersion::Vesk;
+        if (bit == OptionTypeBits::ModbusType && veskWords != (kind == OptionCards::Kind::Vesk)) continue;
+        const std::vector<int> channels = OptionRegisterMap::ChannelsForBlock(block, cards);
+        if (channels.empty() || channels.back() != channel) return false;
+        read = true;
+    }
+    return read;
+}
 
 QStringList AuxInputItems(int input) {
     static const char* const functions[kAuxInputs] = {"Open", "Close", "Stop", "ESD"};

@@ -20,6 +20,11 @@ namespace OptionPageRules {
 int WriteChannel(OptionCards::Kind kind, const OptionCards::Slots& cards);
 // The fetch's preference: 3 when channel 3 holds the kind, else 5.
 int ReadChannel(OptionCards::Kind kind, const OptionCards::Slots& cards);
+// Whether the configuration fetch leaves the kind's settings as the card on `channel` holds them:
+// it reads the kind there, and on no channel after it. Only then is what a page wrote there what
+// a read of the actuator gives its settings (a card reported on both channels is read on 3 and
+// written on 5).
+bool ReadGivesChannel(OptionCards::Kind kind, int channel, const OptionCards::Slots& cards);
 
 // --- Auxiliary inputs ---
 // One byte per card: for input n (1-4) bit n-1 is the contact sense and bit n+3 the control

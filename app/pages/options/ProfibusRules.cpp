@@ -37,6 +37,17 @@ std::vector<OptionCardWrites::WriteStep> SendSteps() {
     return steps;
 }
 
+namespace {
+std::uint8_t withBit(std::uint8_t flags, int bit, bool set) {
+    const auto mask = std::uint8_t(1u << bit);
+    return set ? std::uint8_t(flags | mask) : std::uint8_t(flags & ~mask);
+}
+}  // namespace
+
+std::uint8_t WithSecondChannel(std::uint8_t flags, bool second) { return withBit(flags, kChannelBit, second); }
+
+std::uint8_t WithAddressChange(std::uint8_t flags, bool enabled) { return withBit(flags, kAddressChangeBit, enabled); }
+
 QString ChangeWarningText() {
     return QStringLiteral(
         "Warning - Changes to this setting will not take effect until after actuator has been powered off and on");

@@ -36,6 +36,9 @@ inline constexpr int kChannelRegister = 55;
 inline constexpr int kChannelBit = 0;        // set: bus channel 2
 inline constexpr int kAddressChangeBit = 1;  // set: address change enabled
 inline constexpr int kAddressRegister = 54;
+// Register 55 with the bus channel (2 when `second`) or the address change enable set or cleared.
+std::uint8_t WithSecondChannel(std::uint8_t flags, bool second);
+std::uint8_t WithAddressChange(std::uint8_t flags, bool enabled);
 
 QString ChangeWarningText();
 QString SendQuestion();

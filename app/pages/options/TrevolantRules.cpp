@@ -70,7 +70,15 @@ SentBits BitsToSend(bool voltage, int rangeIndex, int lossIndex) {
              {kLossActionRegister, 2, bit(code, 2)}}};
 }
 
+bool FeedbackOpens(std::uint8_t konfig) { return bit(konfig, kFeedbackBit); }
+
+std::uint8_t WithFeedback(std::uint8_t konfig, bool opening) {
+    const auto mask = std::uint8_t(1u << kFeedbackBit);
+    return opening ? std::uint8_t(konfig | mask) : std::uint8_t(konfig & ~mask);
+}
+
 void PutShown(const ShownValues& shown, OptionCardSettings& s) {
+    s.TrevolantMainBytes[0] = WithFeedback(s.TrevolantMainBytes[0], shown.opening);
     for (const BitWrite& b : BitsToSend(shown.voltage, shown.rangeIndex.value_or(0), shown.lossIndex).writes) {
         const bool rangeBit = b.reg == kInputConfigRegister && b.bit != 0;
         if (rangeBit && !shown.rangeIndex) continue;  // the range as read

@@ -21,6 +21,10 @@ inline constexpr int kDeadbandRegister = 52;
 inline constexpr int kMotionInhibitRegister = 53;
 inline constexpr int kFeedbackAddress = 61;  // actuator memory; bit 6 set: an increasing set point opens
 inline constexpr int kFeedbackBit = 6;
+// The feedback sense lives in the actuator's configuration byte Konfig (memory 61, which the image
+// keeps too): bit 6 set when an increasing set point opens the valve.
+bool FeedbackOpens(std::uint8_t konfig);
+std::uint8_t WithFeedback(std::uint8_t konfig, bool opening);
 
 // --- Lists ---
 
@@ -62,9 +66,11 @@ struct ShownValues {
     std::optional<int> highSetPoint;
     std::optional<int> deadband;
     std::optional<int> motionInhibit;
+    bool opening = false;  // "Valve Opening" chosen: bit 6 of the card's copy of memory 61
 };
-// Puts the shown values into the card's settings: registers 48 and 49 take the bits Send writes
-// (BitsToSend) and keep their other bits; registers 50 to 53 take the values shown.
+// Puts the shown values into the card's settings: the feedback bit of memory 61 as read with the
+// card, registers 48 and 49 take the bits Send writes (BitsToSend) and keep their other bits;
+// registers 50 to 53 take the values shown.
 void PutShown(const ShownValues& shown, OptionCardSettings& s);
 
 // --- Value labels ---

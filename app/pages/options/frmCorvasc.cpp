@@ -204,6 +204,18 @@ void frmCorvasc::buildMonitor() {
     tmrMonitorLoop->setInterval(kMonitorIntervalMs);
     connect(tmrMonitorLoop, &QTimer::timeout, this, &frmCorvasc::tmrMonitorLoop_Timer);
     connect(cmdRunStop, &QPushButton::clicked, this, &frmCorvasc::cmdRunStop_Click);
+    // What the monitor shows (and the readings it sends back with its next reads) came over the
+    // link of its time, and its run was started there: a new log-in or call ends them, quietly
+    // (the alert line goes back to its own first text).
+    LinkGate::OnNewLink(fraMonitor, [this] {
+        if (Monitoring()) {
+            setRunStop(false);
+            EnableCorvascControls(true, true);
+        }
+        MonitorReadings = {};
+        demandBar_.Clear();
+        feedbackBar_.Clear();
+    });
 }
 
 QList<QWidget*> frmCorvasc::BusyFrames() const {
@@ -388,8 +400,7 @@ void frmCorvasc::cmdSendToZR_Click() {
     if (!NumberBox::AllAccepted(this, cmdSendToZR)) return;
     EnableCorvascControls(false, false);
     lblAlert->setText(QStringLiteral("Sending Data To ZR..."));
-    CollectShownSettings();
-    auto& s = settings();
+    const OptionCardSettings s = SettingsToSend();
     const int channel = WriteChannel();
     const auto outcome =
         OptionCardWrites::WriteCardRegisters(OptionTypeBits::CorvascDigital, CorvascRules::SendSteps(), channel, s);
@@ -399,6 +410,13 @@ void frmCorvasc::cmdSendToZR_Click() {
         ShowCorvascCommsFailure();
         return;
     }
+    // The card holds what was written, with the network settings it read back (it may keep its own).
+    TakeSent(channel, [&](OptionCardSettings& card) {
+        OptionCardWrites::TakeWritten(OptionTypeBits::CorvascDigital, CorvascRules::SendSteps(), s, card);
+        const int from = CorvascRules::kReadBackRegister;
+        for (const auto& [reg, value] : {std::pair(from, b53), std::pair(from + 1, b54), std::pair(from + 2, b55)})
+            OptionCardWrites::TakeRegister(OptionTypeBits::CorvascDigital, reg, value, card);
+    });
     if (b54 != s.CorvascAddress || b55 != s.CorvascBaudCode) {
         // The card kept its network settings: the page adopts them.
         EditCard([b54, b55](OptionCardSettings& held) {
@@ -465,6 +483,7 @@ void frmCorvasc::tmrMonitorLoop_Timer() {
         return;
     }
     polling_ = true;
+    const LinkGate::Origin link = LinkGate::Origin::ThisLink();
     CommFuncs::Integer status = 0, alarms = 0;
     CommFuncs::Integer feedback = MonitorReadings[0], demand = MonitorReadings[1];
     CommFuncs::Integer* values[] = {&status, &alarms, &feedback, &demand};
@@ -472,6 +491,8 @@ void frmCorvasc::tmrMonitorLoop_Timer() {
     for (std::size_t k = 0; k < CorvascRules::kMonitorParameters.size() && ok; ++k)
         ok = CommFuncs::AccessOptionParamBlock(CorvascRules::kMonitorParameters[k], *values[k]);
     polling_ = false;
+    // A new link came while the poll waited: it ended the run, and what was read is not its actuator's.
+    if (!(link == LinkGate::Origin::ThisLink())) return;
     if (!ok) {
         // Monitoring ends at a failed read, so the failure box is not raised again every tick.
         setRunStop(false);

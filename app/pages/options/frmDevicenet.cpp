@@ -258,11 +258,17 @@ void frmDevicenet::cmdSendToZR_Click() {
         return;
     }
     // What the page shows goes out, whatever another window has read into the variables since.
-    CollectShownSettings();
+    const OptionCardSettings s = SettingsToSend();
     EnableDeviceNetControls(false);
     lblAlert->setText(QStringLiteral("Sending Data To ZR..."));
-    const auto outcome = OptionCardWrites::WriteCardRegisters(OptionTypeBits::DeviceNet, DeviceNetRules::SendSteps(),
-                                                              WriteChannel(), devicenetSettings());
+    const int channel = WriteChannel();
+    const auto outcome =
+        OptionCardWrites::WriteCardRegisters(OptionTypeBits::DeviceNet, DeviceNetRules::SendSteps(), channel, s);
+    if (outcome.ok) {
+        TakeSent(channel, [&s](OptionCardSettings& card) {
+            OptionCardWrites::TakeWritten(OptionTypeBits::DeviceNet, DeviceNetRules::SendSteps(), s, card);
+        });
+    }
     EnableDeviceNetControls(true);
     lblAlert->setText(outcome.ok ? QStringLiteral("ZR Settings Updated") : QStringLiteral("ZR Communications Error"));
 }
@@ -293,16 +299,23 @@ void frmDevicenet::cmdSetSerNo_Click() {
     } else if (LinkGate::Confirm(QStringLiteral("You are about to change the DeviceNet Serial Number\r\n\r\nContinue?"),
                                  MsgButtons::YesNo, QStringLiteral("Change Serial Number?"), MsgIcon::Critical,
                                  1)) {
+        std::array<std::uint8_t, 4> serial{};
         bool answered = true;
         for (int k = 0; k < 4 && answered; ++k) {
+            serial[std::size_t(k)] = DeviceNetRules::HexStrToByte(txtSerNo[std::size_t(k)]->text());
             answered = CommFuncs::PokeOptionEepromWord(
                 static_cast<CommFuncs::Byte>(channel), static_cast<CommFuncs::Byte>(DeviceNetRules::SerialNumberWord(k)),
-                DeviceNetRules::HexStrToByte(txtSerNo[std::size_t(k)]->text()), 0);
+                serial[std::size_t(k)], 0);
         }
-        if (answered)
+        if (answered) {
+            // The card's number, as the page, its configuration and memory now hold it.
+            const auto take = [serial](OptionCardSettings& card) { card.DeviceNetSerialNumber = serial; };
+            EditCard(take);
+            TakeSent(channel, take);
             lblAlert->setText(QStringLiteral("DeviceNet Serial Number Updated"));
-        else
+        } else {
             reportNoResponse();
+        }
     }
     EnableDeviceNetControls(true);
 }
@@ -323,10 +336,18 @@ void frmDevicenet::cmdSetAnalogInputMax_Click() {
         const bool echoed =
             CommFuncs::PokeOption(kAnalogMaxLowRegister, kAnalogMaxLow, kOptionOneBytePoke, channel) &&
             CommFuncs::PokeOption(kAnalogMaxHighRegister, kAnalogMaxHigh, kOptionOneBytePoke, channel);
-        if (echoed)
+        if (echoed) {
+            // Registers 66 and 67 hold the maximum now, as a read gives them.
+            const auto take = [](OptionCardSettings& card) {
+                OptionCardWrites::TakeRegister(OptionTypeBits::DeviceNet, kAnalogMaxHighRegister, kAnalogMaxHigh, card);
+                OptionCardWrites::TakeRegister(OptionTypeBits::DeviceNet, kAnalogMaxLowRegister, kAnalogMaxLow, card);
+            };
+            EditCard(take);
+            TakeSent(channel, take);
             lblAlert->setText(QStringLiteral("Analog Input Max set"));
-        else
+        } else {
             reportNoResponse();
+        }
     }
     EnableDeviceNetControls(true);
 }

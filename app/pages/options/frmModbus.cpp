@@ -265,12 +265,17 @@ void frmModbus::cmdSendToZR_Click() {
                            1))
         return;
     // What the page shows goes out, whatever another window has read into the variables since.
-    CollectShownSettings();
+    const OptionCardSettings s = SettingsToSend();
     EnableModbusControls(false);
     lblAlert->setText(QStringLiteral("Sending Data To ZR..."));
-    const auto outcome = OptionCardWrites::WriteCardRegisters(OptionTypeBits::ModbusType,
-                                                              ModbusRules::SendSteps(version()), WriteChannel(),
-                                                              modbusSettings());
+    const int channel = WriteChannel();
+    const auto steps = ModbusRules::SendSteps(version());
+    const auto outcome = OptionCardWrites::WriteCardRegisters(OptionTypeBits::ModbusType, steps, channel, s);
+    if (outcome.ok) {
+        TakeSent(channel, [&](OptionCardSettings& card) {
+            OptionCardWrites::TakeWritten(OptionTypeBits::ModbusType, steps, s, card);
+        });
+    }
     EnableModbusControls(true);
     lblAlert->setText(outcome.ok ? QStringLiteral("ZR Settings Updated") : QStringLiteral("ZR Communications Error"));
 }

@@ -166,6 +166,16 @@ void frmProfibus::buildMonitor() {
     tmrMonitorLoop->setInterval(kMonitorIntervalMs);
     connect(tmrMonitorLoop, &QTimer::timeout, this, &frmProfibus::tmrMonitorLoop_Timer);
     tmrMonitorLoop->start();  // runs while the page is loaded; polls only while monitoring
+    // What the monitor shows was read over the link of its time, and its run was started there:
+    // a new log-in or call ends both, quietly (the alert line goes back to its own first text).
+    LinkGate::OnNewLink(fraMonitor, [this] {
+        if (Monitoring()) {
+            setRunStop(false, kRunGreen);
+            EnableProfibusControls(true, true);
+        }
+        torqueBar_.Clear();
+        positionBar_.Clear();
+    });
 
     connect(cmdRunStop, &QPushButton::clicked, this, &frmProfibus::cmdRunStop_Click);
     connect(hsbPosDemand, &QScrollBar::valueChanged, this, &frmProfibus::hsbPosDemand_Change);
@@ -253,13 +263,22 @@ void frmProfibus::cboSigLoss_Click() {
 
 void frmProfibus::chkAddressChange_Click() {
     const bool on = chkAddressChange->isChecked();
+    EditCard([on](OptionCardSettings& c) {
+        c.ProfibusChannelFlags = ProfibusRules::WithAddressChange(c.ProfibusChannelFlags, on);
+    });
     txtProfAddDec->setEnabled(on);
     udnProfAdd->setEnabled(on);
     txtProfAddHex->setEnabled(on);
     ShowAddressChangeWarning();
 }
 
-void frmProfibus::optChannel_Click() { ShowChannelChangeWarning(); }
+void frmProfibus::optChannel_Click() {
+    const bool second = optChannel[1]->isChecked();
+    EditCard([second](OptionCardSettings& c) {
+        c.ProfibusChannelFlags = ProfibusRules::WithSecondChannel(c.ProfibusChannelFlags, second);
+    });
+    ShowChannelChangeWarning();
+}
 
 namespace {
 // The warning waits until the address arrows or the option clicked have done.
@@ -291,26 +310,35 @@ void frmProfibus::cmdSendToZR_Click() {
     // The registers take what the page shows (a slider holding a loaded value above its range
     // shows, and sends, its maximum), whatever another window has read into the variables since.
     const int lossIndex = cboSigLoss->currentIndex();
-    EditCard([this, lossIndex](OptionCardSettings& c) {
-        c.ProfibusCommsTimeout = std::uint8_t(hsbTimeout->value());
-        c.ProfibusLossPosition = std::uint8_t(hsbPosition->value());
-        c.ProfibusMotionInhibit = std::uint8_t(hsbMIT->value());
-        c.ProfibusLowSetPoint = std::uint8_t(hsbPLowSet->value());
-        c.ProfibusHighSetPoint = std::uint8_t(hsbPHighSet->value());
-        c.ProfibusDeadband = std::uint8_t(hsbDeadband->value());
-        if (lossIndex >= 0) c.ProfibusLossAction = ProfibusRules::LossCodeForIndex(lossIndex);
+    const OptionCardSettings s = SettingsToSend([this, lossIndex] {
+        EditCard([this, lossIndex](OptionCardSettings& c) {
+            c.ProfibusCommsTimeout = std::uint8_t(hsbTimeout->value());
+            c.ProfibusLossPosition = std::uint8_t(hsbPosition->value());
+            c.ProfibusMotionInhibit = std::uint8_t(hsbMIT->value());
+            c.ProfibusLowSetPoint = std::uint8_t(hsbPLowSet->value());
+            c.ProfibusHighSetPoint = std::uint8_t(hsbPHighSet->value());
+            c.ProfibusDeadband = std::uint8_t(hsbDeadband->value());
+            if (lossIndex >= 0) c.ProfibusLossAction = ProfibusRules::LossCodeForIndex(lossIndex);
+        });
     });
-    CollectShownSettings();
-    auto& s = profibusSettings();
     const int channel = WriteChannel();
     const auto slot = CommFuncs::Integer(channel);
+    const bool second = optChannel[1]->isChecked(), addressChange = chkAddressChange->isChecked();
+    const auto address = std::uint8_t(udnProfAdd->value());
     bool ok = OptionCardWrites::WriteCardRegisters(OptionTypeBits::Profibus, ProfibusRules::SendSteps(), channel, s).ok;
-    ok = ok && CommFuncs::SetOptionBit(ProfibusRules::kChannelRegister, ProfibusRules::kChannelBit,
-                                       optChannel[1]->isChecked(), slot);
-    ok = ok && CommFuncs::SetOptionBit(ProfibusRules::kChannelRegister, ProfibusRules::kAddressChangeBit,
-                                       chkAddressChange->isChecked(), slot);
-    if (ok && chkAddressChange->isChecked())
-        ok = CommFuncs::PokeOption(ProfibusRules::kAddressRegister, CommFuncs::Byte(udnProfAdd->value()), 0x33, slot);
+    ok = ok && CommFuncs::SetOptionBit(ProfibusRules::kChannelRegister, ProfibusRules::kChannelBit, second, slot);
+    ok = ok && CommFuncs::SetOptionBit(ProfibusRules::kChannelRegister, ProfibusRules::kAddressChangeBit, addressChange,
+                                       slot);
+    if (ok && addressChange) ok = CommFuncs::PokeOption(ProfibusRules::kAddressRegister, address, 0x33, slot);
+    if (ok) {
+        // The address goes only with its change enabled: else the card keeps its own.
+        TakeSent(channel, [&](OptionCardSettings& card) {
+            OptionCardWrites::TakeWritten(OptionTypeBits::Profibus, ProfibusRules::SendSteps(), s, card);
+            card.ProfibusChannelFlags = ProfibusRules::WithAddressChange(
+                ProfibusRules::WithSecondChannel(card.ProfibusChannelFlags, second), addressChange);
+            if (addressChange) card.ProfibusAddress = address;
+        });
+    }
     EnableProfibusControls(true, true);
     lblAlert->setText(ok ? QStringLiteral("ZR Settings Updated") : QStringLiteral("ZR Communications Error"));
 }
@@ -354,11 +382,17 @@ void frmProfibus::tmrMonitorLoop_Timer() {
     // loss has been told once already).
     if (!LinkGate::Pass()) return StopProfibusMonitor();
     monitorBusy_ = true;
+    const LinkGate::Origin link = LinkGate::Origin::ThisLink();
     const auto slot = CommFuncs::Integer(WriteChannel());
     CommFuncs::Byte errors = 0, warnings = 0, unused = 0, torque = 0, position = 0, s0 = 0, s1 = 0, s2 = 0;
     const bool ok = CommFuncs::PeekOption3Bytes(ProfibusRules::kErrorRegister, errors, warnings, unused, slot) &&
                     CommFuncs::PeekOption3Bytes(ProfibusRules::kTorqueRegister, torque, position, unused, slot) &&
                     CommFuncs::PeekOption3Bytes(ProfibusRules::kStatusRegister, s0, s1, s2, slot);
+    // A new link came while the poll waited: it ended the run, and what was read is not its actuator's.
+    if (!(link == LinkGate::Origin::ThisLink())) {
+        monitorBusy_ = false;
+        return;
+    }
     if (!ok) {
         StopProfibusMonitor();
         platform::MsgBox(QStringLiteral("Error in ZR retrieved data"), platform::MsgButtons::Ok,

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QSignalBlocker>
 
+#include "app/common/ConfigControlSettings.h"
 #include "app/common/OptionDefs.h"
 #include "app/common/PageOpenFlags.h"
 #include "app/common/UtilityFuncs.h"
@@ -232,12 +233,16 @@ QString frmTrevolant::fillOutcome(const QString& done) const {
     return Shown.Told(fillErrors_.isEmpty() ? done : fillErrors_.join(QStringLiteral("; ")));
 }
 
-void frmTrevolant::ShowTrevolantSettings() {
+void frmTrevolant::ShowTrevolantSettings() { showSettings(ConfigControlSettings::Konfig); }
+
+void frmTrevolant::ShowFetchedSettings() { showSettings(settings().TrevolantMainBytes[0]); }
+
+void frmTrevolant::showSettings(std::uint8_t konfig) {
     const OptionCardSettings& c = settings();
     fillErrors_.clear();
     frmFeedback->setTitle(OptionDefs::TrevolantCardIdent == QLatin1String("F201") ? QStringLiteral("CPT Indicator")
                                                                                    : QStringLiteral("Trevolant Feedback"));
-    optFeedback[(c.TrevolantMainBytes[0] & 0x40) ? 0 : 1]->setChecked(true);
+    optFeedback[FeedbackOpens(konfig) ? 0 : 1]->setChecked(true);
 
     // The input kind refills the range list (index 2) even when its button is already selected.
     QRadioButton* kind = (c.TrevolantInputConfig & 1) ? optV : optI;
@@ -289,6 +294,7 @@ TrevolantRules::ShownValues frmTrevolant::shownValues() const {
         return Shown.LeftOutOn(control) ? std::nullopt : std::optional<int>(value);
     };
     ShownValues v;
+    v.opening = optFeedback[0]->isChecked();
     v.voltage = optV->isChecked();
     v.rangeIndex = unlessLeftOut(cboRanges, cboRanges->currentIndex());
     v.lossIndex = cboSigLoss->currentIndex();
@@ -302,6 +308,8 @@ TrevolantRules::ShownValues frmTrevolant::shownValues() const {
 void frmTrevolant::CollectShownSettings() {
     PutShown(shownValues(), ShownCard);
     CollectShownCard();
+    // The sense is the actuator configuration's, which the image packs.
+    ConfigControlSettings::Konfig = WithFeedback(ConfigControlSettings::Konfig, optFeedback[0]->isChecked());
 }
 
 // --- Handlers ---
@@ -368,6 +376,15 @@ void frmTrevolant::cmdSendToZR_Click() {
     const SentBits bits = BitsToSend(optV->isChecked(), cboRanges->currentIndex(), cboSigLoss->currentIndex());
     for (const BitWrite& b : bits.writes)
         ok = ok && CommFuncs::SetOptionBit(CommFuncs::Byte(b.reg), CommFuncs::Integer(b.bit), b.set, slot);
+    if (ok) {
+        // All of it taken: the card's settings and the configuration's sense are the actuator's now
+        // (not the set points, which Send does not write).
+        ShownValues sent = shownValues();
+        sent.lowSetPoint = sent.highSetPoint = std::nullopt;
+        TakeSent(
+            slot, [&sent](OptionCardSettings& card) { PutShown(sent, card); },
+            [opening] { ConfigControlSettings::Konfig = WithFeedback(ConfigControlSettings::Konfig, opening); });
+    }
     EnableTrevolantControls(true);
     lblAlert->setText(ok ? QStringLiteral("ZR Settings Updated") : QStringLiteral("ZR Communtications Error"));
 }
@@ -385,8 +402,13 @@ void frmTrevolant::SetNow(bool high) {
     }
     lblAlert->setText(QStringLiteral("Programming Set Point..."));
     const int reg = high ? kHighSetPointRegister : kLowSetPointRegister;
-    if (CommFuncs::PokeOption(CommFuncs::Byte(reg), CommFuncs::Byte(bar->value()), kOptionOneBytePoke,
-                              CommFuncs::Integer(WriteChannel()))) {
+    const int channel = WriteChannel();
+    const auto value = std::uint8_t(bar->value());
+    if (CommFuncs::PokeOption(CommFuncs::Byte(reg), value, kOptionOneBytePoke, CommFuncs::Integer(channel))) {
+        // The card holds the set point now, as a read would give it.
+        TakeSent(channel, [high, value](OptionCardSettings& card) {
+            (high ? card.TrevolantHighSetPoint : card.TrevolantLowSetPoint) = value;
+        });
         lblAlert->setText(QStringLiteral("Set Point Updated"));
     } else {
         const QString timeout = QStringLiteral("ZR Communtications Timeout");

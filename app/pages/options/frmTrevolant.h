@@ -14,10 +14,14 @@ class QTimer;
 // The analogue positioner ("Trevolant") card page: the set-point signal type and range, the
 // feedback sense, the action on loss of the signal, the low and high set points programmed
 // against the signal applied at that moment ("Set Now"), deadband and motion inhibit time. The
-// page shows the card's settings variables; its edits stay on its controls: Send Settings and
-// "Set Now" write them to the actuator and the card directly, and Save puts what the page shows
-// into the variables just before it files them. Its window also carries the card's live
-// monitor (frmTrevolantMonitor.cpp), which reads the card every 500 ms while it runs.
+// page shows the card's settings variables and the feedback sense of the actuator's
+// configuration (Konfig bit 6: as read live with the card after its Get, as the configuration
+// holds it after a Load or when it opens); its edits stay on its controls: Send Settings and
+// "Set Now" write them to the actuator and the card directly, and what the actuator took is then
+// what the page's configuration and memory hold; Save puts what the page shows into the
+// variables (the sense into Konfig) just before it files them. Its window also carries the
+// card's live monitor (frmTrevolantMonitor.cpp), which reads the card every 500 ms while it runs;
+// what it shows ends with the link it was read over.
 class frmTrevolant : public OptionPageBase {
     Q_OBJECT
 public:
@@ -67,6 +71,7 @@ public:
     QLabel* lblStatInput = nullptr;
     QLabel* lblStatReq = nullptr;
 
+    // The fill, with the feedback sense of the configuration in memory (Konfig).
     void ShowTrevolantSettings();
     void FillRangeList(const QString& kind);
     void EnableTrevolantControls(bool enabled);
@@ -87,6 +92,8 @@ public:
 
 protected:
     void ShowCardSettings() override { ShowTrevolantSettings(); }
+    // Get's fill shows the sense read live with the card (memory 61).
+    void ShowFetchedSettings() override;
     // What a Save files: the card's settings as the controls show them.
     void CollectShownSettings() override;
     LinkGate::Origin ShowStartValues() override;
@@ -108,6 +115,10 @@ private:
     // with the values left out.
     QString fillOutcome(const QString& done) const;
     void setRunStop(bool running);
+    // The fill, with the feedback sense of `konfig`.
+    void showSettings(std::uint8_t konfig);
+    // The monitor as the page opens: stopped, every value "?", the bars empty (at a new link).
+    void clearMonitor();
     // The card's values the controls show, those the fill left out empty.
     TrevolantRules::ShownValues shownValues() const;
 

@@ -94,6 +94,19 @@ void frmTrevolant::buildMonitor() {
     connect(tmrMonitorLoop, &QTimer::timeout, this, &frmTrevolant::tmrMonitorLoop_Timer);
     tmrMonitorLoop->start();  // runs while the page is loaded; polls only while the monitor runs
     connect(cmdRunStop, &QPushButton::clicked, this, &frmTrevolant::cmdRunStop_Click);
+    // What the monitor shows was read over the link of its time, and its run was started there.
+    LinkGate::OnNewLink(fraMonitor, [this] { clearMonitor(); });
+}
+
+void frmTrevolant::clearMonitor() {
+    // Quietly: the alert line goes back to its own first text at the same time.
+    if (Monitoring()) {
+        setRunStop(false);
+        EnableTrevolantControls(true);
+    }
+    for (const MonitorBar* bar : {&procDemand_, &procFeedback_, &posDemand_, &posFeedback_}) bar->Clear();
+    for (QLabel* value : {lblProcErr, lblPosErr, lblStatOpMode, lblStatMIT, lblStatInput, lblStatReq})
+        value->setText(QStringLiteral("?"));
 }
 
 bool frmTrevolant::Monitoring() const { return cmdRunStop && cmdRunStop->text() == QLatin1String("Stop"); }
@@ -132,6 +145,7 @@ void frmTrevolant::tmrMonitorLoop_Timer() {
     // loss has been told once already).
     if (!LinkGate::Pass()) return StopTrevolantMonitor();
     TrevolantMonitorBusy = true;
+    const LinkGate::Origin link = LinkGate::Origin::ThisLink();
     const auto slot = CommFuncs::Integer(WriteChannel());
     CommFuncs::Byte status = 0, lost = 0;
     std::array<std::array<CommFuncs::Byte, 3>, std::size(kThreeByteReads)> r{};
@@ -140,6 +154,8 @@ void frmTrevolant::tmrMonitorLoop_Timer() {
     for (std::size_t k = 0; ok && k < r.size(); ++k)
         ok = CommFuncs::PeekOption3Bytes(CommFuncs::Byte(kThreeByteReads[k]), r[k][0], r[k][1], r[k][2], slot);
     TrevolantMonitorBusy = false;
+    // A new link came while the poll waited: it ended the run, and what was read is not its actuator's.
+    if (!(link == LinkGate::Origin::ThisLink())) return;
     if (!ok) {
         StopTrevolantMonitor();
         platform::MsgBox(QStringLiteral("Error in ZR retrieved data"), platform::MsgButtons::Ok,

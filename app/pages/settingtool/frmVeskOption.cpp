@@ -13,6 +13,7 @@
 #include "app/links/NumberBox.h"
 #include "app/links/AfterControlAction.h"
 #include "app/pages/options/AddressBoxes.h"
+#include "app/pages/options/OptionCardWrites.h"
 #include "app/pages/options/OptionPageRules.h"
 #include "app/pages/options/OptionPageWidgets.h"
 #include "app/pages/settingtool/VeskOptionRules.h"
@@ -354,6 +355,11 @@ bool frmVeskOption::StoreOptionControls() {
     return true;
 }
 
+void frmVeskOption::CollectShownSettings() {
+    StoreOptionControls();  // Send and Save have refused an ID that is not hex before
+    CollectShownCard();
+}
+
 void frmVeskOption::cmdSendToZR_Click() {
     using namespace platform;
     if (Busy() || !PassToSendShown()) return;
@@ -365,15 +371,19 @@ void frmVeskOption::cmdSendToZR_Click() {
     EnableOptionControls(false);
     lblAlert->setText(QStringLiteral("Sending Data To ZR..."));
     const auto channel = CommFuncs::Byte(WriteChannel());
-    StoreOptionControls();  // the ID box was checked before the question
-    CollectShownSettings();
+    const OptionCardSettings s = SettingsToSend();
     const std::vector<int> words = SendWords(lbltype->text(), UserDefs::CurrentUserType);
     bool ok = true;
     for (const int w : words) {
-        const std::uint16_t value = SentWord(veskOptionSettings(), w);
+        const std::uint16_t value = SentWord(s, w);
         ok = CommFuncs::PokeOptionEepromWord(channel, CommFuncs::Byte(w), CommFuncs::Byte(value & 0xFF),
                                              CommFuncs::Byte(value >> 8));
         if (!ok) break;
+    }
+    if (ok && !words.empty()) {
+        TakeSent(channel, [&](OptionCardSettings& card) {
+            for (const int w : words) OptionCardWrites::TakeVeskWord(w, SentWord(s, w), card);
+        });
     }
     EnableOptionControls(true);
     if (!ok)

@@ -13,7 +13,7 @@ class QLineEdit;
 // module reports (Modbus, Profibus, Foundation, others); Send Settings writes the type's words
 // one by one, and "Calibrate Analogue Input Max" has the module take its analogue input's
 // present value as its maximum. Every control stores its word at once, except the actuator
-// type, the tag and the Profibus ID, which StoreOptionControls copies when Send runs.
+// type, the tag and the Profibus ID, which StoreOptionControls copies when Send or Save runs.
 class frmVeskOption : public OptionPageBase {
     Q_OBJECT
 public:
@@ -68,6 +68,9 @@ public:
 protected:
     void ShowCardSettings() override { DisplayOptionSettings(); }
     LinkGate::Origin ShowStartValues() override;
+    // What Send and Save take: the actuator type, the tag and the Profibus ID as shown, with the
+    // words the other controls stored.
+    void CollectShownSettings() override;
     void FillPageLists() override;
     QList<QWidget*> BusyFrames() const override;
 
