@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
 
@@ -14,6 +15,8 @@
 #include "app/pages/configuration/frmZRT.h"
 #include "app/pages/datalog/frmTorqueProfile.h"
 #include "app/pages/eeprom/frmSoftware.h"
+#include "app/pages/options/frmModbus.h"
+#include "app/pages/options/frmTrevolant.h"
 #include "app/pages/eeprom/frmTorqueCal.h"
 #include "sim/ActuatorTorqueCal.h"
 #include "sim/OptionCardDemo.h"
@@ -127,6 +130,23 @@ TEST_F(EverySavingWindow, AfterASendEverySaveFilesWhatTheActuatorHolds) {
              EXPECT_EQ(f.sendBy(window->cmdSend), QStringList{});
              EXPECT_EQ(sim::TorqueCalibrationOf(f.sim.model()).clOffset, 321);
              return window->cmdSave;
+         }},
+        {"the analogue positioner page: feedback sense Closing -> Opening", linkLossFitTrevolant,
+         [](EverySavingWindow& f) -> QAbstractButton* {
+             auto* page = linkLossShown(new frmTrevolant);
+             linkLossClick(page->cmdGetFromZR);
+             EXPECT_FALSE(page->optFeedback[1]->isChecked());
+             page->optFeedback[1]->setChecked(true);
+             EXPECT_EQ(f.sendBy(page->cmdSendToZR), QStringList{});
+             return page->cmdSave;
+         }},
+        {"the Modbus page: deadband", linkLossFitModbus,
+         [](EverySavingWindow& f) -> QAbstractButton* {
+             auto* page = linkLossShown(new frmModbus);
+             linkLossClick(page->cmdGetFromZR);
+             page->hsbDeadband->setValue(33);
+             EXPECT_EQ(f.sendBy(page->cmdSendToZR), QStringList{});
+             return page->cmdSave;
          }},
         {"the EEPROM page: a file of A with close torque 75 loaded and sent", {},
          [](EverySavingWindow& f) -> QAbstractButton* {
