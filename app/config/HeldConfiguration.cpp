@@ -198,6 +198,10 @@ QString NoConfigurationText(const QString& readCommands) {
            readCommands + QStringLiteral(" before saving.");
 }
 
+QString DoesNotFitText(const QString& field) {
+    return QStringLiteral("The setting %1 is out of range - the file was not saved").arg(field);
+}
+
 Result Write(const HeldConfiguration& held, const std::function<void()>& put, const QString& path) {
     Result result;
     QStringList lines;

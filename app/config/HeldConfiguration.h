@@ -106,6 +106,9 @@ struct Result {
 // before any dialog: `readCommands` names the window's reads, as its buttons say.
 QString NoConfigurationText(const QString& readCommands);
 
+// The one message of a Save refused because a value does not fit its bytes of the image.
+QString DoesNotFitText(const QString& field);
+
 // Writes a configuration file of `held` with a window's values in it: within `held` (above),
 // `put` writes the values into the settings variables or the image; then the variables are
 // packed into the image, its checksums updated, and the file written at `path` (replaced only

@@ -464,7 +464,7 @@ void frmZRT::cmdSave_Click() {
     const HeldConfigurationSave::Result saved = HeldConfigurationSave::Write(
         held_, [&values] { PartTurnSettings::Put(*values, OptionDefs::Settings); }, path);
     if (saved.outcome == HeldConfigurationSave::Outcome::DoesNotFit)
-        zrtTell(zrtTr8("The setting %1 is out of range - the file was not saved").arg(saved.field));
+        zrtTell(HeldConfigurationSave::DoesNotFitText(saved.field));
     // The writer reports its own failure; an existing file stays as it was.
     lblAlert->setText(saved ? zrtTr8("File Saved") : zrtTr8("No File Selected"));
 }

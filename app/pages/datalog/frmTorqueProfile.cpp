@@ -557,7 +557,7 @@ void frmTorqueProfile::cmdSave_Click() {
     const ActuatorBytes bytes = EncodeForActuator(CurrentProfile());
     const HeldConfigurationSave::Result saved = HeldConfigurationSave::Write(held_, [&bytes] { putIntoSettings(bytes); }, path);
     if (saved.outcome == HeldConfigurationSave::Outcome::DoesNotFit)
-        tell(QStringLiteral("The setting %1 is out of range - the file was not saved").arg(saved.field));
+        tell(HeldConfigurationSave::DoesNotFitText(saved.field));
     // The writer has told the user why a save failed.
     lblAlert->setText(saved ? QFileInfo(path).fileName() + QLatin1Char(' ') + text(265) : text(266));
 }

@@ -431,7 +431,7 @@ void OptionPageBase::cmdSave_Click() {
     const HeldConfigurationSave::Result saved =
         HeldConfigurationSave::Write(held_, [this] { collectKeepingStamp(); }, path);
     if (saved.outcome == HeldConfigurationSave::Outcome::DoesNotFit)
-        platform::MsgBox(QStringLiteral("The setting %1 is out of range - the file was not saved").arg(saved.field),
+        platform::MsgBox(HeldConfigurationSave::DoesNotFitText(saved.field),
                          platform::MsgButtons::Ok, QStringLiteral("ZR-Kestrix"), platform::MsgIcon::Critical);
     // The writer has told the user why a save failed; the alert line says that it did.
     lblAlert->setText(saved ? QStringLiteral("File Saved") : QStringLiteral("File Not Saved"));
