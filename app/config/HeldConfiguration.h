@@ -75,10 +75,9 @@ struct HeldConfiguration {
     // this configuration: its image with the settings variables and texts unpacked from it, the
     // part-turn flag and the versions, stamped with this configuration's origin (this
     // configuration takes those texts too, a text the user changed and nothing sent staying
-    // changed); `put` also
-    // writes the sent card settings into memory's own, and `cards` (the cards whose settings were
-    // sent) take the origin too (the other cards' settings and stamps stay as memory has them).
-    // Call it only once the actuator has taken the whole Send. False (with
+    // changed); `put` also writes the sent card settings into memory's own, and `cards` (the
+    // cards whose settings were sent) take the origin too (the other cards' settings and stamps
+    // stay as memory has them). Call it only once the actuator has taken the whole Send. False (with
     // the field that does not fit) changing nothing when a value does not fit the image.
     struct Taken {
         bool ok = true;
