@@ -8,6 +8,7 @@
 #include "app/comms/CommsLinks.h"
 #include "app/comms/LinkGate.h"
 #include "app/comms/LinkState.h"
+#include "app/config/ActuatorAsKnown.h"
 #include "app/comms/LinkTransport.h"
 #include "app/config/SettingsPacking.h"
 #include "app/common/EEPromDatDefs.h"
@@ -168,12 +169,14 @@ std::int16_t FetchActuatorConfig() {
     GetAndSaveSettings::SettingsLoaded = true;
     LinkGate::NoteRead(LinkGate::Read::Settings);
     LinkGate::NoteRead(LinkGate::Read::EepromImage);
+    ActuatorAsKnown::ImageRead(EEPromDatDefs::EEPROMImage);
     return ConfigFetchResult::Success;
 }
 
 std::int16_t FetchEEPROMStrings() {
     if (!fetchImageBlocks()) return ConfigFetchResult::BlockFailed;
     LinkGate::NoteRead(LinkGate::Read::EepromImage);
+    ActuatorAsKnown::ImageRead(EEPromDatDefs::EEPROMImage);
     ReadImageTexts(QStringLiteral("[NO DATA FOUND]"), LinkGate::Origin::ThisLink());
     return ConfigFetchResult::Success;
 }

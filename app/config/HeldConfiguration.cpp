@@ -7,6 +7,7 @@
 #include "app/common/ConfigControlSettings.h"
 #include "app/common/GetAndSaveSettings.h"
 #include "app/common/GlobalsAndDefs.h"
+#include "app/config/ActuatorAsKnown.h"
 #include "app/config/ConfigFetch.h"
 #include "app/config/ConfigFile.h"
 #include "app/config/SettingsPacking.h"
@@ -28,16 +29,7 @@ public:
         keep(GlobalsAndDefs::ImageSoftwareVersion);
         keep(GlobalsAndDefs::ActuatorSoftwareVersion);
         // Every settings variable the image is unpacked into.
-        keep(C::CLTor), keep(C::OPTor), keep(C::RelPos), keep(C::AFUNDat), keep(C::CtrlConfig), keep(C::Clcntrl2);
-        keep(C::Konfig), keep(C::Konfig2), keep(C::Konfig3), keep(C::BoostInhib);
-        keep(C::InPreScale), keep(C::InOnTime), keep(C::InOffTime), keep(C::InOpenPos), keep(C::InClosePos);
-        keep(C::Turns), keep(C::VeskConfig), keep(C::SpecialConfig), keep(C::VelanErrorComp);
-        keep(C::DisplayLanguage), keep(C::PSEndPosition), keep(C::PSTimeout);
-        keep(S::TurnsCount), keep(S::ActuatorPassword);
-        keep(S::ProfileOpenQuadratic), keep(S::ProfileOpenLinear), keep(S::ProfileOpenConstant);
-        keep(S::ProfileOpenStall), keep(S::ProfileCloseQuadratic), keep(S::ProfileCloseLinear);
-        keep(S::ProfileCloseConstant), keep(S::ProfileCloseStall), keep(S::ProfileOpenMinimum);
-        keep(S::ProfileCloseMinimum);
+        ConfigControlSettings::ForEachImageVariable([this](auto& variable) { keep(variable); });
         // What a report re-reads a file into.
         keep(S::ReportImage), keep(S::OptionCardType), keep(S::ReportHasZRTModule);
         // The texts of the image.
@@ -135,6 +127,9 @@ void HeldConfiguration::Within(const std::function<void()>& work) const {
     const MemoryKept kept;
     EEPromDatDefs::EEPROMImage = image;
     OptionDefs::Settings = options;
+    // Filled over this link: what the window does not show is as the actuator holds it.
+    if (origin.SameSource(LinkGate::Origin::ThisLink()))
+        ActuatorAsKnown::Into(EEPromDatDefs::EEPROMImage, OptionDefs::Settings);
     OptionDefs::IsZRTActuator = partTurn;
     OptionDefs::OptionSoftwareVersion = optionSoftwareVersion;
     ConfigControlSettings::SettingsVersion = settingsVersion;
@@ -153,8 +148,7 @@ void HeldConfiguration::Within(const std::function<void()>& work) const {
     work();
 }
 
-HeldConfiguration::Taken HeldConfiguration::TakeSent(const std::function<void()>& put,
-                                                    std::initializer_list<OptionCards::Kind> cards) {
+HeldConfiguration::Taken HeldConfiguration::TakeSent(const std::function<void()>& put) {
     Taken taken;
     HeldConfiguration sent = *this;
     Within([&] {
@@ -169,24 +163,7 @@ HeldConfiguration::Taken HeldConfiguration::TakeSent(const std::function<void()>
         sent.options = OptionDefs::Settings;
         sent.texts = Texts::FromMemory();
     });
-    if (!taken) return taken;
-    sent.inMemory = origin;
-    *this = sent;
-
-    // Memory: the configuration as the actuator now holds it.
-    EEPromDatDefs::EEPROMImage = image;
-    OptionDefs::IsZRTActuator = partTurn;
-    ConfigControlSettings::SettingsVersion = settingsVersion;
-    GlobalsAndDefs::ImageSoftwareVersion = imageSoftwareVersion;
-    ConfigControlSettings::UnpackEEPROMImage();
-    ReadImageTexts(QStringLiteral("..."), origin);
-    texts = Texts::FromMemory().WithChangesOf(sent.texts);
-    texts.IntoMemory();
-    put();
-    GetAndSaveSettings::SettingsLoaded = true;
-    LinkGate::SetOrigin(LinkGate::Read::Settings, origin);
-    LinkGate::SetOrigin(LinkGate::Read::EepromImage, origin);
-    for (const OptionCards::Kind card : cards) LinkGate::NoteCardRead(card, origin);
+    if (taken) *this = sent;
     return taken;
 }
 

@@ -65,26 +65,24 @@ struct HeldConfiguration {
     // stay for the work while they are still this configuration's (their stamp is the one taken
     // with it: the user's changes to them since are its own, and so is an area written into the
     // actuator since, which the image then holds as written); else this configuration's go in.
-    // Whatever `work` does to them, memory is as it was afterwards, stamps included.
+    // Whatever `work` does to them, memory is as it was afterwards, stamps included. A
+    // configuration filled over the link now up (its origin of the actuator connected, edited or
+    // not) has what is known of the actuator put over its image and cards first
+    // (ActuatorAsKnown): what a window does not show, it sends and saves as the actuator holds
+    // it, whatever another window has sent since the fill.
     void Within(const std::function<void()>& work) const;
 
-    // A Send the actuator took is a read of it: what was sent is what the actuator now holds, so
-    // both this configuration and memory take it, as a read would give them. Within this
-    // configuration `put` writes what was sent (the settings variables, the option card settings
-    // sent), the variables are packed into its image and its checksums updated; then memory holds
-    // this configuration: its image with the settings variables and texts unpacked from it, the
-    // part-turn flag and the versions, stamped with this configuration's origin (this
-    // configuration takes those texts too, a text the user changed and nothing sent staying
-    // changed); `put` also writes the sent card settings into memory's own, and `cards` (the
-    // cards whose settings were sent) take the origin too (the other cards' settings and stamps
-    // stay as memory has them). Call it only once the actuator has taken the whole Send. False (with
-    // the field that does not fit) changing nothing when a value does not fit the image.
+    // A Send the actuator took: this configuration takes what was sent. Within it `put` writes
+    // what was sent (the settings variables, the option card settings sent), the variables are
+    // packed into its image and its checksums updated. Memory takes what the actuator took through
+    // SentIntoMemory, not here. False (with the field that does not fit) changing nothing when a
+    // value does not fit the image.
     struct Taken {
         bool ok = true;
         QString field;
         explicit operator bool() const { return ok; }
     };
-    Taken TakeSent(const std::function<void()>& put, std::initializer_list<OptionCards::Kind> cards = {});
+    Taken TakeSent(const std::function<void()>& put);
 };
 
 namespace HeldConfigurationSave {

@@ -5,6 +5,7 @@
 
 #include "app/comms/CommFuncs.h"
 #include "app/comms/LinkGate.h"
+#include "app/config/ActuatorAsKnown.h"
 #include "app/common/OptionDefs.h"
 #include "app/config/OptionRegisterMap.h"
 
@@ -58,7 +59,10 @@ bool ReadOptionCards() {
     // registers come before its words).
     std::vector<OptionCards::Kind> read;
     const auto stampRead = [&read] {
-        for (const OptionCards::Kind kind : read) LinkGate::NoteCardRead(kind);
+        for (const OptionCards::Kind kind : read) {
+            LinkGate::NoteCardRead(kind);
+            ActuatorAsKnown::CardRead(kind, OptionDefs::Settings);
+        }
     };
     for (const CardBlock& block : CardBlocks()) {
         // The channels are chosen before the block is read; the reads change no slot word or

@@ -1,32 +1,47 @@
 #pragma once
 #include <functional>
+#include <optional>
+#include <vector>
 
-#include "app/comms/LinkGate.h"
-#include "app/config/HeldConfiguration.h"
+#include "app/common/EEPromDatDefs.h"
+#include "app/common/OptionCards.h"
+#include "app/common/OptionDefs.h"
 
-// Memory after a write of configuration bytes that the actuator took (the torque calibration, the
-// sensor replacement's new calibration, the EEPROM type byte, the service notes' text areas): a
-// read of the actuator would now give those bytes, so the configuration memory holds takes them,
-// while it is one of the link now up (read from the actuator connected, or a file chosen during
-// the link). Memory holding no configuration, or an earlier link's, is left as it is: the bytes
-// alone make no configuration, and another actuator's is not this one's.
+// What a write the actuator took leaves in memory: the one rule for every Send, Set and button
+// that writes configuration bytes or an option card's settings.
+//
+// A read of the actuator would now give what it took, so each shared holder that holds this
+// actuator's data of the link now up (read over it, with the writes taken since and the user's
+// saved, unsent edits) takes exactly that: the image its bytes (bits of a byte written alone keep
+// the image's others), the settings variables those of them that changed, the texts the text
+// areas written, the written card's settings their registers. Nothing else changes: not the other
+// bytes, not the other cards, no stamp. A holder of a file or of an earlier link's actuator is
+// left as it is: the bytes alone make no configuration, and another actuator's is not this one's.
+// What is known of the actuator over this link (ActuatorAsKnown) takes it too.
+//
+// The sending window's own configuration takes what it sent itself (HeldConfiguration::TakeSent).
 namespace SentIntoMemory {
 
-// The stamp of the configuration memory holds: its settings' while they are of the image's source
-// (an edit saved into memory but never sent stays one), else the image's.
-inline LinkGate::Origin Stamp() {
-    const LinkGate::Origin image = LinkGate::OriginOf(LinkGate::Read::EepromImage);
-    const LinkGate::Origin settings = LinkGate::OriginOf(LinkGate::Read::Settings);
-    return settings.SameSource(image) ? settings : image;
-}
+struct Taken {
+    // Writes the configuration bytes taken into an image; empty: none.
+    std::function<void(EEPromDatDefs::Image&)> bytes;
+    // The card whose settings were written, on the channel they are read from, and what was
+    // written into them, as a read stores it.
+    std::optional<OptionCards::Kind> card;
+    std::function<void(OptionCardSettings&)> cardSettings;
+};
 
-// `put` writes the bytes taken into EEPROMImage; the settings variables and the texts are then
-// unpacked from the image again and its checksums updated (HeldConfiguration::TakeSent), all
-// keeping memory's stamp (above). False when memory was left as it was.
-inline bool TakeBytes(const std::function<void()>& put) {
-    if (!LinkGate::OriginOf(LinkGate::Read::EepromImage).OfThisLink()) return false;
-    HeldConfiguration memory = HeldConfiguration::FromMemory(Stamp());
-    return bool(memory.TakeSent(put));
-}
+// Which of memory's holders took it.
+struct TakenBy {
+    bool variables = false, image = false, texts = false, card = false;
+};
+TakenBy Take(const Taken& taken);
+
+// The bytes at `indexes` of `from`: what a Send of those bytes of a configuration wrote.
+std::function<void(EEPromDatDefs::Image&)> BytesOf(const EEPromDatDefs::Image& from, std::vector<int> indexes);
+
+// The image index of an actuator RAM address that holds a configuration byte (RAM a below 256 is
+// image 256 + a; the second generation's RAM from 2048 on is image 368 on).
+int ImageIndexOfRam(int ramAddress);
 
 }  // namespace SentIntoMemory

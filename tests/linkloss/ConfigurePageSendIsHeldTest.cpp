@@ -199,8 +199,7 @@ TEST_F(SendIsHeld, AfterASendTheCalibrationWindowFilesWhatTheActuatorHolds) {
 // After the page's Get over A, another window loads B's file into memory: a V103 configuration
 // with bit 7 of Konfig2 set, which the page does not show. The page's Send writes the page's
 // values with A's configuration: A's generation (the later fields too, and no question about
-// the generation), A's bits the page does not show. Afterwards memory holds A's configuration
-// with what was sent, as a read of A gives it.
+// the generation), A's bits the page does not show. Memory, holding B's file, stays as it is.
 TEST_F(SendIsHeld, ASendCollectsWithinThePagesConfigurationNotWhatMemoryHoldsNow) {
     logInToA(sendHeldFitA, [](sim::ActuatorModel& m) {
         m.setVersion("V103");
@@ -235,12 +234,11 @@ TEST_F(SendIsHeld, ASendCollectsWithinThePagesConfigurationNotWhatMemoryHoldsNow
     EXPECT_EQ(sim.model().ram[42], 75);
     EXPECT_EQ(sim.model().ram[2049], imageOfA[369]) << "the later generation's fields were written";
 
-    Image expected = imageOfA;
-    expected[298] = 75;
-    EXPECT_EQ(sendHeldDiffers(EEPromDatDefs::EEPROMImage, expected, 262, 339), "") << "memory holds A's, as sent";
-    EXPECT_EQ(ConfigControlSettings::SettingsVersion, 4);
-    EXPECT_EQ(ConfigControlSettings::Konfig2 & 0x80, 0);
-    EXPECT_TRUE(LinkGate::ReadOverThisLink(LinkGate::Read::Settings));
+    // Memory holds B's file, which the Send leaves as it is: nothing of A joins it.
+    EXPECT_EQ(ConfigControlSettings::SettingsVersion, 3);
+    EXPECT_EQ(ConfigControlSettings::Konfig2 & 0x80, 0x80);
+    EXPECT_NE(ConfigControlSettings::CLTor, 75);
+    EXPECT_FALSE(LinkGate::OriginOf(LinkGate::Read::Settings).SameSource(LinkGate::Origin::ThisLink()));
 }
 
 // The link dies part-way through the Send: in the settings' writes, or at the part-turn size after
@@ -341,8 +339,8 @@ TEST_F(SendIsHeld, ThePartTurnSpeedAndSizeTheSaveFilesAreThoseThePageShows) {
 }
 
 // A part-turn span of 1200 counts, shown as whole degrees ("102.000") by the span's read: left
-// alone, in degrees or switched to turns ("0.284"), it goes back as read into the Save's file and,
-// after a Send, into memory's image, and the file loads back as the span read (102.176 degrees).
+// alone, in degrees or switched to turns ("0.284"), it goes back as read into the Save's file (and
+// memory, which the Save fills), and the file loads back as the span read (102.176 degrees).
 // A span the user typed goes as typed.
 TEST_F(SendIsHeld, APartTurnSpanShownRoundedGoesBackAsRead) {
     const struct {
@@ -370,10 +368,11 @@ TEST_F(SendIsHeld, APartTurnSpanShownRoundedGoesBackAsRead) {
         const Image file = sendHeldImageOf(savedLines(saved()));
         EXPECT_EQ(sendHeldSpanOf(file), row.counts);
         EXPECT_TRUE(sendHeldChecksummed(file));
-        // The Send does not write the span (its Set does): memory keeps the span A holds, typed
-        // or not, while the page still shows and files its own.
+        // The Send does not write the span (its Set does): memory keeps the span the Save put
+        // there, the user's, unsent; the actuator keeps its own, and the page still shows and
+        // files its own.
         ASSERT_EQ(send(page), QStringList{});
-        EXPECT_EQ(sendHeldSpanOf(EEPromDatDefs::EEPROMImage), kSendHeldSpan) << "memory as A holds it";
+        EXPECT_EQ(sendHeldSpanOf(EEPromDatDefs::EEPROMImage), row.counts) << "memory as the Save left it";
         EXPECT_EQ(sendHeldSpanOf(sim.model().ram, 68), kSendHeldSpan);
         EXPECT_EQ(save(page->cmdSave, saved()), QStringList{});
         EXPECT_EQ(sendHeldSpanOf(sendHeldImageOf(savedLines(saved()))), row.counts) << "the page files what it shows";
@@ -389,14 +388,15 @@ struct SendHeldJoinRow {
     const char* name;
     // Leaves memory as the configuration page's command left it.
     std::function<void(SendIsHeld&, const QString& fileOfA)> fill;
-    // The close torque the calibration window's Save files with its read; 0: refused.
-    int closeTorque;
+    // Whether the calibration window's Save files its read (else it is refused).
+    bool written;
 };
 
 // The configuration page's Save or Send, then the calibration window's Get Calibration Values and
 // Save. After the page's Get and Saves of edits never sent (one, two, or one saved again from the
 // page opened anew), everything was read over this link or chosen by the user: the window files
-// A's calibration with the page's configuration, the edit in it. After a file of A loaded on the
+// A's calibration with A's configuration as A holds it (the page's edit was never sent, and the
+// window does not show it). After a file of A loaded on the
 // page, memory holds that file's configuration, whatever the page did with it: the window's read
 // would join it and is refused with one message, no file.
 TEST_F(SendIsHeld, TheCalibrationWindowJoinsItsReadOnlyWithAConfigurationReadOverThisLink) {
@@ -406,14 +406,14 @@ TEST_F(SendIsHeld, TheCalibrationWindowJoinsItsReadOnlyWithAConfigurationReadOve
     };
     const SendHeldJoinRow rows[] = {
         {"the page's Get, close torque 75 saved, not sent",
-         [=](SendIsHeld& f, const QString&) { editAndSave(f, f.getOnA(sendHeldFitA), 75); }, 75},
+         [=](SendIsHeld& f, const QString&) { editAndSave(f, f.getOnA(sendHeldFitA), 75); }, true},
         {"the page's Get, close torque 75 saved, then 76",
          [=](SendIsHeld& f, const QString&) {
              frmConfigure* page = f.getOnA(sendHeldFitA);
              editAndSave(f, page, 75);
              editAndSave(f, page, 76);
          },
-         76},
+         true},
         {"the page's Get, close torque 75 saved, the page opened anew and saved",
          [=](SendIsHeld& f, const QString&) {
              editAndSave(f, f.getOnA(sendHeldFitA), 75);
@@ -421,22 +421,22 @@ TEST_F(SendIsHeld, TheCalibrationWindowJoinsItsReadOnlyWithAConfigurationReadOve
              auto* again = linkLossShown(new frmConfigure);
              EXPECT_EQ(f.save(again->cmdSave, f.file("again.ucf")), QStringList{});
          },
-         75},
+         true},
         {"A's file loaded on the page and saved again",
          [](SendIsHeld& f, const QString& fileOfA) {
              EXPECT_EQ(f.save(f.loaded(fileOfA)->cmdSave, f.file("again.ucf")), QStringList{});
          },
-         0},
+         false},
         {"A's file loaded on the page, close torque 75 saved",
          [](SendIsHeld& f, const QString& fileOfA) {
              frmConfigure* page = f.loaded(fileOfA);
              page->hsbCloseTorque->setValue(75);
              EXPECT_EQ(f.save(page->cmdSave, f.file("again.ucf")), QStringList{});
          },
-         0},
+         false},
         {"A's file loaded on the page and sent",
          [](SendIsHeld& f, const QString& fileOfA) { EXPECT_EQ(f.send(f.loaded(fileOfA)), QStringList{}); },
-         0},
+         false},
     };
     for (const SendHeldJoinRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -451,10 +451,10 @@ TEST_F(SendIsHeld, TheCalibrationWindowJoinsItsReadOnlyWithAConfigurationReadOve
         row.fill(*this, fileOfA);
         const int closeTorque = EEPromDatDefs::EEPROMImage[298];
         const QStringList said = calibrationSave(saved());
-        if (row.closeTorque) {
+        if (row.written) {
             EXPECT_EQ(said, QStringList{});
             const Image image = sendHeldImageOf(savedLines(saved()));
-            EXPECT_EQ(image[298], row.closeTorque) << "the page's edit";
+            EXPECT_EQ(image[298], sim.model().eeprom[298]) << "as A holds it: the page's edit was not sent";
             EXPECT_EQ(sendHeldDiffers(image, sim.model().eeprom, 262, 296), "") << "A's calibration as read";
         } else {
             EXPECT_EQ(said, QStringList{LinkGate::AnotherConfigurationText(kSendHeldCalibrationReads)});

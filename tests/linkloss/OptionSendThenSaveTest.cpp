@@ -28,6 +28,9 @@ struct SendSaveRow {
     std::function<void(OptionPageBase*)> edit;   // the user's edits
     std::function<void(OptionPageBase*)> write;  // the command that writes them (questions answered Yes)
     int refused = 0;  // a register the command writes, which a card may not take (0: none)
+    // A file's lines with the values the user changed and the command did not write put aside:
+    // the page's edits are in memory's card settings as they are made, sent or not.
+    std::function<QStringList(QStringList)> unsentAside = [](QStringList lines) { return lines; };
 };
 
 template <typename W>
@@ -44,7 +47,7 @@ void sendSaveSend(W& w) {
 }
 
 std::vector<SendSaveRow> sendSaveRows() {
-    return {
+    std::vector<SendSaveRow> rows = {
         // The address is changed but not enabled for change, so it is not sent: the card keeps its own.
         sendSaveRow<frmProfibus>(
             "Profibus Send: deadband, bus channel 2, an address not sent", linkLossFitProfibus,
@@ -97,6 +100,15 @@ std::vector<SendSaveRow> sendSaveRows() {
             "fieldbus option module Send: deadband", linkLossFitVesk, [](frmVeskOption& w) { w.hsbDeadband->setValue(33); },
             sendSaveSend<frmVeskOption>),
     };
+    // The Profibus address typed, not enabled for change: memory's card holds it, the card its own.
+    rows[0].unsentAside = [](QStringList lines) {
+        constexpr qsizetype kAddressDigits = 10;  // the card line's sixth byte
+        for (QString& line : lines)
+            if (line.startsWith(QStringLiteral("PROFIBUS_3\t")))
+                line.replace(line.indexOf(QLatin1Char('\t')) + 1 + kAddressDigits, 2, QStringLiteral("??"));
+        return lines;
+    };
+    return rows;
 }
 
 class OptionSendThenSave : public TwoActuators {
@@ -138,10 +150,10 @@ TEST_F(OptionSendThenSave, AWindowOpenedAfterwardsFilesWhatTheActuatorTook) {
         closeWindows();
 
         page = row.open();
-        const QStringList afterTheWrite = savedBy(page->cmdSave, "after-write.ucf");
+        const QStringList afterTheWrite = row.unsentAside(savedBy(page->cmdSave, "after-write.ucf"));
         linkLossClick(page->cmdGetFromZR);
         const QStringList freshRead = savedBy(page->cmdSave, "fresh-read.ucf");
-        EXPECT_EQ(sendSaveDifference(afterTheWrite, freshRead).join(QLatin1Char('\n')).toStdString(), "");
+        EXPECT_EQ(sendSaveDifference(afterTheWrite, row.unsentAside(freshRead)).join(QLatin1Char('\n')).toStdString(), "");
         EXPECT_FALSE(sendSaveDifference(freshRead, asRead).isEmpty()) << "the command changed the actuator";
         closeWindows();
     }

@@ -189,9 +189,9 @@ TEST_F(PartTurnPageSave, AWizardsBoxWithoutAByteIsRefusedBeforeTheDialog) {
     EXPECT_FALSE(QFile::exists(saved()));
 }
 
-// A Send the actuator took: the page's Save and a part-turn page opened afterwards both file A's
-// configuration as a Get of A now gives it, though B's file was loaded on the configuration page
-// between the page's Get and its Send.
+// A Send the actuator took: the page's Save files A's configuration as a Get of A now gives it,
+// though B's file was loaded on the configuration page between the page's Get and its Send. Memory
+// holds B's file, which the Send leaves as it is: a part-turn page opened afterwards files B's.
 TEST_F(PartTurnPageSave, AfterASendTheActuatorTookEverySaveFilesWhatTheActuatorHolds) {
     saveFilesOfBAndA(zrtFitA);
     auto* page = linkLossShown(new frmZRT);
@@ -213,7 +213,7 @@ TEST_F(PartTurnPageSave, AfterASendTheActuatorTookEverySaveFilesWhatTheActuatorH
     const QStringList linesOfA = savedLines(readNow);
     ASSERT_EQ(zrtText(linesOfA), zrtText(withZrtLine(savedLines(ofA()), QStringLiteral("ZRT_5\t51313031033D1E14280C08"))));
     EXPECT_EQ(zrtText(savedLines(saved())), zrtText(linesOfA)) << "the page's Save";
-    EXPECT_EQ(zrtText(savedLines(afterSend)), zrtText(linesOfA)) << "a part-turn page opened after the Send";
+    EXPECT_EQ(zrtText(savedLines(afterSend)), zrtText(savedLines(ofB()))) << "a part-turn page opened after the Send";
 }
 
 // A Send the module did not take whole (the speed not echoed, the type written before it) changes

@@ -177,9 +177,10 @@ TEST_F(SentTakenIntoMemory, MemoryOfAnEarlierLinkTakesNothing) {
     EXPECT_TRUE(SentMemorySeen{} == before);
 }
 
-// The EEPROM page's Send data of a file it loaded: memory holds the file's image once the actuator
-// took every region, its settings and texts unpacked from it, stamped with that load; a Send that
-// failed part of the way leaves memory as the load left it.
+// The EEPROM page's Send data of a file it loaded: once the actuator took every region, the
+// settings variables and the texts read from it take the bytes sent, and memory's image, the
+// file's, stays it; every holder keeps its stamp. A Send that failed part of the way leaves memory
+// as the load left it.
 TEST_F(SentTakenIntoMemory, ThePagesSendLeavesItsImageInMemory) {
     frmSoftware page;
     page.show();
@@ -200,6 +201,13 @@ TEST_F(SentTakenIntoMemory, ThePagesSendLeavesItsImageInMemory) {
     const LinkGate::Origin ofFile = LinkGate::OriginOf(LinkGate::Read::EepromImage);
     ASSERT_NE(ofFile, LinkGate::Origin::ThisLink());
     const SentMemorySeen loaded;
+    const auto stamps = [] {
+        std::vector<LinkGate::Origin> s;
+        for (const LinkGate::Read what : {LinkGate::Read::Settings, LinkGate::Read::EepromImage, LinkGate::Read::TextAreas})
+            s.push_back(LinkGate::OriginOf(what));
+        return s;
+    };
+    const std::vector<LinkGate::Origin> stampsLoaded = stamps();
 
     link.lose = sentLose(0xB0, 42);  // the customer settings
     click(page.cmdSend);
@@ -215,9 +223,7 @@ TEST_F(SentTakenIntoMemory, ThePagesSendLeavesItsImageInMemory) {
     EXPECT_TRUE(std::equal(EEPROMImage.begin() + 298, EEPROMImage.begin() + 340, ofPage.begin() + 298));
     EXPECT_EQ(ConfigControlSettings::CLTor, 70);
     EXPECT_TRUE(GetAndSaveSettings::UserNotes.startsWith(QStringLiteral("Inlet valve 7")));
-    for (const LinkGate::Read what :
-         {LinkGate::Read::Settings, LinkGate::Read::EepromImage, LinkGate::Read::TextAreas})
-        EXPECT_EQ(LinkGate::OriginOf(what), ofFile);
+    EXPECT_EQ(stamps(), stampsLoaded);
 }
 
 }  // namespace

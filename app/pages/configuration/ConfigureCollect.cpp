@@ -262,6 +262,19 @@ Result collect(const PageState& page, Values& values) {
     return {Outcome::Collected, 0, refusal};
 }
 
+void KeepProfileBits(const PageState& page, const PageState& filled, const Values& configuration, Values& values) {
+    constexpr std::uint8_t kProfileOn = 128;
+    const auto keep = [kProfileOn](std::uint8_t& byte, std::uint8_t held) {
+        byte = std::uint8_t((byte & ~kProfileOn) | (held & kProfileOn));
+    };
+    if (page.closeTorque == filled.closeTorque && page.closeTorqueLabel == filled.closeTorqueLabel)
+        keep(values.CLTor, configuration.CLTor);
+    // A boost setting has no profile bit.
+    if (!page.boost && !filled.boost && page.openTorque == filled.openTorque &&
+        page.openTorqueLabel == filled.openTorqueLabel && configuration.OPTor != 101 && configuration.OPTor != 102)
+        keep(values.OPTor, configuration.OPTor);
+}
+
 QString failureText(int errorNumber) {
     return QStringLiteral("Error ") + QString::number(errorNumber) + QStringLiteral(" in ReadLocalControls - Config");
 }

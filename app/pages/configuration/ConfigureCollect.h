@@ -119,6 +119,13 @@ struct Result {
 // Applies every step to values in order, stopping at the first value that does not fit.
 Result collect(const PageState& page, Values& values);
 
+// The torque profile's on bits (128 in the close and open torque bytes) are the torque profile
+// page's to set. This page shows them as it was filled ("Prof."), and a torque moved on it is a
+// torque limit of its own, the profile off. While a torque is as the page was filled or last sent
+// (`filled`), its bit goes as `configuration` (the values collected on, before the page's)
+// holds it: another window may have turned the profile on or off since.
+void KeepProfileBits(const PageState& page, const PageState& filled, const Values& configuration, Values& values);
+
 // The message for a failed collection: "Error 6 in ReadLocalControls - Config".
 QString failureText(int errorNumber);
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/config/SentIntoMemory.h"
 #include "app/pages/configuration/ConfigureCollect.h"
 
 // What "Send Settings" writes into the running actuator: the page's collected values, field by
@@ -24,6 +25,10 @@ std::vector<RamWrite> SendPlan(const ConfigureCollect::Values& values, int setti
 // three-byte write is done when the actuator echoes its bytes, a one-byte write when it answers;
 // the first write not done ends the writes. True when every write was done.
 bool SendSettings(const ConfigureCollect::Values& values, int settingsVersion);
+
+// What the actuator took of a Send of `values` that it took whole: the plan's bytes at their image
+// indexes, and the part-turn module's type and speed when they were collected.
+SentIntoMemory::Taken Taken(const ConfigureCollect::Values& values, int settingsVersion);
 
 // The option channel the part-turn module sits in.
 inline constexpr int kPartTurnChannel = 5;

@@ -13,11 +13,31 @@ const QStringList& TypeNames() {
     return names;
 }
 
+namespace {
+// The module's registers a Send writes and the settings they hold, in sending order; the first
+// three for every user type, the rest for the Wizard only.
+struct Register {
+    int reg;
+    std::uint8_t OptionCardSettings::*setting;
+};
+constexpr Register kRegisters[] = {
+    {55, &OptionCardSettings::ZRTType},  {54, &OptionCardSettings::ZRTSpeed},  {57, &OptionCardSettings::ZRTSlowSpeed},
+    {56, &OptionCardSettings::ZRTRamp},  {58, &OptionCardSettings::ZRTSlowRamp}, {59, &OptionCardSettings::ZRTPiGain},
+    {60, &OptionCardSettings::ZRTPiIntegralTime}};
+constexpr std::size_t kEveryUser = 3;
+}  // namespace
+
 std::vector<RegisterWrite> SendPlan(const OptionCardSettings& s, bool wizard) {
-    std::vector<RegisterWrite> plan{{55, s.ZRTType}, {54, s.ZRTSpeed}, {57, s.ZRTSlowSpeed}};
-    if (wizard)
-        plan.insert(plan.end(), {{56, s.ZRTRamp}, {58, s.ZRTSlowRamp}, {59, s.ZRTPiGain}, {60, s.ZRTPiIntegralTime}});
+    std::vector<RegisterWrite> plan;
+    const std::size_t count = wizard ? std::size(kRegisters) : kEveryUser;
+    for (std::size_t k = 0; k < count; ++k) plan.push_back({kRegisters[k].reg, s.*(kRegisters[k].setting)});
     return plan;
+}
+
+void PutWritten(const std::vector<RegisterWrite>& plan, OptionCardSettings& s) {
+    for (const RegisterWrite& w : plan)
+        for (const Register& r : kRegisters)
+            if (r.reg == w.reg) s.*(r.setting) = w.value;
 }
 
 void Put(const Shown& shown, OptionCardSettings& s) {

@@ -27,6 +27,8 @@ struct RegisterWrite {
 // What a Send writes, in order: type (55), speed (54) and slow speed (57), and for the "Wizard"
 // user type the ramps (56, 58) and the controller settings (59, 60).
 std::vector<RegisterWrite> SendPlan(const OptionCardSettings& s, bool wizard);
+// The registers of `plan` into the module's settings, as a read of them stores them.
+void PutWritten(const std::vector<RegisterWrite>& plan, OptionCardSettings& s);
 
 // The module's settings as a page has them: each value the page shows, and none where it has
 // none to give (a value its fill could not show and the user has not chosen since, a type not

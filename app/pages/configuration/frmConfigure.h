@@ -398,11 +398,15 @@ private:
     ShownOrigin zrtTurnsShown_;
     // The configuration the settings on the controls came with: Save and Create .csv file the
     // page's values with it alone, and Send collects them on its basis, whatever has been read
-    // or loaded since. A Send the actuator took is taken into it (and into memory).
+    // or loaded since (filled over this link, what the page does not show is as the actuator
+    // holds it). A Send the actuator took is taken into it (memory takes what the actuator took).
     HeldConfiguration held_ = HeldConfiguration::FromMemory(LinkGate::Origin());
     // The page's values collected within the configuration it holds: the bits the page does not
     // show, its generation, its part-turn flag are that configuration's.
     ConfigureCollect::Result collectHeld(ConfigureCollect::Values& values) const;
+    // The page's values collected on `values` (the settings they go into), the torque profile's
+    // bits kept as `values` hold them where the page's torques are as filled.
+    ConfigureCollect::Result collectOn(ConfigureCollect::Values& values) const;
     // Whether the page's values differ from what its last fill or Send left (the user's edits).
     bool pageEdited() const;
     // The page's values into the settings store, for the next opening; memory is left as it is.

@@ -99,8 +99,16 @@ ConfigureCollect::Result frmConfigure::collectHeld(ConfigureCollect::Values& val
     ConfigureCollect::Result result;
     held_.Within([&] {
         values = ConfigureCollect::currentValues(ZRTTurnsValue);
-        result = ConfigureCollect::collect(pageState(), values);
+        result = collectOn(values);
     });
+    return result;
+}
+
+ConfigureCollect::Result frmConfigure::collectOn(ConfigureCollect::Values& values) const {
+    const ConfigureCollect::Values configuration = values;
+    const ConfigureCollect::PageState page = pageState();
+    const ConfigureCollect::Result result = ConfigureCollect::collect(page, values);
+    if (filledOrSent_) ConfigureCollect::KeepProfileBits(page, *filledOrSent_, configuration, values);
     return result;
 }
 
@@ -124,7 +132,7 @@ ConfigureCollect::Outcome frmConfigure::ReadLocalControls() {
     const bool intoMemory = held_.InMemory();
     ConfigureCollect::Values values = ConfigureCollect::currentValues(ZRTTurnsValue);
     const ConfigureCollect::Result result =
-        intoMemory ? ConfigureCollect::collect(pageState(), values) : collectHeld(values);
+        intoMemory ? collectOn(values) : collectHeld(values);
     if (result.outcome == ConfigureCollect::Outcome::Failed) {
         platform::MsgBox(ConfigureCollect::failureText(result.errorNumber), platform::MsgButtons::Ok,
                          QStringLiteral("ZR-Kestrix"));

@@ -409,22 +409,22 @@ void frmConfigure::cmdSendToZR_Click() {
         tell(text(269));
         return;
     }
-    // The actuator took all of it: the page's configuration and memory hold what was sent (with
-    // the part-turn card's size and speed, and its stamp, when they were sent). The span is not
-    // sent (its Set writes it): they keep the span the configuration holds, which the actuator
-    // still has, whatever the box shows.
+    // The actuator took all of it: memory takes what it took, and the page's configuration holds
+    // what was sent (with the part-turn card's size and speed when they were sent). The span is
+    // not sent (its Set writes it): the page's configuration keeps the span it holds, which the
+    // actuator still has, whatever the box shows.
+    SentIntoMemory::Take(ConfigureSend::Taken(values, held_.settingsVersion));
     const auto put = [&values] {
         ConfigureCollect::Values sent = values;
         sent.Turns = ConfigControlSettings::Turns;
         ConfigureCollect::commit(sent);
     };
-    const HeldConfiguration::Taken taken =
-        partTurn ? held_.TakeSent(put, {OptionCards::Kind::PartTurn}) : held_.TakeSent(put);
+    const HeldConfiguration::Taken taken = held_.TakeSent(put);
     ZRTTurnsValue = values.ZRTTurnsValue;
     keepInStore(values);
     SetControlsEnabled(true);
     if (!taken) {
-        // Sent, but the configuration cannot hold it: the page and memory stay as they were.
+        // Sent, but the configuration cannot hold it: the page's stays as it was.
         lblAlert->setText(text(270));
         tell(QStringLiteral("The setting ") + taken.field + QStringLiteral(" does not fit the configuration image."));
         return;

@@ -25,6 +25,7 @@
 #include "app/common/UtilityFuncs.h"
 #include "app/comms/CommFuncs.h"
 #include "app/comms/LinkGate.h"
+#include "app/config/SentIntoMemory.h"
 #include "app/comms/LinkState.h"
 #include "app/config/ConfigFetch.h"
 #include "app/config/ConfigFile.h"
@@ -393,15 +394,22 @@ void frmZRT::cmdSendToZR_Click() {
         lblAlert->setText(zrtTr8("Validation Error"));
         return;
     }
-    OptionCardSettings sent = held_.options;
+    // What the page does not show goes as its configuration holds it (as the actuator holds it,
+    // filled over this link).
+    OptionCardSettings sent;
+    held_.Within([&sent] { sent = OptionDefs::Settings; });
     PartTurnSettings::Put(*values, sent);
-    const bool took = PartTurnSettings::Send(PartTurnSettings::SendPlan(sent, isWizard()));
-    // The module took all of it: it holds what was sent, which the page's configuration and memory
-    // now hold as a read would give them, so a Save afterwards, in any window, files it. A Send not
+    const std::vector<PartTurnSettings::RegisterWrite> plan = PartTurnSettings::SendPlan(sent, isWizard());
+    const bool took = PartTurnSettings::Send(plan);
+    // The module took all of it: memory takes the registers written, and the page's configuration
+    // what it sent, so a Save afterwards, in any window, files what the module holds. A Send not
     // taken whole changes neither. (The settings variables are unpacked from the configuration's
     // own image and packed back unchanged: they fit.)
-    if (took)
-        held_.TakeSent([&values] { PartTurnSettings::Put(*values, OptionDefs::Settings); }, {OptionCards::Kind::PartTurn});
+    if (took) {
+        SentIntoMemory::Take({{}, OptionCards::Kind::PartTurn,
+                              [&plan](OptionCardSettings& s) { PartTurnSettings::PutWritten(plan, s); }});
+        held_.TakeSent([&values] { PartTurnSettings::Put(*values, OptionDefs::Settings); });
+    }
     SetBusy(true);
     lblAlert->setText(took ? zrtTr8("ZR Settings Updated") : zrtTr8("ZR Communications Error"));
 }

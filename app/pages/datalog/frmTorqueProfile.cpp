@@ -21,6 +21,7 @@
 #include "app/comms/EepromWrites.h"
 #include "app/comms/LinkGate.h"
 #include "app/config/ConfigFetch.h"
+#include "app/config/SentIntoMemory.h"
 #include "app/pages/configuration/ConfigPageStore.h"
 #include "app/pages/configuration/UcfFileDialog.h"
 #include "app/pages/datalog/TorqueProfileFile.h"
@@ -458,7 +459,7 @@ void frmTorqueProfile::cmdSendToZR_Click() {
     // the settings variables it opened with) is sent: a read in another window does not vouch
     // for it.
     if (busy_ || !mayEdit() || !shown_.PassToSend()) return;
-    const ActuatorBytes bytes = EncodeForActuator(CurrentProfile());
+    const ActuatorBytes bytes = bytesOfPage();
     const auto& c = bytes.coefficients;  // RAM 6-13
     SetProfileAccess(false);
     // Nothing is written when the unprotect request goes unanswered; otherwise every write is
@@ -484,20 +485,42 @@ void frmTorqueProfile::cmdSendToZR_Click() {
     takeSent(bytes);
 }
 
+TorqueProfile::ActuatorBytes frmTorqueProfile::bytesOfPage() const {
+    ActuatorBytes bytes = EncodeForActuator(CurrentProfile());
+    if (held_.holdsNone) return bytes;
+    // A direction not ticked has its frame hidden, its minimum level with it. That byte is also
+    // the configuration page's torque: while the hidden bar shows the level the page's
+    // configuration came with (nothing of the user's, no profile file's), it goes as the
+    // configuration holds it now (as the actuator holds it, filled over this link), its profile
+    // off, so that a torque another window sent since stays.
+    constexpr std::uint8_t kLevel = 0x7F;
+    const auto filledLevel = [this](int ram) {
+        return held_.image[std::size_t(SentIntoMemory::ImageIndexOfRam(ram))] & kLevel;
+    };
+    const bool openAsFilled = !(ModeBits & kOpenOn) && hsbOpen[Minimum]->value() == filledLevel(kOpenMinimumRam);
+    const bool closeAsFilled = !(ModeBits & kCloseOn) && hsbClose[Minimum]->value() == filledLevel(kCloseMinimumRam);
+    held_.Within([&] {
+        if (openAsFilled) bytes.openMinimum = ConfigControlSettings::OPTor & kLevel;
+        if (closeAsFilled) bytes.closeMinimum = ConfigControlSettings::CLTor & kLevel;
+    });
+    return bytes;
+}
+
 void frmTorqueProfile::takeSent(const ActuatorBytes& bytes) {
-    const auto put = [&bytes] { putIntoSettings(bytes); };
-    // The actuator now holds the profile sent: the configuration the page holds takes it when it
-    // is of this link (another link's is another actuator's), and memory with it, so that Save
-    // All here and any window's Save afterwards file what the actuator holds. A value that does
-    // not fit the image leaves both as they were (its Save names it).
-    if (!held_.holdsNone && held_.origin.OfThisLink()) {
-        held_.TakeSent(put);
-        return;
-    }
-    // The page holds no configuration of this actuator: memory takes the profile only when it
-    // holds the actuator's own, as read over this link; the page still holds none of its own.
-    if (GetAndSaveSettings::SettingsLoaded && LinkGate::OriginOf(LinkGate::Read::Settings) == LinkGate::Origin::ThisLink())
-        HeldConfiguration::FromMemory(LinkGate::Origin::ThisLink()).TakeSent(put);
+    // The actuator now holds the profile sent: memory takes the bytes it took, and the
+    // configuration the page holds takes the profile when it is of this link (another link's is
+    // another actuator's), so that Save All here and any window's Save afterwards file what the
+    // actuator holds. A value that does not fit the image leaves the page's as it was (its Save
+    // names it).
+    SentIntoMemory::Take({[bytes](EEPromDatDefs::Image& image) {
+        const auto at = [&image](int ram) -> std::uint8_t& {
+            return image[std::size_t(SentIntoMemory::ImageIndexOfRam(ram))];
+        };
+        for (std::size_t k = 0; k < bytes.coefficients.size(); ++k) at(kProfileRam + int(k)) = bytes.coefficients[k];
+        at(kCloseMinimumRam) = bytes.closeMinimum;
+        at(kOpenMinimumRam) = bytes.openMinimum;
+    }});
+    if (!held_.holdsNone && held_.origin.OfThisLink()) held_.TakeSent([&bytes] { putIntoSettings(bytes); });
 }
 
 void frmTorqueProfile::cmdFlip_Click() {
@@ -554,7 +577,7 @@ void frmTorqueProfile::cmdSave_Click() {
     // The file is the configuration the page opened with or its Get read, with the profile the
     // bars show (the user's edits, sent or not), packed with the generation it came with, which the
     // file names. Memory is left as it is.
-    const ActuatorBytes bytes = EncodeForActuator(CurrentProfile());
+    const ActuatorBytes bytes = bytesOfPage();
     const HeldConfigurationSave::Result saved = HeldConfigurationSave::Write(held_, [&bytes] { putIntoSettings(bytes); }, path);
     if (saved.outcome == HeldConfigurationSave::Outcome::DoesNotFit)
         tell(HeldConfigurationSave::DoesNotFitText(saved.field));

@@ -135,6 +135,8 @@ private:
     HeldConfiguration held_ = HeldConfiguration::FromMemory(LinkGate::Origin());
     // After a Send the actuator took whole: the held configuration and memory take what was sent.
     void takeSent(const TorqueProfile::ActuatorBytes& bytes);
+    // What a Send writes and Save All files: the profile the page shows.
+    TorqueProfile::ActuatorBytes bytesOfPage() const;
     // Save All, Save Profile and Save As Reference file what the bars show: refused, with one
     // message, while a value the last fill left out stands on its bar.
     bool passWholeToSave() const;

@@ -22,6 +22,7 @@
 #include "app/config/EepromPageFile.h"
 #include "app/config/EepromPageSend.h"
 #include "app/config/EepromPageTools.h"
+#include "app/config/ActuatorAsKnown.h"
 #include "app/config/SentIntoMemory.h"
 #include "app/pages/eeprom/frmNewTorqueCal.h"
 #include "app/pages/eeprom/frmTorqueCal.h"
@@ -425,6 +426,7 @@ void frmSoftware::CmdGet_Click() {
         // takes the image whole, with the version just read, or not at all: a Get that stopped
         // part of the way leaves the page holding what it held.
         LinkGate::NoteRead(LinkGate::Read::EepromImage);
+        ActuatorAsKnown::ImageRead(got);
         held_ = {EepromPageImage::Source::Actuator, got, LinkGate::Origin::ThisLink(),
                  EepromPageFile::MainSoftwareText(), {}};
         setResult(QStringLiteral("All Blocks Fetched - No Errors"));
@@ -446,24 +448,19 @@ void frmSoftware::cmdSend_Click() {
     choice.defaults = chkDef->isChecked();
     choice.battPosn = chkBattPosn->isChecked();
     const bool sent = EepromPageSend::SendImage(held_.image, choice);
-    if (sent) TakeSentImage();
+    if (sent) TakeSentImage(choice);
     setResult(sent ? QStringLiteral("ZR EEPROM updated") : QStringLiteral("EEPROM update failed!"));
     EnableEepromControls(true);
 }
 
-// The actuator took every region sent: memory holds the page's image as a read would give it, with
-// the settings variables and the texts unpacked from it, the generation and version it came with,
-// and the page's stamp; the option cards' settings stay as memory has them (nothing of them was
-// sent). The page's image is the configuration memory now holds, also where a region was not
-// ticked: memory holds one configuration, never one joined of two. A Send that failed part of the
-// way changes nothing in memory.
-void frmSoftware::TakeSentImage() {
-    HeldConfiguration sent = HeldConfiguration::FromMemory(held_.origin);
-    sent.image = held_.image;
-    // As a file of it is read: no "MAIN_SW" names no generation and keeps the version texts.
-    sent.settingsVersion = held_.mainSoftware.isNull() ? 0 : SoftwareGeneration(held_.mainSoftware);
-    if (!held_.mainSoftware.isNull()) sent.imageSoftwareVersion = held_.mainSoftware;
-    sent.TakeSent([] {});
+// The actuator took every region sent: memory takes those bytes, as a read would give them (the
+// regions not ticked, and the bytes the page never sends, stay as memory has them). A Send that
+// failed part of the way changes nothing in memory.
+void frmSoftware::TakeSentImage(const EepromPageSend::SendChoice& choice) {
+    std::vector<int> sent;
+    for (const EepromPageSend::RangeWrite& w : EepromPageSend::SendPlan(choice))
+        for (int i = w.first; i <= w.last; ++i) sent.push_back(i);
+    SentIntoMemory::Take({SentIntoMemory::BytesOf(held_.image, std::move(sent))});
 }
 
 void frmSoftware::cmdSelectFile_Click() { SelectFile(); }
@@ -546,7 +543,7 @@ void frmSoftware::SetEepromType(std::uint8_t value) {
         // The actuator holds the byte now: the page's image of this link and memory's take it.
         constexpr std::size_t kTypeByte = 256 + EepromPageTools::kEepromTypeAddress;  // RAM a is image 256 + a
         if (held_.origin.OfThisLink()) held_.image[kTypeByte] = value;
-        SentIntoMemory::TakeBytes([value] { EEPromDatDefs::EEPROMImage[kTypeByte] = value; });
+        SentIntoMemory::Take({[value](EEPromDatDefs::Image& image) { image[kTypeByte] = value; }});
     } else {
         setResult(QStringLiteral("Failed to change EEPROM type!"));
     }

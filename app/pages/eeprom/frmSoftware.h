@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "app/config/EepromPageSend.h"
 #include "app/config/EepromPageImage.h"
 #include "app/session/ClickLabel.h"
 #include "app/session/PageChrome.h"
@@ -156,8 +157,8 @@ private:
     // (and the shared one), by the rule of every .ucf reader (a refused file changes neither).
     bool LoadUcfImage(const QString& path, bool toCompare);
     void SetEepromType(std::uint8_t value);
-    // The page's whole image went to the actuator: memory takes it.
-    void TakeSentImage();
+    // The actuator took the regions `choice` sends of the page's image: memory takes them.
+    void TakeSentImage(const EepromPageSend::SendChoice& choice);
     void FillImage(std::uint8_t value);
     void ViewDataloggerBlocks(int firstBlock, int lastBlock);
     void ViewOptionEeprom(int channel);

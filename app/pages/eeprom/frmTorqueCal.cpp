@@ -211,21 +211,13 @@ void frmTorqueCal::cmdSend_Click() {
     setCommandsBusy(false);
 }
 
-// What the window's Set wrote is what the actuator holds now: its configuration and memory's take
-// it, so any Save afterwards files it. While memory still holds the window's configuration (and it
-// is of the link now up) the two take it as one; else each its own: memory's of this link, the
-// window's in its image. The boxes keep their stamps: a Save joins what it joined before.
+// What the window's Set wrote is what the actuator holds now: memory takes the bytes it took, and
+// the window's configuration takes them in its image, so any Save afterwards files them. The boxes
+// keep their stamps: a Save joins what it joined before.
 void frmTorqueCal::takeSent(const TorqueCalibration& values) {
-    const auto put = [&values] { TorqueCal::CalibrationToImage(values, EEPromDatDefs::EEPROMImage); };
-    const bool heldInMemory = held_.InMemory() && LinkGate::OriginOf(LinkGate::Read::EepromImage) == held_.origin;
-    if (heldInMemory && held_.origin.OfThisLink()) {
-        // An edit saved into memory's configuration but never sent stays one.
-        held_.origin = SentIntoMemory::Stamp();
-        if (held_.TakeSent(put)) return;
-    }
+    SentIntoMemory::Take({[values](EEPromDatDefs::Image& image) { TorqueCal::CalibrationToImage(values, image); }});
     TorqueCal::CalibrationToImage(values, held_.image);
     EEPromDatDefs::UpdateImageChecksums(held_.image);
-    SentIntoMemory::TakeBytes(put);
 }
 
 void frmTorqueCal::cmdCalc_Click() {

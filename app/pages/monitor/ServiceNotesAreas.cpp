@@ -57,17 +57,12 @@ std::optional<AreaWrite> readBack(const std::optional<ReadArea>& read, const QSt
 }
 
 bool takeIntoMemory(const std::vector<AreaWrite>& taken) {
-    // The texts keep their own stamp: what the user saved into memory's settings beside them, and
-    // never sent, changes nothing of where the texts came from.
-    const LinkGate::Origin texts = LinkGate::OriginOf(LinkGate::Read::TextAreas);
-    const bool took = SentIntoMemory::TakeBytes([&taken] {
+    return SentIntoMemory::Take({[taken](EEPromDatDefs::Image& image) {
         for (const AreaWrite& write : taken) {
             const QByteArray bytes = bytesOf(write);
-            std::copy(bytes.begin(), bytes.end(), EEPromDatDefs::EEPROMImage.begin() + write.start);
+            std::copy(bytes.begin(), bytes.end(), image.begin() + write.start);
         }
-    });
-    if (took) LinkGate::SetOrigin(LinkGate::Read::TextAreas, texts);
-    return took;
+    }}).texts;
 }
 
 }  // namespace ServiceNotesAreas

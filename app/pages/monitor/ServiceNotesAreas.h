@@ -60,11 +60,9 @@ QString shownText(const ReadArea& read);
 // its text is then written by the area's rule.
 std::optional<AreaWrite> readBack(const std::optional<ReadArea>& read, const QString& box);
 
-// Writes the actuator took, every one of them: the configuration memory holds takes their bytes,
-// as a read of the actuator would now give them (the image, its checksums, and the texts with
-// the bytes they are made of; a text the user changed in an area not written stays changed).
-// The stamps stay as they were. Memory holding no configuration of the link now up is left as it
-// is: false then.
+// Writes the actuator took, every one of them: memory takes their bytes (SentIntoMemory), the
+// texts with them. False when memory's texts are not of the actuator of the link now up, and were
+// left as they are.
 bool takeIntoMemory(const std::vector<AreaWrite>& taken);
 
 }  // namespace ServiceNotesAreas

@@ -24,9 +24,10 @@
 #include "app/config/ConfigFile.h"
 #include "app/config/HeldConfiguration.h"
 #include "app/config/OptionCardLines.h"
+#include "app/config/SentIntoMemory.h"
 #include "app/config/SettingsPacking.h"
 #include "app/pages/configuration/ConfigPageStore.h"
-#include "app/pages/options/OptionCardCopy.h"
+#include "app/config/OptionCardCopy.h"
 #include "app/pages/options/OptionPageRules.h"
 #include "app/pages/options/OptionPageWidgets.h"
 #include "app/session/ClickLabel.h"
@@ -239,45 +240,21 @@ OptionCardSettings OptionPageBase::SettingsToSend(const std::function<void()>& f
 }
 
 void OptionPageBase::TakeSent(int channel, const std::function<void(OptionCardSettings&)>& written,
-                              const std::function<void()>& outsideCard) {
+                              const std::function<void(EEPromDatDefs::Image&)>& outsideCard) {
+    // The card's registers count only where its settings are read from: a write elsewhere is not
+    // what a read of the card gives.
     const bool cardTaken = written && OptionPageRules::ReadGivesChannel(card_.kind, channel, OptionCards::FoundSlots());
-    if (!cardTaken && !outsideCard) return;
-    // Only this actuator's configuration as read over this link is what a read gives once what was
-    // written is in it: a file's, an edited one, an earlier link's or none keeps what it holds,
-    // joined with nothing of this actuator's.
-    const auto readHere = [](const HeldConfiguration& c) {
-        return !c.holdsNone && c.origin == LinkGate::Origin::ThisLink();
-    };
-    HeldConfiguration memory = HeldConfiguration::FromMemory(LinkGate::OriginOf(LinkGate::Read::Settings));
-    const bool heldRead = readHere(held_), memoryRead = readHere(memory);
-    // The card as a read gives it now: as the page's fill read it (memory's card may hold the
-    // page's edits that were not sent), with what was written.
-    OptionCardSettings card = heldRead ? held_.options : memory.options;
-    if (cardTaken) written(card);
-    // The page's configuration takes the card's settings. (Its Save files the page's card, and the
-    // positioner's sense, as the page shows them.)
-    if (cardTaken && heldRead) OptionCardCopy::CopyCard(card_.kind, card, held_.options);
-    // Memory takes it into the configuration it holds now, whichever window read it: the page's
-    // own may be older (a read or a Send in another window since), and must not replace it.
-    if (!memoryRead) return;
-    const auto putCard = [&] {
-        if (cardTaken) OptionCardCopy::CopyCard(card_.kind, card, OptionDefs::Settings);
-    };
-    if (!outsideCard) {
-        // The card's settings alone: the image and the settings variables stay as they are.
-        putCard();
-        LinkGate::NoteCardRead(card_.kind, memory.origin);
-        return;
+    SentIntoMemory::Taken taken;
+    taken.bytes = outsideCard;
+    if (cardTaken) {
+        taken.card = card_.kind;
+        taken.cardSettings = written;
     }
-    const auto put = [&] {
-        putCard();
-        outsideCard();
-    };
-    // What was written came from the configuration's own bytes or a control's range: it fits.
-    if (cardTaken)
-        memory.TakeSent(put, {card_.kind});
-    else
-        memory.TakeSent(put);
+    SentIntoMemory::Take(taken);
+    // The page's configuration takes the card's settings while it is this actuator's as read over
+    // this link. (Its Save files the page's card, and the positioner's sense, as the page shows
+    // them.)
+    if (cardTaken && !held_.holdsNone && held_.origin == LinkGate::Origin::ThisLink()) written(held_.options);
 }
 
 bool OptionPageBase::cardInFile() const { return OptionCardLines::FileHoldsCard(card_.kind, held_.options); }

@@ -206,18 +206,15 @@ protected:
     // a Send that fails changes nothing there. `first` runs just before the collection (a page's
     // values that go into its card only when it sends).
     OptionCardSettings SettingsToSend(const std::function<void()>& first = {});
-    // A Send (or a page's own button) that the actuator took all of, writing on `channel`: what it
-    // wrote is what the page's configuration and memory now hold, as a read of the actuator gives
-    // it, so any window's Save afterwards files it. `written` puts what was written into a card's
-    // settings (the registers or words, as their reads store them); `outsideCard` puts what was
-    // written outside the card into the settings variables the image packs. Each takes it only
-    // while it is this actuator's configuration as read over this link; a file's, an edited one or
-    // none keeps what it holds. Memory takes it into the configuration it holds then: its card's
-    // settings, and its image (HeldConfiguration::TakeSent) when something outside the card was
-    // written. The card's part is not taken when the fetch does not read this kind of card on
-    // `channel` (a card on both channels is read on the other one).
+    // A Send (or a page's own button) that the actuator took all of, writing on `channel`: memory
+    // takes what the actuator took (SentIntoMemory), as a read of it would give it, so any
+    // window's Save afterwards files it. `written` puts what was written into a card's settings
+    // (the registers or words, as their reads store them); `outsideCard` puts the configuration
+    // bytes written into an image. The page's configuration takes the card's part while it is
+    // this actuator's as read over this link. The card's part is not taken when the fetch does not
+    // read this kind of card on `channel`.
     void TakeSent(int channel, const std::function<void(OptionCardSettings&)>& written,
-                  const std::function<void()>& outsideCard = {});
+                  const std::function<void(EEPromDatDefs::Image&)>& outsideCard = {});
 
     // The page's fill: the card's settings variables onto the controls.
     virtual void ShowCardSettings() = 0;

@@ -10,6 +10,7 @@
 #include "app/comms/CommFuncs.h"
 #include "app/comms/EepromWrites.h"
 #include "app/comms/LinkGate.h"
+#include "app/config/SentIntoMemory.h"
 #include "app/links/NumberBox.h"
 #include "app/pages/options/OptionPageWidgets.h"
 #include "app/pages/options/TrevolantRules.h"
@@ -383,7 +384,10 @@ void frmTrevolant::cmdSendToZR_Click() {
         sent.lowSetPoint = sent.highSetPoint = std::nullopt;
         TakeSent(
             slot, [&sent](OptionCardSettings& card) { PutShown(sent, card); },
-            [opening] { ConfigControlSettings::Konfig = WithFeedback(ConfigControlSettings::Konfig, opening); });
+            [opening](EEPromDatDefs::Image& image) {
+                std::uint8_t& konfig = image[std::size_t(SentIntoMemory::ImageIndexOfRam(kFeedbackAddress))];
+                konfig = WithFeedback(konfig, opening);
+            });
     }
     EnableTrevolantControls(true);
     lblAlert->setText(ok ? QStringLiteral("ZR Settings Updated") : QStringLiteral("ZR Communtications Error"));

@@ -1,4 +1,4 @@
-#include "app/pages/options/OptionCardCopy.h"
+#include "app/config/OptionCardCopy.h"
 
 #include "app/config/OptionRegisterMap.h"
 
