@@ -162,8 +162,8 @@ TEST_F(DeviceNetPage, SerialNumberIsForTheMakersStaffOnly) {
     }
 }
 
-// With a card on both channels Send writes on channel 5, the serial number goes to channel 3.
-TEST_F(DeviceNetPage, SerialNumberGoesToTheChannelReadFirst) {
+// With a card on both channels the serial number, and the Send, go to the card the Get read: channel 3's.
+TEST_F(DeviceNetPage, SerialNumberAndSendGoToTheCardTheGetRead) {
     sim::FitDeviceNetCard(sim.model().channel5);
     frmDevicenet* page = openWithCard(3, UserDefs::kMakerUser);
     click(page->cmdGetFromZR);
@@ -184,7 +184,7 @@ TEST_F(DeviceNetPage, SerialNumberGoesToTheChannelReadFirst) {
 
     sim.clearRequestLog();
     send(page->cmdSendToZR);
-    EXPECT_TRUE(pokes().first().startsWith(QLatin1String("53:")));
+    EXPECT_TRUE(pokes().first().startsWith(QLatin1String("33:")));
 }
 
 TEST_F(DeviceNetPage, SerialNumberNeedsTwoHexDigitsInEveryBox) {

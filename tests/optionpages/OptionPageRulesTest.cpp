@@ -19,7 +19,9 @@ namespace R = OptionPageRules;
 
 namespace {
 
-TEST(OptionChannelRule, PagesWriteOnFiveWhenItHasTheCardAndTheFetchReadsThreeFirst) {
+// A page writes its card where the configuration fetch reads it: what it sent is then what a read
+// of the actuator gives.
+TEST(OptionChannelRule, PagesWriteTheCardTheFetchReads) {
     using K = OptionCards::Kind;
     constexpr auto DN = OptionTypeBits::DeviceNet;
     constexpr auto MB = OptionTypeBits::ModbusType;
@@ -29,29 +31,36 @@ TEST(OptionChannelRule, PagesWriteOnFiveWhenItHasTheCardAndTheFetchReadsThreeFir
         K kind;
         std::int32_t slot3, slot5;
         std::int16_t version3, version5;
-        int write, read;
+        int channel;
     } cases[] = {
-        {K::DeviceNet, DN, 0, 0, 0, 3, 3},
-        {K::DeviceNet, 0, DN, 0, 0, 5, 5},
-        {K::DeviceNet, DN, DN, 0, 0, 5, 3},  // both: read 3, write 5
-        {K::DeviceNet, 0, 0, 0, 0, 3, 5},
-        {K::Modbus, MB, 0, M2, M2, 3, 3},
-        {K::Modbus, 0, MB, M2, M2, 5, 5},
-        {K::Modbus, OptionTypeBits::Profibus, DN, M2, M2, 3, 5},  // another card's bit counts for nothing
-        {K::DeviceNet, 0, DN | OptionTypeBits::ZRT, 0, 0, 5, 5},
+        {K::DeviceNet, DN, 0, 0, 0, 3},
+        {K::DeviceNet, 0, DN, 0, 0, 5},
+        {K::DeviceNet, DN, DN, 0, 0, 3},  // both: read on 3, so written there
+        {K::DeviceNet, 0, 0, 0, 0, 3},
+        {K::Modbus, MB, 0, M2, M2, 3},
+        {K::Modbus, 0, MB, M2, M2, 5},
+        {K::Modbus, MB, MB, M2, M2, 3},  // both
+        {K::Modbus, OptionTypeBits::Profibus, DN, M2, M2, 3},  // another card's bit counts for nothing
+        {K::DeviceNet, 0, DN | OptionTypeBits::ZRT, 0, 0, 5},
         // A Modbus card and a Vesk module side by side: each page its own card's channel.
-        {K::Modbus, MB, MB, M2, VK, 3, 3},
-        {K::Vesk, MB, MB, M2, VK, 5, 5},
-        {K::Modbus, MB, MB, VK, M2, 5, 5},
-        {K::Vesk, MB, MB, VK, M2, 3, 3},
-        {K::Modbus, 0, MB, VK, VK, 3, 5},  // the Vesk module alone is not the Modbus page's
+        {K::Modbus, MB, MB, M2, VK, 3},
+        {K::Vesk, MB, MB, M2, VK, 5},
+        {K::Modbus, MB, MB, VK, M2, 5},
+        {K::Vesk, MB, MB, VK, M2, 3},
+        {K::Modbus, 0, MB, VK, VK, 3},  // the Vesk module alone is not the Modbus page's
+        // Two Vesk modules: their words are read on 3, then on 5, whose words the settings keep.
+        {K::Vesk, MB, MB, VK, VK, 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << OptionCards::NameOf(c.kind).toStdString() << " " << c.slot3 << "/" << c.slot5
                                         << " versions " << c.version3 << "/" << c.version5);
         const OptionCards::Slots cards{c.slot3, c.slot5, c.version3, c.version5};
-        EXPECT_EQ(R::WriteChannel(c.kind, cards), c.write);
-        EXPECT_EQ(R::ReadChannel(c.kind, cards), c.read);
+        EXPECT_EQ(R::WriteChannel(c.kind, cards), c.channel);
+        EXPECT_EQ(R::ReadChannel(c.kind, cards), c.channel);
+        // A card fitted: a read gives what the page wrote there, and not what it wrote on the other channel.
+        const bool fitted = R::CardFitted(c.kind, cards);
+        EXPECT_EQ(R::ReadGivesChannel(c.kind, c.channel, cards), fitted);
+        EXPECT_FALSE(R::ReadGivesChannel(c.kind, c.channel == 3 ? 5 : 3, cards));
     }
 }
 

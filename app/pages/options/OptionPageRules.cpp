@@ -2,6 +2,8 @@
 
 #include <QLocale>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "app/common/OptionDefs.h"
 #include "app/common/UtilityFuncs.h"
@@ -9,23 +11,39 @@
 
 namespace OptionPageRules {
 
-int WriteChannel(OptionCards::Kind kind, const OptionCards::Slots& cards) { return cards.holds(kind, 5) ? 5 : 3; }
+namespace {
 
-int ReadChannel(OptionCards::Kind kind, const OptionCards::Slots& cards) { return cards.holds(kind, 3) ? 3 : 5; }
-
-bool ReadGivesChannel(OptionCards::Kind kind, int channel, const OptionCards::Slots& cards) {
+// The channel from whose card of the kind the fetch leaves the settings: the last channel it
+// reads the kind's blocks on (OptionRegisterMap::ChannelsForBlock), when a card of the kind sits
+// there. None where the fetch reads no card of the kind, or its blocks last on different channels.
+std::optional<int> settingsChannel(OptionCards::Kind kind, const OptionCards::Slots& cards) {
     const std::int32_t bit = OptionCards::BitOf(kind);
-    bool read = false;
+    std::optional<int> channel;
     for (const OptionRegisterMap::CardBlock& block : OptionRegisterMap::CardBlocks()) {
         if (block.typeBit != bit) continue;
         // The Modbus-type bit has two blocks: the Modbus card's registers and the Vesk module's words.
         const bool veskWords = block.requiredModbusSettingsType == ModbusCardVersion::Vesk;
         if (bit == OptionTypeBits::ModbusType && veskWords != (kind == OptionCards::Kind::Vesk)) continue;
         const std::vector<int> channels = OptionRegisterMap::ChannelsForBlock(block, cards);
-        if (channels.empty() || channels.back() != channel) return false;
-        read = true;
+        // The Modbus-type registers are read from a Vesk module too, where no Modbus card is fitted.
+        if (channels.empty() || !cards.holds(kind, channels.back())) return std::nullopt;
+        if (channel && *channel != channels.back()) return std::nullopt;
+        channel = channels.back();
     }
-    return read;
+    return channel;
+}
+
+}  // namespace
+
+int ReadChannel(OptionCards::Kind kind, const OptionCards::Slots& cards) {
+    if (const std::optional<int> channel = settingsChannel(kind, cards)) return *channel;
+    return !cards.holds(kind, 3) && cards.holds(kind, 5) ? 5 : 3;
+}
+
+int WriteChannel(OptionCards::Kind kind, const OptionCards::Slots& cards) { return ReadChannel(kind, cards); }
+
+bool ReadGivesChannel(OptionCards::Kind kind, int channel, const OptionCards::Slots& cards) {
+    return settingsChannel(kind, cards) == channel;
 }
 
 QStringList AuxInputItems(int input) {

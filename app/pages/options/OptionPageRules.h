@@ -13,17 +13,17 @@ namespace OptionPageRules {
 
 // --- Option channel ---
 
-// The channel a page of the kind writes on, and reads on itself: 5 when channel 5 holds the kind
-// (OptionCards::Slots::holds: a Modbus card and a Vesk module by each channel's own version),
-// else 3 (also when neither does). The configuration fetch reads the other way round (channel 3
-// first), so a card reported on both channels is read on 3, written on 5.
-int WriteChannel(OptionCards::Kind kind, const OptionCards::Slots& cards);
-// The fetch's preference: 3 when channel 3 holds the kind, else 5.
+// The channel whose card of the kind a page's Get shows: the configuration fetch reads the kind's
+// settings there last, so that the settings variables hold that card's (a card reported on both
+// channels is read on 3; the Vesk module's words are read on 3, then on 5, and 5's are kept).
+// Where the fetch reads no card of the kind, the channel that holds one (3 first), else 3.
 int ReadChannel(OptionCards::Kind kind, const OptionCards::Slots& cards);
-// Whether the configuration fetch leaves the kind's settings as the card on `channel` holds them:
-// it reads the kind there, and on no channel after it. Only then is what a page wrote there what
-// a read of the actuator gives its settings (a card reported on both channels is read on 3 and
-// written on 5).
+// The channel a page of the kind writes, tests and monitors its card on: the one its Get read
+// (ReadChannel). Writing another would put one card's settings into a card that was never read.
+int WriteChannel(OptionCards::Kind kind, const OptionCards::Slots& cards);
+// Whether the configuration fetch leaves the kind's settings as the card on `channel` holds them
+// (it reads the kind there, and on no channel after it): only then is what a page wrote there what
+// a read of the actuator gives its settings.
 bool ReadGivesChannel(OptionCards::Kind kind, int channel, const OptionCards::Slots& cards);
 
 // --- Auxiliary inputs ---

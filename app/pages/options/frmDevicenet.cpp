@@ -285,9 +285,8 @@ void frmDevicenet::cmdSetSerNo_Click() {
     using namespace platform;
     if (Busy() || !DeviceNetRules::SerialNumberEditable(UserDefs::CurrentUserType)) return;
     // The boxes show the serial number the page was filled with: shown over this link, as for a
-    // Send, or the card would get another card's number. It goes to the channel the fetch reads
-    // it from, channel 3 first.
-    const int channel = OptionPageRules::ReadChannel(OptionCards::Kind::DeviceNet, OptionCards::FoundSlots());
+    // Send, or the card would get another card's number. It goes to the card the page's Get read.
+    const int channel = WriteChannel();
     if (!PassToSendShown(channel)) return;
     if (!NumberBox::AllAccepted(this, cmdSetSerNo)) return;
     EnableDeviceNetControls(false);

@@ -199,11 +199,6 @@ QString BaseBoardVersion(const OptionCards::Slots& cards, const QString& ident3,
     return cards.kindOn(3) == OptionCards::Kind::Modbus ? QString() : ident3;
 }
 
-int CalibrateChannel(const OptionCards::Slots& cards) {
-    const auto veskIn = [&cards](int channel) { return cards.kindOn(channel) == OptionCards::Kind::Vesk; };
-    return !veskIn(3) && veskIn(5) ? 5 : 3;
-}
-
 QString CalibrateRefusedText() {
     return QStringLiteral("Calibrate Analogue Input Max wrote nothing (it sets register %1 of the Vesk option card "
                           "to %2)")

@@ -108,11 +108,6 @@ QString BaseBoardVersion(const OptionCards::Slots& cards, const QString& ident3,
 
 // --- Calibration ---
 
-// The channel "Calibrate Analogue Input Max" writes its register on: 3 when the probe found a
-// Vesk module there; else 5 when it found one there alone, for channel 3 then holds another card
-// or none, and the calibration is the module's; else 3, where no module was found either (the
-// gate then refuses the write, naming what the channel holds).
-int CalibrateChannel(const OptionCards::Slots& cards);
 // The register the calibration writes, and its value.
 inline constexpr int kCalibrateRegister = 67;
 inline constexpr std::uint8_t kCalibrateValue = 255;

@@ -397,8 +397,9 @@ void frmVeskOption::cmdSendToZR_Click() {
 
 void frmVeskOption::cmdAnaInpMax_Click() {
     if (Busy()) return;
-    // The register is the module's: written only into a Vesk module found over this link.
-    const int channel = CalibrateChannel(OptionCards::FoundSlots());
+    // The register is the module's: written only into a Vesk module found over this link, the
+    // one the page's Get read.
+    const int channel = WriteChannel();
     if (!LinkGate::PassToWriteCard(CardKind(), channel, CalibrateRefusedText())) return;
     EnableOptionControls(false);
     if (!CommFuncs::PokeOption(kCalibrateRegister, kCalibrateValue, 0x33, channel))
