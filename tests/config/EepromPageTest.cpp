@@ -287,7 +287,9 @@ TEST_F(EepromPage, CancelledDialogsChangeNothingAndEveryLoadEnablesSend) {
     ASSERT_TRUE(EepromPageFile::SaveUcfImage(good, held));
     EEPROMImage.fill(0x33);
 
-    click(page->cmdSave);  // cancelled
+    click(page->cmdSave);  // refused before any dialog: the page has got nothing to save
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    boxes.messages.clear();
     click(page->cmdLoad);  // cancelled: the image stays
     EXPECT_EQ(page->txtResult->toPlainText(), QStringLiteral("Error attempting to load EEPROM data from file!"));
     EXPECT_EQ(EEPROMImage[0], 0x33);

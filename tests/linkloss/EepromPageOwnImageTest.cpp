@@ -6,7 +6,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "app/common/EEPromDatDefs.h"
 #include "app/comms/LinkGate.h"
+#include "app/config/EepromPageFile.h"
+#include "app/config/HeldConfiguration.h"
 #include "app/pages/datalog/frmTorqueProfile.h"
 #include "app/pages/eeprom/frmSoftware.h"
 #include "app/pages/eeprom/frmTorqueCal.h"
@@ -33,20 +36,22 @@ public:
     }
 };
 
+// The page's own fills over A: its Get data, or its Load of the file of A's.
+const struct {
+    const char* name;
+    std::function<void(EepromPageOwnImage&, frmSoftware&)> getOverA;
+} eepGets[] = {
+    {"Get data", [](EepromPageOwnImage&, frmSoftware& page) { linkLossClick(page.CmdGet); }},
+    {"Load", [](EepromPageOwnImage& f, frmSoftware& page) {
+         f.boxes.fileAnswers.push_back(f.file("a.ucf"));
+         linkLossClick(page.cmdLoad);
+     }},
+};
+
 // An EEPROM page that got A's image (by Get data, or by loading a file) goes on holding it after
 // a log-in to B: another window's read of B fills the shared image over the link now up, yet the
 // page has got nothing over it, and its Send is refused with one message, writing nothing.
 TEST_F(EepromPageOwnImage, AnotherWindowsReadDoesNotLetThePageSend) {
-    const struct {
-        const char* name;
-        std::function<void(EepromPageOwnImage&, frmSoftware&)> getOverA;
-    } eepGets[] = {
-        {"Get data", [](EepromPageOwnImage&, frmSoftware& page) { linkLossClick(page.CmdGet); }},
-        {"Load", [](EepromPageOwnImage& f, frmSoftware& page) {
-             f.boxes.fileAnswers.push_back(f.file("a.ucf"));
-             linkLossClick(page.cmdLoad);
-         }},
-    };
     const struct {
         const char* name;
         std::function<void()> readB;
@@ -183,6 +188,58 @@ TEST_F(EepromPageOwnImage, ThePagesFileNamesTheVersionItsImageWasReadWith) {
     linkLossClick(page->CmdGet);
     EXPECT_EQ(versionSaved(), QStringLiteral("MAIN_SW\tV205"));
     EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// Opened after another window read or loaded a configuration, the page has got no image of its
+// own: its Save says so once, before any file dialog, writes nothing and leaves the result box as
+// it was (it used to file an image of zeros and say "Saved"). Its own Get data or Load gives it
+// the image its Save then files.
+TEST_F(EepromPageOwnImage, ThePageSavesNoImageItHasNotGot) {
+    const struct {
+        const char* name;
+        std::function<void(EepromPageOwnImage&)> fillMemory;
+    } eepBeforeOpening[] = {
+        {"the configuration page's Get Settings", [](EepromPageOwnImage&) {
+             linkLossClick(linkLossShown(new frmConfigure)->cmdGetFromZR);
+         }},
+        {"the configuration page's Load", [](EepromPageOwnImage& f) {
+             f.boxes.fileAnswers.push_back(f.file("a.ucf"));
+             linkLossClick(linkLossShown(new frmConfigure)->cmdLoad);
+         }},
+    };
+    const QString saved = file("page.ucf");
+    for (const auto& before : eepBeforeOpening) {
+        for (const auto& got : eepGets) {
+            SCOPED_TRACE(std::string(before.name) + ", then " + got.name);
+            logInToA({}, {});
+            eepSaveFileOfA();
+            before.fillMemory(*this);
+            frmSoftware* page = eepOpenPage();
+            QFile::remove(saved);
+            const QString result = page->txtResult->toPlainText();
+            boxes.messages.clear();
+            boxes.fileDialogs.clear();
+            boxes.fileAnswers.assign(1, saved);
+            linkLossClick(page->cmdSave);
+            EXPECT_EQ(boxes.texts(),
+                      QStringList{HeldConfigurationSave::NoConfigurationText(QStringLiteral("Get data (or Load)"))});
+            EXPECT_TRUE(boxes.fileDialogs.empty()) << "refused before the dialog";
+            EXPECT_FALSE(QFile::exists(saved));
+            EXPECT_EQ(page->txtResult->toPlainText(), result);
+            boxes.fileAnswers.clear();  // the dialog's answer, never asked for
+
+            got.getOverA(*this, *page);
+            const EEPromDatDefs::Image image = EEPromDatDefs::EEPROMImage;  // the page's, shared as it got it
+            boxes.messages.clear();
+            boxes.fileAnswers.assign(1, saved);
+            linkLossClick(page->cmdSave);
+            EXPECT_EQ(boxes.texts(), QStringList{}) << boxes.texts().join(QLatin1Char('|')).toStdString();
+            EepromPageImage written;
+            ASSERT_TRUE(EepromPageFile::LoadUcfImage(saved, written));
+            EXPECT_TRUE(written.image == image);
+            EXPECT_EQ(page->txtResult->toPlainText(), QStringLiteral("File ") + saved + QStringLiteral(" Saved"));
+        }
+    }
 }
 
 }  // namespace

@@ -228,6 +228,7 @@ TEST_F(LinkLoss, AReadInAnotherWindowDoesNotVouchForTheValuesShown) {
             linkLossClick(get);
             ASSERT_TRUE(LinkGate::ReadOverThisLink(LinkGate::Read::Settings)) << "the Get read over this link";
             auto* eeprom = linkLossShown(new frmSoftware);
+            linkLossClick(eeprom->CmdGet);
             boxes.fileAnswers.push_back(saved);
             linkLossClick(eeprom->cmdSave);  // a configuration file for the read elsewhere
 
@@ -296,6 +297,7 @@ TEST_F(LinkLoss, TheEepromPagesReadsLetOnlyItsOwnSendGo) {
         auto [get, send] = openAfterALogIn(*this, row);
         linkLossClick(get);  // an earlier link's settings in memory
         auto* page = linkLossShown(new frmSoftware);
+        linkLossClick(page->CmdGet);
         boxes.fileAnswers.push_back(saved);
         linkLossClick(page->cmdSave);
 

@@ -4,7 +4,11 @@
 // "300" in the decimal box, once took its own unchanged text again and wrote it over the "300",
 // so that Send found nothing to refuse and sent the old address.
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
+#include <QWheelEvent>
 #include <functional>
 
 #include "app/pages/options/frmCorvasc.h"
@@ -22,6 +26,7 @@ struct AddressPage {
     OptionPageBase* page = nullptr;
     QLineEdit* decimal = nullptr;
     QLineEdit* hex = nullptr;
+    QScrollBar* arrows = nullptr;  // the up-down arrows between the boxes
     std::function<int()> address;  // the address variable
 };
 
@@ -33,7 +38,8 @@ protected:
     }
 
     template <class Page>
-    AddressPage openAfterGet(QLineEdit* Page::*decimal, QLineEdit* Page::*hex, std::function<int()> address) {
+    AddressPage openAfterGet(QLineEdit* Page::*decimal, QScrollBar* Page::*arrows, QLineEdit* Page::*hex,
+                             std::function<int()> address) {
         auto* page = openPage<Page>();
         click(page->cmdGetFromZR);
         EXPECT_EQ(page->lblAlert->text(), QStringLiteral("ZR Data Retrieved Successfully"));
@@ -42,7 +48,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(page));
         boxes.messages.clear();
         sim.clearRequestLog();
-        return {page, page->*decimal, page->*hex, std::move(address)};
+        return {page, page->*decimal, page->*hex, page->*arrows, std::move(address)};
     }
 
     AddressPage open(const char* name) {
@@ -51,33 +57,57 @@ protected:
         if (page == QLatin1String("Modbus")) {
             sim::FitModbusCard(sim.model().channel(3));
             sim.model().channel(3).fit("M202");
-            return openAfterGet(&frmModbus::txtModBusAddDec, &frmModbus::txtModBusAddHex, [&s] { return int(s.ModbusAddress); });
+            return openAfterGet(&frmModbus::txtModBusAddDec, &frmModbus::udnModBusAdd, &frmModbus::txtModBusAddHex, [&s] { return int(s.ModbusAddress); });
         }
         if (page == QLatin1String("DeviceNet")) {
             sim::FitDeviceNetCard(sim.model().channel(3));
-            return openAfterGet(&frmDevicenet::txtDeviceNetAddDec, &frmDevicenet::txtDeviceNetAddHex,
+            return openAfterGet(&frmDevicenet::txtDeviceNetAddDec, &frmDevicenet::udnDeviceNetAdd, &frmDevicenet::txtDeviceNetAddHex,
                                 [&s] { return int(s.DeviceNetAddress); });
         }
         if (page == QLatin1String("Profibus")) {
             sim::FitProfibusCard(sim.model(), 3);
             sim.model().liveOptionCards = false;
             sim.model().channel(3).registers[55] = 0x02;  // address change enabled: the entry is open
-            return openAfterGet(&frmProfibus::txtProfAddDec, &frmProfibus::txtProfAddHex,
+            return openAfterGet(&frmProfibus::txtProfAddDec, &frmProfibus::udnProfAdd, &frmProfibus::txtProfAddHex,
                                 [&s] { return int(s.ProfibusAddress); });
         }
         if (page == QLatin1String("Vesk")) {
             sim::FitVeskModule(sim.model().channel(3), 2);
-            return openAfterGet(&frmVeskOption::txtVskBusAddDec, &frmVeskOption::txtVskBusAddHex,
+            return openAfterGet(&frmVeskOption::txtVskBusAddDec, &frmVeskOption::udnVskBusAdd, &frmVeskOption::txtVskBusAddHex,
                                 [&s] { return int(s.VeskBusAddress); });
         }
         sim::FitCorvascCard(sim.model(), 3);
-        return openAfterGet(&frmCorvasc::txtCorAddDec, &frmCorvasc::txtCorAddHex, [&s] { return int(s.CorvascAddress); });
+        return openAfterGet(&frmCorvasc::txtCorAddDec, &frmCorvasc::udnCorAdd, &frmCorvasc::txtCorAddHex, [&s] { return int(s.CorvascAddress); });
     }
 
     static void type(QLineEdit* box, const char* keys) {
         box->setFocus();
         box->selectAll();
         QTest::keyClicks(box, QLatin1String(keys));
+    }
+
+    // Clicks an arrow where the style draws it: the upper (SC_ScrollBarSubLine) or the lower
+    // (SC_ScrollBarAddLine).
+    static void clickArrow(QScrollBar* bar, QStyle::SubControl arrow) {
+        QStyleOptionSlider opt;
+        opt.initFrom(bar);
+        opt.orientation = bar->orientation();
+        opt.minimum = bar->minimum();
+        opt.maximum = bar->maximum();
+        opt.sliderPosition = opt.sliderValue = bar->value();
+        opt.singleStep = bar->singleStep();
+        opt.pageStep = bar->pageStep();
+        opt.upsideDown = bar->invertedAppearance();
+        const QRect area = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, arrow, bar);
+        ASSERT_FALSE(area.isEmpty());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, area.center());
+    }
+    // Turns the mouse wheel over the arrows one notch, up (1) or down (-1).
+    static void turnWheel(QScrollBar* bar, int notches) {
+        const QPointF at = QRectF(bar->rect()).center();
+        QWheelEvent wheel(at, bar->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(bar, &wheel);
     }
 
     // Clicks Send, with Yes ready for its question: the one message is the refusal of "300" and
@@ -133,6 +163,60 @@ TEST_F(AddressBoxEntry, AnAddressTakenFromTheHexBoxLeavesTheRefusedDecimalEntry)
         EXPECT_EQ(p.decimal->text(), QStringLiteral("300"));
         expectSendRefusesTheTypedAddress(p);
         EXPECT_EQ(p.address(), 26);
+        TearDown();
+    }
+}
+
+// The arrows count the way they point: the upper one up, the lower one down (and so does the
+// wheel), and both boxes and the address follow; past an end of the range an arrow leaves the
+// address at that end. An address typed into the box moves the arrows with it, so they count on
+// from there. (A vertical bar's upper arrow steps its value down whatever its inversion: it used
+// to count 17 -> 16.)
+TEST_F(AddressBoxEntry, TheArrowsCountTheWayTheyPoint) {
+    const struct {
+        const char* page;
+        int min;
+        int max;
+    } pages[] = {{"Modbus", 1, 247}, {"DeviceNet", 0, 63}, {"Profibus", 0, 126}, {"Vesk", 1, 247}, {"Corvasc", 0, 240}};
+    for (const auto& c : pages) {
+        SCOPED_TRACE(c.page);
+        SetUp();
+        AddressPage p = open(c.page);
+        const auto typeAddress = [&p](int address) {
+            type(p.decimal, QByteArray::number(address).constData());
+            QTest::keyClick(p.decimal, Qt::Key_Return);
+        };
+        const auto expectAddress = [&p](int address, const char* after) {
+            SCOPED_TRACE(after);
+            EXPECT_EQ(p.address(), address);
+            EXPECT_EQ(p.arrows->value(), address);
+            EXPECT_EQ(p.decimal->text(), QLatin1Char(' ') + QString::number(address));
+            EXPECT_EQ(p.hex->text(), QStringLiteral("%1").arg(address, 2, 16, QLatin1Char('0')).toUpper());
+        };
+        typeAddress(17);
+        expectAddress(17, "17 typed");
+        clickArrow(p.arrows, QStyle::SC_ScrollBarSubLine);
+        expectAddress(18, "the upper arrow");
+        clickArrow(p.arrows, QStyle::SC_ScrollBarAddLine);
+        clickArrow(p.arrows, QStyle::SC_ScrollBarAddLine);
+        expectAddress(16, "the lower arrow twice");
+        turnWheel(p.arrows, 1);
+        expectAddress(17, "the wheel turned up");
+        turnWheel(p.arrows, -1);
+        expectAddress(16, "the wheel turned down");
+
+        typeAddress(c.max);
+        clickArrow(p.arrows, QStyle::SC_ScrollBarSubLine);
+        expectAddress(c.max, "the upper arrow at the top");
+        clickArrow(p.arrows, QStyle::SC_ScrollBarAddLine);
+        expectAddress(c.max - 1, "the lower arrow from the top");
+
+        typeAddress(c.min);
+        clickArrow(p.arrows, QStyle::SC_ScrollBarAddLine);
+        expectAddress(c.min, "the lower arrow at the bottom");
+        clickArrow(p.arrows, QStyle::SC_ScrollBarSubLine);
+        expectAddress(c.min + 1, "the upper arrow from the bottom");
+        EXPECT_TRUE(sim.requestLog().empty()) << "the arrows only edit the page";
         TearDown();
     }
 }

@@ -480,6 +480,13 @@ void frmSoftware::cmdLoad_Click() {
 }
 
 void frmSoftware::cmdSave_Click() {
+    // Before its own Get data or Load the page has got no image (what other windows read is not
+    // its own): its blank is never saved, and the result box stays as it was.
+    if (held_.source == EepromPageImage::Source::None) {
+        LinkGate::RefuseSend(HeldConfigurationSave::NoConfigurationText(
+            CmdGet->text() + QStringLiteral(" (or ") + cmdLoad->text() + QLatin1Char(')')));
+        return;
+    }
     // The page's image is one configuration, with the version and option lines it came with,
     // whatever has been read, loaded or logged in to since: it saves as it is, on line or off.
     // (An image got over an earlier link is not sent again; a file of it joins nothing.)
