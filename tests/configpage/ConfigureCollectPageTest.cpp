@@ -132,11 +132,19 @@ TEST_F(ConfigureCollectPageTest, ShowThenCollectGivesTheConfigurationBackOrItsNo
         c.configure();
         const ConfigureCollect::Values shown = ConfigureCollect::currentValues(0);
         c.expected();
+        C::RelPos[7] = 41;  // the user's edit below
         const QStringList expected = describe(ConfigureCollect::currentValues(0));
         ConfigureCollect::commit(shown);
 
         frmConfigure* page = openPage();
         ASSERT_TRUE(page->lblAlert->text().isEmpty()) << page->lblAlert->text().toStdString();
+        // Closed as filled, the page leaves memory as it is: the display's normal form is neither
+        // an edit of the user's nor what the actuator holds.
+        EXPECT_EQ(page->ReadLocalControls(), Outcome::Collected);
+        EXPECT_EQ(describe(ConfigureCollect::currentValues(0)), describe(shown));
+        // Closed on an edit, memory takes what the page shows: the configuration or its normal
+        // form, with the edit.
+        page->hsbLevel[7]->setValue(41);
         EXPECT_EQ(page->ReadLocalControls(), Outcome::Collected);
         EXPECT_EQ(describe(ConfigureCollect::currentValues(0)), expected);
         EXPECT_EQ(GlobalsAndDefs::ImageSoftwareVersion, QStringLiteral("V4.2"));

@@ -302,4 +302,36 @@ TEST(LeadingNumber, ReadsTheNumberATextBeginsWith) {
     for (const auto& c : cases) EXPECT_EQ(UtilityFuncs::LeadingNumber(QString::fromLatin1(c.text)), c.value) << c.text;
 }
 
+// The torque profile's on bits go as the configuration collected on holds them while the page's
+// torques are as filled; a torque moved on the page is a plain limit; a boost has no profile bit.
+TEST(ConfigureCollect, TheProfileBitsGoAsTheConfigurationHoldsThemWhileTheTorquesAreAsFilled) {
+    const struct {
+        const char* what;
+        std::function<void(PageState&)> since;  // the page since its fill
+        std::uint8_t configurationClose, configurationOpen;
+        std::uint8_t close, open;  // the bytes that go
+    } cases[] = {
+        {"as filled, another window turned both profiles on", [](PageState&) {}, 128 + 40, 128 + 40, 128 + 40,
+         128 + 40},
+        {"as filled, another window turned them off", [](PageState&) {}, 40, 40, 40, 40},
+        {"the close torque moved", [](PageState& p) { p.closeTorque = 55; p.closeTorqueLabel = QStringLiteral("55%"); },
+         128 + 40, 128 + 40, 55, 128 + 40},
+        {"boost chosen", [](PageState& p) { p.boost = true; }, 128 + 40, 128 + 40, 128 + 40, 101},
+        {"the configuration holds a boost", [](PageState&) {}, 40, 101, 40, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PageState filled = plainPage();
+        PageState page = filled;
+        c.since(page);
+        Values configuration;
+        configuration.CLTor = c.configurationClose;
+        configuration.OPTor = c.configurationOpen;
+        Values values = collected(page, configuration);
+        ConfigureCollect::KeepProfileBits(page, filled, configuration, values);
+        EXPECT_EQ(values.CLTor, c.close);
+        EXPECT_EQ(values.OPTor, c.open);
+    }
+}
+
 }  // namespace

@@ -393,7 +393,9 @@ TEST_F(ConfigureCommands, SaveKeepsTheNotesAsReadUnlessTheyWereChanged) {
         platform::setFileDialogHook([&path](const platform::FileDialogRequest&) { return path; });
         click(page->cmdSave);
         EXPECT_TRUE(page->PageFileSaved);
-        const QByteArray area(reinterpret_cast<const char*>(EEPROMImage.data() + kNotes), int(kNotesLength));
+        ASSERT_TRUE(ConfigFile::LoadConfigFile(true, path));  // into the compare image
+        const QByteArray area(reinterpret_cast<const char*>(EEPromDatDefs::EEPROMCompareImage.data() + kNotes),
+                              int(kNotesLength));
         EXPECT_EQ(area.toHex().toStdString(), c.area.toHex().toStdString());
         delete page;
     }

@@ -24,57 +24,7 @@
 
 namespace {
 
-class EverySavingWindow : public TwoActuators {
-public:
-    // A command that saves, its file dialog answered `path` (replaced): the file's lines, and
-    // nothing said.
-    QStringList saveBy(QAbstractButton* command, const QString& path) {
-        QFile::remove(path);
-        QCoreApplication::processEvents();
-        boxes.messages.clear();
-        boxes.fileAnswers.assign(1, path);
-        linkLossClick(command);
-        boxes.fileAnswers.clear();
-        EXPECT_EQ(boxes.texts(), QStringList{});
-        return savedLines(path);
-    }
-    // A command that writes to the actuator, its questions answered Yes: what it said. The notice
-    // that the settings were modified, which comes up once an edit is done, is read first.
-    QStringList sendBy(QAbstractButton* command) {
-        QCoreApplication::processEvents();
-        boxes.messages.clear();
-        boxes.answers.assign(4, platform::MsgResult::Yes);
-        linkLossClick(command);
-        boxes.answers.clear();
-        QStringList said;
-        for (const platform::MsgBoxRequest& m : boxes.messages)
-            if (m.buttons == platform::MsgButtons::Ok) said << m.text;
-        return said;
-    }
-    // The actuator's configuration as a fresh Get Settings reads it, filed with no window's values.
-    QStringList asTheActuatorHoldsIt() {
-        getSettings();
-        const QString path = file("read.ucf");
-        QFile::remove(path);
-        EXPECT_TRUE(HeldConfigurationSave::Write(HeldConfiguration::FromMemory(LinkGate::Origin::ThisLink()), [] {}, path));
-        return savedLines(path);
-    }
-    static void typeInto(QLineEdit* box, const char* text) {
-        box->selectAll();
-        QTest::keyClicks(box, QLatin1String(text));
-    }
-};
-
-// The lines of `a` that `b` does not hold, and those of `b` that `a` does not: empty when equal.
-std::string linesApart(const QStringList& a, const QStringList& b) {
-    std::string out;
-    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
-        const QString x = i < a.size() ? a[i] : QString();
-        const QString y = i < b.size() ? b[i] : QString();
-        if (x != y) out += "\n  " + x.toStdString() + "\n  " + y.toStdString();
-    }
-    return out;
-}
+class EverySavingWindow : public TwoActuators {};
 
 struct SavingWindowRow {
     const char* name;

@@ -50,7 +50,9 @@ bool partTurnEdited(const ConfigureCollect::Values& values) {
 Result WriteConfigurationFile(const ConfigureCollect::Values& values, HeldConfiguration& held,
                               LinkGate::Origin settingsFrom, const QString& path) {
     const Result result = HeldConfigurationSave::Write(held, [&values] { putValues(values); }, path);
-    if (!result || !held.InMemory()) return result;
+    // A page as it was filled or last sent holds no edit of the user's: memory already holds its
+    // configuration, with every write the actuator took since, which the page may show older.
+    if (!result || !held.InMemory() || !settingsFrom.IsEdited()) return result;
     // Memory holds the page's configuration: it takes the values as the file holds them, packed
     // into its image with the image taking the settings' stamp.
     const HeldBefore before{ConfigureCollect::currentValues(values.ZRTTurnsValue)};

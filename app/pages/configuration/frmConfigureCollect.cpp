@@ -126,10 +126,12 @@ void frmConfigure::keepInStore(const ConfigureCollect::Values& values) const {
 }
 
 ConfigureCollect::Outcome frmConfigure::ReadLocalControls() {
-    // While memory holds the page's configuration the values go into its settings variables,
-    // collected on them as they stand; otherwise into the store alone, collected within the
-    // page's configuration (they belong to no other).
-    const bool intoMemory = held_.InMemory();
+    // While memory holds the page's configuration, and the page holds edits of the user's, the
+    // values go into its settings variables, collected on them as they stand; otherwise into the
+    // store alone, collected within the page's configuration (they belong to no other). A page as
+    // it was filled or last sent may show older values than memory holds: a write another window
+    // sent since.
+    const bool intoMemory = held_.InMemory() && pageEdited();
     ConfigureCollect::Values values = ConfigureCollect::currentValues(ZRTTurnsValue);
     const ConfigureCollect::Result result =
         intoMemory ? collectOn(values) : collectHeld(values);
@@ -140,9 +142,9 @@ ConfigureCollect::Outcome frmConfigure::ReadLocalControls() {
     }
     if (result.outcome == ConfigureCollect::Outcome::Collected) {
         if (intoMemory) {
-            // The settings variables now hold what the page shows: as read over this link only
-            // while that was (whole, and not edited since its fill or Send), and of its source.
-            const LinkGate::Origin copied = pageEdited() ? shown_.OriginOnceCopied().Edited() : shown_.OriginOnceCopied();
+            // The settings variables now hold what the page shows, the user's edits in it: of the
+            // page's source, no longer as it holds it.
+            const LinkGate::Origin copied = shown_.OriginOnceCopied().Edited();
             ConfigureCollect::commit(values);
             LinkGate::SetOrigin(LinkGate::Read::Settings, copied);
             held_.inMemory = copied;

@@ -129,7 +129,7 @@ frmTorqueProfile::frmTorqueProfile(QWidget* parent)
     if (GetAndSaveSettings::SettingsLoaded) {
         ShowProfile();
         filled(LinkGate::OriginOf(LinkGate::Read::Settings), QString());
-        held_ = HeldConfiguration::FromMemory(LinkGate::OriginOf(LinkGate::Read::Settings));
+        hold(HeldConfiguration::FromMemory(LinkGate::OriginOf(LinkGate::Read::Settings)));
     }
     HideMainMenu();
 }
@@ -445,7 +445,7 @@ void frmTorqueProfile::cmdGetFromZR_Click() {
     if (r == ConfigFetchResult::Success) {
         ShowProfile();
         filled(LinkGate::Origin::ThisLink(), QString());
-        held_ = HeldConfiguration::FromMemory(LinkGate::Origin::ThisLink());
+        hold(HeldConfiguration::FromMemory(LinkGate::Origin::ThisLink()));
     } else if (r == ConfigFetchResult::OptionNotAnswered) {
         lblAlert->setText(text(181));
     } else {
@@ -485,6 +485,16 @@ void frmTorqueProfile::cmdSendToZR_Click() {
     takeSent(bytes);
 }
 
+namespace {
+constexpr std::uint8_t kLevelBits = 0x7F;  // a torque byte's level, below the profile's on bit
+}  // namespace
+
+void frmTorqueProfile::hold(const HeldConfiguration& held) {
+    held_ = held;
+    const auto level = [this](int ram) { return held_.image[std::size_t(SentIntoMemory::ImageIndexOfRam(ram))] & kLevelBits; };
+    levelsHeld_ = {level(kOpenMinimumRam), level(kCloseMinimumRam)};
+}
+
 TorqueProfile::ActuatorBytes frmTorqueProfile::bytesOfPage() const {
     ActuatorBytes bytes = EncodeForActuator(CurrentProfile());
     if (held_.holdsNone) return bytes;
@@ -493,15 +503,11 @@ TorqueProfile::ActuatorBytes frmTorqueProfile::bytesOfPage() const {
     // configuration came with (nothing of the user's, no profile file's), it goes as the
     // configuration holds it now (as the actuator holds it, filled over this link), its profile
     // off, so that a torque another window sent since stays.
-    constexpr std::uint8_t kLevel = 0x7F;
-    const auto filledLevel = [this](int ram) {
-        return held_.image[std::size_t(SentIntoMemory::ImageIndexOfRam(ram))] & kLevel;
-    };
-    const bool openAsFilled = !(ModeBits & kOpenOn) && hsbOpen[Minimum]->value() == filledLevel(kOpenMinimumRam);
-    const bool closeAsFilled = !(ModeBits & kCloseOn) && hsbClose[Minimum]->value() == filledLevel(kCloseMinimumRam);
+    const bool openAsFilled = !(ModeBits & kOpenOn) && hsbOpen[Minimum]->value() == levelsHeld_.open;
+    const bool closeAsFilled = !(ModeBits & kCloseOn) && hsbClose[Minimum]->value() == levelsHeld_.close;
     held_.Within([&] {
-        if (openAsFilled) bytes.openMinimum = ConfigControlSettings::OPTor & kLevel;
-        if (closeAsFilled) bytes.closeMinimum = ConfigControlSettings::CLTor & kLevel;
+        if (openAsFilled) bytes.openMinimum = ConfigControlSettings::OPTor & kLevelBits;
+        if (closeAsFilled) bytes.closeMinimum = ConfigControlSettings::CLTor & kLevelBits;
     });
     return bytes;
 }

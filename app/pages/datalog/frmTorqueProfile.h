@@ -137,6 +137,13 @@ private:
     void takeSent(const TorqueProfile::ActuatorBytes& bytes);
     // What a Send writes and Save All files: the profile the page shows.
     TorqueProfile::ActuatorBytes bytesOfPage() const;
+    // The page's configuration taken, with the minimum levels it came with (a hidden bar still
+    // showing its level shows nothing of the user's).
+    void hold(const HeldConfiguration& held);
+    struct Levels {
+        int open = -1, close = -1;
+    };
+    Levels levelsHeld_;
     // Save All, Save Profile and Save As Reference file what the bars show: refused, with one
     // message, while a value the last fill left out stands on its bar.
     bool passWholeToSave() const;
