@@ -51,6 +51,8 @@ void TakeCard(OptionCards::Kind kind, const std::function<void(OptionCardSetting
     if (known(r, kind)) put(r.cards);
 }
 
+void ImageUnknown() { record().imageKnown = false; }
+
 const EEPromDatDefs::Image* Image() {
     const Record& r = record();
     return r.imageKnown ? &r.image : nullptr;

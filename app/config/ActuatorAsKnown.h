@@ -26,6 +26,9 @@ void CardRead(OptionCards::Kind kind, const OptionCardSettings& settings);
 // Known bytes and known cards take it; what is not known stays unknown.
 void TakeBytes(const std::function<void(EEPromDatDefs::Image&)>& put);
 void TakeCard(OptionCards::Kind kind, const std::function<void(OptionCardSettings&)>& put);
+// The actuator changed its own configuration in ways not known here (its defaults restored or
+// set): its image is no longer known until it is read again.
+void ImageUnknown();
 
 // The image as known over this link; none before a whole read.
 const EEPromDatDefs::Image* Image();

@@ -166,6 +166,17 @@ TEST_F(SendOrders, NoSendUndoesAnothersAndEverySaveFilesWhatTheActuatorHolds) {
                      {"the configuration page's Save", f.saveBy(page->cmdSave, f.file("page.ucf"))},
                      {"a configuration page opened afterwards", f.configurationPageOpenedAndSaved("after.ucf")}};
          }},
+        {"configuration page filled; its span Set writes 30 turns; the calibration window's Get and Save", {},
+         [](SendOrders& f) -> std::vector<Saved> {
+             frmConfigure* page = f.configurationPageGot();
+             SendOrders::typeInto(page->txtTurns, "30");
+             f.boxes.answers.assign(2, platform::MsgResult::Ok);
+             linkLossClick(page->cmdSetTurns);
+             f.boxes.answers.clear();
+             EXPECT_EQ(f.boxes.texts().size(), 1) << "the question alone";
+             return {{"the calibration window's Get and Save", f.calibrationGetAndSave("cal.ucf")},
+                     {"a configuration page opened afterwards", f.configurationPageOpenedAndSaved("after.ucf")}};
+         }},
         {"configuration page's close torque 75 saved, not sent; the positioner page opened on it sends the other "
          "feedback sense",
          linkLossFitTrevolant,

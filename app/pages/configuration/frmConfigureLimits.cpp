@@ -14,6 +14,8 @@
 #include "app/comms/CoreExchange.h"
 #include "app/comms/EepromWrites.h"
 #include "app/comms/Frames.h"
+#include "app/config/ActuatorAsKnown.h"
+#include "app/config/SentIntoMemory.h"
 #include "app/links/NumberBox.h"
 #include "app/pages/configuration/ConfigureLimits.h"
 #include "app/pages/configuration/ConfigurePageRules.h"
@@ -44,11 +46,23 @@ std::optional<std::int64_t> peekCount(int address) {
     return L::countOfBytes(b0, b1, b2);
 }
 
+// The open limit's count the actuator took: a configuration value (the span), which memory takes.
+void takeOpenLimit(const L::CountBytes& b) {
+    SentIntoMemory::Take({[b](EEPromDatDefs::Image& image) {
+        const auto at = [&image](int k) -> std::uint8_t& {
+            return image[std::size_t(SentIntoMemory::ImageIndexOfRam(L::kOpenLimitAddress + k))];
+        };
+        at(0) = b.b0, at(1) = b.b1, at(2) = b.b2;
+    }});
+}
+
 // A count written into RAM between the unprotect and protect requests; true when echoed.
 bool pokeCount(int address, std::int64_t count) {
     const L::CountBytes b = L::bytesOfCount(count);
-    return EepromWrites::WithEepromUnprotected(
+    const bool written = EepromWrites::WithEepromUnprotected(
         [&] { return CommFuncs::PokeUserRam3Bytes(CommFuncs::Integer(address), b.b0, b.b1, b.b2); });
+    if (written && address == L::kOpenLimitAddress) takeOpenLimit(b);
+    return written;
 }
 
 std::optional<double> partTurnCountsPerTurn() { return L::partTurnCountsPerTurn(OptionDefs::Settings.ZRTType); }
@@ -301,6 +315,7 @@ void frmConfigure::setLimitOpen(LimitsTab tab) {
             SetControlsEnabled(true);
             return;
         }
+        takeOpenLimit({b0, b1, b2});
     }
     rereadSpanAndPosition(tab);
     SetControlsEnabled(true);
@@ -367,7 +382,10 @@ void frmConfigure::sendDefaults(std::uint8_t code, LimitsTab tab) {
     if (!wait.Pass()) return SetControlsEnabled(true);
     if (sure) {
         FuncRequest request = MakeRequest(kDefaultsFunction, code);
-        if (!ZRfunc(request))
+        // Whatever the answer, the actuator may have changed its configuration itself.
+        const bool done = ZRfunc(request);
+        ActuatorAsKnown::ImageUnknown();
+        if (!done)
             lblAlert->setText(restore ? QStringLiteral("User defaults (D1) FAILED")
                                       : QStringLiteral("User defaults (D2) FAILED"));
     }
@@ -395,7 +413,9 @@ void frmConfigure::cmdUD4_Click() {
                           platform::MsgButtons::YesNo, QStringLiteral("Warning - About to modify Actuator EEPROM data"),
                           platform::MsgIcon::Critical, 1)) {
         FuncRequest request = MakeRequest(kDefaultsFunction, kCurrentAsUserDefaults);
-        if (!ZRfunc(request)) lblAlert->setText(QStringLiteral("Set defaults (D4) FAILED"));
+        const bool done = ZRfunc(request);
+        ActuatorAsKnown::ImageUnknown();  // its defaults area, set by the actuator itself
+        if (!done) lblAlert->setText(QStringLiteral("Set defaults (D4) FAILED"));
     }
     SetControlsEnabled(true);
 }

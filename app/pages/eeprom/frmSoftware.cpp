@@ -566,7 +566,9 @@ void frmSoftware::cmdFD_Click() {
     EnableEepromControls(false);
     if (confirmOverLink(QStringLiteral("Do you really want to restore Factory Defaults? (FD)"),
                 QStringLiteral("Warning - About to destroy Actuator EEPROM data"), false)) {
-        if (!EepromPageTools::LoadFactoryDefaults()) setResult(QStringLiteral("Factory defaults FAILED"));
+        const bool done = EepromPageTools::LoadFactoryDefaults();
+        ActuatorAsKnown::ImageUnknown();  // the actuator rewrote its configuration itself
+        if (!done) setResult(QStringLiteral("Factory defaults FAILED"));
     }
     EnableEepromControls(true);
 }
