@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "app/common/ConfigControlSettings.h"
 #include "app/common/GetAndSaveSettings.h"
