@@ -264,7 +264,7 @@ Result collect(const PageState& page, Values& values) {
 
 void KeepProfileBits(const PageState& page, const PageState& filled, const Values& configuration, Values& values) {
     constexpr std::uint8_t kProfileOn = 128;
-    const auto keep = [kProfileOn](std::uint8_t& byte, std::uint8_t held) {
+    const auto keep = [](std::uint8_t& byte, std::uint8_t held) {
         byte = std::uint8_t((byte & ~kProfileOn) | (held & kProfileOn));
     };
     if (page.closeTorque == filled.closeTorque && page.closeTorqueLabel == filled.closeTorqueLabel)
