@@ -21,7 +21,10 @@ struct Record {
 // The record of the link now up: one of an earlier link is of another actuator, and is dropped.
 Record& record() {
     static Record r;
-    if (r.link != LinkGate::Origin::ThisLink()) r = Record{LinkGate::Origin::ThisLink()};
+    if (r.link != LinkGate::Origin::ThisLink()) {
+        r = Record{};
+        r.link = LinkGate::Origin::ThisLink();
+    }
     return r;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/common/EEPromDatDefs.h"
@@ -30,6 +31,19 @@ struct Taken {
     std::optional<OptionCards::Kind> card;
     std::function<void(OptionCardSettings&)> cardSettings;
 };
+
+// A write of configuration bytes alone, and of a card's registers alone.
+inline Taken Bytes(std::function<void(EEPromDatDefs::Image&)> bytes) {
+    Taken taken;
+    taken.bytes = std::move(bytes);
+    return taken;
+}
+inline Taken CardRegisters(OptionCards::Kind card, std::function<void(OptionCardSettings&)> settings) {
+    Taken taken;
+    taken.card = card;
+    taken.cardSettings = std::move(settings);
+    return taken;
+}
 
 // Which of memory's holders took it.
 struct TakenBy {

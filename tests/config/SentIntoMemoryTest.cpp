@@ -52,7 +52,7 @@ protected:
         ActuatorAsKnown::ImageRead(EEPROMImage);
     }
     static SentIntoMemory::Taken konfigBit6() {
-        return {[](Image& image) { image[kKonfigByte] |= 0x40; }};
+        return SentIntoMemory::Bytes([](Image& image) { image[kKonfigByte] |= 0x40; });
     }
 };
 
@@ -117,7 +117,7 @@ TEST_F(SentIntoMemoryTake, TheVariablesTakeEveryByteWrittenAndKeepTheirOtherEdit
     readOverThisLink();
     C::CLTor = 75;  // edits in the variables alone
     C::OPTor = 85;
-    SentIntoMemory::Take({[](Image& image) { image[kCloseTorqueByte] = 70; }});
+    SentIntoMemory::Take(SentIntoMemory::Bytes([](Image& image) { image[kCloseTorqueByte] = 70; }));
     EXPECT_EQ(C::CLTor, 70);
     EXPECT_EQ(C::OPTor, 85);
     EXPECT_EQ(EEPROMImage[kCloseTorqueByte], 70);
@@ -139,7 +139,7 @@ TEST_F(SentIntoMemoryTake, TheCardWrittenTakesItsRegistersWhileItIsThisActuators
         OptionDefs::Settings.ZRTSlowSpeed = 25;  // the user's edit, not sent
 
         const SentIntoMemory::TakenBy by = SentIntoMemory::Take(
-            {{}, OptionCards::Kind::PartTurn, [](OptionCardSettings& s) { s.ZRTSpeed = 61; }});
+            SentIntoMemory::CardRegisters(OptionCards::Kind::PartTurn, [](OptionCardSettings& s) { s.ZRTSpeed = 61; }));
 
         EXPECT_EQ(by.card, !cardOfAFile);
         EXPECT_EQ(OptionDefs::Settings.ZRTSpeed, cardOfAFile ? 60 : 61);
@@ -161,10 +161,10 @@ TEST_F(SentIntoMemoryTake, TheTextsOfAnAreaWrittenAreMadeAgain) {
     GetAndSaveSettings::IdCodes[0] = QStringLiteral("typed");
     const QByteArray notes("Pump 3");
     constexpr int kUserNotes = 140;
-    const SentIntoMemory::TakenBy by = SentIntoMemory::Take({[&notes](Image& image) {
+    const SentIntoMemory::TakenBy by = SentIntoMemory::Take(SentIntoMemory::Bytes([&notes](Image& image) {
         std::fill(image.begin() + kUserNotes, image.begin() + kUserNotes + 48, 0);
         std::copy(notes.begin(), notes.end(), image.begin() + kUserNotes);
-    }});
+    }));
     EXPECT_TRUE(by.texts);
     EXPECT_TRUE(GetAndSaveSettings::UserNotes.startsWith(QStringLiteral("Pump 3")))
         << GetAndSaveSettings::UserNotes.toStdString();

@@ -406,8 +406,8 @@ void frmZRT::cmdSendToZR_Click() {
     // taken whole changes neither. (The settings variables are unpacked from the configuration's
     // own image and packed back unchanged: they fit.)
     if (took) {
-        SentIntoMemory::Take({{}, OptionCards::Kind::PartTurn,
-                              [&plan](OptionCardSettings& s) { PartTurnSettings::PutWritten(plan, s); }});
+        SentIntoMemory::Take(SentIntoMemory::CardRegisters(
+            OptionCards::Kind::PartTurn, [&plan](OptionCardSettings& s) { PartTurnSettings::PutWritten(plan, s); }));
         held_.TakeSent([&values] { PartTurnSettings::Put(*values, OptionDefs::Settings); });
     }
     SetBusy(true);

@@ -145,7 +145,8 @@ bool frmNewTorqueCal::WriteSensorCalibration() {
     if (TorqueCal::WriteCalibration(values_)) {
         // The new calibration is the actuator's now: memory's configuration of this link takes it.
         const TorqueCalibration& values = values_;
-        SentIntoMemory::Take({[values](EEPromDatDefs::Image& image) { TorqueCal::CalibrationToImage(values, image); }});
+        SentIntoMemory::Take(
+            SentIntoMemory::Bytes([values](EEPromDatDefs::Image& image) { TorqueCal::CalibrationToImage(values, image); }));
         return true;
     }
     // Only the write failed: no run-time error number of its own.

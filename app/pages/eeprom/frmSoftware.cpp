@@ -460,7 +460,7 @@ void frmSoftware::TakeSentImage(const EepromPageSend::SendChoice& choice) {
     std::vector<int> sent;
     for (const EepromPageSend::RangeWrite& w : EepromPageSend::SendPlan(choice))
         for (int i = w.first; i <= w.last; ++i) sent.push_back(i);
-    SentIntoMemory::Take({SentIntoMemory::BytesOf(held_.image, std::move(sent))});
+    SentIntoMemory::Take(SentIntoMemory::Bytes(SentIntoMemory::BytesOf(held_.image, std::move(sent))));
 }
 
 void frmSoftware::cmdSelectFile_Click() { SelectFile(); }
@@ -550,7 +550,7 @@ void frmSoftware::SetEepromType(std::uint8_t value) {
         // The actuator holds the byte now: the page's image of this link and memory's take it.
         constexpr std::size_t kTypeByte = 256 + EepromPageTools::kEepromTypeAddress;  // RAM a is image 256 + a
         if (held_.origin.OfThisLink()) held_.image[kTypeByte] = value;
-        SentIntoMemory::Take({[value](EEPromDatDefs::Image& image) { image[kTypeByte] = value; }});
+        SentIntoMemory::Take(SentIntoMemory::Bytes([value](EEPromDatDefs::Image& image) { image[kTypeByte] = value; }));
     } else {
         setResult(QStringLiteral("Failed to change EEPROM type!"));
     }

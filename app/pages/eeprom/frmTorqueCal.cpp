@@ -215,7 +215,8 @@ void frmTorqueCal::cmdSend_Click() {
 // the window's configuration takes them in its image, so any Save afterwards files them. The boxes
 // keep their stamps: a Save joins what it joined before.
 void frmTorqueCal::takeSent(const TorqueCalibration& values) {
-    SentIntoMemory::Take({[values](EEPromDatDefs::Image& image) { TorqueCal::CalibrationToImage(values, image); }});
+    SentIntoMemory::Take(
+        SentIntoMemory::Bytes([values](EEPromDatDefs::Image& image) { TorqueCal::CalibrationToImage(values, image); }));
     TorqueCal::CalibrationToImage(values, held_.image);
     EEPromDatDefs::UpdateImageChecksums(held_.image);
 }

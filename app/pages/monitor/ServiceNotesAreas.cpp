@@ -57,12 +57,12 @@ std::optional<AreaWrite> readBack(const std::optional<ReadArea>& read, const QSt
 }
 
 bool takeIntoMemory(const std::vector<AreaWrite>& taken) {
-    return SentIntoMemory::Take({[taken](EEPromDatDefs::Image& image) {
+    return SentIntoMemory::Take(SentIntoMemory::Bytes([taken](EEPromDatDefs::Image& image) {
         for (const AreaWrite& write : taken) {
             const QByteArray bytes = bytesOf(write);
             std::copy(bytes.begin(), bytes.end(), image.begin() + write.start);
         }
-    }}).texts;
+    })).texts;
 }
 
 }  // namespace ServiceNotesAreas
