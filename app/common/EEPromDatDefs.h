@@ -46,6 +46,14 @@ inline constexpr std::array<ImageRegion, kRegionCount> EEPROMRegions{{
     {"UNUSED1", 368, 80},     {"UNUSED2", 448, 64},
 }};
 
+// The image index of the actuator RAM address of a configuration byte: RAM a below 256 is image
+// 256 + a, the second generation's RAM from 2048 on is image 368 on.
+constexpr int ImageIndexOfRam(int ramAddress) {
+    constexpr int kSecondGenerationRam = 2048, kSecondGenerationImage = 368, kConfigurationImage = 256;
+    return ramAddress >= kSecondGenerationRam ? ramAddress - kSecondGenerationRam + kSecondGenerationImage
+                                              : kConfigurationImage + ramAddress;
+}
+
 // --- Checksums ---
 // Bytes 5, 297, 340 and 367 each hold (sum of their region's bytes + 1) mod 256, over the
 // position record 0-4, the factory configuration 262-296, the customer configuration 298-339

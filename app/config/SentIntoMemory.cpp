@@ -117,10 +117,12 @@ std::function<void(EEPromDatDefs::Image&)> BytesOf(const EEPromDatDefs::Image& f
     };
 }
 
-int ImageIndexOfRam(int ramAddress) {
-    constexpr int kSecondGenerationRam = 2048, kSecondGenerationImage = 368;
-    return ramAddress >= kSecondGenerationRam ? ramAddress - kSecondGenerationRam + kSecondGenerationImage
-                                              : 256 + ramAddress;
+std::function<void(EEPromDatDefs::Image&)> BytesAtRam(std::vector<RamRun> runs) {
+    return [runs = std::move(runs)](EEPromDatDefs::Image& into) {
+        for (const RamRun& run : runs)
+            for (std::size_t k = 0; k < run.bytes.size(); ++k)
+                into[std::size_t(EEPromDatDefs::ImageIndexOfRam(run.address + int(k)))] = run.bytes[k];
+    };
 }
 
 }  // namespace SentIntoMemory

@@ -54,8 +54,13 @@ TakenBy Take(const Taken& taken);
 // The bytes at `indexes` of `from`: what a Send of those bytes of a configuration wrote.
 std::function<void(EEPromDatDefs::Image&)> BytesOf(const EEPromDatDefs::Image& from, std::vector<int> indexes);
 
-// The image index of an actuator RAM address that holds a configuration byte (RAM a below 256 is
-// image 256 + a; the second generation's RAM from 2048 on is image 368 on).
-int ImageIndexOfRam(int ramAddress);
+// Configuration bytes written into actuator RAM from `address` on, one after another.
+struct RamRun {
+    int address;
+    std::vector<std::uint8_t> bytes;
+    bool operator==(const RamRun&) const = default;
+};
+// The runs' bytes at their image indexes (EEPromDatDefs::ImageIndexOfRam).
+std::function<void(EEPromDatDefs::Image&)> BytesAtRam(std::vector<RamRun> runs);
 
 }  // namespace SentIntoMemory

@@ -18,10 +18,10 @@ using Result = HeldConfigurationSave::Result;
 
 // `values`: the page's values as collected (the part-turn size and speed with them on a part-turn
 // actuator). `held`: the page's configuration; when memory still holds it, the file was written
-// and the page holds edits of the user's (`settingsFrom` edited), the settings variables (and the part-turn card's settings) take the values and their
-// stamp becomes `settingsFrom` (marked edited when they hold values that were neither read nor
-// sent: an edit saved to a file only), which the image packed from them then takes too; a
-// part-turn size or speed changed marks the card's stamp edited; `held` notes the settings' stamp.
+// and the page holds edits of the user's (`settingsFrom` edited), the settings variables (and the
+// part-turn card's settings) take the values and their stamp becomes `settingsFrom`, which the
+// image packed from them then takes too; a part-turn size or speed changed marks the card's stamp
+// edited; `held` notes the settings' stamp.
 Result WriteConfigurationFile(const ConfigureCollect::Values& values, HeldConfiguration& held,
                               LinkGate::Origin settingsFrom, const QString& path);
 

@@ -66,11 +66,7 @@ bool SendSettings(const ConfigureCollect::Values& values, int settingsVersion) {
 
 SentIntoMemory::Taken Taken(const ConfigureCollect::Values& values, int settingsVersion) {
     SentIntoMemory::Taken taken;
-    taken.bytes = [plan = SendPlan(values, settingsVersion)](EEPromDatDefs::Image& image) {
-        for (const RamWrite& w : plan)
-            for (std::size_t k = 0; k < w.bytes.size(); ++k)
-                image[std::size_t(SentIntoMemory::ImageIndexOfRam(w.address + int(k)))] = w.bytes[k];
-    };
+    taken.bytes = SentIntoMemory::BytesAtRam(SendPlan(values, settingsVersion));
     if (values.ZRTType && values.ZRTSpeed) {
         taken.card = OptionCards::Kind::PartTurn;
         taken.cardSettings = [type = *values.ZRTType, speed = *values.ZRTSpeed](OptionCardSettings& s) {

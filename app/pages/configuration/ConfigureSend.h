@@ -11,11 +11,8 @@
 // field, at their actuator addresses, between the unprotect and protect requests.
 namespace ConfigureSend {
 
-struct RamWrite {
-    int address;
-    std::vector<std::uint8_t> bytes;  // one or three
-    bool operator==(const RamWrite&) const = default;
-};
+// A write of one or three bytes from `address` on.
+using RamWrite = SentIntoMemory::RamRun;
 
 // The writes in sending order, of `values`. The second-generation fields come only for settings
 // of generation 4 or later.

@@ -48,12 +48,7 @@ std::optional<std::int64_t> peekCount(int address) {
 
 // The open limit's count the actuator took: a configuration value (the span), which memory takes.
 void takeOpenLimit(const L::CountBytes& b) {
-    SentIntoMemory::Take(SentIntoMemory::Bytes([b](EEPromDatDefs::Image& image) {
-        const auto at = [&image](int k) -> std::uint8_t& {
-            return image[std::size_t(SentIntoMemory::ImageIndexOfRam(L::kOpenLimitAddress + k))];
-        };
-        at(0) = b.b0, at(1) = b.b1, at(2) = b.b2;
-    }));
+    SentIntoMemory::Take(SentIntoMemory::Bytes(SentIntoMemory::BytesAtRam({{L::kOpenLimitAddress, {b.b0, b.b1, b.b2}}})));
 }
 
 // A count written into RAM between the unprotect and protect requests; true when echoed.

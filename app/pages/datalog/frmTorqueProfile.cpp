@@ -491,7 +491,7 @@ constexpr std::uint8_t kLevelBits = 0x7F;  // a torque byte's level, below the p
 
 void frmTorqueProfile::hold(const HeldConfiguration& held) {
     held_ = held;
-    const auto level = [this](int ram) { return held_.image[std::size_t(SentIntoMemory::ImageIndexOfRam(ram))] & kLevelBits; };
+    const auto level = [this](int ram) { return held_.image[std::size_t(EEPromDatDefs::ImageIndexOfRam(ram))] & kLevelBits; };
     levelsHeld_ = {level(kOpenMinimumRam), level(kCloseMinimumRam)};
 }
 
@@ -518,14 +518,11 @@ void frmTorqueProfile::takeSent(const ActuatorBytes& bytes) {
     // another actuator's), so that Save All here and any window's Save afterwards file what the
     // actuator holds. A value that does not fit the image leaves the page's as it was (its Save
     // names it).
-    SentIntoMemory::Take(SentIntoMemory::Bytes([bytes](EEPromDatDefs::Image& image) {
-        const auto at = [&image](int ram) -> std::uint8_t& {
-            return image[std::size_t(SentIntoMemory::ImageIndexOfRam(ram))];
-        };
-        for (std::size_t k = 0; k < bytes.coefficients.size(); ++k) at(kProfileRam + int(k)) = bytes.coefficients[k];
-        at(kCloseMinimumRam) = bytes.closeMinimum;
-        at(kOpenMinimumRam) = bytes.openMinimum;
-    }));
+    SentIntoMemory::Take(SentIntoMemory::Bytes(SentIntoMemory::BytesAtRam({
+        {kProfileRam, {bytes.coefficients.begin(), bytes.coefficients.end()}},
+        {kCloseMinimumRam, {bytes.closeMinimum}},
+        {kOpenMinimumRam, {bytes.openMinimum}},
+    })));
     if (!held_.holdsNone && held_.origin.OfThisLink()) held_.TakeSent([&bytes] { putIntoSettings(bytes); });
 }
 

@@ -15,10 +15,9 @@ constexpr int kScalesRam = 17;     // 17 AclScale, 18 ClScale, 19 Normalisation
 constexpr int kClScaleRam = 18;
 constexpr int kAclOffsetRam = 31;  // 31 low, 32 high
 constexpr int kGainRam = 26;
-constexpr int kImageOffset = 256;
 constexpr std::uint8_t kGainBits = 0x03;
 
-int image(int ram) { return kImageOffset + ram; }
+int image(int ram) { return EEPromDatDefs::ImageIndexOfRam(ram); }
 
 std::int32_t wordOf(std::uint8_t low, std::uint8_t high) { return low + 256 * high; }
 

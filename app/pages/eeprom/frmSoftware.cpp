@@ -548,7 +548,7 @@ void frmSoftware::SetEepromType(std::uint8_t value) {
     EnableEepromControls(false);
     if (EepromPageTools::SetEepromType(value)) {
         // The actuator holds the byte now: the page's image of this link and memory's take it.
-        constexpr std::size_t kTypeByte = 256 + EepromPageTools::kEepromTypeAddress;  // RAM a is image 256 + a
+        constexpr auto kTypeByte = std::size_t(EEPromDatDefs::ImageIndexOfRam(EepromPageTools::kEepromTypeAddress));
         if (held_.origin.OfThisLink()) held_.image[kTypeByte] = value;
         SentIntoMemory::Take(SentIntoMemory::Bytes([value](EEPromDatDefs::Image& image) { image[kTypeByte] = value; }));
     } else {

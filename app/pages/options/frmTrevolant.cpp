@@ -385,7 +385,7 @@ void frmTrevolant::cmdSendToZR_Click() {
         TakeSent(
             slot, [&sent](OptionCardSettings& card) { PutShown(sent, card); },
             [opening](EEPromDatDefs::Image& image) {
-                std::uint8_t& konfig = image[std::size_t(SentIntoMemory::ImageIndexOfRam(kFeedbackAddress))];
+                std::uint8_t& konfig = image[std::size_t(EEPromDatDefs::ImageIndexOfRam(kFeedbackAddress))];
                 konfig = WithFeedback(konfig, opening);
             });
     }
