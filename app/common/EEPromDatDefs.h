@@ -46,12 +46,14 @@ inline constexpr std::array<ImageRegion, kRegionCount> EEPROMRegions{{
     {"UNUSED1", 368, 80},     {"UNUSED2", 448, 64},
 }};
 
-// The image index of the actuator RAM address of a configuration byte: RAM a below 256 is image
-// 256 + a, the second generation's RAM from 2048 on is image 368 on.
+// The image index of an actuator RAM address the image keeps: the position record at RAM 0-4 is
+// image 0-4, a configuration byte at RAM a (6 and up, below 256) is image 256 + a, and the second
+// generation's RAM from 2048 on is image 368 on.
 constexpr int ImageIndexOfRam(int ramAddress) {
     constexpr int kSecondGenerationRam = 2048, kSecondGenerationImage = 368, kConfigurationImage = 256;
-    return ramAddress >= kSecondGenerationRam ? ramAddress - kSecondGenerationRam + kSecondGenerationImage
-                                              : kConfigurationImage + ramAddress;
+    constexpr int kPositionRecordEnd = 5;
+    if (ramAddress >= kSecondGenerationRam) return ramAddress - kSecondGenerationRam + kSecondGenerationImage;
+    return ramAddress < kPositionRecordEnd ? ramAddress : kConfigurationImage + ramAddress;
 }
 
 // --- Checksums ---

@@ -190,4 +190,10 @@ QString CompareReport(const QString& path, const EEPromDatDefs::Image& fileImage
     return text + kLineEnd + kLineEnd + kLineEnd + QStringLiteral("<REPORT END>");
 }
 
+QString NoImageText(const QString& get, const QString& load) {
+    return QStringLiteral("The file was not saved: this page has no image of its own until its %1 or %2 gives it one. "
+                          "Use %1 (or %2) before saving.")
+        .arg(get, load);
+}
+
 }  // namespace EepromPageFile

@@ -38,6 +38,11 @@ bool SaveUcfImage(const QString& path, const EepromPageImage& held,
 // MainSoftwareVersion for generation 4; null for a code outside 0-4.
 QString MainSoftwareText();
 
+// The one message of a Save refused before the page has an image of its own: only its own read
+// (`get`) or load (`load`), named as their buttons say, gives it one; what other windows read
+// is not its image.
+QString NoImageText(const QString& get, const QString& load);
+
 // --- Reading ---
 
 // Replaces target with the file: the image of its region lines (bad lines are shown by the hex

@@ -120,7 +120,22 @@ HeldConfiguration HeldConfiguration::FromMemory(LinkGate::Origin origin) {
     held.inMemory = LinkGate::OriginOf(LinkGate::Read::Settings);
     held.texts = Texts::FromMemory();
     held.holdsNone = !GetAndSaveSettings::SettingsLoaded;
+    // Values of no source (a window's defaults) join nothing.
+    held.imageOfAnother = !origin.SameSource(LinkGate::Origin()) &&
+                          !LinkGate::OriginOf(LinkGate::Read::EepromImage).SameSource(origin);
     return held;
+}
+
+bool HeldConfiguration::JoinsAnotherImage() const {
+    if (!imageOfAnother) return false;
+    return !(origin.SameSource(LinkGate::Origin::ThisLink()) && ActuatorAsKnown::Image());
+}
+
+bool HeldConfiguration::PassNotJoined(const QString& readCommands, bool sending) const {
+    if (!JoinsAnotherImage()) return true;
+    LinkGate::RefuseSend(sending ? HeldConfigurationSave::JoinedSendText(readCommands)
+                                 : LinkGate::AnotherConfigurationText(readCommands));
+    return false;
 }
 
 void HeldConfiguration::Within(const std::function<void()>& work) const {
@@ -163,6 +178,8 @@ HeldConfiguration::Taken HeldConfiguration::TakeSent(const std::function<void()>
         sent.options = OptionDefs::Settings;
         sent.texts = Texts::FromMemory();
     });
+    // What is known of the actuator, laid over it, makes the image its own.
+    sent.imageOfAnother = JoinsAnotherImage();
     if (taken) *this = sent;
     return taken;
 }
@@ -173,6 +190,12 @@ QString NoConfigurationText(const QString& readCommands) {
     return QStringLiteral("The file was not saved: this window holds no configuration to save its values with "
                           "(nothing was read or loaded when it was filled). Use ") +
            readCommands + QStringLiteral(" before saving.");
+}
+
+QString JoinedSendText(const QString& readCommands) {
+    return QStringLiteral("Nothing was sent: what this window shows was not read or loaded with the configuration "
+                          "image it would be sent with, so the actuator would get two configurations joined. Use ") +
+           readCommands + QStringLiteral(" before sending.");
 }
 
 QString DoesNotFitText(const QString& field) {

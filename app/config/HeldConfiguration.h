@@ -54,6 +54,18 @@ struct HeldConfiguration {
     // its image is a blank or an earlier link's, and a window holding it has nothing to save.
     bool holdsNone = false;
 
+    // Memory's image was of another source than the configuration's values when it was taken: the
+    // EEPROM page had loaded a file beside settings read over this link, or read the actuator
+    // beside a file's settings.
+    bool imageOfAnother = false;
+    // The image is another source's and nothing replaces it (what is known of the actuator does
+    // for a configuration filled over this link, once its image has been read whole): a Send or
+    // Save within it would join the window's values with another configuration's bytes.
+    bool JoinsAnotherImage() const;
+    // The gate of a window's Save (`sending` false) or Send within this configuration: when it
+    // joins another image, one message naming the window's read commands, and false.
+    bool PassNotJoined(const QString& readCommands, bool sending) const;
+
     // The configuration in memory now, taken by a fill stamped `origin`.
     static HeldConfiguration FromMemory(LinkGate::Origin origin);
     // Whether memory still holds it.
@@ -102,6 +114,10 @@ struct Result {
 // The one message of a Save refused because the window holds no configuration (`holdsNone`),
 // before any dialog: `readCommands` names the window's reads, as its buttons say.
 QString NoConfigurationText(const QString& readCommands);
+
+// The one message of a Send refused because the window's configuration joins another image
+// (HeldConfiguration::PassNotJoined).
+QString JoinedSendText(const QString& readCommands);
 
 // The one message of a Save refused because a value does not fit its bytes of the image.
 QString DoesNotFitText(const QString& field);

@@ -111,6 +111,13 @@ TakenBy Take(const Taken& taken) {
     return by;
 }
 
+bool IntoOwnImage(const LinkGate::Origin& own, EEPromDatDefs::Image& image,
+                  const std::function<void(EEPromDatDefs::Image&)>& bytes) {
+    if (!bytes || !ofThisActuator(own)) return false;
+    bytes(image);
+    return true;
+}
+
 std::function<void(EEPromDatDefs::Image&)> BytesOf(const EEPromDatDefs::Image& from, std::vector<int> indexes) {
     return [from, indexes = std::move(indexes)](EEPromDatDefs::Image& into) {
         for (const int i : indexes) into[std::size_t(i)] = from[std::size_t(i)];

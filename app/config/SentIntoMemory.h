@@ -7,6 +7,7 @@
 #include "app/common/EEPromDatDefs.h"
 #include "app/common/OptionCards.h"
 #include "app/common/OptionDefs.h"
+#include "app/comms/LinkGate.h"
 
 // What a write the actuator took leaves in memory: the one rule for every Send, Set and button
 // that writes configuration bytes or an option card's settings.
@@ -50,6 +51,14 @@ struct TakenBy {
     bool variables = false, image = false, texts = false, card = false;
 };
 TakenBy Take(const Taken& taken);
+
+// A window's own image (its configuration's, whose stamp is `own`) takes the bytes of a write the
+// actuator took from one of its buttons, or from a window it opened, while that image is this
+// actuator's (filled over the link now up, edited or not): its Save then files, and its Send
+// writes, what the actuator holds. A file's image, or an earlier link's, is left as it is: the
+// bytes of this actuator joined to it would make a configuration neither holds. True when taken.
+bool IntoOwnImage(const LinkGate::Origin& own, EEPromDatDefs::Image& image,
+                  const std::function<void(EEPromDatDefs::Image&)>& bytes);
 
 // The bytes at `indexes` of `from`: what a Send of those bytes of a configuration wrote.
 std::function<void(EEPromDatDefs::Image&)> BytesOf(const EEPromDatDefs::Image& from, std::vector<int> indexes);

@@ -130,8 +130,10 @@ bool ShownOrigin::PassToSave(std::initializer_list<const QObject*> saved) const 
     return LinkGate::PassToSave(origin_, ReadCommandsText()) && passLeftOutToSave(saved);
 }
 
-bool ShownOrigin::PassToSaveInto(LinkGate::Origin configuration, std::initializer_list<const QObject*> saved) const {
-    return LinkGate::PassToSaveInto(origin_, configuration, ReadCommandsText()) && passLeftOutToSave(saved);
+bool ShownOrigin::PassToSaveInto(const HeldConfiguration& configuration,
+                                 std::initializer_list<const QObject*> saved) const {
+    return LinkGate::PassToSaveInto(origin_, configuration.origin, ReadCommandsText()) &&
+           configuration.PassNotJoined(ReadCommandsText(), false) && passLeftOutToSave(saved);
 }
 
 bool ShownOrigin::passLeftOutToSave(std::initializer_list<const QObject*> saved) const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/comms/LinkGate.h"
+#include "app/config/HeldConfiguration.h"
 
 class QAbstractButton;
 class QObject;
@@ -102,9 +103,10 @@ public:
     // message naming them. `saved` as `sent` for PassToSend.
     bool PassToSave(std::initializer_list<const QObject*> saved = {}) const;
     // The gate of a Save into the configuration the window holds with its values
-    // (HeldConfiguration; `configuration`: where that came from): LinkGate::PassToSaveInto, which
-    // asks for no link and no log-in; then the values left out, as PassToSave refuses them.
-    bool PassToSaveInto(LinkGate::Origin configuration, std::initializer_list<const QObject*> saved = {}) const;
+    // (`configuration`): LinkGate::PassToSaveInto with where that came from, which asks for no
+    // link and no log-in; then a configuration whose image is another's (PassNotJoined); then
+    // the values left out, as PassToSave refuses them.
+    bool PassToSaveInto(const HeldConfiguration& configuration, std::initializer_list<const QObject*> saved = {}) const;
 
     // The shown values were copied into the settings variables: these now count as of this link
     // only while both they and the shown values were, from one source (every value shown, none

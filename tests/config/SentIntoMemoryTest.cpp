@@ -4,6 +4,9 @@
 // this link takes every write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "app/common/ConfigControlSettings.h"
 #include "app/common/EEPromDatDefs.h"
 #include "app/common/GetAndSaveSettings.h"
@@ -12,6 +15,7 @@
 #include "app/comms/LinkState.h"
 #include "app/config/ActuatorAsKnown.h"
 #include "app/config/ConfigFetch.h"
+#include "app/config/HeldConfiguration.h"
 #include "app/config/SentIntoMemory.h"
 #include "app/config/SettingsPacking.h"
 #include "tests/support/CommsState.h"
@@ -170,6 +174,101 @@ TEST_F(SentIntoMemoryTake, TheTextsOfAnAreaWrittenAreMadeAgain) {
         << GetAndSaveSettings::UserNotes.toStdString();
     EXPECT_EQ(GetAndSaveSettings::IdCodes[0], QStringLiteral("typed"));
     EXPECT_EQ(LinkGate::OriginOf(Read::TextAreas), Origin::ThisLink());
+}
+
+// Bytes written at actuator RAM addresses land where a read of the image gives them: the position
+// record at RAM 0-4 is image 0-4, a configuration byte at RAM a is image 256 + a, the second
+// generation's RAM from 2048 on is image 368 on.
+TEST(SentIntoMemoryBytesAtRam, EachRamAddressLandsWhereTheImageHoldsIt) {
+    const struct {
+        int ram;
+        int image;
+    } rows[] = {{0, 0}, {2, 2}, {4, 4}, {6, 262}, {35, 291}, {72, 328}, {83, 339}, {2048, 368}, {2104, 424}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.ram);
+        Image image{};
+        SentIntoMemory::BytesAtRam({{row.ram, {0xA5}}})(image);
+        EXPECT_EQ(image[std::size_t(row.image)], 0xA5);
+        EXPECT_EQ(std::count(image.begin(), image.end(), 0), int(image.size()) - 1) << "one byte written";
+    }
+}
+
+// A window's own image takes a write while it is this actuator's; a file's, an earlier link's or
+// one of no source stays as it is.
+TEST_F(SentIntoMemoryTake, AWindowsOwnImageTakesAWriteOnlyWhileItIsThisActuators) {
+    const struct {
+        const char* name;
+        std::function<Origin()> own;
+        bool takes;
+    } rows[] = {
+        {"read over this link", [] { return Origin::ThisLink(); }, true},
+        {"read over this link and edited", [] { return Origin::ThisLink().Edited(); }, true},
+        {"a file loaded during this link", [] { return Origin::FileThisLink(); }, false},
+        {"of no source", [] { return Origin(); }, false},
+        {"read over an earlier link",
+         [] {
+             const Origin earlier = Origin::ThisLink();
+             LinkState::reset();
+             return earlier;
+         },
+         false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        const Origin own = row.own();
+        Image image{};
+        EXPECT_EQ(SentIntoMemory::IntoOwnImage(own, image, SentIntoMemory::BytesAtRam({{72, {0x5A}}})), row.takes);
+        EXPECT_EQ(image[328], row.takes ? 0x5A : 0);
+    }
+}
+
+// A configuration whose values came from one source while memory's image came from another (a
+// file the EEPROM page loaded beside settings read over this link, or that page's read beside a
+// file's settings) joins two configurations, unless what is known of the actuator replaces the
+// image: its Send and Save are refused with one message naming the window's read commands.
+TEST_F(SentIntoMemoryTake, AConfigurationWhoseImageIsAnothersJoinsTwoUnlessTheActuatorsIsKnown) {
+    const struct {
+        const char* name;
+        std::function<Origin()> memoryHolds;  // after a read over this link; the configuration's origin
+        bool joins;
+    } rows[] = {
+        {"as read", [] { return Origin::ThisLink(); }, false},
+        {"a file's image beside this link's settings, the actuator's image known",
+         [] {
+             LinkGate::SetOrigin(Read::EepromImage, Origin::FileThisLink());
+             return Origin::ThisLink();
+         },
+         false},
+        {"a file's image beside this link's settings, the actuator's image unknown since a defaults command",
+         [] {
+             LinkGate::SetOrigin(Read::EepromImage, Origin::FileThisLink());
+             ActuatorAsKnown::ImageUnknown();
+             return Origin::ThisLink();
+         },
+         true},
+        {"this link's image beside a file's settings",
+         [] {
+             const Origin file = Origin::FileThisLink();
+             LinkGate::SetOrigin(Read::Settings, file);
+             return file;
+         },
+         true},
+        {"window defaults beside a file's image",
+         [] {
+             LinkGate::SetOrigin(Read::EepromImage, Origin::FileThisLink());
+             return Origin();
+         },
+         false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        readOverThisLink();
+        const Origin origin = row.memoryHolds();
+        const HeldConfiguration held = HeldConfiguration::FromMemory(origin);
+        EXPECT_EQ(held.JoinsAnotherImage(), row.joins);
+    }
 }
 
 }  // namespace

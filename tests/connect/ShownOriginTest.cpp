@@ -21,6 +21,13 @@
 
 namespace {
 
+// A window's configuration that came from `origin`, its image of the same source.
+HeldConfiguration configurationOf(LinkGate::Origin origin) {
+    HeldConfiguration held;
+    held.origin = origin;
+    return held;
+}
+
 class ShownOriginTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -198,7 +205,7 @@ TEST_F(ShownOriginTest, ASaveIntoTheHeldConfigurationIsDecidedByWhereTheValuesCa
         shown.FilledWith(row.shown);
         if (row.newLogIn) LinkState::Clear();
         boxes.messages.clear();
-        EXPECT_EQ(shown.PassToSaveInto(row.configuration), row.passes);
+        EXPECT_EQ(shown.PassToSaveInto(configurationOf(row.configuration)), row.passes);
         EXPECT_EQ(boxes.texts(), row.passes ? QStringList{} : QStringList{LinkGate::AnotherConfigurationText(QStringLiteral("Get Setting"))});
         CommDef::ConnectMode = 3;
     }
@@ -208,7 +215,7 @@ TEST_F(ShownOriginTest, ASaveIntoTheHeldConfigurationIsDecidedByWhereTheValuesCa
     shown.FilledWith(file);
     LinkState::Clear();
     boxes.messages.clear();
-    EXPECT_FALSE(shown.PassToSaveInto(file));
+    EXPECT_FALSE(shown.PassToSaveInto(configurationOf(file)));
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral(
                                  "This window could not show the value its fill gave: Close Minimum Level (read 101). "
                                  "What it shows there is not what its fill gave, so nothing is saved. Choose a value "

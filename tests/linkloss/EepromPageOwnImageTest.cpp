@@ -221,8 +221,10 @@ TEST_F(EepromPageOwnImage, ThePageSavesNoImageItHasNotGot) {
             boxes.fileDialogs.clear();
             boxes.fileAnswers.assign(1, saved);
             linkLossClick(page->cmdSave);
-            EXPECT_EQ(boxes.texts(),
-                      QStringList{HeldConfigurationSave::NoConfigurationText(QStringLiteral("Get data (or Load)"))});
+            // Said once, and only what is true: memory may hold another window's read.
+            EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral(
+                                         "The file was not saved: this page has no image of its own until its Get "
+                                         "data or Load gives it one. Use Get data (or Load) before saving.")});
             EXPECT_TRUE(boxes.fileDialogs.empty()) << "refused before the dialog";
             EXPECT_FALSE(QFile::exists(saved));
             EXPECT_EQ(page->txtResult->toPlainText(), result);

@@ -12,6 +12,7 @@
 #include "app/common/Language.h"
 #include "app/common/SpoolDefs.h"
 #include "app/comms/CommsLinks.h"
+#include "app/comms/LinkGate.h"
 #include "app/common/NumberEntry.h"
 #include "app/pages/settingtool/VirtualToolKeys.h"
 #include "app/pages/settingtool/frmSettingTool.h"
@@ -152,8 +153,10 @@ TEST_F(VirtualTool, KeypadKeysPressButtonsAndTheModemLinkRefusesOpenAndClose) {
 }
 
 TEST_F(VirtualTool, PasswordIsWrittenReadBackAndAnEmptyBoxIsRefused) {
+    // Memory holds this actuator's settings, as read over the link now up.
     GetAndSaveSettings::SettingsLoaded = true;
     GetAndSaveSettings::ActuatorPassword = 0x11;
+    LinkGate::SetOrigin(LinkGate::Read::Settings, LinkGate::Origin::ThisLink());
     frmSettingTool w;
     EXPECT_EQ(w.txtPassword->text(), QStringLiteral("11"));
     w.cmdGetPassword_Click();
@@ -164,7 +167,7 @@ TEST_F(VirtualTool, PasswordIsWrittenReadBackAndAnEmptyBoxIsRefused) {
     w.cmdSetPassword_Click();
     EXPECT_EQ(actuator.model().ram[72], 0x0C);
     EXPECT_EQ(w.txtPassword->text(), QStringLiteral("0C")) << "read back, not the old value";
-    EXPECT_EQ(GetAndSaveSettings::ActuatorPassword, 0x0C);
+    EXPECT_EQ(GetAndSaveSettings::ActuatorPassword, 0x0C) << "memory takes what the actuator took";
     EXPECT_EQ(w.lblSetTool->text(), language::LangText[300]);
     EXPECT_TRUE(actuator.model().eepromProtected) << "protected again";
 

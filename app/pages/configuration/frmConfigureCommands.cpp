@@ -317,7 +317,7 @@ bool frmConfigure::SaveSettingsFile() {
     // A Save is a Send into a file: it writes what was read or chosen, never what a control kept
     // from before the fill. It files the configuration the page holds, whatever another window,
     // Control Options or a log-in has put in the image and the option cards since: no link needed.
-    if (!shown_.PassToSaveInto(held_.origin)) {
+    if (!shown_.PassToSaveInto(held_)) {
         lblAlert->setText(text(266));
         return false;
     }
@@ -442,9 +442,12 @@ void frmConfigure::cmdSendToZR_Click() {
 // flag left by an earlier one, says nothing of the actuator now connected), and the size must
 // have been read over this link (or loaded from a file chosen during it).
 bool frmConfigure::passToSend() const {
-    if (!held_.partTurn) return shown_.PassToSend();
-    return shown_.PassToSendCard(OptionCards::Kind::PartTurn, ConfigureSend::kPartTurnChannel) &&
-           LinkGate::PassToConvertWith(OptionCards::Kind::PartTurn, ConfigureLimits::kPartTurnTypeSetting);
+    const bool shownPass =
+        held_.partTurn ? shown_.PassToSendCard(OptionCards::Kind::PartTurn, ConfigureSend::kPartTurnChannel) &&
+                             LinkGate::PassToConvertWith(OptionCards::Kind::PartTurn, ConfigureLimits::kPartTurnTypeSetting)
+                       : shown_.PassToSend();
+    // The bits the page does not show go as its configuration holds them: never another's.
+    return shownPass && held_.PassNotJoined(shown_.ReadCommandsText(), true);
 }
 
 // --- Print Screen ---

@@ -46,17 +46,21 @@ std::optional<std::int64_t> peekCount(int address) {
     return L::countOfBytes(b0, b1, b2);
 }
 
-// The open limit's count the actuator took: a configuration value (the span), which memory takes.
-void takeOpenLimit(const L::CountBytes& b) {
-    SentIntoMemory::Take(SentIntoMemory::Bytes(SentIntoMemory::BytesAtRam({{L::kOpenLimitAddress, {b.b0, b.b1, b.b2}}})));
+// A count the actuator took (the position record, or the open limit's count: the span): memory
+// takes it as a read would now give it, and so does the page's configuration while it is this
+// actuator's.
+void takeCount(HeldConfiguration& page, int address, const L::CountBytes& b) {
+    const auto bytes = SentIntoMemory::BytesAtRam({{address, {b.b0, b.b1, b.b2}}});
+    SentIntoMemory::Take(SentIntoMemory::Bytes(bytes));
+    SentIntoMemory::IntoOwnImage(page.origin, page.image, bytes);
 }
 
 // A count written into RAM between the unprotect and protect requests; true when echoed.
-bool pokeCount(int address, std::int64_t count) {
+bool pokeCount(HeldConfiguration& page, int address, std::int64_t count) {
     const L::CountBytes b = L::bytesOfCount(count);
     const bool written = EepromWrites::WithEepromUnprotected(
         [&] { return CommFuncs::PokeUserRam3Bytes(CommFuncs::Integer(address), b.b0, b.b1, b.b2); });
-    if (written && address == L::kOpenLimitAddress) takeOpenLimit(b);
+    if (written) takeCount(page, address, b);
     return written;
 }
 
@@ -189,7 +193,7 @@ void frmConfigure::cmdSetCurrentPosition_Click() {
         const auto count = L::countOfTurns(*turns, L::kMultiTurnCountsPerTurn);
         if (!count)
             txtCurrentPosition->setText(QStringLiteral("Error!"));
-        else if (!pokeCount(L::kPositionAddress, *count))
+        else if (!pokeCount(held_, L::kPositionAddress, *count))
             limitsTell(QStringLiteral("Error - failed to set new position - check comms link"));
     }
     SetControlsEnabled(true);
@@ -215,7 +219,7 @@ void frmConfigure::cmdSetTurns_Click() {
                 QStringLiteral(" turns - are you sure you want to do this?"),
             QStringLiteral("Change Valve Span Setting?"))) {
         SpanValue = *turns;
-        if (!pokeCount(L::kOpenLimitAddress, L::spanCount(SpanValue)))
+        if (!pokeCount(held_, L::kOpenLimitAddress, L::spanCount(SpanValue)))
             limitsTell(QStringLiteral("Error - failed to set new turns count - check comms link"));
     }
     SetControlsEnabled(true);
@@ -255,7 +259,7 @@ void frmConfigure::setPartTurnCount(bool span) {
     const auto count = L::countOfTurns(turns, *perTurn);
     if (!count) {
         box->setText(QStringLiteral("Error!"));
-    } else if (!pokeCount(span ? L::kOpenLimitAddress : L::kPositionAddress, *count)) {
+    } else if (!pokeCount(held_, span ? L::kOpenLimitAddress : L::kPositionAddress, *count)) {
         limitsTell(span ? QStringLiteral("Error - failed to set new turns count - check comms link")
                   : QStringLiteral("Error - failed to set new position - check comms link"));
     } else if (span) {
@@ -310,7 +314,7 @@ void frmConfigure::setLimitOpen(LimitsTab tab) {
             SetControlsEnabled(true);
             return;
         }
-        takeOpenLimit({b0, b1, b2});
+        takeCount(held_, L::kOpenLimitAddress, {b0, b1, b2});
     }
     rereadSpanAndPosition(tab);
     SetControlsEnabled(true);
@@ -348,8 +352,8 @@ void frmConfigure::setLimitClosed(LimitsTab tab) {
             SetControlsEnabled(true);
             return;
         }
-        if (!pokeCount(L::kOpenLimitAddress, moved.openLimit)) return fail("(Error 2003)");
-        if (!pokeCount(L::kPositionAddress, L::kCountBase)) return fail("(Error 2004)");
+        if (!pokeCount(held_, L::kOpenLimitAddress, moved.openLimit)) return fail("(Error 2003)");
+        if (!pokeCount(held_, L::kPositionAddress, L::kCountBase)) return fail("(Error 2004)");
     }
     rereadSpanAndPosition(tab);
     SetControlsEnabled(true);

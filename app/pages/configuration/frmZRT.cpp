@@ -459,7 +459,7 @@ void frmZRT::cmdSave_Click() {
     // what it has no value of (left out by the fill) goes as that configuration holds it, so no
     // control's value left out is filed (`this`).
     const std::optional<PartTurnSettings::Shown> values = CollectShown();
-    if (!values || !shown_.PassToSaveInto(held_.origin, {this})) return;
+    if (!values || !shown_.PassToSaveInto(held_, {this})) return;
     const QString path = ChooseUcfFile(platform::FileDialogKind::Save, zrtText(198));
     if (path.isEmpty()) {
         lblAlert->setText(zrtTr8("No File Selected"));

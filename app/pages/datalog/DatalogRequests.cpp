@@ -4,13 +4,14 @@
 #include "app/comms/CoreExchange.h"
 #include "app/comms/Frames.h"
 #include "app/common/UtilityFuncs.h"
+#include "app/config/SentIntoMemory.h"
 #include "app/session/ActuatorClock.h"
 #include "platform/MsgBox.h"
 
 namespace DatalogRequests {
 
 namespace {
-constexpr std::int16_t kStrokeTimeConstantAddress = 35;
+constexpr int kStrokeTimeConstantAddress = 35;
 constexpr std::uint8_t kUnprotect = 0x10;
 constexpr std::uint8_t kProtect = 0x11;
 constexpr std::uint8_t kSramFill = 0x2F;
@@ -44,7 +45,12 @@ ClearOutcome ClearDatalog(std::uint8_t strokeTimeConstant, bool alsoFram) {
         outcome = ClearOutcome::UnprotectFailed;
     } else if (!CommFuncs::PokeUserRam1Byte(kStrokeTimeConstantAddress, strokeTimeConstant)) {
         outcome = ClearOutcome::PokeFailed;
-    } else if (alsoFram) {
+    } else {
+        // The actuator took the constant: memory takes it as every write the actuator took.
+        SentIntoMemory::Take(
+            SentIntoMemory::Bytes(SentIntoMemory::BytesAtRam({{kStrokeTimeConstantAddress, {strokeTimeConstant}}})));
+    }
+    if (outcome == ClearOutcome::Cleared && alsoFram) {
         FuncRequest fill = MakeRequest(kSramFill, 0x7F, 0x7F, 0x00, 0x00);
         if (!ZRfunc(fill)) outcome = ClearOutcome::FramFailed;
     }

@@ -30,6 +30,7 @@
 #include "app/comms/LinkGate.h"
 #include "app/links/AfterControlAction.h"
 #include "app/links/NumberBox.h"
+#include "app/links/UpDownArrows.h"
 #include "app/pages/datalog/ColumnChart.h"
 #include "app/pages/datalog/DatalogReport.h"
 #include "app/pages/datalog/DatalogRequests.h"
@@ -181,10 +182,7 @@ void frmDatalog::buildSetUp() {
     lblTimeConst = label(fraSetUp, QStringLiteral("lblTimeConst"), QStringLiteral("Stroke Constant"), TwipsRect(120, 2700, 1500, 255));
     txtTimeConst = placed(new QLineEdit(fraSetUp), QStringLiteral("txtTimeConst"), TwipsRect(1700, 2670, 700, 315));
     UpDown1 = placed(new QScrollBar(Qt::Vertical, fraSetUp), QStringLiteral("UpDown1"), TwipsRect(2400, 2670, 255, 315));
-    UpDown1->setRange(0, 255);
-    UpDown1->setSingleStep(1);
-    UpDown1->setInvertedAppearance(true);  // the upper arrow counts up
-    UpDown1->setInvertedControls(true);
+    UpDownArrows::CountTheWayTheyPoint(UpDown1, 0, 255);
 
     FrmRepOp = placed(new QGroupBox(QStringLiteral("Report Type"), fraSetUp), QStringLiteral("FrmRepOp"), TwipsRect(120, 3150, 2895, 700));
     OptExcel = platform::InFrameChoice(placed(new QRadioButton(QStringLiteral("Create .csv"), FrmRepOp),

@@ -497,7 +497,8 @@ void frmTorqueProfile::hold(const HeldConfiguration& held) {
 
 TorqueProfile::ActuatorBytes frmTorqueProfile::bytesOfPage() const {
     ActuatorBytes bytes = EncodeForActuator(CurrentProfile());
-    if (held_.holdsNone) return bytes;
+    // With no configuration of its own (none, or its image another's) the bars go as shown.
+    if (held_.holdsNone || held_.JoinsAnotherImage()) return bytes;
     // A direction not ticked has its frame hidden, its minimum level with it. That byte is also
     // the configuration page's torque: while the hidden bar shows the level the page's
     // configuration came with (nothing of the user's, no profile file's), it goes as the
@@ -563,10 +564,12 @@ void frmTorqueProfile::cmdSave_Click() {
     if (busy_) return;
     // A page that holds no configuration (nothing read or loaded when it was filled) has none to
     // save its profile with: a blank one is never filed. Only its Get brings one.
+    const QString readCommands = cmdGetFromZR->text().remove(QLatin1Char('&'));
     if (held_.holdsNone) {
-        LinkGate::RefuseSend(HeldConfigurationSave::NoConfigurationText(cmdGetFromZR->text().remove(QLatin1Char('&'))));
+        LinkGate::RefuseSend(HeldConfigurationSave::NoConfigurationText(readCommands));
         return;
     }
+    if (!held_.PassNotJoined(readCommands, false)) return;
     // The file holds the profile the bars show: the same gate as the page's other files.
     if (!passWholeToSave()) return;
     const QString path = ChooseUcfFile(platform::FileDialogKind::Save, text(198));

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "app/config/SentIntoMemory.h"
 #include "app/session/PlacedControls.h"
 #include "platform/FormBusy.h"
 #include "platform/Twips.h"
@@ -18,6 +19,11 @@ CalibrationWindow::CalibrationWindow(const QString& caption, int widthTwips, int
     setModal(true);
     setFixedSize(platform::Twips(widthTwips), platform::Twips(heightTwips));
     CentreOnOwner();
+}
+
+void CalibrationWindow::tookWrite(const Bytes& bytes) {
+    SentIntoMemory::Take(SentIntoMemory::Bytes(bytes));
+    if (opener_) opener_(bytes);
 }
 
 void CalibrationWindow::setBusy(bool busy) {

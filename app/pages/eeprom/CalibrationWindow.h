@@ -1,6 +1,9 @@
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <functional>
+
+#include "app/common/EEPromDatDefs.h"
 
 #include "app/session/ClickLabel.h"
 #include "platform/Twips.h"
@@ -13,7 +16,17 @@ class CalibrationWindow : public QDialog {
 public:
     CalibrationWindow(const QString& caption, int widthTwips, int heightTwips, QWidget* parent);
 
+    // Writes the bytes of a write the actuator took into an image.
+    using Bytes = std::function<void(EEPromDatDefs::Image&)>;
+    // The window that opened this one is told each write the actuator took from it, so that its
+    // own configuration takes the write too (as the EEPROM page's image does).
+    void OnWritten(std::function<void(const Bytes&)> opener) { opener_ = std::move(opener); }
+
 protected:
+    // A write the actuator took: memory takes it through the one rule for every write, and the
+    // window that opened this one is told.
+    void tookWrite(const Bytes& bytes);
+
     // The window disabled with the hourglass while busy.
     void setBusy(bool busy);
     bool busy() const { return busy_; }
@@ -26,6 +39,7 @@ protected:
 
 private:
     bool busy_ = false;
+    std::function<void(const Bytes&)> opener_;
 };
 
 inline const QString kCalibrationHelpPage = QStringLiteral("TorqueCal.htm");

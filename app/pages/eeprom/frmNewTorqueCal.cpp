@@ -5,7 +5,6 @@
 #include "app/comms/LinkGate.h"
 #include "app/links/NumberBox.h"
 #include "app/common/EEPromDatDefs.h"
-#include "app/config/SentIntoMemory.h"
 #include "app/session/HelpPages.h"
 #include "app/session/PlacedControls.h"
 #include "platform/Beep.h"
@@ -143,10 +142,9 @@ bool frmNewTorqueCal::PerformCalculations() {
 
 bool frmNewTorqueCal::WriteSensorCalibration() {
     if (TorqueCal::WriteCalibration(values_)) {
-        // The new calibration is the actuator's now: memory's configuration of this link takes it.
-        const TorqueCalibration& values = values_;
-        SentIntoMemory::Take(
-            SentIntoMemory::Bytes([values](EEPromDatDefs::Image& image) { TorqueCal::CalibrationToImage(values, image); }));
+        // The new calibration is the actuator's now: memory and the page that opened this window
+        // take it.
+        tookWrite([values = values_](EEPromDatDefs::Image& image) { TorqueCal::CalibrationToImage(values, image); });
         return true;
     }
     // Only the write failed: no run-time error number of its own.

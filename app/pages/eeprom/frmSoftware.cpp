@@ -18,7 +18,6 @@
 #include "app/common/EEPromDatDefs.h"
 #include "app/common/SoftwareVersion.h"
 #include "app/config/EepromDumps.h"
-#include "app/config/HeldConfiguration.h"
 #include "app/config/EepromPageFile.h"
 #include "app/config/EepromPageSend.h"
 #include "app/config/EepromPageTools.h"
@@ -463,6 +462,13 @@ void frmSoftware::TakeSentImage(const EepromPageSend::SendChoice& choice) {
     SentIntoMemory::Take(SentIntoMemory::Bytes(SentIntoMemory::BytesOf(held_.image, std::move(sent))));
 }
 
+// A write the actuator took from one of the page's tools or the windows it opens: the page's image
+// takes it while it is this actuator's, so that a Send data afterwards does not write the older
+// bytes back and a Save files what the actuator holds. A loaded file stays as it was loaded.
+void frmSoftware::tookWrite(const std::function<void(EEPromDatDefs::Image&)>& bytes) {
+    SentIntoMemory::IntoOwnImage(held_.origin, held_.image, bytes);
+}
+
 void frmSoftware::cmdSelectFile_Click() { SelectFile(); }
 
 // A file that was loaded names itself in the file box and lets Send data send its image, each
@@ -483,8 +489,7 @@ void frmSoftware::cmdSave_Click() {
     // Before its own Get data or Load the page has got no image (what other windows read is not
     // its own): its blank is never saved, and the result box stays as it was.
     if (held_.source == EepromPageImage::Source::None) {
-        LinkGate::RefuseSend(HeldConfigurationSave::NoConfigurationText(
-            CmdGet->text() + QStringLiteral(" (or ") + cmdLoad->text() + QLatin1Char(')')));
+        LinkGate::RefuseSend(EepromPageFile::NoImageText(CmdGet->text(), cmdLoad->text()));
         return;
     }
     // The page's image is one configuration, with the version and option lines it came with,
@@ -547,10 +552,10 @@ void frmSoftware::SetEepromType(std::uint8_t value) {
     if (!LinkGate::Pass()) return;
     EnableEepromControls(false);
     if (EepromPageTools::SetEepromType(value)) {
-        // The actuator holds the byte now: the page's image of this link and memory's take it.
-        constexpr auto kTypeByte = std::size_t(EEPromDatDefs::ImageIndexOfRam(EepromPageTools::kEepromTypeAddress));
-        if (held_.origin.OfThisLink()) held_.image[kTypeByte] = value;
-        SentIntoMemory::Take(SentIntoMemory::Bytes([value](EEPromDatDefs::Image& image) { image[kTypeByte] = value; }));
+        // The actuator holds the byte now: memory and the page's own image take it.
+        const auto bytes = SentIntoMemory::BytesAtRam({{EepromPageTools::kEepromTypeAddress, {value}}});
+        SentIntoMemory::Take(SentIntoMemory::Bytes(bytes));
+        tookWrite(bytes);
     } else {
         setResult(QStringLiteral("Failed to change EEPROM type!"));
     }
@@ -722,6 +727,7 @@ void frmSoftware::cmdComms_Click() {
 void frmSoftware::cmdCalibrate_Click() {
     if (!confirmCalibration()) return;
     frmTorqueCal window(lblAlert, this);
+    window.OnWritten([this](const CalibrationWindow::Bytes& bytes) { tookWrite(bytes); });
     window.exec();
 }
 
@@ -730,6 +736,7 @@ void frmSoftware::cmdcalData_Click() { cmdCalibrate_Click(); }
 void frmSoftware::cmdNewCalTorque_Click() {
     if (!confirmCalibration()) return;
     frmNewTorqueCal window(this);
+    window.OnWritten([this](const CalibrationWindow::Bytes& bytes) { tookWrite(bytes); });
     window.exec();
 }
 

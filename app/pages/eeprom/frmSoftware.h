@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 
 #include "app/config/EepromPageSend.h"
 #include "app/config/EepromPageImage.h"
@@ -159,6 +160,7 @@ private:
     void SetEepromType(std::uint8_t value);
     // The actuator took the regions `choice` sends of the page's image: memory takes them.
     void TakeSentImage(const EepromPageSend::SendChoice& choice);
+    void tookWrite(const std::function<void(EEPromDatDefs::Image&)>& bytes);
     void FillImage(std::uint8_t value);
     void ViewDataloggerBlocks(int firstBlock, int lastBlock);
     void ViewOptionEeprom(int channel);

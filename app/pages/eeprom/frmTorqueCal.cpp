@@ -12,7 +12,6 @@
 #include "app/common/UtilityFuncs.h"
 #include "app/comms/LinkGate.h"
 #include "app/config/ConfigFile.h"
-#include "app/config/SentIntoMemory.h"
 #include "app/config/SettingsPacking.h"
 #include "app/links/NumberBox.h"
 #include "app/pages/configuration/ConfigPageStore.h"
@@ -215,8 +214,7 @@ void frmTorqueCal::cmdSend_Click() {
 // the window's configuration takes them in its image, so any Save afterwards files them. The boxes
 // keep their stamps: a Save joins what it joined before.
 void frmTorqueCal::takeSent(const TorqueCalibration& values) {
-    SentIntoMemory::Take(
-        SentIntoMemory::Bytes([values](EEPromDatDefs::Image& image) { TorqueCal::CalibrationToImage(values, image); }));
+    tookWrite([values](EEPromDatDefs::Image& image) { TorqueCal::CalibrationToImage(values, image); });
     TorqueCal::CalibrationToImage(values, held_.image);
     EEPromDatDefs::UpdateImageChecksums(held_.image);
 }

@@ -263,7 +263,7 @@ bool OptionPageBase::PassToSave() const {
     // The page files its card as it holds it (ShownCard): a value its fill left out goes as it
     // was read, so the Save writes none of the controls left out (the window stands for what it
     // writes). The configuration it goes into is the one the page's fill came with.
-    return Shown.PassToSaveInto(held_.origin, {this});
+    return Shown.PassToSaveInto(held_, {this});
 }
 
 // --- Load ---

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <vector>
 
+#include "app/links/UpDownArrows.h"
 #include "platform/OptionChoice.h"
 #include "platform/Twips.h"
 
@@ -44,28 +45,10 @@ inline QRadioButton* option(QWidget* parent, const QString& name, const QString&
                             int width) {
     return platform::InFrameChoice(place(new QRadioButton(caption, parent), name, left, top, width, 255));
 }
-// The up-down arrows beside an address box: a short vertical bar whose upper arrow counts up.
-// Drawn upside down, its handle rises as the value does, and the wheel turned up counts up. A
-// vertical bar's upper arrow (and its groove above the handle) steps the value down whatever the
-// bar's inversion, so each such step is turned round as it is taken. The bar takes no focus, so
-// no keys move it.
+// The up-down arrows beside an address box (UpDownArrows): the upper arrow counts up.
 inline QScrollBar* upDown(QWidget* parent, const QString& name, int left, int top, int min, int max) {
     auto* bar = place(new QScrollBar(Qt::Vertical, parent), name, left, top, 255, 315);
-    bar->setInvertedAppearance(true);
-    bar->setInvertedControls(false);
-    bar->setRange(min, max);
-    bar->setPageStep(1);
-    // Called with the step's position set and the value not yet changed: the position set here
-    // is the one the value takes.
-    QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [bar](int action) {
-        switch (action) {
-        case QAbstractSlider::SliderSingleStepSub: bar->setSliderPosition(bar->value() + bar->singleStep()); break;
-        case QAbstractSlider::SliderSingleStepAdd: bar->setSliderPosition(bar->value() - bar->singleStep()); break;
-        case QAbstractSlider::SliderPageStepSub: bar->setSliderPosition(bar->value() + bar->pageStep()); break;
-        case QAbstractSlider::SliderPageStepAdd: bar->setSliderPosition(bar->value() - bar->pageStep()); break;
-        default: break;  // a drag and the wheel already go the way they point
-        }
-    });
+    UpDownArrows::CountTheWayTheyPoint(bar, min, max);
     return bar;
 }
 

@@ -8,7 +8,6 @@
 #include <QStyle>
 
 #include "app/common/CommDef.h"
-#include "app/common/EEPromDatDefs.h"
 #include "app/common/GetAndSaveSettings.h"
 #include "app/common/Language.h"
 #include "app/common/SpoolDefs.h"
@@ -18,6 +17,7 @@
 #include "app/links/NumberBox.h"
 #include "app/comms/CoreExchange.h"
 #include "app/config/ConfigFetch.h"
+#include "app/config/SentIntoMemory.h"
 #include "app/pages/settingtool/VirtualToolKeys.h"
 #include "app/session/HelpPages.h"
 #include "platform/Beep.h"
@@ -534,7 +534,7 @@ void frmSettingTool::cmdSetPassword_Click() {
     if (!LinkGate::Confirm(language::LangText[297], platform::MsgButtons::YesNo, language::LangText[298],
                            platform::MsgIcon::Critical, 1))
         return end();
-    constexpr std::int16_t kPasswordAddress = 72;  // configuration image byte 328
+    constexpr int kPasswordAddress = 72;  // configuration image byte 328
     CommFuncs::SendSimpleCommand(0x10);
     const bool written = CommFuncs::PokeUserRam1Byte(kPasswordAddress, std::uint8_t(*value));
     if (!written) {
@@ -542,12 +542,11 @@ void frmSettingTool::cmdSetPassword_Click() {
         lblSetTool->setText(language::LangText[299]);
     }
     CommFuncs::ProtectEeprom();
-    // The box shows what the actuator holds now, read back from it, and the configuration in
-    // memory takes it too.
+    // The box shows what the actuator holds now, read back from it, and memory takes that byte as
+    // it takes every write the actuator took.
     std::uint8_t now = 0, b1 = 0, b2 = 0;
     if (CommFuncs::PeekUserRam3Bytes(kPasswordAddress, now, b1, b2)) {
-        GetAndSaveSettings::ActuatorPassword = now;
-        EEPromDatDefs::EEPROMImage[328] = now;
+        SentIntoMemory::Take(SentIntoMemory::Bytes(SentIntoMemory::BytesAtRam({{kPasswordAddress, {now}}})));
         txtPassword->setText(keys::TwoCharHex(now));
         lblSetTool->setText(written && now == *value ? language::LangText[300] : language::LangText[299]);
     } else {
