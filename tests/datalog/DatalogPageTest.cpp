@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/common/CommDef.h"
@@ -39,6 +40,7 @@
 #include "tests/support/LosingLink.h"
 #include "tests/support/MemoryLink.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/ScrollBarArrows.h"
 #include "tests/support/TempEnvironment.h"
 #include "tests/support/Bytes.h"
 
@@ -716,6 +718,41 @@ TEST_F(DatalogPage, StrokeConstantBoxTable) {
     page.reset();
     const auto later = openPage();
     EXPECT_EQ(later->txtTimeConst->text(), QStringLiteral("100"));
+}
+
+// The stroke constant's arrows, clicked where they are drawn, count the way they point: the
+// upper one up, the lower one down, with the box and the constant following; at an end of 0-255
+// an arrow leaves the constant there. A number typed moves the arrows with it, so they count on
+// from there. (The upper arrow once counted 20 -> 19.)
+TEST_F(DatalogPage, TheStrokeConstantArrowsCountTheWayTheyPoint) {
+    const auto page = openPage();
+    const auto expectConstant = [&page](int value, const char* after) {
+        SCOPED_TRACE(after);
+        EXPECT_EQ(page->txtTimeConst->text().toStdString(), std::to_string(value));
+        EXPECT_EQ(TorqueDefs::StrokeTimeConstant, value);
+    };
+    const auto upper = [&page] { clickScrollBarArrow(page->UpDown1, QStyle::SC_ScrollBarSubLine); };
+    const auto lower = [&page] { clickScrollBarArrow(page->UpDown1, QStyle::SC_ScrollBarAddLine); };
+    typeInto(*page->txtTimeConst, QStringLiteral("20"));
+    expectConstant(20, "20 typed");
+    upper();
+    expectConstant(21, "the upper arrow");
+    lower();
+    lower();
+    expectConstant(19, "the lower arrow twice");
+
+    typeInto(*page->txtTimeConst, QStringLiteral("255"));
+    upper();
+    expectConstant(255, "the upper arrow at the top");
+    lower();
+    expectConstant(254, "the lower arrow from the top");
+
+    typeInto(*page->txtTimeConst, QStringLiteral("0"));
+    lower();
+    expectConstant(0, "the lower arrow at the bottom");
+    upper();
+    expectConstant(1, "the upper arrow from the bottom");
+    EXPECT_TRUE(link.takeRequests().isEmpty()) << "the arrows only edit the page";
 }
 
 // The constant a clearing command writes back is the one read from this actuator over this link

@@ -103,11 +103,7 @@ protected:
         CommsLinks::setSerialLinkFactory([this]() -> LinkTransport* { return active; });
         UserDefs::LoggedInUser = QStringLiteral("Ann");
         UserDefs::CurrentUserType = QString::fromLatin1(UserDefs::kServiceUser);
-        sim.model().setVersion("V205");
-        // Settings every page shows whole: a torque of 0, say, is a value a page leaves out,
-        // and its Send is refused before the link could go.
-        sim.model().fillDemoConfiguration();
-        sim::FillDemoDatalog(sim);
+        demoActuatorA();
         frmSettingTool::ReadBackWaitMs = 0;
         // A probe channel without a module costs a few steps, not a whole reply wait.
         OptionProbe::Timing quickProbe;
@@ -197,6 +193,15 @@ protected:
     }
 
 public:
+    // Actuator A as the rows find it: version V205, the demonstration configuration and data log.
+    void demoActuatorA() {
+        sim.model().setVersion("V205");
+        // Settings every page shows whole: a torque of 0, say, is a value a page leaves out,
+        // and its Send is refused before the link could go.
+        sim.model().fillDemoConfiguration();
+        sim::FillDemoDatalog(sim);
+    }
+
     // How long a box stays up: longer than a monitor's 500 ms poll, so one falls due behind it.
     static constexpr int kReadingMs = 700;
 

@@ -2,20 +2,29 @@
 // Send or Save. No window's Send undoes what another sent, memory takes what the actuator took and
 // nothing else, and every Save files what the actuator holds (compared line for line with a fresh
 // Get Settings of the simulated actuator), but for the values the user changed and did not send.
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTimer>
+#include <array>
+#include <utility>
 
 #include "app/common/EEPromDatDefs.h"
 #include "app/pages/configuration/frmConfigure.h"
 #include "app/pages/configuration/frmZRT.h"
 #include "app/pages/datalog/TorqueProfile.h"
+#include "app/pages/datalog/frmDatalog.h"
 #include "app/pages/datalog/frmTorqueProfile.h"
+#include "app/pages/eeprom/frmNewTorqueCal.h"
 #include "app/pages/eeprom/frmSoftware.h"
 #include "app/pages/eeprom/frmTorqueCal.h"
 #include "app/pages/options/frmTrevolant.h"
+#include "app/pages/settingtool/frmSettingTool.h"
 #include "sim/ActuatorTorqueCal.h"
 #include "sim/OptionCardDemo.h"
 #include "tests/linkloss/TwoActuatorsFixture.h"
@@ -40,10 +49,40 @@ public:
     QStringList configurationPageOpenedAndSaved(const char* name) {
         return saveBy(linkLossShown(new frmConfigure)->cmdSave, file(name));
     }
-    // Actuator B's configuration, with a Modbus card, read and saved into a file; then a new log-in
-    // to A. The file's path.
-    QString fileOfB(const LinkLossFit& fitA) {
-        logInToA(fitA, linkLossFitModbus);
+    // Clicks an EEPROM page command that asks first (answered Yes) and then opens its window
+    // modally: `act` is handed the window, which is closed after.
+    void inWindowOpenedBy(QAbstractButton* command, const std::function<void(QWidget*)>& act) {
+        QTimer watch;
+        bool done = false;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (done || !modal) return;
+            done = true;
+            act(modal);
+            modal->close();
+        });
+        watch.start(5);
+        boxes.answers.assign(1, platform::MsgResult::Yes);
+        linkLossClick(command);
+        boxes.answers.clear();
+        EXPECT_TRUE(done) << "the window opened";
+    }
+    // The EEPROM page, filled by its Get data.
+    frmSoftware* eepromPageGot() {
+        auto* page = linkLossShown(new frmSoftware);
+        linkLossClick(page->CmdGet);
+        return page;
+    }
+    // The EEPROM page's Send data with the calibration region ticked: "ZR EEPROM updated".
+    void eepromPageSendsCalibration(frmSoftware* page) {
+        page->chkCalibration->setChecked(true);
+        EXPECT_EQ(sendBy(page->cmdSend), QStringList{});
+        EXPECT_EQ(page->txtResult->toPlainText(), QStringLiteral("ZR EEPROM updated"));
+    }
+    // Actuator B's configuration, with a Modbus card (or what `fitB` fits), read and saved into a
+    // file; then a new log-in to A. The file's path.
+    QString fileOfB(const LinkLossFit& fitA, const LinkLossFit& fitB = linkLossFitModbus) {
+        logInToNewA(fitA, fitB);
         switchTo(bLink);
         auto* page = configurationPageGot();
         const QString path = file("b.ucf");
@@ -91,6 +130,40 @@ struct OrderRow {
 
 constexpr int kCloseTorqueByte = 298, kOpenTorqueByte = 299;
 constexpr std::uint8_t kProfileOn = 0x80;
+constexpr int kCloseTorqueRam = 42;
+constexpr int kPasswordRam = 72, kPasswordByte = 328;
+constexpr int kStrokeConstantRam = 35;  // image 291
+// The partial stroke timeout's high byte. A configuration page files a disabled partial stroke in
+// its own form, bit 15 of the timeout set (0x80 here), where a new actuator holds 0x00; until a
+// configuration page sends it, its Save differs there from what the actuator holds. Rows in which
+// no configuration page sends put it aside.
+constexpr int kPartialStrokeTimeoutHigh = 424;
+
+// A torque calibration in A (a new actuator holds none the sensor replacement can work from).
+void calibratedA(sim::ActuatorModel& m) { sim::SetTorqueCalibration(m, {200, 114, 114, 9, 1, 200}); }
+
+// The EEPROM page files the checksums as it read them, where a configuration file's are made
+// anew; and no configuration page sends in these rows (kPartialStrokeTimeoutHigh).
+QStringList eepromPageRowAside(QStringList lines) {
+    return bytesAside(lines, {5, 297, 340, 367, kPartialStrokeTimeoutHigh});
+}
+
+// The data logger page's stroke constant, 30 typed, written back by a clearing command.
+OrderRow strokeConstantWrittenBy(const char* name, QPushButton* frmDatalog::*clear) {
+    return {name, {},
+            [clear](SendOrders& f) -> std::vector<Saved> {
+                frmConfigure* page = f.configurationPageGot();
+                auto* datalog = linkLossShown(new frmDatalog);
+                SendOrders::typeInto(datalog->txtTimeConst, "30");
+                EXPECT_EQ(f.sendBy(datalog->*clear), QStringList{});
+                EXPECT_EQ(datalog->lblStatus->text(), QStringLiteral("Data Cleared"));
+                EXPECT_EQ(f.sim.model().ram[kStrokeConstantRam], 30);
+                return {{"the configuration page's Save", f.saveBy(page->cmdSave, f.file("page.ucf"))},
+                        {"the calibration window's Get and Save", f.calibrationGetAndSave("cal.ucf")},
+                        {"a configuration page opened afterwards", f.configurationPageOpenedAndSaved("after.ucf")}};
+            },
+            [](QStringList lines) { return bytesAside(lines, {kPartialStrokeTimeoutHigh}); }};
+}
 
 TEST_F(SendOrders, NoSendUndoesAnothersAndEverySaveFilesWhatTheActuatorHolds) {
     const OrderRow rows[] = {
@@ -176,7 +249,8 @@ TEST_F(SendOrders, NoSendUndoesAnothersAndEverySaveFilesWhatTheActuatorHolds) {
              EXPECT_EQ(f.boxes.texts().size(), 1) << "the question alone";
              return {{"the calibration window's Get and Save", f.calibrationGetAndSave("cal.ucf")},
                      {"a configuration page opened afterwards", f.configurationPageOpenedAndSaved("after.ucf")}};
-         }},
+         },
+         [](QStringList lines) { return bytesAside(lines, {kPartialStrokeTimeoutHigh}); }},
         {"configuration page's close torque 75 saved, not sent; the positioner page opened on it sends the other "
          "feedback sense",
          linkLossFitTrevolant,
@@ -193,12 +267,116 @@ TEST_F(SendOrders, NoSendUndoesAnothersAndEverySaveFilesWhatTheActuatorHolds) {
              f.closeWindows();
              return {{"a configuration page opened afterwards", f.configurationPageOpenedAndSaved("after.ucf")}};
          },
-         // The close torque saved and never sent.
-         [](QStringList lines) { return bytesAside(lines, {kCloseTorqueByte}); }},
+         // The close torque saved and never sent; and see kPartialStrokeTimeoutHigh.
+         [](QStringList lines) { return bytesAside(lines, {kCloseTorqueByte, kPartialStrokeTimeoutHigh}); }},
+        {"configuration page filled; the virtual setting tool sets password 5A", {},
+         [](SendOrders& f) -> std::vector<Saved> {
+             frmConfigure* page = f.configurationPageGot();
+             auto* tool = linkLossShown(new frmSettingTool);
+             SendOrders::typeInto(tool->txtPassword, "5A");
+             EXPECT_EQ(f.sendBy(tool->cmdSetPassword), QStringList{});
+             EXPECT_EQ(tool->lblSetTool->text(), QStringLiteral("Password updated"));
+             EXPECT_EQ(f.sim.model().eeprom[kPasswordByte], 0x5A);
+             return {{"the configuration page's Save", f.saveBy(page->cmdSave, f.file("page.ucf"))},
+                     {"the calibration window's Get and Save", f.calibrationGetAndSave("cal.ucf")},
+                     {"a configuration page opened afterwards", f.configurationPageOpenedAndSaved("after.ucf")}};
+         },
+         [](QStringList lines) { return bytesAside(lines, {kPartialStrokeTimeoutHigh}); }},
+        strokeConstantWrittenBy("configuration page filled; the data logger page's Zero Datalog Data writes the "
+                                "stroke constant typed",
+                                &frmDatalog::cmdClear),
+        strokeConstantWrittenBy("configuration page filled; the data logger page's Zero All writes the stroke "
+                                "constant typed",
+                                &frmDatalog::cmdZeroAll),
+        {"configuration page filled; its Current Position Set writes 12.5 turns", {},
+         [](SendOrders& f) -> std::vector<Saved> {
+             frmConfigure* page = f.configurationPageGot();
+             SendOrders::typeInto(page->txtCurrentPosition, "12.5");
+             f.boxes.answers.assign(1, platform::MsgResult::Ok);
+             linkLossClick(page->cmdSetCurrentPosition);
+             f.boxes.answers.clear();
+             EXPECT_EQ(f.boxes.texts().size(), 1) << "the question alone";
+             const auto& ram = f.sim.model().ram;
+             EXPECT_EQ((std::array<int, 3>{ram[0], ram[1], ram[2]}), (std::array<int, 3>{0x58, 0x02, 0x1A}));
+             return {{"the configuration page's Save", f.saveBy(page->cmdSave, f.file("page.ucf"))},
+                     {"the calibration window's Get and Save", f.calibrationGetAndSave("cal.ucf")},
+                     {"a configuration page opened afterwards", f.configurationPageOpenedAndSaved("after.ucf")}};
+         },
+         [](QStringList lines) { return bytesAside(lines, {kPartialStrokeTimeoutHigh}); }},
+        {"configuration page filled; its Set Limit Closed moves the position and the open limit", {},
+         [](SendOrders& f) -> std::vector<Saved> {
+             frmConfigure* page = f.configurationPageGot();
+             const auto ram = f.sim.model().ram;
+             f.boxes.answers = {platform::MsgResult::Ok, platform::MsgResult::Yes};
+             linkLossClick(page->cmdSetLimClosed);
+             f.boxes.answers.clear();
+             EXPECT_EQ(f.boxes.texts().size(), 2) << "the two questions alone";
+             EXPECT_NE(f.sim.model().ram[0], ram[0]) << "the position moved";
+             return {{"the configuration page's Save", f.saveBy(page->cmdSave, f.file("page.ucf"))},
+                     {"a configuration page opened afterwards", f.configurationPageOpenedAndSaved("after.ucf")}};
+         },
+         [](QStringList lines) { return bytesAside(lines, {kPartialStrokeTimeoutHigh}); }},
+        {"configuration page filled; the part-turn tab's position Set writes 90 degrees", linkLossFitPartTurn,
+         [](SendOrders& f) -> std::vector<Saved> {
+             frmConfigure* page = f.configurationPageGot();
+             page->OptDeg->setChecked(true);
+             const auto ram = f.sim.model().ram;
+             SendOrders::typeInto(page->txtZRTCurrentPosition, "90");
+             f.boxes.answers.assign(1, platform::MsgResult::Ok);
+             linkLossClick(page->cmdSetZRTCurrentPosition);
+             f.boxes.answers.clear();
+             EXPECT_EQ(f.boxes.texts().size(), 1) << "the question alone";
+             EXPECT_NE(f.sim.model().ram[0], ram[0]) << "the position moved";
+             return {{"the configuration page's Save", f.saveBy(page->cmdSave, f.file("page.ucf"))},
+                     {"a configuration page opened afterwards", f.configurationPageOpenedAndSaved("after.ucf")}};
+         },
+         [](QStringList lines) { return bytesAside(lines, {kPartialStrokeTimeoutHigh}); }},
+        {"EEPROM page filled; its sensor replacement window calibrates a new sensor; the page sends its "
+         "calibration",
+         calibratedA,
+         [](SendOrders& f) -> std::vector<Saved> {
+             frmSoftware* page = f.eepromPageGot();
+             const auto before = sim::TorqueCalibrationOf(f.sim.model());
+             f.inWindowOpenedBy(page->cmdNewCalTorque, [&f](QWidget* modal) {
+                 auto* window = qobject_cast<frmNewTorqueCal*>(modal);
+                 ASSERT_NE(window, nullptr);
+                 window->txtOldBarcode->setText(QStringLiteral("30250"));
+                 window->txtNewBarcode->setText(QStringLiteral("25240"));
+                 f.boxes.messages.clear();
+                 linkLossClick(window->cmdCalibrate);
+                 ASSERT_EQ(f.boxes.messages.size(), 1u) << f.boxes.texts().join(QLatin1Char('|')).toStdString();
+                 EXPECT_EQ(f.boxes.messages[0].title, QStringLiteral("Torque Sensor calibrated OK"));
+             });
+             const auto calibrated = sim::TorqueCalibrationOf(f.sim.model());
+             EXPECT_NE(calibrated, before) << "the sensor replacement went through";
+             f.eepromPageSendsCalibration(page);
+             EXPECT_EQ(sim::TorqueCalibrationOf(f.sim.model()), calibrated) << "the new sensor's calibration stays";
+             return {{"the EEPROM page's Save", f.saveBy(page->cmdSave, f.file("page.ucf"))},
+                     {"a configuration page opened afterwards", f.configurationPageOpenedAndSaved("after.ucf")}};
+         },
+         eepromPageRowAside},
+        {"EEPROM page filled; its calibration window sets close offset 222; the page sends its calibration",
+         calibratedA,
+         [](SendOrders& f) -> std::vector<Saved> {
+             frmSoftware* page = f.eepromPageGot();
+             f.inWindowOpenedBy(page->cmdcalData, [&f](QWidget* modal) {
+                 auto* window = qobject_cast<frmTorqueCal*>(modal);
+                 ASSERT_NE(window, nullptr);
+                 linkLossClick(window->cmdGet);
+                 SendOrders::typeInto(window->txtCLOffset, "222");
+                 EXPECT_EQ(f.sendBy(window->cmdSend), QStringList{});
+             });
+             EXPECT_EQ(sim::TorqueCalibrationOf(f.sim.model()).clOffset, 222);
+             f.eepromPageSendsCalibration(page);
+             EXPECT_EQ(sim::TorqueCalibrationOf(f.sim.model()).clOffset, 222) << "the offset set stays";
+             return {{"the EEPROM page's Save", f.saveBy(page->cmdSave, f.file("page.ucf"))},
+                     {"a configuration page opened afterwards", f.configurationPageOpenedAndSaved("after.ucf")}};
+         },
+         eepromPageRowAside},
     };
     for (const OrderRow& row : rows) {
         SCOPED_TRACE(row.name);
-        logInToA(row.fit, {});
+        logInToNewA(row.fit, {});
         getSettings();
         const std::vector<Saved> saved = row.run(*this);
         closeWindows();
@@ -261,6 +439,73 @@ TEST_F(SendOrders, ASendLeavesAnotherActuatorsFileInMemory) {
         closeWindows();
         const QStringList held = asTheActuatorHoldsIt();
         EXPECT_EQ(linesApart(row.aside(bySendingWindow), row.aside(held)), "") << "the sending window's Save";
+    }
+}
+
+// The configuration page's Get over A, perhaps its User Defaults (D1), then the EEPROM page loads
+// B's file and sends it. After D1 the program knows A's configuration no more (the actuator may
+// have changed it itself), and what the Send wrote leaves the rest unknown: a configuration page
+// opened afterwards has no configuration of A to file. Its Save either files what A holds, or is
+// refused with one message naming the page's Get Settings, and writes nothing; it never files a
+// configuration that neither actuator holds (A's close torque with B's password and calibration,
+// as it once did without a word). Without D1, memory holds A's settings with what the Send wrote,
+// and that is what the page files.
+TEST_F(SendOrders, AfterUserDefaultsASentFileLeavesNoUnknownSettingsToFile) {
+    const struct {
+        const char* name;
+        bool userDefaults;
+        bool whole;  // every region ticked; else the page's choice with the customer settings left out
+    } rows[] = {
+        {"D1, then B's file sent but for the customer settings", true, false},
+        {"D1, then B's file sent whole", true, true},
+        {"no D1, then B's file sent but for the customer settings", false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString fileOfB = this->fileOfB(calibratedA, [](sim::ActuatorModel& m) {
+            linkLossFitModbus(m);
+            // B's own close torque, password and calibration.
+            for (const auto& [ram, value] : {std::pair{kCloseTorqueRam, 55}, std::pair{kPasswordRam, 0x3C}}) {
+                m.ram[ram] = std::uint8_t(value);
+                m.eeprom[std::size_t(*sim::ActuatorModel::eepromIndexOfRam(ram))] = std::uint8_t(value);
+            }
+            sim::SetTorqueCalibration(m, {321, 100, 101, 8, 2, 322});
+        });
+        frmConfigure* configuration = configurationPageGot();
+        const QString getSettings = configuration->cmdGetFromZR->text().remove(QLatin1Char('&'));
+        if (row.userDefaults) {
+            boxes.messages.clear();
+            boxes.answers.assign(1, platform::MsgResult::Yes);
+            linkLossClick(configuration->cmdUD1);
+            boxes.answers.clear();
+            EXPECT_EQ(boxes.texts().size(), 1) << "the question alone";
+        }
+        auto* page = linkLossShown(new frmSoftware);
+        boxes.fileAnswers.assign(1, fileOfB);
+        linkLossClick(page->cmdLoad);
+        if (row.whole) {
+            for (QCheckBox* region : {page->chkID, page->chkConf, page->chkCalibration, page->chkCust, page->chkDef,
+                                      page->chkBattPosn, page->chkPosn})
+                region->setChecked(true);
+        } else {
+            page->chkCust->setChecked(false);
+        }
+        EXPECT_EQ(sendBy(page->cmdSend), QStringList{});
+        EXPECT_EQ(page->txtResult->toPlainText(), QStringLiteral("ZR EEPROM updated"));
+
+        const QString saved = saveInto(linkLossShown(new frmConfigure)->cmdSave, "after.ucf");
+        const QStringList said = boxes.texts();
+        const QStringList lines = savedLines(saved);
+        closeWindows();
+        const QStringList held = asTheActuatorHoldsIt();
+        ASSERT_FALSE(held.isEmpty());
+        if (row.userDefaults && !QFile::exists(saved)) {
+            ASSERT_EQ(said.size(), 1) << said.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(said[0].contains(getSettings)) << said[0].toStdString();
+        } else {
+            EXPECT_EQ(said, QStringList{});
+            EXPECT_EQ(linesApart(lines, held), "") << "the configuration page opened afterwards";
+        }
     }
 }
 

@@ -44,6 +44,16 @@ public:
         boxes.answers.clear();
         boxes.fileAnswers.clear();
     }
+    // Both actuators new, as SetUp made them, before a log-in to A: nothing an earlier log-in
+    // wrote into either stays. (prepare's demonstration configuration leaves the bytes it does not
+    // set, those from image 368 on among them, as a Send left them.)
+    void logInToNewA(const LinkLossFit& fitA, const LinkLossFit& fitB) {
+        sim.model() = sim::ActuatorModel{};
+        demoActuatorA();
+        b.model() = sim::ActuatorModel{};
+        b.model().setVersion("V205");
+        logInToA(fitA, fitB);
+    }
     // An actuator as a log-in finds it: the demonstration configuration, and no option card but
     // what `fit` places (it may be empty).
     static void prepare(sim::ActuatorModel& m, const LinkLossFit& fit) {

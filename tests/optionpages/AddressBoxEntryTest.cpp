@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QWheelEvent>
 #include <functional>
@@ -18,6 +17,7 @@
 #include "app/pages/settingtool/frmVeskOption.h"
 #include "sim/OptionCardDemo.h"
 #include "tests/optionpages/OptionPageFixture.h"
+#include "tests/support/ScrollBarArrows.h"
 
 namespace {
 
@@ -86,22 +86,7 @@ protected:
         QTest::keyClicks(box, QLatin1String(keys));
     }
 
-    // Clicks an arrow where the style draws it: the upper (SC_ScrollBarSubLine) or the lower
-    // (SC_ScrollBarAddLine).
-    static void clickArrow(QScrollBar* bar, QStyle::SubControl arrow) {
-        QStyleOptionSlider opt;
-        opt.initFrom(bar);
-        opt.orientation = bar->orientation();
-        opt.minimum = bar->minimum();
-        opt.maximum = bar->maximum();
-        opt.sliderPosition = opt.sliderValue = bar->value();
-        opt.singleStep = bar->singleStep();
-        opt.pageStep = bar->pageStep();
-        opt.upsideDown = bar->invertedAppearance();
-        const QRect area = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, arrow, bar);
-        ASSERT_FALSE(area.isEmpty());
-        QTest::mouseClick(bar, Qt::LeftButton, {}, area.center());
-    }
+    static void clickArrow(QScrollBar* bar, QStyle::SubControl arrow) { clickScrollBarArrow(bar, arrow); }
     // Turns the mouse wheel over the arrows one notch, up (1) or down (-1).
     static void turnWheel(QScrollBar* bar, int notches) {
         const QPointF at = QRectF(bar->rect()).center();
