@@ -421,6 +421,19 @@ TEST_F(SendOrders, ASendLeavesAnotherActuatorsFileInMemory) {
          },
          // The page files the checksums as it read them; a configuration file's are made anew.
          [](QStringList lines) { return bytesAside(lines, {5, 297, 340, 367}); }},
+        {"the virtual setting tool's password 5A", [](SendOrders& f) -> QAbstractButton* {
+             frmConfigure* page = f.configurationPageGot();
+             frmTorqueCal* window = linkLossTorqueCal();
+             f.boxes.fileAnswers.assign(1, f.file("b.ucf"));
+             linkLossClick(window->CmdLoad);
+             auto* tool = linkLossShown(new frmSettingTool);
+             SendOrders::typeInto(tool->txtPassword, "5A");
+             EXPECT_EQ(f.sendBy(tool->cmdSetPassword), QStringList{});
+             EXPECT_EQ(f.sim.model().eeprom[kPasswordByte], 0x5A);
+             return page->cmdSave;
+         },
+         // See kPartialStrokeTimeoutHigh: the page sent nothing.
+         [](QStringList lines) { return bytesAside(lines, {kPartialStrokeTimeoutHigh}); }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -445,11 +458,11 @@ TEST_F(SendOrders, ASendLeavesAnotherActuatorsFileInMemory) {
 // The configuration page's Get over A, perhaps its User Defaults (D1), then the EEPROM page loads
 // B's file and sends it. After D1 the program knows A's configuration no more (the actuator may
 // have changed it itself), and what the Send wrote leaves the rest unknown: a configuration page
-// opened afterwards has no configuration of A to file. Its Save either files what A holds, or is
-// refused with one message naming the page's Get Settings, and writes nothing; it never files a
-// configuration that neither actuator holds (A's close torque with B's password and calibration,
-// as it once did without a word). Without D1, memory holds A's settings with what the Send wrote,
-// and that is what the page files.
+// opened afterwards has no configuration of A to file. Its Save is refused with one message
+// naming the page's Get Settings, and writes nothing, and so is its Send (nothing reaches A); it
+// never files a configuration that neither actuator holds (A's close torque with B's password and
+// calibration, as it once did without a word). Without D1, memory holds A's settings with what the
+// Send wrote, and that is what the page files.
 TEST_F(SendOrders, AfterUserDefaultsASentFileLeavesNoUnknownSettingsToFile) {
     const struct {
         const char* name;
@@ -493,13 +506,22 @@ TEST_F(SendOrders, AfterUserDefaultsASentFileLeavesNoUnknownSettingsToFile) {
         EXPECT_EQ(sendBy(page->cmdSend), QStringList{});
         EXPECT_EQ(page->txtResult->toPlainText(), QStringLiteral("ZR EEPROM updated"));
 
-        const QString saved = saveInto(linkLossShown(new frmConfigure)->cmdSave, "after.ucf");
+        auto* after = linkLossShown(new frmConfigure);
+        const QString saved = saveInto(after->cmdSave, "after.ucf");
         const QStringList said = boxes.texts();
         const QStringList lines = savedLines(saved);
+        if (row.userDefaults) {
+            const int writesBefore = link.writes;
+            const QStringList sendSaid = sendBy(after->cmdSendToZR);
+            ASSERT_EQ(sendSaid.size(), 1) << sendSaid.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(sendSaid[0].contains(getSettings)) << sendSaid[0].toStdString();
+            EXPECT_EQ(link.writes, writesBefore) << "nothing reaches the actuator";
+        }
         closeWindows();
         const QStringList held = asTheActuatorHoldsIt();
         ASSERT_FALSE(held.isEmpty());
-        if (row.userDefaults && !QFile::exists(saved)) {
+        if (row.userDefaults) {
+            EXPECT_FALSE(QFile::exists(saved));
             ASSERT_EQ(said.size(), 1) << said.join(QLatin1Char('|')).toStdString();
             EXPECT_TRUE(said[0].contains(getSettings)) << said[0].toStdString();
         } else {
