@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "app/common/EEPromDatDefs.h"
-
 #include "app/session/ClickLabel.h"
 #include "platform/Twips.h"
 

@@ -465,7 +465,7 @@ void frmSoftware::TakeSentImage(const EepromPageSend::SendChoice& choice) {
 // A write the actuator took from one of the page's tools or the windows it opens: the page's image
 // takes it while it is this actuator's, so that a Send data afterwards does not write the older
 // bytes back and a Save files what the actuator holds. A loaded file stays as it was loaded.
-void frmSoftware::tookWrite(const std::function<void(EEPromDatDefs::Image&)>& bytes) {
+void frmSoftware::takeIntoOwnImage(const std::function<void(EEPromDatDefs::Image&)>& bytes) {
     SentIntoMemory::IntoOwnImage(held_.origin, held_.image, bytes);
 }
 
@@ -555,7 +555,7 @@ void frmSoftware::SetEepromType(std::uint8_t value) {
         // The actuator holds the byte now: memory and the page's own image take it.
         const auto bytes = SentIntoMemory::BytesAtRam({{EepromPageTools::kEepromTypeAddress, {value}}});
         SentIntoMemory::Take(SentIntoMemory::Bytes(bytes));
-        tookWrite(bytes);
+        takeIntoOwnImage(bytes);
     } else {
         setResult(QStringLiteral("Failed to change EEPROM type!"));
     }
@@ -727,7 +727,7 @@ void frmSoftware::cmdComms_Click() {
 void frmSoftware::cmdCalibrate_Click() {
     if (!confirmCalibration()) return;
     frmTorqueCal window(lblAlert, this);
-    window.OnWritten([this](const CalibrationWindow::Bytes& bytes) { tookWrite(bytes); });
+    window.OnWritten([this](const CalibrationWindow::Bytes& bytes) { takeIntoOwnImage(bytes); });
     window.exec();
 }
 
@@ -736,7 +736,7 @@ void frmSoftware::cmdcalData_Click() { cmdCalibrate_Click(); }
 void frmSoftware::cmdNewCalTorque_Click() {
     if (!confirmCalibration()) return;
     frmNewTorqueCal window(this);
-    window.OnWritten([this](const CalibrationWindow::Bytes& bytes) { tookWrite(bytes); });
+    window.OnWritten([this](const CalibrationWindow::Bytes& bytes) { takeIntoOwnImage(bytes); });
     window.exec();
 }
 

@@ -160,7 +160,9 @@ private:
     void SetEepromType(std::uint8_t value);
     // The actuator took the regions `choice` sends of the page's image: memory takes them.
     void TakeSentImage(const EepromPageSend::SendChoice& choice);
-    void tookWrite(const std::function<void(EEPromDatDefs::Image&)>& bytes);
+    // A write the actuator took from the page's tools or the calibration windows it opened: the
+    // page's image takes it while it is this actuator's (memory has taken it already).
+    void takeIntoOwnImage(const std::function<void(EEPromDatDefs::Image&)>& bytes);
     void FillImage(std::uint8_t value);
     void ViewDataloggerBlocks(int firstBlock, int lastBlock);
     void ViewOptionEeprom(int channel);
