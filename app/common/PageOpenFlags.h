@@ -1,7 +1,7 @@
 #pragma once
 
 // One flag per page window, true while that page is loaded. The link windows close themselves
-// when none is set; log-out unloads the first loaded page in this order.
+// when none is set; log-out unloads every loaded page, in this order.
 namespace PageOpenFlags {
 
 extern bool ConfigurePageOpen;

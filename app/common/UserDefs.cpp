@@ -1,5 +1,9 @@
 #include "app/common/UserDefs.h"
 
+#include <QObject>
+#include <QPointer>
+#include <vector>
+
 #include "platform/SettingsStore.h"
 
 namespace UserDefs {
@@ -51,6 +55,32 @@ bool HasServiceAccess(const QString& type) {
 // The wizard is a mode entered at the log-in window, never a name: a user whose name happens to be
 // the wizard's gets no more than the user type says.
 bool IsWizardUser(const QString& type) { return WizardMode && CurrentUserType == type; }
+
+namespace {
+struct Follower {
+    QPointer<QObject> owner;
+    std::function<void()> apply;
+};
+std::vector<Follower>& followers() {
+    static std::vector<Follower> list;
+    return list;
+}
+}  // namespace
+
+void SetSessionType(const QString& type) {
+    CurrentUserType = type;
+    auto& list = followers();
+    std::erase_if(list, [](const Follower& f) { return f.owner.isNull(); });
+    // A follower may close windows (and so end other followers) while it applies the type: each
+    // runs from a copy, and only while its owner still lives.
+    const std::vector<Follower> now = list;
+    for (const Follower& f : now)
+        if (f.owner) f.apply();
+}
+
+void FollowSessionType(QObject* owner, std::function<void()> apply) {
+    followers().push_back({owner, std::move(apply)});
+}
 
 void reset() {
     LoggedInUser.clear();

@@ -1,5 +1,8 @@
 #pragma once
 #include <QString>
+#include <functional>
+
+class QObject;
 
 // The session's user: who is logged in and as what type.
 namespace UserDefs {
@@ -37,6 +40,14 @@ bool HasEngineerAccess(const QString& type);
 // The service tools (the link windows' debug log, the engineering commands) are for the service
 // and maker types and the wizard.
 bool HasServiceAccess(const QString& type);
+
+// A change of session (Log In, Log Out, the wizard mode) sets the type here, after the user's name
+// and the wizard mode: every window that follows the type then applies it at once, so that no
+// loaded window keeps the controls of an earlier session's type.
+void SetSessionType(const QString& type);
+// Runs `apply` after each SetSessionType for as long as `owner` lives. A window calls it once (at
+// its load) with the function that shows and hides its type-dependent controls.
+void FollowSessionType(QObject* owner, std::function<void()> apply);
 
 // Logs nobody in and leaves the wizard mode. The user table is the user file's (UserFile.h,
 // resetUserTable()).

@@ -2,8 +2,19 @@
 
 #include "app/comms/CommFuncs.h"
 #include "app/comms/EepromWrites.h"
+#include "app/common/UserDefs.h"
 
 namespace EepromPageSend {
+
+SendChoice ChoiceFor(const QString& userType, const SendChoice& ticked) {
+    if (UserDefs::HasEngineerAccess(userType)) return ticked;
+    SendChoice fixed;
+    fixed.idCodes = false;
+    fixed.calibration = false;
+    fixed.position = false;
+    return fixed;
+}
+
 namespace {
 
 // The configuration bytes 262-296 without the torque calibration bytes (271-275, 282, 287-288)

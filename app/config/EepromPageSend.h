@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <vector>
 
 #include "app/common/EEPromDatDefs.h"
@@ -27,6 +28,12 @@ enum class Writer {
     RamBy3,     // WriteImageRangeBy3: image byte i to RAM i, or i - 256 from 256 on
     EepromBy2,  // WriteImageRangeBy2: image byte i to EEPROM address i
 };
+
+// What a session of `userType` sends. The boxes are the engineer's choice: for the types from
+// "Commissioning" up and the wizard the ticked boxes decide; every other type (the end user, a type
+// the page does not know) always sends the fixed choice of configuration, customer, defaults and
+// battery position, whatever boxes an earlier session left ticked.
+SendChoice ChoiceFor(const QString& userType, const SendChoice& ticked);
 
 struct RangeWrite {
     int first;  // inclusive image indexes

@@ -25,7 +25,7 @@ struct Session {
     }
     void restore() const {
         UserDefs::LoggedInUser = user;
-        UserDefs::CurrentUserType = type;
+        UserDefs::SetSessionType(type);
         CommDef::LinkMode = linkMode;
         CommDef::ConnectMode = connectMode;
         CommDef::ConnectChan = connectChan;
@@ -94,8 +94,8 @@ bool AutoLogin() {
     if (!RememberedLogin::UserFileStillHolds(name, type, StoredVerifier())) return false;
 
     const Session before = Session::now();
-    UserDefs::CurrentUserType = type;
     UserDefs::LoggedInUser = name;
+    UserDefs::SetSessionType(type);
     CommDef::ConnectChan = std::int16_t(ClampConnectChan(*chan));
     if (bringUpStoredLink(ClampConnectMode(*mode))) return true;
     before.restore();

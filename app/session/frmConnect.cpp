@@ -343,7 +343,7 @@ void frmConnect::Form_Load() {
     txtPassword->clear();
     // The type stays "End User" unless the remembered user is still in the file, whole and
     // unchanged: the stored type alone grants nothing.
-    UserDefs::CurrentUserType = kEndUser;
+    QString type = kEndUser;
     if (chkRemember->isChecked()) {
         const int entry = ConnectSettings::StoredNameIndex(cboName->count());
         if (cboName->count() > 0) {
@@ -355,9 +355,10 @@ void frmConnect::Form_Load() {
             RememberedLogin::VerifierMatches(ConnectSettings::StoredVerifier(), user)) {
             remembered_ = Remembered{entry, user};
             txtPassword->setText(RememberedPlaceholder());
-            UserDefs::CurrentUserType = user.type;
+            type = user.type;
         }
     }
+    UserDefs::SetSessionType(type);
     // 5.
     SessionState::ConnectSettingsSaved = false;
     // 6.
@@ -644,7 +645,7 @@ bool frmConnect::logIn() {
         else
             verifiedUser_.reset();
     }
-    UserDefs::CurrentUserType = UserDefs::LogInTypeOf(slot);
+    UserDefs::SetSessionType(UserDefs::LogInTypeOf(slot));
     CommDef::ConnectChan = std::int16_t(cboPort->currentIndex() + 1);
 
     // Any open link is closed first.
@@ -874,7 +875,7 @@ void frmConnect::cmdLogout_Click() {
     linkCommandRunning_ = false;
     enableControls(true);
     lblStatus->setText(QStringLiteral("Status: No user logged in."));
-    UserDefs::CurrentUserType.clear();
+    UserDefs::SetSessionType(QString());
     CommDef::DialString.clear();
     selectMode(0);
     chkRemember->setChecked(false);
@@ -905,8 +906,10 @@ void frmConnect::UnloadOpenPage() {
         {&TorqueProfilePageOpen, Pages::Page::TorqueProfile},
         {&VeskOptionPageOpen, Pages::Page::VeskOption},
     };
-    // The page's unload clears its flag and, seeing UnloadingPages, neither unloads this window
-    // nor ends the program.
+    // Every loaded page goes, the menu included: a page left loaded would keep the session's
+    // values and the controls of its user type for whoever logs in next. Each page's unload
+    // clears its flag and, seeing UnloadingPages, neither unloads this window nor ends the
+    // program.
     SessionState::UnloadingPages = true;
     for (const UnloadEntry& entry : kOrder) {
         if (!*entry.open) continue;
@@ -914,7 +917,6 @@ void frmConnect::UnloadOpenPage() {
             Pages::unload(*entry.page);
         else
             unloadMenu();
-        break;
     }
     SessionState::UnloadingPages = false;
 }
@@ -965,8 +967,8 @@ void frmConnect::lblSecret_Click() {
 
     message(QStringLiteral("Welcome, O Master!"), QStringLiteral("Invoke Wizard mode!"));
     UserDefs::WizardMode = true;
-    UserDefs::CurrentUserType = kWizardType;
     UserDefs::LoggedInUser = UserDefs::WizardUserName();
+    UserDefs::SetSessionType(kWizardType);
     showSessionUser();
     if (CommDef::LinkMode == 1) {
         IrDAComms* window = loadedIrDAWindow();

@@ -533,15 +533,33 @@ TEST_F(EepromPage, ClearRegistryDeletesItsFiveSectionsOnlyOnYes) {
     }
 }
 
-TEST_F(EepromPage, ImageFillsSetEveryByteAndSendNothing) {
-    const auto page = openPage("Wizard");
-    click(page->cmdOnes);
-    EXPECT_TRUE(std::all_of(EEPROMImage.begin(), EEPROMImage.end(), [](std::uint8_t b) { return b == 0xFF; }));
-    EXPECT_EQ(page->txtResult->toPlainText(), QStringLiteral("EEPROM image data set to FF."));
-    click(page->cmdPurge);
-    EXPECT_TRUE(std::all_of(EEPROMImage.begin(), EEPROMImage.end(), [](std::uint8_t b) { return b == 0x00; }));
-    EXPECT_EQ(page->txtResult->toPlainText(), QStringLiteral("EEPROM image data set to 00."));
-    EXPECT_TRUE(sim.requestLog().isEmpty());
+// A fill is the page's own edit: it sends nothing, leaves memory's image as the Get read it (no
+// other window files or sends the fill as the actuator's), and the page's Send data writes it.
+TEST_F(EepromPage, ImageFillsAreThePagesOwnAndSendNothingUntilSendData) {
+    const struct {
+        QPushButton* frmSoftware::*fill;
+        std::uint8_t value;
+        const char* result;
+    } cases[] = {
+        {&frmSoftware::cmdOnes, 0xFF, "EEPROM image data set to FF."},
+        {&frmSoftware::cmdPurge, 0x00, "EEPROM image data set to 00."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        const auto page = openPage("Wizard");
+        click(page->CmdGet);
+        const EEPromDatDefs::Image read = EEPROMImage;
+        link.written.clear();
+        click(page.get()->*c.fill);
+        EXPECT_EQ(page->txtResult->toPlainText(), QLatin1String(c.result));
+        EXPECT_TRUE(link.takeRequests().isEmpty()) << "a fill sends nothing";
+        EXPECT_EQ(EEPROMImage, read) << "memory keeps the image read";
+
+        click(page->cmdSend);
+        EXPECT_EQ(page->txtResult->toPlainText(), QStringLiteral("ZR EEPROM updated"));
+        EXPECT_EQ(sim.model().eeprom[12], c.value) << "an ID code byte, sent from the page's own image";
+        EXPECT_EQ(EEPROMImage[12], c.value) << "what the actuator took, memory takes";
+    }
 }
 
 TEST_F(EepromPage, VersionButtonShowsTheReplyWithoutChangingTheGeneration) {

@@ -487,8 +487,9 @@ TEST_F(frmConnectTest, LogOutEndsTheSession) {
     EXPECT_EQ(programEnds, 0);
 }
 
-// One Log Out unloads exactly one page: the first loaded one in this order.
-TEST_F(frmConnectTest, LogOutUnloadsOnePageAtATimeInItsOrder) {
+// One Log Out unloads every loaded page, the main menu among them: none keeps the session's values
+// or the controls of its user type for whoever logs in next.
+TEST_F(frmConnectTest, LogOutUnloadsEveryLoadedPage) {
     struct Page {
         const char* name;
         std::function<QWidget*()> load;
@@ -499,7 +500,7 @@ TEST_F(frmConnectTest, LogOutUnloadsOnePageAtATimeInItsOrder) {
         return Page{name, [] { return static_cast<QWidget*>(Pages::load<Form>()); },
                     [] { return static_cast<QWidget*>(Pages::loaded<Form>()); }};
     };
-    const Page order[] = {
+    const Page pages[] = {
         page("frmConfigure", (frmConfigure*)nullptr),   page("frmDatalog", (frmDatalog*)nullptr),
         page("frmSpool", (frmSpool*)nullptr),           page("frmSoftware", (frmSoftware*)nullptr),
         page("frmTrevolant", (frmTrevolant*)nullptr),   page("frmCorvasc", (frmCorvasc*)nullptr),
@@ -509,28 +510,17 @@ TEST_F(frmConnectTest, LogOutUnloadsOnePageAtATimeInItsOrder) {
         page("frmVeskOption", (frmVeskOption*)nullptr),
     };
     frmConnect& w = open();
-    for (const Page& p : order) ASSERT_NE(p.load(), nullptr) << p.name;
+    for (const Page& p : pages) ASSERT_NE(p.load(), nullptr) << p.name;
+    PageOpenFlags::MenuPageOpen = true;  // the menu is loaded for most of a run
     boxes.messages.clear();
 
-    for (std::size_t step = 0; step < std::size(order); ++step) {
-        w.cmdLogout->click();
-        settle();
-        for (std::size_t k = 0; k < std::size(order); ++k)
-            EXPECT_EQ(order[k].loaded() == nullptr, k <= step) << "after log-out " << step + 1 << ": " << order[k].name;
-    }
+    w.cmdLogout->click();
+    settle();
+    for (const Page& p : pages) EXPECT_EQ(p.loaded(), nullptr) << p.name;
     EXPECT_FALSE(PageOpenFlags::AnyPageOpen() && !PageOpenFlags::ConnectPageOpen);
     EXPECT_EQ(programEnds, 0) << "page unloads during a log-out do not end the program";
     EXPECT_FALSE(SessionState::UnloadingPages);
     EXPECT_TRUE(window) << "nor do they unload the log-in window";
-}
-
-TEST_F(frmConnectTest, LogOutStopsAtTheMainMenu) {
-    frmConnect& w = open();
-    Pages::load<frmSpool>();
-    PageOpenFlags::MenuPageOpen = true;  // the menu comes before the monitor page
-    w.cmdLogout->click();
-    settle();
-    EXPECT_NE(Pages::loaded<frmSpool>(), nullptr);
 }
 
 // --- Wizard mode ---

@@ -131,18 +131,23 @@ TEST_F(MonitorPage, LiveRunIsShownSavedAndPlayedBack) {
     EXPECT_FALSE(page->reader().IsOpen());
 }
 
-// The debug box is the wizard mode's, entered at the log-in window: a user of the file who bears
-// the wizard's name does not see it.
+// The debug box is the wizard mode's, entered at the log-in window, with the wizard's type: a user
+// of the file who bears the wizard's name does not see it, nor does a Log In in the wizard mode as
+// another user's type.
 TEST_F(MonitorPage, TheDebugBoxFollowsTheWizardModeNotAName) {
     const struct {
         const char* name;
         bool wizardMode;
+        const char* type;
         bool shown;
-    } cases[] = {{"wizard mode", true, true}, {"the wizard's name alone", false, false}};
+    } cases[] = {{"wizard mode", true, "Wizard", true},
+                 {"the wizard's name alone", false, "Tazmek Service", false},
+                 {"a Log In in the wizard mode as an end user", true, "End User", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         UserDefs::WizardMode = c.wizardMode;
         UserDefs::LoggedInUser = UserDefs::WizardUserName();
+        UserDefs::CurrentUserType = QLatin1String(c.type);
         auto page = openPage();
         EXPECT_EQ(page->txtTextDebug->isVisible(), c.shown);
     }

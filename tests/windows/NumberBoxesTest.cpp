@@ -211,6 +211,15 @@ TEST(NumberBoxes, EveryWindowRefusesWhatANumberBoxRuleRefusesBeforeAnyQuestionOr
                     actuator.clearRequestLog();
                     emit button->clicked(false);  // as a click, even where the state disabled it
                     QApplication::processEvents();
+                    if (button->isHidden()) {
+                        // A command the session's type does not have (hidden for it) runs nothing:
+                        // no request and no refusal of its own (what the box says as it is typed
+                        // into is the box's).
+                        EXPECT_TRUE(actuator.requestLog().isEmpty());
+                        for (const platform::MsgBoxRequest& m : session.boxes.messages)
+                            EXPECT_NE(m.text, NumberEntry::RefusalText(held, *rule));
+                        continue;
+                    }
                     ASSERT_FALSE(session.boxes.messages.empty());
                     const QString& first = session.boxes.messages[0].text;
                     if (first == LinkGate::ReadBeforeSendingText(LinkGate::Read::Settings) ||

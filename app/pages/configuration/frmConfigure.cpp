@@ -615,7 +615,8 @@ void frmConfigure::Form_Load() {
     SessionState::SuppressChangeNotice = true;
     PageOpenFlags::ConfigurePageOpen = true;
     ApplyTabRule(false);
-    CmdAdvanced->setVisible(ConfigurePageRules::AdvancedSettingsShown(UserDefs::CurrentUserType));
+    ApplyUserAccess();
+    UserDefs::FollowSessionType(this, [this] { ApplyUserAccess(); });
     CloseDirectionImage = 1;
     imgDirection->setPixmap(ImageList[0]);
     showCloseLed(2);
@@ -1001,8 +1002,16 @@ void frmConfigure::SetControlsEnabled(bool enabled) {
         hsbPSEndPosition, hsbPSFaultTimeout, lblPSTimeout, lblPSFaultTimeout, lblPSPosition, lblPSEndPosition,
         lblPSPercent, lblPSSecs};
     for (QWidget* w : followers) w->setEnabled(enabled);
+    controlsEnabled_ = enabled;
+    ApplyUserAccess();
+}
 
+// The controls of the session's type: at the load, with every SetControlsEnabled and at every
+// change of session (Log In, Log Out, the wizard mode).
+void frmConfigure::ApplyUserAccess() {
     const QString& type = UserDefs::CurrentUserType;
+    const bool enabled = controlsEnabled_;
+    CmdAdvanced->setVisible(ConfigurePageRules::AdvancedSettingsShown(type));
     const bool power = ConfigurePageRules::PowerOptionsUsable(type, enabled);
     for (QWidget* w : {static_cast<QWidget*>(fraPower), static_cast<QWidget*>(optThreePhase),
                        static_cast<QWidget*>(optSinglePhase), static_cast<QWidget*>(optDirectCurrent),

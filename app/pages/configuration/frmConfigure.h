@@ -38,6 +38,9 @@ public:
     // Enables (or, while a command runs, disables) the page's setting and command controls;
     // the power options, the D4 buttons and the special-valve group also follow the user type.
     void SetControlsEnabled(bool enabled);
+    // Shows and enables what the session's type has: "Advanced Settings", the power options with
+    // D4, the special-valve group (the last two only while the controls are enabled).
+    void ApplyUserAccess();
     // The captions the text table gives.
     void ApplyLanguageCaptions();
     // Refills the eight trip-on lists with the 31 trip-on texts and selects entry 2 in each.
@@ -430,6 +433,8 @@ private:
     };
     ShowStep showing_;
     std::optional<ShowStep> stop_;
+    // What the last SetControlsEnabled asked: the type's controls follow it.
+    bool controlsEnabled_ = false;
     // The display reached the span boxes.
     bool spanShown_ = false;
     bool zrtSpanShown_ = false;

@@ -23,6 +23,7 @@
 
 #include "app/common/Language.h"
 #include "app/common/SessionState.h"
+#include "app/common/UserDefs.h"
 #include "app/pages/configuration/ConfigureCaptions.h"
 #include "app/pages/configuration/ConfigurePageRules.h"
 #include "app/links/AfterControlAction.h"
@@ -401,6 +402,8 @@ void frmConfigure::mainMenuLink_Leave() {
 }
 
 void frmConfigure::CmdAdvanced_Click() {
+    // The part-turn page is for the types that see this button, asked as it runs.
+    if (!ConfigurePageRules::AdvancedSettingsShown(UserDefs::CurrentUserType)) return;
     if (QWidget* partTurnPage = Pages::load(Pages::Page::ZRT)) partTurnPage->show();
     hide();
 }

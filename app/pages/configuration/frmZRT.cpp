@@ -229,6 +229,8 @@ void frmZRT::buildCommands() {
 void frmZRT::Form_Load() {
     setMonitorControlsEnabled(false);
     SetVis();
+    // The Wizard's fields follow the session's type as it changes; Send asks the type as it runs.
+    UserDefs::FollowSessionType(this, [this] { SetVis(); });
     // The start values on the controls are none of a configuration's: until a fill shows the
     // module's settings, or the user chooses a value there, a Save files the configuration's own.
     for (const auto& [control, name] : settingControls()) shown_.NoteLeftOut(control, name, QString());

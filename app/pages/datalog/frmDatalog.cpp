@@ -400,6 +400,8 @@ void frmDatalog::Form_Initialize() {
     DatalogMode = 0;
     if (GlobalsAndDefs::MainSoftwareType == 0 && CommDef::LinkMode != 0) CommFuncs::GetSoftwareVersion();
     SetDatalogTabs();
+    // Zero All follows the session's type as it changes (Log In, Log Out, the wizard mode).
+    UserDefs::FollowSessionType(this, [this] { SetDatalogTabs(); });
     // The box shows the constant the program holds, not a made-up starting value.
     SetStrokeTimeConstant(TorqueDefs::StrokeTimeConstant);
 }
@@ -739,7 +741,10 @@ void frmDatalog::ZeroDatalog(bool alsoFram) {
 }
 
 void frmDatalog::cmdClear_Click() { ZeroDatalog(false); }
-void frmDatalog::cmdZeroAll_Click() { ZeroDatalog(true); }
+void frmDatalog::cmdZeroAll_Click() {
+    // Clearing the whole data log is the engineer's: the type is asked as the command runs.
+    if (UserDefs::HasEngineerAccess(UserDefs::CurrentUserType)) ZeroDatalog(true);
+}
 
 // --- Stroke time constant ---
 

@@ -122,6 +122,8 @@ frmTorqueProfile::frmTorqueProfile(QWidget* parent)
 
     SetDefaultHelpFolder();
     SetProfileAccess(true);
+    // Editing follows the session's type as it changes (Log In, Log Out, the wizard mode).
+    UserDefs::FollowSessionType(this, [this] { SetProfileAccess(!busy_); });
     ModeBits = kOpenOn | kCloseOn;
     update_chart_open();
     UpdateChartClose();
@@ -527,8 +529,9 @@ void frmTorqueProfile::takeSent(const ActuatorBytes& bytes) {
     if (!held_.holdsNone && held_.origin.OfThisLink()) held_.TakeSent([&bytes] { putIntoSettings(bytes); });
 }
 
+// The editing commands ask the session's type as they run, as Send does.
 void frmTorqueProfile::cmdFlip_Click() {
-    if (busy_) return;
+    if (busy_ || !mayEdit()) return;
     const Profile flipped = Flipped(CurrentProfile());
     HoldCharts = true;
     hsbOpen[Linear]->setValue(flipped.open[Linear]);
@@ -540,7 +543,7 @@ void frmTorqueProfile::cmdFlip_Click() {
 }
 
 void frmTorqueProfile::cmdSwap_Click() {
-    if (busy_) return;
+    if (busy_ || !mayEdit()) return;
     const Profile swapped = Swapped(CurrentProfile());
     HoldCharts = true;
     for (int i = Quadratic; i <= Minimum; ++i) {

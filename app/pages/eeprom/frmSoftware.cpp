@@ -185,10 +185,17 @@ void frmSoftware::buildPageFrames() {
     connect(cmdSend, &QPushButton::clicked, this, &frmSoftware::cmdSend_Click);
     connect(cmdLoad, &QPushButton::clicked, this, &frmSoftware::cmdLoad_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmSoftware::cmdSave_Click);
-    connect(cmdView, &QPushButton::clicked, this, &frmSoftware::cmdView_Click);
-    connect(cmdComp, &QPushButton::clicked, this, &frmSoftware::cmdComp_Click);
-    connect(cmdNewCalTorque, &QPushButton::clicked, this, &frmSoftware::cmdNewCalTorque_Click);
-    connect(cmdcalData, &QPushButton::clicked, this, &frmSoftware::cmdcalData_Click);
+    // The service and calibration frames are the engineer's: a click runs only while the
+    // session's type has them.
+    const auto engineerOnly = [this](QPushButton* button, void (frmSoftware::*handler)()) {
+        connect(button, &QPushButton::clicked, this, [this, handler] {
+            if (UserDefs::HasEngineerAccess(UserDefs::CurrentUserType)) (this->*handler)();
+        });
+    };
+    engineerOnly(cmdView, &frmSoftware::cmdView_Click);
+    engineerOnly(cmdComp, &frmSoftware::cmdComp_Click);
+    engineerOnly(cmdNewCalTorque, &frmSoftware::cmdNewCalTorque_Click);
+    engineerOnly(cmdcalData, &frmSoftware::cmdcalData_Click);
     connect(cmdCheckSoftwareVersion, &QPushButton::clicked, this, &frmSoftware::cmdCheckSoftwareVersion_Click);
 }
 
@@ -268,7 +275,10 @@ void frmSoftware::buildToolbox() {
         QPushButton* button = makeButton(fraWizard, b.name, QString::fromLatin1(b.caption),
                                          platform::TwipsRect(leftTwips, 300 + row * 500, 2900, 420));
         button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; }").arg(QLatin1String(b.colour)));
-        connect(button, &QPushButton::clicked, this, b.handler);
+        // The toolbox is the wizard's: a click runs only while the session is the wizard's.
+        connect(button, &QPushButton::clicked, this, [this, handler = b.handler] {
+            if (WizardSession()) (this->*handler)();
+        });
         *b.member = button;
     };
     int row = 0;
@@ -316,26 +326,38 @@ void frmSoftware::Form_Load() {
     held_ = {};
     cmdSend->setEnabled(false);
     ApplyUserAccess();
+    UserDefs::FollowSessionType(this, [this] { ApplyUserAccess(); });
     HideMainMenu();
 }
 
+bool frmSoftware::WizardSession() { return UserDefs::CurrentUserType == QLatin1String(UserDefs::kWizardType); }
+
+// Run at the load and at every change of session: the page shows what the type has now.
 void frmSoftware::ApplyUserAccess() {
     const QString& type = UserDefs::CurrentUserType;
-    const bool wizard = type == QLatin1String(UserDefs::kWizardType);
+    const bool wizard = WizardSession();
     const bool engineer = UserDefs::HasEngineerAccess(type);
 
-    // An end user (and a type the page does not know) always sends the fixed choice:
-    // configuration without the calibration bytes, customer, defaults and battery position.
+    // An end user (and a type the page does not know) always sends the fixed choice
+    // (EepromPageSend::ChoiceFor): configuration without the calibration bytes, customer,
+    // defaults and battery position. The boxes start from that choice for every type, with ID
+    // codes and calibration ticked for the wizard.
     Frame1->setVisible(engineer);
     chkID->setEnabled(engineer);
     chkID->setChecked(wizard);
     chkCalibration->setEnabled(engineer);
     chkCalibration->setChecked(wizard);
+    for (QCheckBox* box : {chkConf, chkCust, chkDef, chkBattPosn}) box->setChecked(true);
     chkPosn->setChecked(false);
     FrmComp->setVisible(engineer);
     FrmCal->setVisible(engineer);
     fraWizard->setVisible(wizard);
     fraWizard->setEnabled(wizard);
+    // The engineering windows the toolbox opened go with it.
+    if (!wizard) {
+        if (QWidget* viewer = frmShadow::loaded()) viewer->close();
+        if (QWidget* filler = frmSRAMfill::loaded()) filler->close();
+    }
 }
 
 // --- Helpers ---
@@ -438,14 +460,15 @@ void frmSoftware::cmdSend_Click() {
     if (!LinkGate::PassToSend(held_.origin, LinkGate::Read::EepromImage)) return;
     EnableEepromControls(false);
     setResult(QStringLiteral("ZR EEPROM update in progress"));
-    EepromPageSend::SendChoice choice;
-    choice.idCodes = chkID->isChecked();
-    choice.position = chkPosn->isChecked();
-    choice.configuration = chkConf->isChecked();
-    choice.calibration = chkCalibration->isChecked();
-    choice.customer = chkCust->isChecked();
-    choice.defaults = chkDef->isChecked();
-    choice.battPosn = chkBattPosn->isChecked();
+    EepromPageSend::SendChoice ticked;
+    ticked.idCodes = chkID->isChecked();
+    ticked.position = chkPosn->isChecked();
+    ticked.configuration = chkConf->isChecked();
+    ticked.calibration = chkCalibration->isChecked();
+    ticked.customer = chkCust->isChecked();
+    ticked.defaults = chkDef->isChecked();
+    ticked.battPosn = chkBattPosn->isChecked();
+    const EepromPageSend::SendChoice choice = EepromPageSend::ChoiceFor(UserDefs::CurrentUserType, ticked);
     const bool sent = EepromPageSend::SendImage(held_.image, choice);
     if (sent) TakeSentImage(choice);
     setResult(sent ? QStringLiteral("ZR EEPROM updated") : QStringLiteral("EEPROM update failed!"));
@@ -581,9 +604,10 @@ void frmSoftware::cmdFD_Click() {
 void frmSoftware::FillImage(std::uint8_t value) {
     EnableEepromControls(false);
     // The user's own edit of the page's image: it keeps the stamp, the cards and the version of
-    // what it edits.
+    // what it edits. It stays the page's own, for its Send data and Save: memory's image is left
+    // as it is, so that no other window files or sends the fill as this actuator's configuration
+    // (a Send data the actuator took is what memory then takes).
     held_.image.fill(value);
-    EEPromDatDefs::EEPROMImage.fill(value);
     setResult(QStringLiteral("EEPROM image data set to ") + twoHex(value) + QLatin1Char('.'));
     EnableEepromControls(true);
 }

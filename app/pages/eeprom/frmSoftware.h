@@ -145,6 +145,8 @@ private:
     void buildChrome();
     void Form_Load();
     void ApplyUserAccess();
+    // The session is the wizard's: the toolbox's type.
+    static bool WizardSession();
 
     void setResult(const QString& text);
     QString fileName() const;

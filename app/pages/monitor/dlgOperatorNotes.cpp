@@ -298,8 +298,9 @@ void dlgOperatorNotes::chkSend_Click(int index) {
     unlockBox(txtIDCodeVal[i], chkSend[i]->isChecked());
 }
 
+// The ID codes and the manufacturing data are the service types' to write: asked as each runs.
 void dlgOperatorNotes::cmdSetIDCodes_Click() {
-    if (!LinkGate::PassToSend(shown_, LinkGate::Read::TextAreas)) return;
+    if (!mayWriteHardwareInfo() || !LinkGate::PassToSend(shown_, LinkGate::Read::TextAreas)) return;
     if (std::none_of(chkSend.begin(), chkSend.end(), [](const QCheckBox* c) { return c->isChecked(); })) {
         MsgBox(QStringLiteral("Please select at least one ID code checkbox first"), MsgButtons::Ok, kTitle);
         return;
@@ -351,7 +352,7 @@ void dlgOperatorNotes::cmdSend_Click() {
 }
 
 void dlgOperatorNotes::cmdSetManufacturing_Click() {
-    if (!LinkGate::PassToSend(shown_, LinkGate::Read::TextAreas)) return;
+    if (!mayWriteHardwareInfo() || !LinkGate::PassToSend(shown_, LinkGate::Read::TextAreas)) return;
     if (refuseEmptyBox(Frame1->title(), txtManufacturingInfo->text(), kManufacturingTyped)) return;
     const BusyWhileSending busy(this);
     if (!confirmHardwareWrite()) return;

@@ -131,7 +131,11 @@ frmSpool::frmSpool(QWidget* parent) : PageForm(PageOpenFlags::SpoolPageOpen, QSt
     JumpDat::SetJumpConditionNames();
     LoadSpoolSettings();
     SetSpoolMode();
-    txtTextDebug->setVisible(UserDefs::WizardMode);
+    // The debug box is the wizard's: the wizard mode with its type (a Log In in the wizard mode
+    // takes the chosen user's type, and with it that user's page), as the session changes.
+    const auto showDebugBox = [this] { txtTextDebug->setVisible(UserDefs::IsWizardUser(QLatin1String(UserDefs::kWizardType))); };
+    showDebugBox();
+    UserDefs::FollowSessionType(this, showDebugBox);
     ShowJumpCondition();
     HideMainMenu();
 }

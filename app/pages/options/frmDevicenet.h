@@ -49,6 +49,8 @@ public:
 protected:
     void ShowCardSettings() override { ShowDeviceNetSettings(); }
     void PrepareLoad() override;
+    // The serial number's boxes and "Change", for the types that may change it.
+    void ApplyUserAccess();
     void FillPageLists() override;
     QList<QWidget*> BusyFrames() const override;
 

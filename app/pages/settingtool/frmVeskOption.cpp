@@ -258,12 +258,19 @@ void frmVeskOption::ArrangeForFieldbusType() {
         w->setVisible(layout.profibusShown);
     fraResponse->move(fraResponse->x(), platform::Twips(layout.responseTop + kHeaderDrop));
     fraAnInpMax->setVisible(layout.analogueShown);
+    ApplyUserAccess();
+}
 
+void frmVeskOption::PrepareLoad() {
+    // The Profibus ID box follows the session's type as it changes (Log In, Log Out, the wizard
+    // mode), locked and unlocked alike.
+    UserDefs::FollowSessionType(this, [this] { ApplyUserAccess(); });
+}
+
+void frmVeskOption::ApplyUserAccess() {
     const IdBoxLook look = IdBoxFor(UserDefs::CurrentUserType);
-    if (look.lock) {
-        txtProfibusID->setReadOnly(true);
-        txtProfibusID->setToolTip(look.toolTip);
-    }
+    txtProfibusID->setReadOnly(look.lock);
+    txtProfibusID->setToolTip(look.toolTip);
     txtProfibusID->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background-color: %2; }")
                                      .arg(look.text.name(), look.back.name()));
 }

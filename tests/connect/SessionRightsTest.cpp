@@ -1,0 +1,253 @@
+// A session's rights on every page, as the user changes the session on the log-in window: Log Out
+// and Log In as another type, Log In over a session without logging out, the wizard mode entered
+// while pages are loaded. Each page is opened from the main menu, as a user opens it, and shows
+// exactly what the session's type has now, whatever type first loaded it. A command whose control
+// the type lacks runs nothing even where the control was left usable.
+#include "tests/connect/ConnectFixture.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/pages/configuration/frmConfigure.h"
+#include "app/pages/configuration/frmZRT.h"
+#include "app/pages/datalog/frmDatalog.h"
+#include "app/pages/datalog/frmTorqueProfile.h"
+#include "app/pages/eeprom/frmSoftware.h"
+#include "app/pages/monitor/frmSpool.h"
+#include "app/pages/options/frmDevicenet.h"
+#include "app/pages/settingtool/frmVeskOption.h"
+#include "app/session/SingleCopy.h"
+#include "app/session/frmMenuPage.h"
+#include "tests/support/TopLevelWindows.h"
+
+namespace {
+
+enum class Type { EndUser, Service, Wizard };
+
+const char* nameOf(Type t) {
+    switch (t) {
+    case Type::EndUser: return "End User";
+    case Type::Service: return "Tazmek Service";
+    case Type::Wizard: return "Wizard";
+    }
+    return "";
+}
+
+bool shown(QWidget* page, const char* control) {
+    QWidget* w = page->findChild<QWidget*>(QLatin1String(control));
+    EXPECT_NE(w, nullptr) << control;
+    return w && !w->isHidden();
+}
+bool enabled(QWidget* page, const char* control) {
+    QWidget* w = page->findChild<QWidget*>(QLatin1String(control));
+    EXPECT_NE(w, nullptr) << control;
+    return w && w->isEnabled();
+}
+
+// A page as the user opens it from the menu, and what it shows to each type.
+struct PageRow {
+    const char* name;
+    std::function<void(frmMenuPage&)> open;
+    std::function<void(QWidget* page, Type type)> expect;
+};
+
+const PageRow kPages[] = {
+    {"frmSoftware", [](frmMenuPage& m) { m.cmdSoftware->click(); },
+     [](QWidget* p, Type t) {
+         const bool engineer = t != Type::EndUser;
+         for (const char* frame : {"Frame1", "FrmComp", "FrmCal"}) EXPECT_EQ(shown(p, frame), engineer) << frame;
+         EXPECT_EQ(shown(p, "fraWizard"), t == Type::Wizard);
+         EXPECT_EQ(enabled(p, "fraWizard"), t == Type::Wizard);
+     }},
+    {"frmDatalog", [](frmMenuPage& m) { m.cmdDatalogger->click(); },
+     [](QWidget* p, Type t) { EXPECT_EQ(shown(p, "cmdZeroAll"), t != Type::EndUser); }},
+    {"frmConfigure", [](frmMenuPage& m) { m.cmdConfiguration->click(); },
+     [](QWidget* p, Type t) { EXPECT_EQ(shown(p, "CmdAdvanced"), t != Type::EndUser); }},
+    {"frmTorqueProfile", [](frmMenuPage& m) { m.cmdTorque->click(); },
+     [](QWidget* p, Type t) {
+         const bool editor = t != Type::EndUser;
+         EXPECT_EQ(enabled(p, "fraClose"), editor);
+         EXPECT_EQ(enabled(p, "fraOpen"), editor);
+         EXPECT_EQ(enabled(p, "cmdSendToZR"), editor);
+         for (const char* b : {"cmdReverse", "cmdSwap", "cmdFlip"}) EXPECT_EQ(shown(p, b), editor) << b;
+     }},
+    {"frmSpool", [](frmMenuPage& m) { m.cmdMonitor->click(); },
+     [](QWidget* p, Type t) { EXPECT_EQ(shown(p, "txtTextDebug"), t == Type::Wizard); }},
+    {"frmDevicenet", [](frmMenuPage& m) { m.mnDevicenet->trigger(); },
+     [](QWidget* p, Type t) {
+         EXPECT_EQ(shown(p, "cmdSetSerNo"), t == Type::Wizard);
+         EXPECT_EQ(enabled(p, "txtSerNo_0"), t == Type::Wizard);
+     }},
+    {"frmVeskOption", [](frmMenuPage& m) { m.mnVeskOption->trigger(); },
+     [](QWidget* p, Type t) {
+         auto* id = p->findChild<QLineEdit*>(QStringLiteral("txtProfibusID"));
+         ASSERT_NE(id, nullptr);
+         EXPECT_EQ(id->isReadOnly(), t == Type::EndUser);
+     }},
+    // An end user asking for the part-turn page gets the configuration page.
+    {"frmZRT", [](frmMenuPage& m) { m.mnZRT->trigger(); },
+     [](QWidget* p, Type t) {
+         if (t == Type::EndUser) {
+             EXPECT_EQ(p->objectName(), QStringLiteral("frmConfigure"));
+             return;
+         }
+         ASSERT_EQ(p->objectName(), QStringLiteral("frmZRT"));
+         for (const char* c : {"txtRamp", "txtSlwRamp", "txtPICont", "txtPIIntTime", "fraRamp", "fraCont"})
+             EXPECT_EQ(shown(p, c), t == Type::Wizard) << c;
+     }},
+};
+
+QWidget* visiblePage() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName().startsWith(QLatin1String("frm")) &&
+            w->objectName() != QLatin1String("frmMenuPage") && w->objectName() != QLatin1String("frmConnect"))
+            return w;
+    return nullptr;
+}
+
+class SessionRights : public ConnectTest {
+protected:
+    void SetUp() override {
+        ConnectTest::SetUp();
+        writeUsers({{"alice", "Secret1", kEndUser}, {"bob", "Hammer", kService}});
+        setStored("ConnectMode", "0");  // off line: the pages need no link to show their controls
+        menu = new frmMenuPage;
+        menu->show();
+    }
+    void TearDown() override {
+        delete menu.data();
+        deleteTopLevelWindows();
+        Pages::reset();
+        SingleCopy::Release();
+        ConnectTest::TearDown();
+    }
+
+    // The log-in window, from the menu's "User Log-In", as the user reaches it from a page's
+    // Main Menu.
+    frmConnect& logInWindow() {
+        if (QWidget* page = visiblePage()) page->hide();
+        menu->show();
+        menu->cmdUserLogin->click();
+        window = Pages::loaded<frmConnect>();
+        EXPECT_TRUE(window && window->isVisible());
+        return *window;
+    }
+    // Logs in on the log-in window as the user of the type; the wizard logs in as the service
+    // user and enters the wizard mode at the hidden strip.
+    void logInAs(Type type) {
+        frmConnect& w = logInWindow();
+        w.optMode[0]->click();
+        if (type == Type::EndUser)
+            logIn(0, QStringLiteral("Secret1"));
+        else
+            logIn(1, QStringLiteral("Hammer"));
+        if (type == Type::Wizard) enterWizardMode();
+        ASSERT_EQ(UserDefs::CurrentUserType, QLatin1String(nameOf(type)));
+    }
+    void enterWizardMode() {
+        boxes.inputAnswers.push_back({true, UserDefs::WizardUserName()});
+        for (int i = 0; i < 3; ++i) window->lblSecret->clicked();
+        ASSERT_EQ(UserDefs::CurrentUserType, QStringLiteral("Wizard"));
+    }
+    void logOut() {
+        logInWindow().cmdLogout->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(UserDefs::LoggedInUser.isEmpty());
+    }
+    // Opens each page from the menu and checks what it shows to the type.
+    void expectEveryPageFor(Type type) {
+        SCOPED_TRACE(nameOf(type));
+        for (const PageRow& row : kPages) {
+            SCOPED_TRACE(row.name);
+            if (QWidget* page = visiblePage()) page->hide();
+            menu->show();
+            row.open(*menu);
+            QWidget* page = visiblePage();
+            ASSERT_NE(page, nullptr);
+            row.expect(page, type);
+        }
+    }
+
+    QPointer<frmMenuPage> menu;
+};
+
+// Through a real Log Out and Log In, both ways: no page keeps the controls of the type that first
+// loaded it.
+TEST_F(SessionRights, EveryPageShowsTheTypeOfTheSessionAfterLogOutAndLogIn) {
+    const struct {
+        Type first, second;
+    } orders[] = {
+        {Type::Service, Type::EndUser},
+        {Type::Wizard, Type::EndUser},
+        {Type::EndUser, Type::Service},
+        {Type::EndUser, Type::Wizard},
+    };
+    for (const auto& order : orders) {
+        SCOPED_TRACE(std::string(nameOf(order.first)) + " then " + nameOf(order.second));
+        logInAs(order.first);
+        expectEveryPageFor(order.first);
+        logOut();
+        EXPECT_EQ(Pages::loaded<frmSoftware>(), nullptr) << "Log Out unloads every page";
+        logInAs(order.second);
+        expectEveryPageFor(order.second);
+        logOut();
+    }
+}
+
+// A Log In over a session, without Log Out, and the wizard mode entered or left while the pages
+// stay loaded: the loaded pages follow at once.
+TEST_F(SessionRights, LoadedPagesFollowALogInOverASessionAndTheWizardMode) {
+    logInAs(Type::Service);
+    expectEveryPageFor(Type::Service);
+    logInWindow();
+    enterWizardMode();
+    expectEveryPageFor(Type::Wizard);
+    logInAs(Type::EndUser);  // the wizard mode's Log In takes the chosen user's type
+    expectEveryPageFor(Type::EndUser);
+    logOut();
+    logInAs(Type::Wizard);
+    expectEveryPageFor(Type::Wizard);
+    logInAs(Type::Service);
+    expectEveryPageFor(Type::Service);
+}
+
+// A command is asked the session's type as it runs: a control still usable when the type changed
+// without its window hearing of it runs nothing (off line, a command that ran would at least say
+// that no link is up, or ask for a file).
+TEST_F(SessionRights, ACommandTheTypeLacksRunsNothingWhereItsControlWasLeftUsable) {
+    const struct {
+        const char* name;
+        std::function<void(frmMenuPage&)> open;
+        const char* command;
+    } rows[] = {
+        {"the EEPROM page's Half Protected", [](frmMenuPage& m) { m.cmdSoftware->click(); }, "cmdHalfProt"},
+        {"the EEPROM page's Factory Defaults", [](frmMenuPage& m) { m.cmdSoftware->click(); }, "cmdFD"},
+        {"the EEPROM page's Compare", [](frmMenuPage& m) { m.cmdSoftware->click(); }, "cmdComp"},
+        {"the data logger's Zero All", [](frmMenuPage& m) { m.cmdDatalogger->click(); }, "cmdZeroAll"},
+        {"the configuration page's Advanced Settings", [](frmMenuPage& m) { m.cmdConfiguration->click(); },
+         "CmdAdvanced"},
+    };
+    logInAs(Type::Wizard);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        UserDefs::CurrentUserType = QLatin1String(nameOf(Type::Wizard));
+        if (QWidget* page = visiblePage()) page->hide();
+        menu->show();
+        row.open(*menu);
+        QWidget* page = visiblePage();
+        ASSERT_NE(page, nullptr);
+        auto* button = page->findChild<QPushButton*>(QLatin1String(row.command));
+        ASSERT_NE(button, nullptr);
+        UserDefs::CurrentUserType = QLatin1String(nameOf(Type::EndUser));  // unannounced
+        boxes.messages.clear();
+        boxes.fileDialogs.clear();
+        emit button->clicked(false);  // as a click, whatever the page's own state allows now
+        EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(boxes.fileDialogs.empty());
+        EXPECT_EQ(Pages::loaded<frmZRT>(), nullptr);
+        EXPECT_TRUE(page->isVisible()) << "the page stays where it is";
+    }
+}
+
+}  // namespace
