@@ -175,6 +175,8 @@ std::int16_t FetchActuatorConfig() {
 
 std::int16_t FetchEEPROMStrings() {
     if (!fetchImageBlocks()) return ConfigFetchResult::BlockFailed;
+    // Memory's image is now this actuator's, beside whatever settings memory holds: a file's are
+    // of another source, which a window holding them sees as a join (HeldConfiguration).
     LinkGate::NoteRead(LinkGate::Read::EepromImage);
     ActuatorAsKnown::ImageRead(EEPromDatDefs::EEPROMImage);
     ReadImageTexts(QStringLiteral("[NO DATA FOUND]"), LinkGate::Origin::ThisLink());

@@ -79,34 +79,38 @@ public:
         EXPECT_EQ(sendBy(page->cmdSend), QStringList{});
         EXPECT_EQ(page->txtResult->toPlainText(), QStringLiteral("ZR EEPROM updated"));
     }
-    // Actuator B's configuration, with a Modbus card (or what `fitB` fits), read and saved into a
-    // file; then a new log-in to A. The file's path.
-    QString fileOfB(const LinkLossFit& fitA, const LinkLossFit& fitB = linkLossFitModbus) {
-        logInToNewA(fitA, fitB);
-        switchTo(bLink);
-        auto* page = configurationPageGot();
-        const QString path = file("b.ucf");
-        saveBy(page->cmdSave, path);
-        closeWindows();
-        switchTo(link);
-        return path;
-    }
 };
 
-// The lines of a configuration file with the image bytes `indexes` put aside ("??"), and the
-// checksum of each region that holds one of them.
-QStringList bytesAside(QStringList lines, std::initializer_list<int> indexes) {
-    for (const int index : indexes) {
+// Bits of one image byte a comparison puts aside: all of them, unless `bits` names some.
+struct Aside {
+    constexpr Aside(int index, std::uint8_t bits = 0xFF) : index(index), bits(bits) {}
+    int index;
+    std::uint8_t bits;
+};
+
+// The lines of a configuration file with the image bits `aside` put aside: a whole byte reads
+// "??", a byte with some of its bits aside reads with those bits clear, so that its others are
+// still compared. The checksum of each region that holds one of them is put aside too.
+QStringList bytesAside(QStringList lines, std::initializer_list<Aside> aside) {
+    const auto putAside = [](QString& line, qsizetype at, std::uint8_t bits) {
+        if (bits == 0xFF) {
+            line.replace(at, 2, QStringLiteral("??"));
+            return;
+        }
+        const unsigned kept = line.mid(at, 2).toUInt(nullptr, 16) & unsigned(~bits & 0xFF);
+        line.replace(at, 2, QStringLiteral("%1").arg(kept, 2, 16, QLatin1Char('0')).toUpper());
+    };
+    for (const Aside& a : aside) {
         for (std::size_t r = 0; r < EEPromDatDefs::EEPROMRegions.size(); ++r) {
             const EEPromDatDefs::ImageRegion& region = EEPromDatDefs::EEPROMRegions[r];
-            if (index < region.start || index >= region.start + region.length) continue;
+            if (a.index < region.start || a.index >= region.start + region.length) continue;
             const QString name = QLatin1String(region.name) + QLatin1Char('\t');
             const QString next = r + 1 < EEPromDatDefs::EEPROMRegions.size()
                                      ? QLatin1String(EEPromDatDefs::EEPROMRegions[r + 1].name) + QLatin1Char('\t')
                                      : QString();
             const QString checksum = next.endsWith(QStringLiteral("_CSUM\t")) ? next : QString();
             for (QString& line : lines) {
-                if (line.startsWith(name)) line.replace(name.size() + 2 * (index - region.start), 2, QStringLiteral("??"));
+                if (line.startsWith(name)) putAside(line, name.size() + 2 * (a.index - region.start), a.bits);
                 if (!checksum.isEmpty() && line.startsWith(checksum)) line = checksum + QStringLiteral("??");
             }
         }
@@ -133,19 +137,20 @@ constexpr std::uint8_t kProfileOn = 0x80;
 constexpr int kCloseTorqueRam = 42;
 constexpr int kPasswordRam = 72, kPasswordByte = 328;
 constexpr int kStrokeConstantRam = 35;  // image 291
-// The partial stroke timeout's high byte. A configuration page files a disabled partial stroke in
-// its own form, bit 15 of the timeout set (0x80 here), where a new actuator holds 0x00; until a
-// configuration page sends it, its Save differs there from what the actuator holds. Rows in which
-// no configuration page sends put it aside.
-constexpr int kPartialStrokeTimeoutHigh = 424;
+// Bit 7 of the partial stroke timeout's high byte (image 424). A configuration page files a
+// disabled partial stroke in its own form, bit 15 of the timeout set, where a new actuator holds
+// it clear; until a configuration page sends it, its Save differs there from what the actuator
+// holds. Rows in which no configuration page sends put that bit aside; the byte's other bits are
+// compared.
+constexpr Aside kPartialStrokeDisabledBit{424, 0x80};
 
 // A torque calibration in A (a new actuator holds none the sensor replacement can work from).
 void calibratedA(sim::ActuatorModel& m) { sim::SetTorqueCalibration(m, {200, 114, 114, 9, 1, 200}); }
 
 // The EEPROM page files the checksums as it read them, where a configuration file's are made
-// anew; and no configuration page sends in these rows (kPartialStrokeTimeoutHigh).
+// anew; and no configuration page sends in these rows (kPartialStrokeDisabledBit).
 QStringList eepromPageRowAside(QStringList lines) {
-    return bytesAside(lines, {5, 297, 340, 367, kPartialStrokeTimeoutHigh});
+    return bytesAside(lines, {5, 297, 340, 367, kPartialStrokeDisabledBit});
 }
 
 // The data logger page's stroke constant, 30 typed, written back by a clearing command.
@@ -162,7 +167,7 @@ OrderRow strokeConstantWrittenBy(const char* name, QPushButton* frmDatalog::*cle
                         {"the calibration window's Get and Save", f.calibrationGetAndSave("cal.ucf")},
                         {"a configuration page opened afterwards", f.configurationPageOpenedAndSaved("after.ucf")}};
             },
-            [](QStringList lines) { return bytesAside(lines, {kPartialStrokeTimeoutHigh}); }};
+            [](QStringList lines) { return bytesAside(lines, {kPartialStrokeDisabledBit}); }};
 }
 
 TEST_F(SendOrders, NoSendUndoesAnothersAndEverySaveFilesWhatTheActuatorHolds) {
@@ -250,7 +255,7 @@ TEST_F(SendOrders, NoSendUndoesAnothersAndEverySaveFilesWhatTheActuatorHolds) {
              return {{"the calibration window's Get and Save", f.calibrationGetAndSave("cal.ucf")},
                      {"a configuration page opened afterwards", f.configurationPageOpenedAndSaved("after.ucf")}};
          },
-         [](QStringList lines) { return bytesAside(lines, {kPartialStrokeTimeoutHigh}); }},
+         [](QStringList lines) { return bytesAside(lines, {kPartialStrokeDisabledBit}); }},
         {"configuration page's close torque 75 saved, not sent; the positioner page opened on it sends the other "
          "feedback sense",
          linkLossFitTrevolant,
@@ -267,8 +272,8 @@ TEST_F(SendOrders, NoSendUndoesAnothersAndEverySaveFilesWhatTheActuatorHolds) {
              f.closeWindows();
              return {{"a configuration page opened afterwards", f.configurationPageOpenedAndSaved("after.ucf")}};
          },
-         // The close torque saved and never sent; and see kPartialStrokeTimeoutHigh.
-         [](QStringList lines) { return bytesAside(lines, {kCloseTorqueByte, kPartialStrokeTimeoutHigh}); }},
+         // The close torque saved and never sent; and see kPartialStrokeDisabledBit.
+         [](QStringList lines) { return bytesAside(lines, {kCloseTorqueByte, kPartialStrokeDisabledBit}); }},
         {"configuration page filled; the virtual setting tool sets password 5A", {},
          [](SendOrders& f) -> std::vector<Saved> {
              frmConfigure* page = f.configurationPageGot();
@@ -281,7 +286,7 @@ TEST_F(SendOrders, NoSendUndoesAnothersAndEverySaveFilesWhatTheActuatorHolds) {
                      {"the calibration window's Get and Save", f.calibrationGetAndSave("cal.ucf")},
                      {"a configuration page opened afterwards", f.configurationPageOpenedAndSaved("after.ucf")}};
          },
-         [](QStringList lines) { return bytesAside(lines, {kPartialStrokeTimeoutHigh}); }},
+         [](QStringList lines) { return bytesAside(lines, {kPartialStrokeDisabledBit}); }},
         strokeConstantWrittenBy("configuration page filled; the data logger page's Zero Datalog Data writes the "
                                 "stroke constant typed",
                                 &frmDatalog::cmdClear),
@@ -302,7 +307,7 @@ TEST_F(SendOrders, NoSendUndoesAnothersAndEverySaveFilesWhatTheActuatorHolds) {
                      {"the calibration window's Get and Save", f.calibrationGetAndSave("cal.ucf")},
                      {"a configuration page opened afterwards", f.configurationPageOpenedAndSaved("after.ucf")}};
          },
-         [](QStringList lines) { return bytesAside(lines, {kPartialStrokeTimeoutHigh}); }},
+         [](QStringList lines) { return bytesAside(lines, {kPartialStrokeDisabledBit}); }},
         {"configuration page filled; its Set Limit Closed moves the position and the open limit", {},
          [](SendOrders& f) -> std::vector<Saved> {
              frmConfigure* page = f.configurationPageGot();
@@ -315,7 +320,7 @@ TEST_F(SendOrders, NoSendUndoesAnothersAndEverySaveFilesWhatTheActuatorHolds) {
              return {{"the configuration page's Save", f.saveBy(page->cmdSave, f.file("page.ucf"))},
                      {"a configuration page opened afterwards", f.configurationPageOpenedAndSaved("after.ucf")}};
          },
-         [](QStringList lines) { return bytesAside(lines, {kPartialStrokeTimeoutHigh}); }},
+         [](QStringList lines) { return bytesAside(lines, {kPartialStrokeDisabledBit}); }},
         {"configuration page filled; the part-turn tab's position Set writes 90 degrees", linkLossFitPartTurn,
          [](SendOrders& f) -> std::vector<Saved> {
              frmConfigure* page = f.configurationPageGot();
@@ -330,7 +335,7 @@ TEST_F(SendOrders, NoSendUndoesAnothersAndEverySaveFilesWhatTheActuatorHolds) {
              return {{"the configuration page's Save", f.saveBy(page->cmdSave, f.file("page.ucf"))},
                      {"a configuration page opened afterwards", f.configurationPageOpenedAndSaved("after.ucf")}};
          },
-         [](QStringList lines) { return bytesAside(lines, {kPartialStrokeTimeoutHigh}); }},
+         [](QStringList lines) { return bytesAside(lines, {kPartialStrokeDisabledBit}); }},
         {"EEPROM page filled; its sensor replacement window calibrates a new sensor; the page sends its "
          "calibration",
          calibratedA,
@@ -432,8 +437,8 @@ TEST_F(SendOrders, ASendLeavesAnotherActuatorsFileInMemory) {
              EXPECT_EQ(f.sim.model().eeprom[kPasswordByte], 0x5A);
              return page->cmdSave;
          },
-         // See kPartialStrokeTimeoutHigh: the page sent nothing.
-         [](QStringList lines) { return bytesAside(lines, {kPartialStrokeTimeoutHigh}); }},
+         // See kPartialStrokeDisabledBit: the page sent nothing.
+         [](QStringList lines) { return bytesAside(lines, {kPartialStrokeDisabledBit}); }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

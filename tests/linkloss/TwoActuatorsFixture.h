@@ -62,6 +62,19 @@ public:
         m.channel5 = sim::OptionChannel{};
         if (fit) fit(m);
     }
+    // Actuator B's configuration, with a Modbus card (or what `fitB` fits), read and saved into a
+    // file by the configuration page; then a new log-in to A. The file's path.
+    QString fileOfB(const LinkLossFit& fitA, const LinkLossFit& fitB = linkLossFitModbus) {
+        logInToNewA(fitA, fitB);
+        switchTo(bLink);
+        auto* page = linkLossShown(new frmConfigure);
+        linkLossClick(page->cmdGetFromZR);
+        const QString path = file("b.ucf");
+        saveBy(page->cmdSave, path);
+        closeWindows();
+        switchTo(link);
+        return path;
+    }
     // A new log-in, over a link to B.
     void logInToB() {
         closeWindows();
