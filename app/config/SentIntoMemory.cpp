@@ -84,6 +84,10 @@ void takeIntoTexts(const EEPromDatDefs::Image actuator) {
 
 }  // namespace
 
+bool SettingsOfThisActuator() {
+    return GetAndSaveSettings::SettingsLoaded && ofThisActuator(LinkGate::OriginOf(LinkGate::Read::Settings));
+}
+
 TakenBy Take(const Taken& taken) {
     const EEPromDatDefs::Image* known = ActuatorAsKnown::Image();
     const std::optional<EEPromDatDefs::Image> knownBefore =
@@ -93,7 +97,7 @@ TakenBy Take(const Taken& taken) {
 
     TakenBy by;
     if (taken.bytes) {
-        by.variables = GetAndSaveSettings::SettingsLoaded && ofThisActuator(LinkGate::OriginOf(LinkGate::Read::Settings));
+        by.variables = SettingsOfThisActuator();
         if (by.variables) takeIntoVariables(taken.bytes);
         const EEPromDatDefs::Image imageBefore = EEPromDatDefs::EEPROMImage;
         by.image = ofThisActuator(LinkGate::OriginOf(LinkGate::Read::EepromImage));

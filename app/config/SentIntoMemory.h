@@ -46,6 +46,12 @@ inline Taken CardRegisters(OptionCards::Kind card, std::function<void(OptionCard
     return taken;
 }
 
+// Memory's settings variables hold the configuration of the actuator connected over the link now
+// up: read over it, with every write it took since (and any edit the user saved and did not send).
+// They take its writes (Take), so a byte no window edits is as the actuator holds it. Memory
+// holding a file the user loaded, or an earlier link's configuration, holds another's.
+bool SettingsOfThisActuator();
+
 // Which of memory's holders took it.
 struct TakenBy {
     bool variables = false, image = false, texts = false, card = false;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 
@@ -14,6 +15,10 @@
 #include "app/comms/CommsLinks.h"
 #include "app/comms/LinkGate.h"
 #include "app/common/NumberEntry.h"
+#include "app/config/ConfigFetch.h"
+#include "app/config/ConfigFile.h"
+#include "app/config/OptionProbe.h"
+#include "app/config/SettingsPacking.h"
 #include "app/pages/settingtool/VirtualToolKeys.h"
 #include "app/pages/settingtool/frmSettingTool.h"
 #include "platform/Sound.h"
@@ -190,6 +195,149 @@ TEST_F(VirtualTool, PasswordIsWrittenReadBackAndAnEmptyBoxIsRefused) {
         EXPECT_EQ(w.txtPassword->text(), QString::fromLatin1(text)) << "kept for correcting";
     }
     boxes.answers.clear();
+}
+
+// The password Get against what memory holds: the actuator holds 33 unless a row says otherwise.
+class VirtualToolPassword : public VirtualTool {
+protected:
+    static constexpr int kPasswordRam = 72;
+    void SetUp() override {
+        VirtualTool::SetUp();
+        language::SelectLanguage(1);
+        resetConfigurationState();
+        LinkGate::reset();  // a new log-in: nothing read over it yet
+        CommDef::CommsBusy = false;
+        // A probe channel without a module costs one short wait.
+        OptionProbe::setTiming({.startDelayMs = 1, .versionTimeoutSteps = 2, .optionTimeoutSteps = 1,
+                                .pauseBetweenMs = 0, .pauseAtEndMs = 0});
+        actuatorHolds(0x33);
+    }
+    void TearDown() override {
+        OptionProbe::reset();
+        resetConfigurationState();
+        language::reset();
+        VirtualTool::TearDown();
+    }
+public:
+    // The password the actuator connected holds.
+    void actuatorHolds(std::uint8_t password) {
+        actuator.model().ram[kPasswordRam] = password;
+        actuator.model().eeprom[328] = password;
+    }
+    // Memory holds this actuator's configuration, as a Get Settings reads it.
+    void readActuator() {
+        ASSERT_EQ(FetchActuatorConfig(), ConfigFetchResult::Success);
+        ASSERT_EQ(GetAndSaveSettings::ActuatorPassword, 0x33);
+    }
+    // Memory holds another actuator's configuration file, password 77, as the configuration
+    // page's Load loads it.
+    void loadAnotherActuatorsFile() {
+        EEPromDatDefs::EEPROMImage[328] = 0x77;
+        const QString path = files.filePath(QStringLiteral("other.ucf"));
+        ASSERT_TRUE(ConfigFile::SaveConfigFile(path));
+        ASSERT_TRUE(ConfigFile::LoadConfigFile(path));
+        ConfigControlSettings::UnpackEEPROMImage();
+        GetAndSaveSettings::SettingsLoaded = true;
+        ASSERT_EQ(GetAndSaveSettings::ActuatorPassword, 0x77);
+    }
+    // The requests for the password byte alone.
+    int passwordReads() const {
+        int reads = 0;
+        for (const QByteArray& f : actuator.requestLog())
+            if (std::uint8_t(f[5]) == 0xA0 && std::uint8_t(f[6]) == kPasswordRam) ++reads;
+        return reads;
+    }
+
+    QTemporaryDir files;
+};
+
+// What memory holds of the configuration, to see that a Get leaves it as it was.
+struct PasswordMemorySeen {
+    bool loaded = GetAndSaveSettings::SettingsLoaded;
+    std::uint8_t password = GetAndSaveSettings::ActuatorPassword;
+    EEPromDatDefs::Image image = EEPromDatDefs::EEPROMImage;
+    LinkGate::Origin settings = LinkGate::OriginOf(LinkGate::Read::Settings);
+    LinkGate::Origin imageStamp = LinkGate::OriginOf(LinkGate::Read::EepromImage);
+    bool operator==(const PasswordMemorySeen&) const = default;
+};
+
+// The window opens showing memory's byte only while memory holds this actuator's configuration;
+// its Get shows what the actuator holds: memory's byte without asking while memory holds this
+// actuator's configuration, else the byte read from the actuator with memory left as it was (a
+// file as loaded), and with nothing in memory the configuration fetched. A read that fails gives
+// one message and leaves "??".
+TEST_F(VirtualToolPassword, GetShowsThePasswordTheActuatorHolds) {
+    enum class Asked { Nothing, PasswordByte, Configuration };
+    struct Row {
+        const char* name;
+        std::function<void(VirtualToolPassword&)> fill;
+        bool silent;           // the actuator answers nothing once memory is filled
+        const char* opened;    // the box as the window opens
+        Asked asked;
+        const char* shown;     // the box after Get
+        int label;             // LangText entry of the label after Get
+        std::vector<int> said; // LangText entries of the messages
+    };
+    const Row rows[] = {
+        {"this actuator's configuration read over this link", [](VirtualToolPassword& f) { f.readActuator(); },
+         false, "33", Asked::Nothing, "33", 191, {}},
+        {"another actuator's file loaded after this actuator's read",
+         [](VirtualToolPassword& f) {
+             f.readActuator();
+             f.loadAnotherActuatorsFile();
+         },
+         false, "??", Asked::PasswordByte, "33", 191, {}},
+        {"a configuration read over the link before the last log-in, another actuator connected now",
+         [](VirtualToolPassword& f) {
+             f.readActuator();
+             LinkGate::reset();
+             f.actuatorHolds(0x44);
+         },
+         false, "??", Asked::PasswordByte, "44", 191, {}},
+        {"another actuator's file, the actuator not answering", [](VirtualToolPassword& f) { f.loadAnotherActuatorsFile(); },
+         true, "??", Asked::PasswordByte, "??", 193, {182}},
+        {"nothing in memory", [](VirtualToolPassword&) {}, false, "??", Asked::Configuration, "33", 191, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        resetConfigurationState();
+        LinkGate::reset();
+        actuator.faults().silentAlways = false;
+        actuatorHolds(0x33);
+        row.fill(*this);
+        actuator.faults().silentAlways = row.silent;
+        actuator.clearRequestLog();
+        boxes.messages.clear();
+        const PasswordMemorySeen before;
+
+        frmSettingTool w;
+        EXPECT_EQ(w.txtPassword->text(), QLatin1String(row.opened));
+        EXPECT_TRUE(actuator.requestLog().isEmpty()) << "opening asks nothing";
+        w.cmdGetPassword_Click();
+        EXPECT_EQ(w.txtPassword->text(), QLatin1String(row.shown));
+        EXPECT_EQ(w.lblSetTool->text(), language::LangText[std::size_t(row.label)]);
+        QStringList said;
+        for (const int entry : row.said) said << language::LangText[std::size_t(entry)];
+        EXPECT_EQ(boxes.texts(), said);
+        EXPECT_TRUE(w.cmdGetPassword->isEnabled());
+        switch (row.asked) {
+        case Asked::Nothing:
+            EXPECT_TRUE(actuator.requestLog().isEmpty());
+            EXPECT_EQ(PasswordMemorySeen{}, before);
+            break;
+        case Asked::PasswordByte:
+            EXPECT_GE(passwordReads(), 1);
+            EXPECT_EQ(passwordReads(), actuator.requestLog().size()) << "nothing but the password byte";
+            EXPECT_EQ(PasswordMemorySeen{}, before) << "memory stays as it was loaded";
+            break;
+        case Asked::Configuration:
+            EXPECT_GT(actuator.requestLog().size(), 1);
+            EXPECT_TRUE(GetAndSaveSettings::SettingsLoaded);
+            EXPECT_EQ(GetAndSaveSettings::ActuatorPassword, 0x33);
+            break;
+        }
+    }
+    actuator.faults().silentAlways = false;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <optional>
 
 #include "app/common/CommDef.h"
 #include "app/common/GetAndSaveSettings.h"
@@ -77,6 +78,14 @@ private:
 namespace {
 
 const QString kTitle = QStringLiteral("ZR-Kestrix");
+constexpr int kPasswordAddress = 72;  // actuator RAM holding the password: configuration image byte 328
+
+// The password as the actuator holds it now, read from its RAM; none when the read failed.
+std::optional<std::uint8_t> readActuatorPassword() {
+    std::uint8_t password = 0, next1 = 0, next2 = 0;
+    if (!CommFuncs::PeekUserRam3Bytes(kPasswordAddress, password, next1, next2)) return std::nullopt;
+    return password;
+}
 
 // Where the seven segments of a digit sit within it, as fractions of its width and height:
 // 0 top, 1 upper right, 2 lower right, 3 bottom, 4 lower left, 5 upper left, 6 middle.
@@ -262,11 +271,12 @@ void frmSettingTool::Form_Load() {
     cmdGetPassword->setText(language::LangText[105]);
     cmdSetPassword->setText(language::LangText[106]);
     BeamOn = false;
-    if (GetAndSaveSettings::SettingsLoaded) showPassword();
+    // Memory's byte is the actuator's only while memory holds this actuator's configuration; a
+    // file's, or an earlier link's, leaves "??" until a Get reads it.
+    if (SentIntoMemory::SettingsOfThisActuator())
+        txtPassword->setText(keys::TwoCharHex(GetAndSaveSettings::ActuatorPassword));
     tmrms->start();
 }
-
-void frmSettingTool::showPassword() { txtPassword->setText(keys::TwoCharHex(GetAndSaveSettings::ActuatorPassword)); }
 
 // --- Events into the press and release routines ---
 
@@ -495,6 +505,11 @@ void frmSettingTool::cmdUpdate_Click() {
     EnableToolControls(true);
 }
 
+// The password the actuator holds. With nothing in memory the configuration is fetched, and its
+// byte shown. Memory holding this actuator's configuration (it takes every write the actuator
+// takes) gives its byte without asking. Memory holding a file the user loaded, or an earlier
+// link's configuration, holds another's byte: the actuator is asked for its own, and memory stays
+// as it was loaded.
 void frmSettingTool::cmdGetPassword_Click() {
     if (!LinkGate::Pass()) return;
     EnableToolControls(false);
@@ -502,11 +517,7 @@ void frmSettingTool::cmdGetPassword_Click() {
         const std::int16_t result = FetchActuatorConfig();
         if (result == 1) {
             CommDef::CommsBusy = false;
-            EnableToolControls(true);
-            txtPassword->setText(QStringLiteral("??"));
-            platform::MsgBox(language::LangText[190] + QStringLiteral(" (Error 202206)"), platform::MsgButtons::Ok, kTitle);
-            lblSetTool->setText(language::LangText[193]);
-            return;
+            return passwordNotRead(language::LangText[190] + QStringLiteral(" (Error 202206)"));
         }
         if (result == 2) {
             CommDef::CommsBusy = false;
@@ -514,9 +525,20 @@ void frmSettingTool::cmdGetPassword_Click() {
             return;  // the fetch has shown its own message
         }
     }
-    showPassword();
+    const std::optional<std::uint8_t> password = SentIntoMemory::SettingsOfThisActuator()
+                                                     ? GetAndSaveSettings::ActuatorPassword
+                                                     : readActuatorPassword();
+    if (!password) return passwordNotRead(language::LangText[182]);
+    txtPassword->setText(keys::TwoCharHex(*password));
     lblSetTool->setText(language::LangText[191]);
     EnableToolControls(true);
+}
+
+void frmSettingTool::passwordNotRead(const QString& message) {
+    EnableToolControls(true);
+    txtPassword->setText(QStringLiteral("??"));
+    platform::MsgBox(message, platform::MsgButtons::Ok, kTitle);
+    lblSetTool->setText(language::LangText[193]);
 }
 
 void frmSettingTool::cmdSetPassword_Click() {
@@ -534,7 +556,6 @@ void frmSettingTool::cmdSetPassword_Click() {
     if (!LinkGate::Confirm(language::LangText[297], platform::MsgButtons::YesNo, language::LangText[298],
                            platform::MsgIcon::Critical, 1))
         return end();
-    constexpr int kPasswordAddress = 72;  // configuration image byte 328
     CommFuncs::SendSimpleCommand(0x10);
     const bool written = CommFuncs::PokeUserRam1Byte(kPasswordAddress, std::uint8_t(*value));
     if (!written) {
@@ -544,11 +565,10 @@ void frmSettingTool::cmdSetPassword_Click() {
     CommFuncs::ProtectEeprom();
     // The box shows what the actuator holds now, read back from it, and memory takes that byte as
     // it takes every write the actuator took.
-    std::uint8_t now = 0, b1 = 0, b2 = 0;
-    if (CommFuncs::PeekUserRam3Bytes(kPasswordAddress, now, b1, b2)) {
-        SentIntoMemory::Take(SentIntoMemory::Bytes(SentIntoMemory::BytesAtRam({{kPasswordAddress, {now}}})));
-        txtPassword->setText(keys::TwoCharHex(now));
-        lblSetTool->setText(written && now == *value ? language::LangText[300] : language::LangText[299]);
+    if (const std::optional<std::uint8_t> now = readActuatorPassword()) {
+        SentIntoMemory::Take(SentIntoMemory::Bytes(SentIntoMemory::BytesAtRam({{kPasswordAddress, {*now}}})));
+        txtPassword->setText(keys::TwoCharHex(*now));
+        lblSetTool->setText(written && *now == *value ? language::LangText[300] : language::LangText[299]);
     } else {
         txtPassword->setText(QStringLiteral("??"));
         lblSetTool->setText(language::LangText[299]);

@@ -90,7 +90,8 @@ private:
     void ShowIrBeams(bool on);
     void EnableToolControls(bool enabled);
     bool refusedOnModem(int button);
-    void showPassword();
+    // A Get that read no password: "??" in the box, one message, the label says so.
+    void passwordNotRead(const QString& message);
 
     bool toolEnabled_ = true;
     bool descriptionsSet_ = false;
