@@ -1,6 +1,8 @@
 // The request/reply exchange: frames, guards, retries, time-outs and waking on the reply.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <QElapsedTimer>
 
 #include "app/common/CommDef.h"
@@ -169,10 +171,18 @@ TEST_F(Exchange, LinesThatNeverComeDelayButDoNotStopTheRequest) {
 }
 
 TEST_F(Exchange, ALateReplyToAnEarlierRequestIsNotTheAnswer) {
-    serial.onWrite = [](const QByteArray& f) {
+    QTimer afterTheLateReply;
+    serial.onWrite = [&afterTheLateReply](const QByteArray& f) {
         const auto fn = std::uint8_t(f[5]);
         FakeLink::answerLater(2, [] { replyArrives(0x20, {9, 9, 9}); });  // the earlier request's answer
-        FakeLink::answerLater(15, [fn] { replyArrives(fn, {4, 5, 6}); });
+        // The real answer comes once the exchange has seen the late one and dropped it, however
+        // late a busy machine runs the timers.
+        QObject::connect(&afterTheLateReply, &QTimer::timeout, [&afterTheLateReply, fn] {
+            if (CommDef::datawaiting || CommDef::ReplyEchoFunction != 0x20) return;
+            afterTheLateReply.stop();
+            replyArrives(fn, {4, 5, 6});
+        });
+        afterTheLateReply.start(1);
     };
     CommDef::CommsTimeout = 10;
     FuncRequest r = MakeRequest(0xA1, 0x23);
