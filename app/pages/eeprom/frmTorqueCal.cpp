@@ -157,8 +157,10 @@ std::array<QLineEdit*, 6> frmTorqueCal::calibrationBoxes() const {
 void frmTorqueCal::filledWith(LinkGate::Origin origin) {
     origin_ = origin;
     chosen_.clear();
-    // The six values go into a file with the configuration they came with: the image's.
-    held_ = HeldConfiguration::FromMemory(LinkGate::OriginOf(LinkGate::Read::EepromImage));
+    // The six values go into a file with the configuration in memory: its settings, option cards
+    // and version, and the image beside them, which may be another source's (an image read over
+    // this link beside a file's settings); the Save's gate refuses that join.
+    held_ = HeldConfiguration::FromMemory(LinkGate::OriginOf(LinkGate::Read::Settings));
 }
 
 bool frmTorqueCal::allChosen() const {
@@ -284,8 +286,10 @@ void frmTorqueCal::cmdSave_Click() {
     if (!NumberBox::AllAccepted(this, cmdSave)) return;
     const TorqueCal::ParsedCalibration parsed = valuesFromBoxes();
     // The six values go into the file with the configuration the window holds; values read apart
-    // from it would join two configurations in one file.
-    if (!parsed || !LinkGate::PassToSaveInto(valuesOrigin(), held_.origin, kCalibrationReadCommands)) {
+    // from it, or an image of another source than its settings and cards, would join two
+    // configurations in one file.
+    if (!parsed || !LinkGate::PassToSaveInto(valuesOrigin(), held_.origin, kCalibrationReadCommands) ||
+        !held_.PassNotJoined(kCalibrationReadCommands, false)) {
         setStatus(langText(266));
         return;
     }

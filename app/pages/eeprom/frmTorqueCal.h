@@ -22,8 +22,9 @@
 // user's own; once the actuator took them all, the configuration the window holds and memory's
 // take them, as a read would give them. Save files the values with the configuration the window
 // holds (the one in memory as it opened, got its values or loaded its file) and changes nothing
-// in memory; a window that took none (memory held no configuration then) saves nothing and says
-// so, before asking for a file.
+// in memory; a window that took none (memory held no configuration then), or one whose image was
+// of another source than its settings and cards (an image read beside a file's settings), saves
+// nothing and says so, before asking for a file.
 class frmTorqueCal : public CalibrationWindow {
     Q_OBJECT
 public:
@@ -93,5 +94,5 @@ private:
     TorqueCalibration values_;
     LinkGate::Origin origin_;  // of the window's last fill of values_ and the boxes
     QSet<const QObject*> chosen_;  // the boxes the user has entered a value in since
-    HeldConfiguration held_ = HeldConfiguration::FromMemory(LinkGate::OriginOf(LinkGate::Read::EepromImage));
+    HeldConfiguration held_ = HeldConfiguration::FromMemory(LinkGate::OriginOf(LinkGate::Read::Settings));
 };
