@@ -212,6 +212,31 @@ TEST_F(SessionRights, LoadedPagesFollowALogInOverASessionAndTheWizardMode) {
     expectEveryPageFor(Type::Service);
 }
 
+// The configuration page's power options with D4 and its special-valve group follow the type while
+// the page shows settings (a file loaded off line), as the session changes over the loaded page.
+TEST_F(SessionRights, TheConfigurationPagesPowerOptionsFollowTheTypeWhileItShowsSettings) {
+    logInAs(Type::Service);
+    menu->cmdConfiguration->click();
+    auto* page = Pages::loaded<frmConfigure>();
+    ASSERT_NE(page, nullptr);
+    boxes.fileAnswers.push_back(QStringLiteral(ZR_TEST_DATA "/small-config.ucf"));
+    page->cmdLoad->click();
+    ASSERT_TRUE(page->cmdSave->isEnabled()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    const auto expectFor = [page](Type t) {
+        SCOPED_TRACE(nameOf(t));
+        const bool power = t != Type::EndUser;  // Tazmek Service and the wizard
+        EXPECT_EQ(page->cmdUD4->isEnabled(), power);
+        EXPECT_EQ(page->fraPower->isEnabled(), power);
+        EXPECT_EQ(page->fraFeterrolf->isEnabled(), t != Type::EndUser);
+        EXPECT_EQ(page->CmdAdvanced->isHidden(), t == Type::EndUser);
+    };
+    expectFor(Type::Service);
+    logInAs(Type::EndUser);
+    expectFor(Type::EndUser);
+    logInAs(Type::Wizard);
+    expectFor(Type::Wizard);
+}
+
 // A command is asked the session's type as it runs: a control still usable when the type changed
 // without its window hearing of it runs nothing (off line, a command that ran would at least say
 // that no link is up, or ask for a file).
