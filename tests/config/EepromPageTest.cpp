@@ -182,6 +182,15 @@ TEST_F(EepromPage, SendWritesExactlyTheChosenRegionsAndNoChecksum) {
         // An end user's fixed choice: no calibration, ID codes or position bytes.
         {"End User", [](frmSoftware&) {}, ranges({{6, 14}, {20, 25}, {27, 30}, {33, 35}, {37, 40}, {42, 83}}),
          ranges({{6, 10}, {341, 366}, {368, 505}})},
+        // Boxes left as an earlier session ticked them (hidden from the end user) change nothing.
+        {"End User",
+         [](frmSoftware& p) {
+             p.chkID->setChecked(true);
+             p.chkCalibration->setChecked(true);
+             p.chkPosn->setChecked(true);
+             p.chkCust->setChecked(false);
+         },
+         ranges({{6, 14}, {20, 25}, {27, 30}, {33, 35}, {37, 40}, {42, 83}}), ranges({{6, 10}, {341, 366}, {368, 505}})},
         {"Wizard", [](frmSoftware&) {}, ranges({{6, 40}, {42, 83}}),
          ranges({{6, 10}, {12, 254}, {341, 366}, {368, 505}})},
         {"Tazmek Service",
