@@ -14,6 +14,7 @@
 #include "app/pages/datalog/frmDatalog.h"
 #include "app/pages/datalog/frmTorqueProfile.h"
 #include "app/pages/eeprom/frmSoftware.h"
+#include "app/pages/monitor/frmShadow.h"
 #include "app/pages/monitor/frmSpool.h"
 #include "app/pages/options/frmDevicenet.h"
 #include "app/pages/settingtool/frmVeskOption.h"
@@ -203,7 +204,16 @@ TEST_F(SessionRights, LoadedPagesFollowALogInOverASessionAndTheWizardMode) {
     logInWindow();
     enterWizardMode();
     expectEveryPageFor(Type::Wizard);
+    // The toolbox's engineering windows, open beside the EEPROM page, go with the toolbox.
+    auto* eeprom = Pages::loaded<frmSoftware>();
+    ASSERT_NE(eeprom, nullptr);
+    eeprom->cmdShadowRAM->click();
+    eeprom->cmdFill->click();
+    ASSERT_TRUE(frmShadow::loaded() && frmShadow::loaded()->isVisible());
+    ASSERT_TRUE(frmSRAMfill::loaded() && frmSRAMfill::loaded()->isVisible());
     logInAs(Type::EndUser);  // the wizard mode's Log In takes the chosen user's type
+    EXPECT_FALSE(frmShadow::loaded() && frmShadow::loaded()->isVisible());
+    EXPECT_FALSE(frmSRAMfill::loaded() && frmSRAMfill::loaded()->isVisible());
     expectEveryPageFor(Type::EndUser);
     logOut();
     logInAs(Type::Wizard);
