@@ -133,7 +133,9 @@ frmSpool::frmSpool(QWidget* parent) : PageForm(PageOpenFlags::SpoolPageOpen, QSt
     SetSpoolMode();
     // The debug box is the wizard's: the wizard mode with its type (a Log In in the wizard mode
     // takes the chosen user's type, and with it that user's page), as the session changes.
-    const auto showDebugBox = [this] { txtTextDebug->setVisible(UserDefs::IsWizardUser(QLatin1String(UserDefs::kWizardType))); };
+    const auto showDebugBox = [this] {
+        txtTextDebug->setVisible(UserDefs::IsWizardUser(QLatin1String(UserDefs::kWizardType)));
+    };
     showDebugBox();
     UserDefs::FollowSessionType(this, showDebugBox);
     ShowJumpCondition();
