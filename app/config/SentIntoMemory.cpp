@@ -88,6 +88,8 @@ bool SettingsOfThisActuator() {
     return GetAndSaveSettings::SettingsLoaded && ofThisActuator(LinkGate::OriginOf(LinkGate::Read::Settings));
 }
 
+bool SettingsAsTheActuatorHolds() { return SettingsOfThisActuator() && ActuatorAsKnown::Image() != nullptr; }
+
 TakenBy Take(const Taken& taken) {
     const EEPromDatDefs::Image* known = ActuatorAsKnown::Image();
     const std::optional<EEPromDatDefs::Image> knownBefore =

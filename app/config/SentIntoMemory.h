@@ -51,6 +51,10 @@ inline Taken CardRegisters(OptionCards::Kind card, std::function<void(OptionCard
 // They take its writes (Take), so a byte no window edits is as the actuator holds it. Memory
 // holding a file the user loaded, or an earlier link's configuration, holds another's.
 bool SettingsOfThisActuator();
+// Memory's settings are this actuator's (above) and its whole image is known over this link: read,
+// and no command since has had the actuator change its configuration itself (a defaults command).
+// Only then is a byte of memory's what the actuator holds, without asking it.
+bool SettingsAsTheActuatorHolds();
 
 // Which of memory's holders took it.
 struct TakenBy {

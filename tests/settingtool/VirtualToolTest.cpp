@@ -15,10 +15,12 @@
 #include "app/comms/CommsLinks.h"
 #include "app/comms/LinkGate.h"
 #include "app/common/NumberEntry.h"
+#include "app/config/ActuatorAsKnown.h"
 #include "app/config/ConfigFetch.h"
 #include "app/config/ConfigFile.h"
 #include "app/config/OptionProbe.h"
 #include "app/config/SettingsPacking.h"
+#include "app/pages/eeprom/frmSoftware.h"
 #include "app/pages/settingtool/VirtualToolKeys.h"
 #include "app/pages/settingtool/frmSettingTool.h"
 #include "platform/Sound.h"
@@ -158,10 +160,12 @@ TEST_F(VirtualTool, KeypadKeysPressButtonsAndTheModemLinkRefusesOpenAndClose) {
 }
 
 TEST_F(VirtualTool, PasswordIsWrittenReadBackAndAnEmptyBoxIsRefused) {
-    // Memory holds this actuator's settings, as read over the link now up.
+    // Memory holds this actuator's settings, as read over the link now up (the read records the
+    // image as the actuator holds it).
     GetAndSaveSettings::SettingsLoaded = true;
     GetAndSaveSettings::ActuatorPassword = 0x11;
     LinkGate::SetOrigin(LinkGate::Read::Settings, LinkGate::Origin::ThisLink());
+    ActuatorAsKnown::ImageRead(EEPromDatDefs::EEPROMImage);
     frmSettingTool w;
     EXPECT_EQ(w.txtPassword->text(), QStringLiteral("11"));
     w.cmdGetPassword_Click();
@@ -240,6 +244,15 @@ public:
         GetAndSaveSettings::SettingsLoaded = true;
         ASSERT_EQ(GetAndSaveSettings::ActuatorPassword, 0x77);
     }
+    // The EEPROM page's Factory Defaults, answered Yes: the actuator rewrites its configuration
+    // itself, and the defaults may hold another password.
+    void factoryDefaults(std::uint8_t passwordAfter) {
+        frmSoftware page;
+        boxes.answers.assign(1, platform::MsgResult::Yes);
+        page.cmdFD_Click();
+        boxes.answers.clear();
+        actuatorHolds(passwordAfter);
+    }
     // The requests for the password byte alone.
     int passwordReads() const {
         int reads = 0;
@@ -261,9 +274,9 @@ struct PasswordMemorySeen {
     bool operator==(const PasswordMemorySeen&) const = default;
 };
 
-// The window opens showing memory's byte only while memory holds this actuator's configuration;
-// its Get shows what the actuator holds: memory's byte without asking while memory holds this
-// actuator's configuration, else the byte read from the actuator with memory left as it was (a
+// The window opens showing memory's byte only while memory holds this actuator's configuration as
+// the actuator holds it (read over this link, no defaults command since); its Get shows what the
+// actuator holds: memory's byte without asking while that is so, else the byte read from the actuator with memory left as it was (a
 // file as loaded), and with nothing in memory the configuration fetched. A read that fails gives
 // one message and leaves "??".
 TEST_F(VirtualToolPassword, GetShowsThePasswordTheActuatorHolds) {
@@ -294,6 +307,12 @@ TEST_F(VirtualToolPassword, GetShowsThePasswordTheActuatorHolds) {
              f.actuatorHolds(0x44);
          },
          false, "??", Asked::PasswordByte, "44", 191, {}},
+        {"this actuator's configuration read, then the EEPROM page's Factory Defaults",
+         [](VirtualToolPassword& f) {
+             f.readActuator();
+             f.factoryDefaults(0x55);
+         },
+         false, "??", Asked::PasswordByte, "55", 191, {}},
         {"another actuator's file, the actuator not answering", [](VirtualToolPassword& f) { f.loadAnotherActuatorsFile(); },
          true, "??", Asked::PasswordByte, "??", 193, {182}},
         {"nothing in memory", [](VirtualToolPassword&) {}, false, "??", Asked::Configuration, "33", 191, {}},

@@ -271,9 +271,10 @@ void frmSettingTool::Form_Load() {
     cmdGetPassword->setText(language::LangText[105]);
     cmdSetPassword->setText(language::LangText[106]);
     BeamOn = false;
-    // Memory's byte is the actuator's only while memory holds this actuator's configuration; a
-    // file's, or an earlier link's, leaves "??" until a Get reads it.
-    if (SentIntoMemory::SettingsOfThisActuator())
+    // Memory's byte is the actuator's only while memory holds this actuator's configuration as
+    // it holds it; a file's, an earlier link's, or one a defaults command has changed since,
+    // leaves "??" until a Get reads it.
+    if (SentIntoMemory::SettingsAsTheActuatorHolds())
         txtPassword->setText(keys::TwoCharHex(GetAndSaveSettings::ActuatorPassword));
     tmrms->start();
 }
@@ -506,10 +507,11 @@ void frmSettingTool::cmdUpdate_Click() {
 }
 
 // The password the actuator holds. With nothing in memory the configuration is fetched, and its
-// byte shown. Memory holding this actuator's configuration (it takes every write the actuator
-// takes) gives its byte without asking. Memory holding a file the user loaded, or an earlier
-// link's configuration, holds another's byte: the actuator is asked for its own, and memory stays
-// as it was loaded.
+// byte shown. Memory holding this actuator's configuration as the actuator holds it (it takes
+// every write the actuator takes) gives its byte without asking. Memory holding a file the user
+// loaded, an earlier link's configuration, or one a defaults command (Factory Defaults) may have
+// changed in the actuator since, holds a byte that may not be the actuator's: the actuator is
+// asked for its own, and memory stays as it was.
 void frmSettingTool::cmdGetPassword_Click() {
     if (!LinkGate::Pass()) return;
     EnableToolControls(false);
@@ -525,7 +527,7 @@ void frmSettingTool::cmdGetPassword_Click() {
             return;  // the fetch has shown its own message
         }
     }
-    const std::optional<std::uint8_t> password = SentIntoMemory::SettingsOfThisActuator()
+    const std::optional<std::uint8_t> password = SentIntoMemory::SettingsAsTheActuatorHolds()
                                                      ? GetAndSaveSettings::ActuatorPassword
                                                      : readActuatorPassword();
     if (!password) return passwordNotRead(language::LangText[182]);
