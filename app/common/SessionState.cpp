@@ -1,5 +1,8 @@
 #include "app/common/SessionState.h"
 
+#include "app/common/GetAndSaveSettings.h"
+#include "app/common/OptionDefs.h"
+
 namespace SessionState {
 
 bool SettingToolLink = false;
@@ -24,6 +27,13 @@ void reset() {
     AutoLoginTried = false;
     ConfigFilePath.clear();
     HelpFolder.clear();
+}
+
+void NewLink() {
+    OptionDefs::IsZRTActuator = false;
+    ConfigFileReady = false;
+    ScanDone = false;
+    GetAndSaveSettings::SettingsLoaded = false;
 }
 
 }  // namespace SessionState

@@ -17,4 +17,10 @@ extern QString HelpFolder;         // folder of the help pages; the program fold
 
 void reset();
 
+// A new link (a log-in, a new modem call): the actuator now connected has been neither read nor
+// scanned, and no configuration file has been loaded or saved over the link. Memory's settings
+// and its part-turn flag are then no longer held as loaded: what the earlier link read stays with
+// the windows filled over it, under that link's stamps (LinkGate).
+void NewLink();
+
 }  // namespace SessionState

@@ -213,8 +213,6 @@ bool PassToConvertWith(OptionCards::Kind card, const QString& setting) {
 
 void reset() {
     ++linkNow();
-    origins().fill(Origin());
-    cardOrigins().fill(Origin());
     ForgetCardsFound();
     // Which option cards the last scan found is the earlier actuator's as well.
     OptionDefs::OptionSlot3Types = 0;

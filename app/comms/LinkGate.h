@@ -74,6 +74,9 @@ public:
     bool IsEdited() const { return edited_; }
     // Of one source, edited or not.
     bool SameSource(const Origin& other) const { return link_ == other.link_ && file_ == other.file_; }
+    // The actuator connected over the link this data was filled over (none stays none): what is
+    // known of that actuator is kept by this stamp.
+    Origin ActuatorOfItsLink() const { return Origin(link_, 0); }
     bool operator==(const Origin&) const = default;
 
 private:
@@ -182,9 +185,11 @@ QString CardNotFoundText(OptionCards::Kind card, int channel, const QString& ref
 bool PassToConvertWith(OptionCards::Kind card, const QString& setting);
 QString SettingNotReadText(const QString& setting);
 
-// A new log-in, or a new modem call: a new link, over which nothing has been read yet (every
-// earlier stamp is now of another link), nor is it known which option cards the actuator now
-// connected has. The windows are told (OnNewLink).
+// A new log-in, or a new modem call: a new link, over which nothing has been read yet, nor is it
+// known which option cards the actuator now connected has. Every stamp made before it stays the
+// earlier link's (never none: data of an earlier link are not data of no source), so that nothing
+// filled before it is sent over it, and nothing read over it is joined with what was. The windows
+// are told (OnNewLink).
 void reset();
 
 // What a window reports of the commands it ran over a link (its status line: "ZR Settings

@@ -1,5 +1,7 @@
 #include "app/links/Comms.h"
 
+#include "app/common/SessionState.h"
+
 #include <QApplication>
 
 #include <QElapsedTimer>
@@ -17,6 +19,7 @@
 #include "app/links/CommsLogView.h"
 #include "app/common/EEPromDatDefs.h"
 #include "app/common/PageOpenFlags.h"
+#include "app/common/SessionState.h"
 #include "app/common/UserDefs.h"
 #include "app/common/UtilityFuncs.h"
 #include "app/links/NumberBox.h"
@@ -784,10 +787,11 @@ void Comms::ProcessModemMsg(const QByteArray& message) {
     const ModemDialling::WordAction action = ModemDialling::ActionForWord(ModemDialling::ResultWord(message));
     log().AppendText(action.logLine);
     if (action.setsStatus) setStatus(action.statusText, action.statusColour);
-    // A new call is a new link: what was read over an earlier one (the number dialled may reach
-    // another actuator) is not sent over this one.
+    // A new call is a new link, as a log-in is: what was read over an earlier one (the number
+    // dialled may reach another actuator) is not sent over this one, nor held as memory's.
     if (action.connects) {
         callUp_ = true;
+        SessionState::NewLink();
         LinkGate::reset();
     }
     // A call that dropped while someone is logged in over it (not one the user hung up, which

@@ -21,7 +21,6 @@
 #include "app/comms/CommsSettings.h"
 #include "app/links/IrDAComms.h"
 #include "app/common/GetAndSaveSettings.h"
-#include "app/common/OptionDefs.h"
 #include "app/common/GlobalsAndDefs.h"
 #include "app/links/NumberBox.h"
 #include "app/session/HelpPages.h"
@@ -611,10 +610,7 @@ void frmConnect::cmdLogin_Click() {
 }
 
 bool frmConnect::logIn() {
-    OptionDefs::IsZRTActuator = false;
-    SessionState::ConfigFileReady = false;
-    SessionState::ScanDone = false;
-    GetAndSaveSettings::SettingsLoaded = false;
+    SessionState::NewLink();
 
     const int entry = cboName->currentIndex();
     // A log-in is always as an entry of the list (a user, or the placeholder of a file without
