@@ -416,7 +416,8 @@ TEST_F(MenuPageTest, ASecondCopyTellsTheUserAndEnds) {
     first.setProcessEnvironment(environment);
     first.start(QStringLiteral(ZR_PROGRAM_FOLDER "/ZRKESTRIX"), {});
     ASSERT_TRUE(first.waitForStarted(10000));
-    for (int i = 0; i < 100 && !QFile::exists(SingleCopy::LockPath()); ++i) QThread::msleep(50);
+    // A loose bound: the sanitizer build of the program starts slowly on a busy machine.
+    for (int i = 0; i < 600 && !QFile::exists(SingleCopy::LockPath()); ++i) QThread::msleep(50);
     ASSERT_TRUE(QFile::exists(SingleCopy::LockPath()));
 
     frmMenuPage* second = StartProgram();
