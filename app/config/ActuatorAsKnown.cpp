@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/comms/LinkGate.h"
 #include "app/config/OptionCardCopy.h"
 
 namespace ActuatorAsKnown {
@@ -11,21 +10,38 @@ namespace ActuatorAsKnown {
 namespace {
 
 struct Record {
-    LinkGate::Origin link;  // the link it is of
+    LinkGate::Origin actuator;  // the actuator connected over the link it is of
     bool imageKnown = false;
     EEPromDatDefs::Image image{};
     OptionCardSettings cards;
     std::vector<OptionCards::Kind> cardsKnown;
 };
 
-// The record of the link now up: one of an earlier link is of another actuator, and is dropped.
-Record& record() {
-    static Record r;
-    if (r.link != LinkGate::Origin::ThisLink()) {
-        r = Record{};
-        r.link = LinkGate::Origin::ThisLink();
-    }
-    return r;
+// One record for each link over which something was read. An earlier link's record no longer
+// changes (nothing reaches that actuator now), but the windows filled over that link still take
+// what it knew.
+std::vector<Record>& records() {
+    static std::vector<Record> held;
+    return held;
+}
+
+// The record of the actuator `filled` came from; null when nothing was read over its link, or
+// when `filled` is a file's data or none.
+Record* recordOf(const LinkGate::Origin& filled) {
+    const LinkGate::Origin actuator = filled.ActuatorOfItsLink();
+    if (actuator == LinkGate::Origin() || !filled.SameSource(actuator)) return nullptr;
+    auto& all = records();
+    const auto it = std::ranges::find_if(all, [&](const Record& r) { return r.actuator == actuator; });
+    return it == all.end() ? nullptr : &*it;
+}
+
+// The record of the link now up, made at its first read.
+Record& current() {
+    const LinkGate::Origin now = LinkGate::Origin::ThisLink();
+    if (Record* r = recordOf(now)) return *r;
+    Record& made = records().emplace_back();
+    made.actuator = now;
+    return made;
 }
 
 bool known(const Record& r, OptionCards::Kind kind) { return std::ranges::find(r.cardsKnown, kind) != r.cardsKnown.end(); }
@@ -33,38 +49,44 @@ bool known(const Record& r, OptionCards::Kind kind) { return std::ranges::find(r
 }  // namespace
 
 void ImageRead(const EEPromDatDefs::Image& image) {
-    Record& r = record();
+    Record& r = current();
     r.image = image;
     r.imageKnown = true;
 }
 
 void CardRead(OptionCards::Kind kind, const OptionCardSettings& settings) {
-    Record& r = record();
+    Record& r = current();
     OptionCardCopy::CopyCard(kind, settings, r.cards);
     if (!known(r, kind)) r.cardsKnown.push_back(kind);
 }
 
 void TakeBytes(const std::function<void(EEPromDatDefs::Image&)>& put) {
-    Record& r = record();
+    Record& r = current();
     if (r.imageKnown) put(r.image);
 }
 
 void TakeCard(OptionCards::Kind kind, const std::function<void(OptionCardSettings&)>& put) {
-    Record& r = record();
+    Record& r = current();
     if (known(r, kind)) put(r.cards);
 }
 
-void ImageUnknown() { record().imageKnown = false; }
+void ImageUnknown() { current().imageKnown = false; }
 
 const EEPromDatDefs::Image* Image() {
-    const Record& r = record();
-    return r.imageKnown ? &r.image : nullptr;
+    const Record* r = recordOf(LinkGate::Origin::ThisLink());
+    return r && r->imageKnown ? &r->image : nullptr;
 }
 
-void Into(EEPromDatDefs::Image& image, OptionCardSettings& cards) {
-    const Record& r = record();
-    if (r.imageKnown) image = r.image;
-    for (const OptionCards::Kind kind : r.cardsKnown) OptionCardCopy::CopyCard(kind, r.cards, cards);
+bool ImageKnownOf(const LinkGate::Origin& filled) {
+    const Record* r = recordOf(filled);
+    return r && r->imageKnown;
+}
+
+void Into(const LinkGate::Origin& filled, EEPromDatDefs::Image& image, OptionCardSettings& cards) {
+    const Record* r = recordOf(filled);
+    if (!r) return;
+    if (r->imageKnown) image = r->image;
+    for (const OptionCards::Kind kind : r->cardsKnown) OptionCardCopy::CopyCard(kind, r->cards, cards);
 }
 
 }  // namespace ActuatorAsKnown

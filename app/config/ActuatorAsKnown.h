@@ -4,16 +4,19 @@
 #include "app/common/EEPromDatDefs.h"
 #include "app/common/OptionCards.h"
 #include "app/common/OptionDefs.h"
+#include "app/comms/LinkGate.h"
 
-// What the actuator connected over the link now up holds, as this program knows it: its
-// configuration image as its last whole read over this link gave it (a Get Settings, the EEPROM
-// page's Get data), each option card's settings as last read, and every write the actuator took
-// since. Nothing else goes in: no file, no edit the user saved and did not send. A new log-in or
-// call knows nothing of the actuator now connected until it reads it.
+// What the actuator connected over a link holds, as this program knows it: its configuration
+// image as its last whole read over that link gave it (a Get Settings, the EEPROM page's Get data),
+// each option card's settings as last read, and every write the actuator took since. Nothing else
+// goes in: no file, no edit the user saved and did not send. A new log-in or call knows nothing of
+// the actuator now connected until it reads it; what was known of the earlier link's actuator when
+// that link ended stays that link's.
 //
-// A window filled over this link sends and saves what it does not show as this record holds it
+// A window filled over a link sends and saves what it does not show as that link's record holds it
 // (HeldConfiguration::Within), so that no window's Send undoes what another window sent since,
-// and no Save files what the actuator no longer holds.
+// and no Save files what the actuator no longer holds: after a new link, a window filled over the
+// earlier one still files what it filed just before it.
 namespace ActuatorAsKnown {
 
 // A whole image was read over this link.
@@ -30,10 +33,13 @@ void TakeCard(OptionCards::Kind kind, const std::function<void(OptionCardSetting
 // set): its image is no longer known until it is read again.
 void ImageUnknown();
 
-// The image as known over this link; none before a whole read.
+// The image as known over the link now up; none before a whole read.
 const EEPromDatDefs::Image* Image();
-// What is known put over a configuration: the whole image when it is known, and the settings of
-// each card that is.
-void Into(EEPromDatDefs::Image& image, OptionCardSettings& cards);
+// Whether the image of the actuator that data stamped `filled` came from is known over that link
+// (as it was when the link ended, for an earlier one). False for a file's data and for none.
+bool ImageKnownOf(const LinkGate::Origin& filled);
+// What is known of that actuator put over a configuration filled from it: the whole image when it
+// is known, and the settings of each card that is. Nothing for a file's data or for none.
+void Into(const LinkGate::Origin& filled, EEPromDatDefs::Image& image, OptionCardSettings& cards);
 
 }  // namespace ActuatorAsKnown

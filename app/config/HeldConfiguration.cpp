@@ -128,7 +128,7 @@ HeldConfiguration HeldConfiguration::FromMemory(LinkGate::Origin origin) {
 
 bool HeldConfiguration::JoinsAnotherImage() const {
     if (!imageOfAnother) return false;
-    return !(origin.SameSource(LinkGate::Origin::ThisLink()) && ActuatorAsKnown::Image());
+    return !ActuatorAsKnown::ImageKnownOf(origin);
 }
 
 bool HeldConfiguration::PassNotJoined(const QString& readCommands, bool sending) const {
@@ -142,9 +142,9 @@ void HeldConfiguration::Within(const std::function<void()>& work) const {
     const MemoryKept kept;
     EEPromDatDefs::EEPROMImage = image;
     OptionDefs::Settings = options;
-    // Filled over this link: what the window does not show is as the actuator holds it.
-    if (origin.SameSource(LinkGate::Origin::ThisLink()))
-        ActuatorAsKnown::Into(EEPromDatDefs::EEPROMImage, OptionDefs::Settings);
+    // Filled from an actuator: what the window does not show is as that actuator holds it (as it
+    // was when its link ended, for an earlier link's).
+    ActuatorAsKnown::Into(origin, EEPromDatDefs::EEPROMImage, OptionDefs::Settings);
     OptionDefs::IsZRTActuator = partTurn;
     OptionDefs::OptionSoftwareVersion = optionSoftwareVersion;
     ConfigControlSettings::SettingsVersion = settingsVersion;

@@ -151,7 +151,7 @@ TEST_F(SentIntoMemoryTake, TheCardWrittenTakesItsRegistersWhileItIsThisActuators
         EXPECT_EQ(LinkGate::OriginOfCard(OptionCards::Kind::PartTurn), stamp);
         Image image{};
         OptionCardSettings filled;
-        ActuatorAsKnown::Into(image, filled);
+        ActuatorAsKnown::Into(Origin::ThisLink(), image, filled);
         EXPECT_EQ(filled.ZRTSpeed, 61) << "as the actuator holds it";
         EXPECT_EQ(filled.ZRTSlowSpeed, 20);
         EXPECT_TRUE(image == *ActuatorAsKnown::Image());

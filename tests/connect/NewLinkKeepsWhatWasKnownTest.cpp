@@ -1,0 +1,135 @@
+// A Log In over a session, without Log Out (the way back after a lost link), is a new link: what
+// was known of the earlier link's actuator when it ended stays with the windows filled over it.
+// Over the log-in window, to a simulated actuator with a DeviceNet card behind a USB IrDA adaptor
+// on a pseudo-terminal: Get Settings, the torque profile page's and the DeviceNet page's Gets;
+// then the Virtual Setting Tool sets password 5A and the configuration page's Send sets bit 7 of
+// image byte 424. The torque profile page's Save All and the DeviceNet page's Save file the
+// actuator as it now holds them; a Log In again as the same user, nothing read or written since,
+// and the same two Saves file exactly what they filed before it.
+#include "tests/connect/ConnectFixture.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
+
+#include "app/common/EEPromDatDefs.h"
+#include "app/config/OptionProbe.h"
+#include "app/pages/configuration/frmConfigure.h"
+#include "app/pages/datalog/frmTorqueProfile.h"
+#include "app/pages/options/frmDevicenet.h"
+#include "app/pages/settingtool/frmSettingTool.h"
+#include "sim/OptionCardDemo.h"
+
+namespace {
+
+constexpr int kPasswordByte = 328;
+constexpr int kPartialStrokeByte = 424;
+
+class NewLinkKeepsWhatWasKnown : public LinkTest {
+protected:
+    void SetUp() override {
+        LinkTest::SetUp();
+        writeStandardUsers();
+        setStored("Dongle Type", "2");
+        probeTiming = OptionProbe::timing();
+        // The Gets' option probe without its pauses.
+        OptionProbe::setTiming({.startDelayMs = 0, .versionTimeoutSteps = 50, .optionTimeoutSteps = 25,
+                                .pauseBetweenMs = 0, .pauseAtEndMs = 0});
+        actuator.model().fillDemoConfiguration();
+        sim::FitDeviceNetCard(actuator.model().channel3);
+        runOnPort(actuator);
+        frmConnect& w = open();
+        w.optMode[3]->click();  // USB IrDA, to the actuator
+        w.OptConMode[0]->click();
+        w.optMode[3]->click();
+    }
+    void TearDown() override {
+        pages.clear();
+        OptionProbe::setTiming(probeTiming);
+        LinkTest::TearDown();
+    }
+
+    template <class W>
+    W* shown() {
+        auto* w = new W;
+        pages.emplace_back(w);
+        w->show();
+        return w;
+    }
+    static void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    // A command that writes to the actuator, its question answered Yes: nothing said but the
+    // question.
+    void send(QAbstractButton* command) {
+        boxes.messages.clear();
+        boxes.answers.assign(1, platform::MsgResult::Yes);
+        click(command);
+        boxes.answers.clear();
+        ASSERT_EQ(boxes.messages.size(), 1u);
+        EXPECT_EQ(boxes.messages[0].buttons, platform::MsgButtons::YesNo) << boxes.messages[0].text.toStdString();
+    }
+    // A Save into `name`, replaced: the file's lines without "DATIM", and nothing said.
+    QStringList saveBy(QAbstractButton* save, const char* name) {
+        const QString path = env.filePath(QLatin1String(name));
+        QFile::remove(path);
+        boxes.messages.clear();
+        boxes.fileAnswers.assign(1, path);
+        click(save);
+        boxes.fileAnswers.clear();
+        EXPECT_EQ(boxes.texts(), QStringList{});
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        lines.removeIf([](const QString& l) { return l.startsWith(QStringLiteral("DATIM")); });
+        return lines;
+    }
+    // Image byte `index` as a file's region line gives it.
+    static int imageByte(const QStringList& lines, int index) {
+        for (const EEPromDatDefs::ImageRegion& r : EEPromDatDefs::EEPROMRegions) {
+            if (index < r.start || index >= r.start + r.length) continue;
+            const QString key = QLatin1String(r.name) + QLatin1Char('\t');
+            for (const QString& line : lines)
+                if (line.startsWith(key)) return line.mid(key.size() + 2 * (index - r.start), 2).toInt(nullptr, 16);
+        }
+        return -1;
+    }
+
+    OptionProbe::Timing probeTiming;
+    std::vector<std::unique_ptr<QWidget>> pages;
+};
+
+TEST_F(NewLinkKeepsWhatWasKnown, WindowsFilledBeforeALogInOverTheSessionSaveWhatTheyDidBeforeIt) {
+    logIn(1, QStringLiteral("Hammer"));
+    ASSERT_EQ(UserDefs::CurrentUserType, kService);
+
+    auto* configuration = shown<frmConfigure>();
+    click(configuration->cmdGetFromZR);
+    ASSERT_TRUE(GetAndSaveSettings::SettingsLoaded);
+    auto* profile = shown<frmTorqueProfile>();
+    click(profile->cmdGetFromZR);
+    auto* deviceNet = shown<frmDevicenet>();
+    click(deviceNet->cmdGetFromZR);
+
+    auto* tool = shown<frmSettingTool>();
+    tool->txtPassword->setText(QStringLiteral("5A"));
+    send(tool->cmdSetPassword);
+    send(configuration->cmdSendToZR);
+    runner->call([this] {
+        EXPECT_EQ(actuator.model().eeprom[kPasswordByte], 0x5A);
+        EXPECT_EQ(actuator.model().eeprom[kPartialStrokeByte] & 0x80, 0x80);
+    });
+
+    const QStringList profileBefore = saveBy(profile->cmdSave, "profile-before.ucf");
+    const QStringList deviceNetBefore = saveBy(deviceNet->cmdSave, "devicenet-before.ucf");
+    for (const QStringList* lines : {&profileBefore, &deviceNetBefore}) {
+        EXPECT_EQ(imageByte(*lines, kPasswordByte), 0x5A) << "as the actuator holds it";
+        EXPECT_EQ(imageByte(*lines, kPartialStrokeByte) & 0x80, 0x80);
+    }
+
+    logIn(1, QStringLiteral("Hammer"));  // a Log In over the session, nothing read since
+    ASSERT_FALSE(LinkState::Lost());
+
+    EXPECT_EQ(saveBy(profile->cmdSave, "profile-after.ucf"), profileBefore);
+    EXPECT_EQ(saveBy(deviceNet->cmdSave, "devicenet-after.ucf"), deviceNetBefore);
+}
+
+}  // namespace
