@@ -59,8 +59,8 @@ struct HeldConfiguration {
     // beside a file's settings.
     bool imageOfAnother = false;
     // The image is another source's and nothing replaces it (what is known of the actuator does
-    // for a configuration filled over this link, once its image has been read whole): a Send or
-    // Save within it would join the window's values with another configuration's bytes.
+    // for a configuration filled from an actuator, once its image was read whole over that link):
+    // a Send or Save within it would join the window's values with another configuration's bytes.
     bool JoinsAnotherImage() const;
     // The gate of a window's Save (`sending` false) or Send within this configuration: when it
     // joins another image, one message naming the window's read commands, and false.
@@ -78,10 +78,11 @@ struct HeldConfiguration {
     // with it: the user's changes to them since are its own, and so is an area written into the
     // actuator since, which the image then holds as written); else this configuration's go in.
     // Whatever `work` does to them, memory is as it was afterwards, stamps included. A
-    // configuration filled over the link now up (its origin of the actuator connected, edited or
-    // not) has what is known of the actuator put over its image and cards first
-    // (ActuatorAsKnown): what a window does not show, it sends and saves as the actuator holds
-    // it, whatever another window has sent since the fill.
+    // configuration filled from an actuator (its origin of the actuator connected over a link,
+    // edited or not) has what is known of that actuator over that link put over its image and
+    // cards first (ActuatorAsKnown): what a window does not show, it sends and saves as the
+    // actuator holds it, whatever another window has sent since the fill; after a new link, as
+    // the actuator held it when the earlier link ended.
     void Within(const std::function<void()>& work) const;
 
     // A Send the actuator took: this configuration takes what was sent. Within it `put` writes
