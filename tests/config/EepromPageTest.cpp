@@ -543,7 +543,9 @@ TEST_F(EepromPage, ClearRegistryDeletesItsFiveSectionsOnlyOnYes) {
 }
 
 // A fill is the page's own edit: it sends nothing, leaves memory's image as the Get read it (no
-// other window files or sends the fill as the actuator's), and the page's Send data writes it.
+// other window files or sends the fill as the actuator's), and the page's Send data writes it:
+// every byte it writes (the wizard's choice) is the fill's, and memory then holds what the
+// actuator took, every other byte as read (the checksums made again).
 TEST_F(EepromPage, ImageFillsAreThePagesOwnAndSendNothingUntilSendData) {
     const struct {
         QPushButton* frmSoftware::*fill;
@@ -564,10 +566,25 @@ TEST_F(EepromPage, ImageFillsAreThePagesOwnAndSendNothingUntilSendData) {
         EXPECT_TRUE(link.takeRequests().isEmpty()) << "a fill sends nothing";
         EXPECT_EQ(EEPROMImage, read) << "memory keeps the image read";
 
+        sim.clearRequestLog();
         click(page->cmdSend);
         EXPECT_EQ(page->txtResult->toPlainText(), QStringLiteral("ZR EEPROM updated"));
-        EXPECT_EQ(sim.model().eeprom[12], c.value) << "an ID code byte, sent from the page's own image";
-        EXPECT_EQ(EEPROMImage[12], c.value) << "what the actuator took, memory takes";
+        const Reached reached = reachedBy(sim.requestLog());
+        EXPECT_EQ(reached.ram, ranges({{6, 40}, {42, 83}}));
+        EXPECT_EQ(reached.eeprom, ranges({{6, 10}, {12, 254}, {341, 366}, {368, 505}}));
+        // RAM 6-83 is image 262-339.
+        EEPromDatDefs::Image took = read;
+        for (const int r : reached.ram) {
+            EXPECT_EQ(sim.model().ram[std::size_t(r)], c.value) << "RAM " << r;
+            took[std::size_t(r + 256)] = c.value;
+        }
+        for (const int e : reached.eeprom) {
+            EXPECT_EQ(sim.model().eeprom[std::size_t(e)], c.value) << "EEPROM " << e;
+            took[std::size_t(e)] = c.value;
+        }
+        EEPromDatDefs::UpdateImageChecksums(took);
+        for (std::size_t i = 0; i < took.size(); ++i)
+            EXPECT_EQ(EEPROMImage[i], took[i]) << "image " << i << ": memory takes what the actuator took, no more";
     }
 }
 
