@@ -451,4 +451,51 @@ TEST_F(SessionOnLine, TheEepromPagesSendBoxesKeepTheUsersTicksOverAChangeOfSessi
     }
 }
 
+// The configuration page in the defaults view keeps its setting frames locked over a change of
+// session, the power options with D4 and the special-valve group among them; back on the current
+// settings they follow the session's type.
+TEST_F(SessionOnLine, TheConfigurationPagesDefaultsViewStaysLockedOverAChangeOfSession) {
+    const auto configuration = [](frmMenuPage& m) { m.cmdConfiguration->click(); };
+    const struct {
+        const char* name;
+        Type change;
+        bool power;  // the power options and D4 after View Current
+    } rows[] = {
+        {"the wizard mode", Type::Wizard, true},
+        {"a Log In as service over the session", Type::Service, true},
+        {"a Log In as an end user over the session", Type::EndUser, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        startAs(Type::Service);
+        frmConfigure& page = reopen<frmConfigure>(configuration);
+        boxes.messages.clear();
+        QTest::mouseClick(page.cmdGetFromZR, Qt::LeftButton);
+        ASSERT_TRUE(page.cmdSave->isEnabled()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+        QTest::mouseClick(page.cmdDefaults, Qt::LeftButton);
+        ASSERT_EQ(page.cmdDefaults->text(), QStringLiteral("View Cu&rrent"));
+        EXPECT_EQ(boxes.texts(), QStringList{});
+
+        changeTo(row.change);
+        boxes.messages.clear();
+        reopen<frmConfigure>(configuration);
+        EXPECT_EQ(page.cmdDefaults->text(), QStringLiteral("View Cu&rrent")) << "still the defaults";
+        for (QWidget* w : std::initializer_list<QWidget*>{page.fraPower, page.optThreePhase, page.optSinglePhase,
+                                                          page.optDirectCurrent, page.cmdUD4,
+                                                          page.fraFeterrolf, page.optVelan, page.CmdAdvanced,
+                                                          page.cmdSendToZR, page.cmdSave})
+            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+
+        QTest::mouseClick(page.cmdDefaults, Qt::LeftButton);
+        EXPECT_EQ(page.cmdDefaults->text(), QStringLiteral("View De&faults"));
+        EXPECT_EQ(page.fraPower->isEnabled(), row.power);
+        EXPECT_EQ(page.optThreePhase->isEnabled(), row.power);
+        EXPECT_EQ(page.cmdUD4->isEnabled(), row.power);
+        EXPECT_EQ(page.fraFeterrolf->isEnabled(), row.change != Type::EndUser);
+        EXPECT_TRUE(page.cmdSendToZR->isEnabled());
+        EXPECT_EQ(boxes.texts(), QStringList{});
+        logOut();
+    }
+}
+
 }  // namespace
