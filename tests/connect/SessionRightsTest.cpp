@@ -3,6 +3,10 @@
 // while pages are loaded. Each page is opened from the main menu, as a user opens it, and shows
 // exactly what the session's type has now, whatever type first loaded it. A command whose control
 // the type lacks runs nothing even where the control was left usable.
+//
+// On line, with a simulated actuator: a change of session chooses nothing. The EEPROM page's send
+// boxes keep the user's ticks (and Send data writes what they show), and the configuration page's
+// defaults view stays locked.
 #include "tests/connect/ConnectFixture.h"
 
 #include <QAction>
@@ -311,9 +315,10 @@ struct Region {
     const char* name;
     int first, last;
 };
-const Region kRegions[] = {{"ID codes", 12, 254},      {"Position", 0, 4},   {"Configuration", 262, 270},
-                           {"Calibration", 271, 275},  {"Customer", 298, 339}, {"Defaults", 341, 366},
-                           {"Batt. Posn.", 6, 10}};
+const Region kRegions[] = {
+    {"ID codes", 12, 254},   {"Position", 0, 4},     {"Configuration", 262, 270}, {"Calibration", 271, 275},
+    {"Customer", 298, 339},  {"Defaults", 341, 366}, {"Batt. Posn.", 6, 10},
+};
 
 // A simulated actuator on the USB IrDA link, logged in to through the log-in window.
 class SessionOnLine : public SessionRights {
