@@ -15,6 +15,15 @@ SendChoice ChoiceFor(const QString& userType, const SendChoice& ticked) {
     return fixed;
 }
 
+SendChoice StartingChoice(const QString& userType) {
+    SendChoice start;
+    const bool wizard = userType == QLatin1String(UserDefs::kWizardType);
+    start.idCodes = wizard;
+    start.calibration = wizard;
+    start.position = false;
+    return start;
+}
+
 namespace {
 
 // The configuration bytes 262-296 without the torque calibration bytes (271-275, 282, 287-288)

@@ -35,6 +35,10 @@ enum class Writer {
 // battery position, whatever boxes an earlier session left ticked.
 SendChoice ChoiceFor(const QString& userType, const SendChoice& ticked);
 
+// The ticks the page's boxes start with for a session of `userType`: ID codes and calibration
+// for the wizard only, position for nobody, the other four for everybody.
+SendChoice StartingChoice(const QString& userType);
+
 struct RangeWrite {
     int first;  // inclusive image indexes
     int last;

@@ -3,12 +3,18 @@
 // while pages are loaded. Each page is opened from the main menu, as a user opens it, and shows
 // exactly what the session's type has now, whatever type first loaded it. A command whose control
 // the type lacks runs nothing even where the control was left usable.
+//
+// On line, with a simulated actuator: a change of session chooses nothing. The EEPROM page's send
+// boxes keep the user's ticks (and Send data writes what they show), and the configuration page's
+// defaults view stays locked.
 #include "tests/connect/ConnectFixture.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
+#include "app/config/OptionProbe.h"
 #include "app/pages/configuration/frmConfigure.h"
 #include "app/pages/configuration/frmZRT.h"
 #include "app/pages/datalog/frmDatalog.h"
@@ -107,10 +113,10 @@ QWidget* visiblePage() {
     return nullptr;
 }
 
-class SessionRights : public ConnectTest {
+class SessionRights : public LinkTest {
 protected:
     void SetUp() override {
-        ConnectTest::SetUp();
+        LinkTest::SetUp();
         writeUsers({{"alice", "Secret1", kEndUser}, {"bob", "Hammer", kService}});
         setStored("ConnectMode", "0");  // off line: the pages need no link to show their controls
         menu = new frmMenuPage;
@@ -121,7 +127,7 @@ protected:
         deleteTopLevelWindows();
         Pages::reset();
         SingleCopy::Release();
-        ConnectTest::TearDown();
+        LinkTest::TearDown();
     }
 
     // The log-in window, from the menu's "User Log-In", as the user reaches it from a page's
@@ -138,7 +144,7 @@ protected:
     // user and enters the wizard mode at the hidden strip.
     void logInAs(Type type) {
         frmConnect& w = logInWindow();
-        w.optMode[0]->click();
+        w.optMode[linkOption]->click();
         if (type == Type::EndUser)
             logIn(0, QStringLiteral("Secret1"));
         else
@@ -170,7 +176,19 @@ protected:
         }
     }
 
+    // Opens the page from the menu, as the user does after the log-in window.
+    template <class Page>
+    Page& reopen(const std::function<void(frmMenuPage&)>& open) {
+        if (QWidget* page = visiblePage()) page->hide();
+        menu->show();
+        open(*menu);
+        auto* page = Pages::loaded<Page>();
+        EXPECT_TRUE(page && page->isVisible());
+        return *page;
+    }
+
     QPointer<frmMenuPage> menu;
+    int linkOption = 0;  // the log-in window's connection option: off line
 };
 
 // Through a real Log Out and Log In, both ways: no page keeps the controls of the type that first
@@ -282,6 +300,206 @@ TEST_F(SessionRights, ACommandTheTypeLacksRunsNothingWhereItsControlWasLeftUsabl
         EXPECT_TRUE(boxes.fileDialogs.empty());
         EXPECT_EQ(Pages::loaded<frmZRT>(), nullptr);
         EXPECT_TRUE(page->isVisible()) << "the page stays where it is";
+    }
+}
+
+// --- On line: a change of session chooses nothing ---
+
+// What the actuator's EEPROM holds when the page reads it: no two neighbours alike.
+std::uint8_t pattern(int i) { return std::uint8_t((i * 7 + 1) & 0xFF); }
+
+// The send options' regions by the EEPROM address each reaches (the RAM writes reach their
+// EEPROM copies, the EEPROM being unprotected while the page sends). "Configuration" stands for
+// its bytes before the first calibration byte, "Calibration" for the torque calibration bytes.
+struct Region {
+    const char* name;
+    int first, last;
+};
+const Region kRegions[] = {
+    {"ID codes", 12, 254},   {"Position", 0, 4},     {"Configuration", 262, 270}, {"Calibration", 271, 275},
+    {"Customer", 298, 339},  {"Defaults", 341, 366}, {"Batt. Posn.", 6, 10},
+};
+
+// A simulated actuator on the USB IrDA link, logged in to through the log-in window.
+class SessionOnLine : public SessionRights {
+protected:
+    void SetUp() override {
+        SessionRights::SetUp();
+        setStored("Dongle Type", "2");
+        // The configuration Get's option probe without its pauses.
+        probeTiming = OptionProbe::timing();
+        OptionProbe::setTiming({.startDelayMs = 0, .versionTimeoutSteps = 50, .optionTimeoutSteps = 25,
+                                .pauseBetweenMs = 0, .pauseAtEndMs = 0});
+        actuator.model().fillDemoConfiguration();
+        for (int i = 0; i < sim::ActuatorModel::kEepromSize; ++i) actuator.model().eeprom[std::size_t(i)] = pattern(i);
+        runOnPort(actuator);
+        linkOption = 3;
+    }
+    void TearDown() override {
+        SessionRights::TearDown();
+        OptionProbe::setTiming(probeTiming);
+    }
+
+    // The session changes over the loaded pages: the wizard mode entered at the strip, or a Log In
+    // as the type without a Log Out. The wizard mode greets its user; a Log In shows no box.
+    void changeTo(Type type) {
+        boxes.messages.clear();
+        if (type == Type::Wizard) {
+            logInWindow();
+            enterWizardMode();
+        } else {
+            logInAs(type);
+        }
+        const QStringList greeting{QStringLiteral("Welcome, O Master!")};
+        EXPECT_EQ(boxes.texts(), type == Type::Wizard ? greeting : QStringList{});
+    }
+    // The first session: the wizard mode is entered from a service user's session.
+    void startAs(Type type) {
+        changeTo(type == Type::Wizard ? Type::Service : type);
+        if (type == Type::Wizard) changeTo(Type::Wizard);
+    }
+
+    // The regions that reached the actuator's EEPROM since every byte of it was changed.
+    QStringList reachedRegions() {
+        decltype(actuator.model().eeprom) now{};
+        runner->call([&] { now = actuator.model().eeprom; });
+        QStringList reached;
+        for (const Region& r : kRegions) {
+            int sent = 0;
+            for (int a = r.first; a <= r.last; ++a) sent += now[std::size_t(a)] == pattern(a);
+            if (sent == r.last - r.first + 1)
+                reached << QLatin1String(r.name);
+            else if (sent > 0)
+                reached << QStringLiteral("part of ") + QLatin1String(r.name);
+        }
+        return reached;
+    }
+
+    OptionProbe::Timing probeTiming;
+};
+
+QStringList ticked(const frmSoftware& page) {
+    QStringList names;
+    for (const QCheckBox* box : {page.chkID, page.chkPosn, page.chkConf, page.chkCalibration, page.chkCust,
+                                 page.chkDef, page.chkBattPosn})
+        if (box->isChecked()) names << box->text();
+    return names;
+}
+
+// The EEPROM page's send boxes keep the user's ticks while the session changes to a type that
+// may use them; boxes the type before could not use start as the page starts them for the new
+// type. Send data then writes what the boxes show.
+TEST_F(SessionOnLine, TheEepromPagesSendBoxesKeepTheUsersTicksOverAChangeOfSession) {
+    const auto eeprom = [](frmMenuPage& m) { m.cmdSoftware->click(); };
+    const QStringList serviceStart{"Configuration", "Customer", "Defaults", "Batt. Posn."};
+    const struct {
+        const char* name;
+        Type first;
+        std::function<void(frmSoftware&)> choose;
+        std::vector<Type> changes;
+        QStringList ticks;  // and Send data writes these regions
+    } rows[] = {
+        {"service, then the wizard mode",
+         Type::Service,
+         [](frmSoftware& p) {
+             p.chkPosn->setChecked(true);
+             p.chkDef->setChecked(false);
+         },
+         {Type::Wizard},
+         {"Position", "Configuration", "Customer", "Batt. Posn."}},
+        {"the wizard mode, then a Log In as service over it",
+         Type::Wizard,
+         [](frmSoftware& p) {
+             p.chkCalibration->setChecked(false);
+             p.chkCust->setChecked(false);
+             p.chkPosn->setChecked(true);
+         },
+         {Type::Service},
+         {"ID codes", "Position", "Configuration", "Defaults", "Batt. Posn."}},
+        {"the wizard mode, then an end user, then service: the boxes shown again start as for service",
+         Type::Wizard, [](frmSoftware& p) { p.chkPosn->setChecked(true); }, {Type::EndUser, Type::Service},
+         serviceStart},
+        {"service, then an end user, then service again", Type::Service,
+         [](frmSoftware& p) {
+             p.chkID->setChecked(true);
+             p.chkPosn->setChecked(true);
+             p.chkCust->setChecked(false);
+         },
+         {Type::EndUser, Type::Service}, serviceStart},
+        {"an end user, then service", Type::EndUser, [](frmSoftware&) {}, {Type::Service}, serviceStart},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        runner->call([this] {
+            for (int i = 0; i < sim::ActuatorModel::kEepromSize; ++i) actuator.model().eeprom[std::size_t(i)] = pattern(i);
+        });
+        startAs(row.first);
+        row.choose(reopen<frmSoftware>(eeprom));
+        for (Type t : row.changes) changeTo(t);
+
+        frmSoftware& page = reopen<frmSoftware>(eeprom);
+        EXPECT_FALSE(page.Frame1->isHidden());
+        EXPECT_TRUE(page.chkID->isEnabled() && page.chkCalibration->isEnabled());
+        EXPECT_EQ(ticked(page), row.ticks);
+
+        boxes.messages.clear();
+        QTest::mouseClick(page.CmdGet, Qt::LeftButton);
+        ASSERT_EQ(page.txtResult->toPlainText(), QStringLiteral("All Blocks Fetched - No Errors"));
+        runner->call([this] {
+            for (auto& b : actuator.model().eeprom) b = std::uint8_t(~b);
+        });
+        QTest::mouseClick(page.cmdSend, Qt::LeftButton);
+        EXPECT_EQ(page.txtResult->toPlainText(), QStringLiteral("ZR EEPROM updated"));
+        EXPECT_EQ(boxes.texts(), QStringList{});
+        EXPECT_EQ(reachedRegions(), row.ticks);
+        logOut();
+    }
+}
+
+// The configuration page in the defaults view keeps its setting frames locked over a change of
+// session, the power options with D4 and the special-valve group among them; back on the current
+// settings they follow the session's type.
+TEST_F(SessionOnLine, TheConfigurationPagesDefaultsViewStaysLockedOverAChangeOfSession) {
+    const auto configuration = [](frmMenuPage& m) { m.cmdConfiguration->click(); };
+    const struct {
+        const char* name;
+        Type change;
+        bool power;  // the power options and D4 after View Current
+    } rows[] = {
+        {"the wizard mode", Type::Wizard, true},
+        {"a Log In as service over the session", Type::Service, true},
+        {"a Log In as an end user over the session", Type::EndUser, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        startAs(Type::Service);
+        frmConfigure& page = reopen<frmConfigure>(configuration);
+        boxes.messages.clear();
+        QTest::mouseClick(page.cmdGetFromZR, Qt::LeftButton);
+        ASSERT_TRUE(page.cmdSave->isEnabled()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+        QTest::mouseClick(page.cmdDefaults, Qt::LeftButton);
+        ASSERT_EQ(page.cmdDefaults->text(), QStringLiteral("View Cu&rrent"));
+        EXPECT_EQ(boxes.texts(), QStringList{});
+
+        changeTo(row.change);
+        boxes.messages.clear();
+        reopen<frmConfigure>(configuration);
+        EXPECT_EQ(page.cmdDefaults->text(), QStringLiteral("View Cu&rrent")) << "still the defaults";
+        for (QWidget* w : std::initializer_list<QWidget*>{page.fraPower, page.optThreePhase, page.optSinglePhase,
+                                                          page.optDirectCurrent, page.cmdUD4,
+                                                          page.fraFeterrolf, page.optVelan, page.CmdAdvanced,
+                                                          page.cmdSendToZR, page.cmdSave})
+            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+
+        QTest::mouseClick(page.cmdDefaults, Qt::LeftButton);
+        EXPECT_EQ(page.cmdDefaults->text(), QStringLiteral("View De&faults"));
+        EXPECT_EQ(page.fraPower->isEnabled(), row.power);
+        EXPECT_EQ(page.optThreePhase->isEnabled(), row.power);
+        EXPECT_EQ(page.cmdUD4->isEnabled(), row.power);
+        EXPECT_EQ(page.fraFeterrolf->isEnabled(), row.change != Type::EndUser);
+        EXPECT_TRUE(page.cmdSendToZR->isEnabled());
+        EXPECT_EQ(boxes.texts(), QStringList{});
+        logOut();
     }
 }
 

@@ -1006,11 +1006,13 @@ void frmConfigure::SetControlsEnabled(bool enabled) {
     ApplyUserAccess();
 }
 
-// The controls of the session's type: at the load, with every SetControlsEnabled and at every
-// change of session (Log In, Log Out, the wizard mode).
+// The controls of the session's type: at the load, with every SetControlsEnabled and
+// SetDefaultsViewButtons, and at every change of session (Log In, Log Out, the wizard mode). A
+// type unlocks nothing that the page's own state locks: a page disabled (holding no settings, or
+// busy) or showing the defaults.
 void frmConfigure::ApplyUserAccess() {
     const QString& type = UserDefs::CurrentUserType;
-    const bool enabled = controlsEnabled_;
+    const bool enabled = controlsEnabled_ && !defaultsView_;
     CmdAdvanced->setVisible(ConfigurePageRules::AdvancedSettingsShown(type));
     const bool power = ConfigurePageRules::PowerOptionsUsable(type, enabled);
     for (QWidget* w : {static_cast<QWidget*>(fraPower), static_cast<QWidget*>(optThreePhase),

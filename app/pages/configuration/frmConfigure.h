@@ -435,6 +435,9 @@ private:
     std::optional<ShowStep> stop_;
     // What the last SetControlsEnabled asked: the type's controls follow it.
     bool controlsEnabled_ = false;
+    // The defaults are on view (SetDefaultsViewButtons locked the page's setting frames): the
+    // type's controls stay locked with them.
+    bool defaultsView_ = false;
     // The display reached the span boxes.
     bool spanShown_ = false;
     bool zrtSpanShown_ = false;

@@ -254,6 +254,9 @@ void frmConfigure::SetDefaultsViewButtons(bool enabled) {
         txtZRTCurrentPosition, cbType, hsbZRTSpeed, lblZRTSpeed, cmdzrtud1, cmdzrtud2, cmdzrtud4, cmdSetZRTOpLim,
         cmdSetZRTClLim, fraDef, fraZRTLimits, fraFeterrolf, fraPartialStroke};
     for (QWidget* w : block) w->setEnabled(enabled);
+    // The power options, D4 and the special-valve group are the type's as well.
+    defaultsView_ = !enabled;
+    ApplyUserAccess();
 }
 
 // --- Load ---

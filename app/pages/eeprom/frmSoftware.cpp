@@ -325,6 +325,10 @@ void frmSoftware::Form_Load() {
     txtFileName->setPlainText(kNoFileSelected);
     held_ = {};
     cmdSend->setEnabled(false);
+    // The boxes start as the session's type has them, once: from here on their ticks are the
+    // user's, whatever session follows.
+    setTicks(EepromPageSend::StartingChoice(UserDefs::CurrentUserType));
+    sendBoxesUsable_ = SendBoxesUsable(UserDefs::CurrentUserType);
     ApplyUserAccess();
     UserDefs::FollowSessionType(this, [this] { ApplyUserAccess(); });
     HideMainMenu();
@@ -332,7 +336,33 @@ void frmSoftware::Form_Load() {
 
 bool frmSoftware::WizardSession() { return UserDefs::CurrentUserType == QLatin1String(UserDefs::kWizardType); }
 
-// Run at the load and at every change of session: the page shows what the type has now.
+bool frmSoftware::SendBoxesUsable(const QString& userType) { return UserDefs::HasEngineerAccess(userType); }
+
+std::array<frmSoftware::SendBox, 7> frmSoftware::sendBoxes() const {
+    using C = EepromPageSend::SendChoice;
+    return {{{chkID, &C::idCodes},
+             {chkPosn, &C::position},
+             {chkConf, &C::configuration},
+             {chkCalibration, &C::calibration},
+             {chkCust, &C::customer},
+             {chkDef, &C::defaults},
+             {chkBattPosn, &C::battPosn}}};
+}
+
+EepromPageSend::SendChoice frmSoftware::tickedChoice() const {
+    EepromPageSend::SendChoice ticked;
+    for (const SendBox& b : sendBoxes()) ticked.*b.ticked = b.box->isChecked();
+    return ticked;
+}
+
+void frmSoftware::setTicks(const EepromPageSend::SendChoice& choice) {
+    for (const SendBox& b : sendBoxes()) b.box->setChecked(choice.*b.ticked);
+}
+
+// Run at the load and at every change of session (Log In, Log Out, the wizard mode): the page
+// shows, hides and enables what the type has now, and chooses nothing. The send boxes keep the
+// user's ticks while the new type may use them; boxes the new type gets anew (hidden from the
+// type before) start as the page starts them for it.
 void frmSoftware::ApplyUserAccess() {
     const QString& type = UserDefs::CurrentUserType;
     const bool wizard = WizardSession();
@@ -340,15 +370,13 @@ void frmSoftware::ApplyUserAccess() {
 
     // An end user (and a type the page does not know) always sends the fixed choice
     // (EepromPageSend::ChoiceFor): configuration without the calibration bytes, customer,
-    // defaults and battery position. The boxes start from that choice for every type, with ID
-    // codes and calibration ticked for the wizard.
-    Frame1->setVisible(engineer);
-    chkID->setEnabled(engineer);
-    chkID->setChecked(wizard);
-    chkCalibration->setEnabled(engineer);
-    chkCalibration->setChecked(wizard);
-    for (QCheckBox* box : {chkConf, chkCust, chkDef, chkBattPosn}) box->setChecked(true);
-    chkPosn->setChecked(false);
+    // defaults and battery position. Boxes hidden from the type keep their ticks unused.
+    const bool usable = SendBoxesUsable(type);
+    if (usable && !sendBoxesUsable_) setTicks(EepromPageSend::StartingChoice(type));
+    sendBoxesUsable_ = usable;
+    Frame1->setVisible(usable);
+    chkID->setEnabled(usable);
+    chkCalibration->setEnabled(usable);
     FrmComp->setVisible(engineer);
     FrmCal->setVisible(engineer);
     fraWizard->setVisible(wizard);
@@ -460,15 +488,7 @@ void frmSoftware::cmdSend_Click() {
     if (!LinkGate::PassToSend(held_.origin, LinkGate::Read::EepromImage)) return;
     EnableEepromControls(false);
     setResult(QStringLiteral("ZR EEPROM update in progress"));
-    EepromPageSend::SendChoice ticked;
-    ticked.idCodes = chkID->isChecked();
-    ticked.position = chkPosn->isChecked();
-    ticked.configuration = chkConf->isChecked();
-    ticked.calibration = chkCalibration->isChecked();
-    ticked.customer = chkCust->isChecked();
-    ticked.defaults = chkDef->isChecked();
-    ticked.battPosn = chkBattPosn->isChecked();
-    const EepromPageSend::SendChoice choice = EepromPageSend::ChoiceFor(UserDefs::CurrentUserType, ticked);
+    const EepromPageSend::SendChoice choice = EepromPageSend::ChoiceFor(UserDefs::CurrentUserType, tickedChoice());
     const bool sent = EepromPageSend::SendImage(held_.image, choice);
     if (sent) TakeSentImage(choice);
     setResult(sent ? QStringLiteral("ZR EEPROM updated") : QStringLiteral("EEPROM update failed!"));

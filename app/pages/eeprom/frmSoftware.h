@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -27,7 +28,8 @@
 // engineering toolbox (protection byte, factory defaults, image fills, RAM, data-logger and
 // option EEPROM dumps, logger-file dump, clearing the settings store, engineering windows).
 //
-// What is shown and enabled depends on the user type at load. The page stays loaded when the
+// What is shown and enabled follows the session's type, at load and at every change of session;
+// the send boxes' ticks stay the user's choice through it. The page stays loaded when the
 // user goes back to the menu: images, file box and result box keep their contents. The byte
 // layouts live in EepromPageSend, EepromPageFile, EepromPageTools and EepromDumps.
 class frmSoftware : public PageForm {
@@ -145,6 +147,16 @@ private:
     void buildChrome();
     void Form_Load();
     void ApplyUserAccess();
+    // The send boxes with the field of the choice each stands for.
+    struct SendBox {
+        QCheckBox* box;
+        bool EepromPageSend::SendChoice::*ticked;
+    };
+    std::array<SendBox, 7> sendBoxes() const;
+    EepromPageSend::SendChoice tickedChoice() const;
+    void setTicks(const EepromPageSend::SendChoice& choice);
+    // The send boxes are shown and enabled for the type (all of them, or none).
+    static bool SendBoxesUsable(const QString& userType);
     // The session is the wizard's: the toolbox's type.
     static bool WizardSession();
 
@@ -171,5 +183,7 @@ private:
 
     // What this page's Get data read or its Load loaded: all that Send data sends and Save saves.
     EepromPageImage held_;
+    // The send boxes were usable for the type the page last showed its controls for.
+    bool sendBoxesUsable_ = false;
     PageChrome::Chrome chrome_;
 };
