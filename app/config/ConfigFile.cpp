@@ -80,29 +80,33 @@ struct StagedLoad {
     std::vector<OptionCards::Kind> cardsLoaded;  // the cards whose settings a line gave
     bool cardNamed3 = false, cardNamed5 = false;  // a line named a card on channel 3, 5
 
-    void readLine(const QString& line) {
-        if (line.startsWith(kDateKey)) return;
+    // Takes one line into the staged load. False when the line is an option line whose value the
+    // parser refused (it has shown its box): the file is then refused whole.
+    bool readLine(const QString& line) {
+        if (line.startsWith(kDateKey)) return true;
         if (const EEPromDatDefs::ImageRegion* region = ConfigFileText::RegionOfLine(line)) {
             ParseImageHexLine(line, region->start, image);
-            return;
+            return true;
         }
         if (OptionCardLines::IsOptionSoftwareLine(line)) {
             optionSoftwareVersion = OptionCardLines::ParseOptionSoftwareLine(line);
             options.FoundOptionSoftwareVersion = *optionSoftwareVersion;
-            return;
+            return true;
         }
         if (const auto version = ConfigFileText::MainSoftwareOfLine(line)) {
             mainSoftwareVersion = version;
-            return;
+            return true;
         }
         const OptionCardLines::OptionLineResult option = OptionCardLines::ParseOptionCardLine(line, options);
-        if (!option.isOptionLine()) return;  // any other text is skipped
+        if (!option.isOptionLine()) return true;  // any other text is skipped
+        // A card's line without its settings would leave the settings in memory, another
+        // actuator's or another file's, standing beside this file's image under this file's card.
+        if (!option.rejection.isEmpty()) return false;
         // A Modbus line and a Vesk line may stand side by side, one for each channel: each
         // channel keeps the version of its own line, and the Modbus settings the version of the
         // Modbus line.
-        // A rejected line stored no version: the channel's card is then as the version held says.
         std::int16_t version = 0;
-        if (option.card == OptionCardLines::OptionCard::Modbus && option.rejection.isEmpty())
+        if (option.card == OptionCardLines::OptionCard::Modbus)
             version = *(modbusLineVersion = options.ModbusSettingsType);
         if (option.card == OptionCardLines::OptionCard::Vesk) version = options.ModbusSettingsType;
         if (option.card == OptionCardLines::OptionCard::Vesk && modbusLineVersion)
@@ -117,7 +121,8 @@ struct StagedLoad {
         (option.channel == 3 ? options.FoundSlot3CardVersion : options.FoundSlot5CardVersion) = version;
         (option.channel == 3 ? cardNamed3 : cardNamed5) = true;
         if (option.card == OptionCardLines::OptionCard::ZRT) isZRTActuator = true;
-        if (const auto kind = kindOfLine(option.card); kind && option.rejection.isEmpty()) cardsLoaded.push_back(*kind);
+        if (const auto kind = kindOfLine(option.card)) cardsLoaded.push_back(*kind);
+        return true;
     }
 
     void commit(bool toCompareImage) const {
@@ -219,7 +224,10 @@ bool LoadConfigFile(bool toCompareImage, const QString& path) {
     const ConfigFileText::ReadResult text = ConfigFileText::ReadConfiguration(path);
     if (!text.ok) return false;
     StagedLoad staged;
-    for (const QString& line : text.lines) staged.readLine(line);
+    // An option line refused is the one message, as a file without the whole image is: reading
+    // stops there and nothing of the file is put in place.
+    for (const QString& line : text.lines)
+        if (!staged.readLine(line)) return false;
     staged.commit(toCompareImage);
     // Settings and image from a file are the user's choice, whichever actuator is connected.
     // The file's text areas replace the texts read before, so that the service notes show and

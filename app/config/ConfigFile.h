@@ -52,7 +52,9 @@ bool SaveToolConfigFile(const QString& path, const QString& mainSoftwareVersion,
 // not change which cards the actuator now connected holds.
 // A file that cannot be read or holds no configuration (empty, foreign or cut off) is refused
 // by the readers' one rule (ConfigFileText::ReadConfiguration, which names the file in one
-// message): then false is returned and nothing at all has changed.
+// message); so is a file with an option line whose value is refused (ParseOptionCardLine shows
+// the one message, "... File not loaded", for the first such line and reading stops there). Then
+// false is returned and nothing at all has changed.
 bool LoadConfigFile(bool toCompareImage, const QString& path);
 inline bool LoadConfigFile(const QString& path) { return LoadConfigFile(false, path); }
 

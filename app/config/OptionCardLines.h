@@ -82,18 +82,18 @@ enum class OptionCard {
     Corvasc,        // two-wire network card, digital
     CorvascAnalog,  // no settings
     DeviceNet,
-    ZRT,            // the reading routine sets IsZRTActuator, even when the value is rejected
+    ZRT,            // the configuration file reader sets IsZRTActuator for it
     Unrecognised,   // "OPTION_3" / "OPTION_5": no settings
 };
 
 struct OptionLineResult {
     OptionCard card = OptionCard::None;  // None: the line begins with no option-card key
     int channel = 0;                     // 3 or 5
-    // The bit that the reading routine assigns (not ORs) to that channel's slot word, also when
-    // the value is rejected; 0 for the lines that set no word ("CORVASC_AN_x", "OPTION_x").
+    // The bit that the configuration file reader assigns (not ORs) to that channel's slot word;
+    // 0 for the lines that set no word ("CORVASC_AN_x", "OPTION_x"). Given for a rejected value too.
     std::int32_t slotBit = 0;
     // Not empty when the value was rejected and nothing was stored: the text of the box that was
-    // shown. Only that line is dropped; reading goes on.
+    // shown. The configuration file reader then refuses the whole file (ConfigFile::LoadConfigFile).
     QString rejection;
 
     bool isOptionLine() const { return card != OptionCard::None; }

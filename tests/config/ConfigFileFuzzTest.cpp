@@ -1,6 +1,7 @@
 // Seeded random files through the configuration file and report readers: no crash or undefined
 // behaviour (the sanitizers watch), only the readers' own messages, and a load that fails (a
-// file holding no configuration) says so once and changes nothing.
+// file holding no configuration, or one with an option line whose value is refused) says so once
+// and changes nothing.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -49,9 +50,11 @@ protected:
     MsgBoxRecorder recorder;
 };
 
+bool isRefusedOptionLine(const QString& text) { return text.startsWith(QLatin1String("Incorrect number of bytes on Line: ")); }
+
 bool isReaderMessage(const QString& text) {
     return text.startsWith(QLatin1String("Bad data line: ")) || text.startsWith(QLatin1String("ReadData Error :")) ||
-           text.startsWith(QLatin1String("Incorrect number of bytes on Line: "));
+           isRefusedOptionLine(text);
 }
 
 TEST_F(ConfigFileFuzz, RandomFilesReadWithoutHarm) {
@@ -79,12 +82,24 @@ TEST_F(ConfigFileFuzz, RandomFilesReadWithoutHarm) {
         const auto slot3 = OptionDefs::OptionSlot3Types, slot5 = OptionDefs::OptionSlot5Types;
         recorder.messages.clear();
         const bool loaded = ConfigFile::LoadConfigFile(path);
-        EXPECT_EQ(loaded, withImage) << file;
+        if (!withImage) EXPECT_FALSE(loaded) << file;
         if (loaded) {
-            for (const auto& m : recorder.messages) EXPECT_TRUE(isReaderMessage(m.text)) << m.text.toStdString();
+            for (const auto& m : recorder.messages) {
+                EXPECT_TRUE(isReaderMessage(m.text)) << m.text.toStdString();
+                EXPECT_FALSE(isRefusedOptionLine(m.text)) << "a refused option line refuses the file";
+            }
         } else {
-            ASSERT_EQ(recorder.messages.size(), 1u);
-            EXPECT_TRUE(recorder.messages[0].text.startsWith("Failed to load Config File " + path));
+            ASSERT_FALSE(recorder.messages.empty()) << file;
+            if (withImage) {
+                // The first refused option line ends the reading with its box, the last one;
+                // boxes of bad image lines read before it may come first.
+                const QStringList texts = recorder.texts();
+                EXPECT_TRUE(isRefusedOptionLine(texts.last())) << texts.last().toStdString();
+                for (const QString& text : texts.first(texts.size() - 1)) EXPECT_FALSE(isRefusedOptionLine(text));
+            } else {
+                ASSERT_EQ(recorder.messages.size(), 1u);
+                EXPECT_TRUE(recorder.messages[0].text.startsWith("Failed to load Config File " + path));
+            }
             EXPECT_EQ(EEPromDatDefs::EEPROMImage, image);
             EXPECT_TRUE(OptionDefs::Settings == options);
             EXPECT_EQ(OptionDefs::OptionSlot3Types, slot3);

@@ -8,6 +8,7 @@
 #include <QLocale>
 
 #include "app/common/CommDef.h"
+#include "app/comms/LinkGate.h"
 #include "app/config/SettingsPacking.h"
 #include "app/config/ConfigFile.h"
 #include "app/config/ConfigFileText.h"
@@ -40,6 +41,7 @@ protected:
         OptionDefs::reset();
         GlobalsAndDefs::reset();
         CommDef::reset();
+        LinkGate::reset();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     }
 
@@ -249,9 +251,8 @@ TEST_F(ConfigFileTest, CompareFlagFillsTheCompareImageOnly) {
 }
 
 // Slot words are assigned the bit of the line read, not ORed; a channel without a line keeps its
-// word; a part-turn line marks the actuator even when its value is refused. The cards the settings
-// go with are the file's: none on a channel without a line, and the cards without settings too,
-// which set no slot word.
+// word; a part-turn line marks the actuator. The cards the settings go with are the file's: none
+// on a channel without a line, and the cards without settings too, which set no slot word.
 TEST_F(ConfigFileTest, OptionLinesSetTheirChannelsSlotWord) {
     struct Case {
         QStringList lines;
@@ -266,7 +267,6 @@ TEST_F(ConfigFileTest, OptionLinesSetTheirChannelsSlotWord) {
         {{"PROFIBUS_3\t" + QString("00").repeated(10)}, 8, 3, false, 8, 0},
         {{"DEVICENET_5\t" + QString("00").repeated(20)}, 5, 256, false, 0, 256},
         {{"ZRT_5\t51" + QString("00").repeated(10)}, 5, 512, true, 0, 512},
-        {{"ZRT_5\t00"}, 5, 512, true, 0, 512},  // refused value
         {{"CORVASC_AN_3\t", "OPTION_5"}, 5, 3, false, 32, 64},
     };
     for (const Case& c : cases) {
@@ -433,6 +433,83 @@ TEST_F(ConfigFileTest, FailedLoadChangesNothing) {
         EXPECT_EQ(GlobalsAndDefs::MainSoftwareType, 3);
         EXPECT_EQ(SettingsVersion, 3);
         EXPECT_EQ(GlobalsAndDefs::ImageSoftwareVersion, QStringLiteral("V103"));
+    }
+}
+
+// An option line whose value is refused (a Modbus line too short for either card version, a
+// part-turn line without the module's letter) refuses the whole file, as a file without the whole
+// image is: its one box says "File not loaded", and nothing at all changes, neither of the lines
+// before it nor of those after it. Memory's card settings would otherwise stand in for the
+// file's, under the file's card and beside the file's image. The first such line ends the reading,
+// so a second gives no second box. The comparison load is refused the same way.
+TEST_F(ConfigFileTest, ARefusedOptionLineRefusesTheWholeFile) {
+    const struct {
+        const char* what;
+        QStringList lines;  // between the good lines below
+        const char* refusedKey;
+    } cases[] = {
+        {"MODBUS_3 cut short", {"MODBUS_3\t07055F0F05110"}, "MODBUS_3"},
+        {"MODBUS_5 one digit short of the first card version", {"MODBUS_5\t" + QString("0").repeated(19)}, "MODBUS_5"},
+        {"ZRT_5 without the module's letter", {"ZRT_5\t52" + QString("00").repeated(10)}, "ZRT_5"},
+        {"ZRT_5 with no value", {"ZRT_5"}, "ZRT_5"},
+        {"two refused lines", {"ZRT_5\t00", "MODBUS_3\t0705"}, "ZRT_5"},
+    };
+    const QStringList before{"DEVICENET_3\t" + QString("11").repeated(20)};
+    const QStringList after{"PROFIBUS_5\t" + QString("22").repeated(10), "OPT_SW_3\tK101", "MAIN_SW\tV205"};
+    for (const auto& c : cases) {
+        for (const bool toCompareImage : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (toCompareImage ? ", into the comparison image" : ""));
+            SetUp();
+            EEPROMImage.fill(0x5A);
+            EEPromDatDefs::EEPROMCompareImage.fill(0x6B);
+            OptionDefs::Settings.ModbusSettingsType = ModbusCardVersion::Second;
+            OptionDefs::Settings.ModbusAddress = 17;
+            OptionDefs::Settings.ZRTBoardVersion = QStringLiteral("Q101");
+            OptionDefs::Settings.FoundSlot3Types = OptionTypeBits::ModbusType;
+            OptionDefs::Settings.FoundSlot3CardVersion = ModbusCardVersion::Second;
+            OptionDefs::Settings.FoundOptionSoftwareVersion = QStringLiteral("M202");
+            OptionDefs::OptionSlot3Types = OptionTypeBits::ModbusType;
+            OptionDefs::OptionSlot3CardVersion = ModbusCardVersion::Second;
+            OptionDefs::OptionSlot5Types = 0;
+            OptionDefs::OptionSoftwareVersion = QStringLiteral("M202");
+            OptionDefs::IsZRTActuator = false;
+            GlobalsAndDefs::MainSoftwareType = SettingsVersion = 3;
+            GlobalsAndDefs::ImageSoftwareVersion = GlobalsAndDefs::ActuatorSoftwareVersion = QStringLiteral("V103");
+            LinkGate::NoteRead(LinkGate::Read::Settings);
+            LinkGate::NoteRead(LinkGate::Read::EepromImage);
+            LinkGate::NoteCardRead(OptionCards::Kind::Modbus);
+            const EEPromDatDefs::Image image = EEPROMImage;
+            const EEPromDatDefs::Image compareImage = EEPromDatDefs::EEPROMCompareImage;
+            const OptionCardSettings options = OptionDefs::Settings;
+            const LinkGate::Origin settingsOrigin = LinkGate::OriginOf(LinkGate::Read::Settings);
+            const LinkGate::Origin imageOrigin = LinkGate::OriginOf(LinkGate::Read::EepromImage);
+
+            const QString path = writeUcf(imageLines(0x11) + before + c.lines + after);
+            recorder.messages.clear();
+            EXPECT_FALSE(ConfigFile::LoadConfigFile(toCompareImage, path));
+            ASSERT_EQ(recorder.messages.size(), 1u) << recorder.texts().join('|').toStdString();
+            EXPECT_EQ(recorder.messages[0].text,
+                      QStringLiteral("Incorrect number of bytes on Line: %1 File not loaded").arg(QLatin1String(c.refusedKey)));
+            EXPECT_EQ(recorder.messages[0].title, QStringLiteral("File Data Error!"));
+            EXPECT_EQ(recorder.messages[0].icon, platform::MsgIcon::Critical);
+
+            EXPECT_EQ(EEPROMImage, image);
+            EXPECT_EQ(EEPromDatDefs::EEPROMCompareImage, compareImage);
+            EXPECT_TRUE(OptionDefs::Settings == options);
+            EXPECT_EQ(OptionDefs::OptionSlot3Types, OptionTypeBits::ModbusType);
+            EXPECT_EQ(OptionDefs::OptionSlot3CardVersion, ModbusCardVersion::Second);
+            EXPECT_EQ(OptionDefs::OptionSlot5Types, 0);
+            EXPECT_EQ(OptionDefs::OptionSoftwareVersion, QStringLiteral("M202"));
+            EXPECT_FALSE(OptionDefs::IsZRTActuator);
+            EXPECT_EQ(GlobalsAndDefs::MainSoftwareType, 3);
+            EXPECT_EQ(SettingsVersion, 3);
+            EXPECT_EQ(GlobalsAndDefs::ImageSoftwareVersion, QStringLiteral("V103"));
+            EXPECT_EQ(GlobalsAndDefs::ActuatorSoftwareVersion, QStringLiteral("V103"));
+            EXPECT_EQ(LinkGate::OriginOf(LinkGate::Read::Settings), settingsOrigin);
+            EXPECT_EQ(LinkGate::OriginOf(LinkGate::Read::EepromImage), imageOrigin);
+            EXPECT_EQ(LinkGate::OriginOfCard(OptionCards::Kind::Modbus), settingsOrigin);
+            EXPECT_EQ(LinkGate::OriginOfCard(OptionCards::Kind::DeviceNet), LinkGate::Origin());
+        }
     }
 }
 

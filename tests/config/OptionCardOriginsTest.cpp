@@ -89,8 +89,8 @@ TEST_F(OptionCardOrigins, ASlotWordHoldsOneKindOfCardWithSettings) {
 }
 
 // A file vouches for the cards whose lines it holds, with one stamp for the whole load: the
-// settings, the image and those cards. A card it lacks, or whose line it rejects, keeps the stamp
-// of the read before.
+// settings, the image and those cards. A card it lacks keeps the stamp of the read before; a file
+// with a card line it rejects is refused and stamps nothing.
 TEST_F(OptionCardOrigins, AFileStampsTheCardsWhoseLinesItHolds) {
     holdCard(OptionCardSamples::modbusSecond(), 3, OptionTypeBits::ModbusType);
     const QString path = env.filePath(QStringLiteral("cards.ucf"));
@@ -103,20 +103,27 @@ TEST_F(OptionCardOrigins, AFileStampsTheCardsWhoseLinesItHolds) {
     shortLine.replace("MODBUS_3\t", "MODBUS_3\t00\r\nIGNORED\t");  // a line too short to take
     const QString rejecting = env.writeFile(QStringLiteral("short.ucf"), shortLine);
 
-    for (const auto& [name, file, modbusFromFile] :
+    for (const auto& [name, file, loads] :
          {std::tuple{"the card's line", path, true}, std::tuple{"a rejected line", rejecting, false}}) {
         SCOPED_TRACE(name);
         for (const Kind card : OptionCards::kKinds) LinkGate::NoteCardRead(card);  // read from the actuator
+        const Origin settingsBefore = LinkGate::OriginOf(LinkGate::Read::Settings);
+        const Origin imageBefore = LinkGate::OriginOf(LinkGate::Read::EepromImage);
         boxes.messages.clear();
-        ASSERT_TRUE(ConfigFile::LoadConfigFile(file));
+        ASSERT_EQ(ConfigFile::LoadConfigFile(file), loads);
         const Origin loaded = LinkGate::OriginOf(LinkGate::Read::Settings);
-        EXPECT_TRUE(loaded.IsThisLink());
-        EXPECT_NE(loaded, Origin::ThisLink()) << "the file, not the actuator";
-        EXPECT_EQ(LinkGate::OriginOf(LinkGate::Read::EepromImage), loaded);
-        EXPECT_EQ(LinkGate::OriginOfCard(Kind::Modbus), modbusFromFile ? loaded : Origin::ThisLink());
+        if (loads) {
+            EXPECT_TRUE(loaded.IsThisLink());
+            EXPECT_NE(loaded, Origin::ThisLink()) << "the file, not the actuator";
+            EXPECT_EQ(LinkGate::OriginOf(LinkGate::Read::EepromImage), loaded);
+        } else {
+            EXPECT_EQ(loaded, settingsBefore);
+            EXPECT_EQ(LinkGate::OriginOf(LinkGate::Read::EepromImage), imageBefore);
+        }
+        EXPECT_EQ(LinkGate::OriginOfCard(Kind::Modbus), loads ? loaded : Origin::ThisLink());
         for (const Kind card : {Kind::Trevolant, Kind::Vesk, Kind::Profibus, Kind::PartTurn})
             EXPECT_EQ(LinkGate::OriginOfCard(card), Origin::ThisLink()) << OptionCards::NameOf(card).toStdString();
-        EXPECT_EQ(boxes.messages.size(), modbusFromFile ? 0u : 1u);
+        EXPECT_EQ(boxes.messages.size(), loads ? 0u : 1u);
     }
 
     // Each load is a source of its own.

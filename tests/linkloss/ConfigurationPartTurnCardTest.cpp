@@ -14,7 +14,6 @@
 #include "app/common/OptionDefs.h"
 #include "app/config/ConfigFetch.h"
 #include "app/config/OptionProbe.h"
-#include "app/pages/configuration/ConfigureLimits.h"
 #include "app/pages/configuration/frmConfigure.h"
 #include "sim/OptionCardDemo.h"
 #include "tests/linkloss/TwoActuatorsFixture.h"
@@ -60,8 +59,7 @@ public:
     }
     QStringList sendOnB(frmConfigure* page) { return clickOnB(page->cmdSendToZR); }
     QString aFile() const { return file("parturn-a.ucf"); }
-    // A's file with its part-turn line damaged: the reader refuses the line, so the file gives
-    // no part-turn settings, yet says that the actuator is a part-turn one.
+    // A's file with its part-turn line damaged: the reader refuses the file whole.
     QString damagedFile() const {
         QFile in(aFile());
         EXPECT_TRUE(in.open(QIODevice::ReadOnly));
@@ -142,8 +140,9 @@ TEST_F(ConfigurationPartTurnCard, AFileOfAnotherPartTurnActuatorGoesIntoAPartTur
 
 // B is a part-turn actuator too, and its options were found over the link to B, but the size the
 // page shows (with which the Send turns the span into counts, and which it writes) was not read
-// there: the file loaded gave no part-turn settings. The Send is refused with one message naming
-// the size, and nothing reaches B; after the page's Get it goes with B's own size.
+// there: A's file with a damaged part-turn line is not loaded at all, so the page still shows A's
+// read of the earlier link. The Send is refused with one message, and nothing reaches B; after the
+// page's Get it goes with B's own size.
 TEST_F(ConfigurationPartTurnCard, SendConvertsAndWritesOnlyWithAPartTurnSizeReadOverThisLink) {
     readA(fitOtherPartTurnDrive);
     const QString damaged = damagedFile();
@@ -151,12 +150,14 @@ TEST_F(ConfigurationPartTurnCard, SendConvertsAndWritesOnlyWithAPartTurnSizeRead
     CheckOptions();  // the probe alone, as the file writer runs it: B's module found, not read
     ASSERT_TRUE(LinkGate::CardsFoundOverThisLink());
     frmConfigure* page = openPage();
+    boxes.messages.clear();
     load(page, damaged);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Incorrect number of bytes on Line: ZRT_5 File not loaded")});
     ASSERT_TRUE(OptionDefs::IsZRTActuator);
     ASSERT_EQ(page->cbType->currentIndex(), 1) << "A's size still shown";
 
     const sim::ActuatorModel before = b.model();
-    EXPECT_EQ(sendOnB(page), QStringList{LinkGate::SettingNotReadText(ConfigureLimits::kPartTurnTypeSetting)});
+    EXPECT_EQ(sendOnB(page), QStringList{LinkGate::ReadBeforeSendingText(QStringLiteral("Get Settings (or Load)"))});
     EXPECT_FALSE(sentToB) << "nothing is sent";
     EXPECT_EQ(b.model().ram, before.ram);
     EXPECT_EQ(b.model().channel5.registers, before.channel5.registers);

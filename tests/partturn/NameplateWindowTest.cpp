@@ -2,9 +2,11 @@
 // a simulated actuator and Load from a configuration file.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include "app/pages/configuration/frmVirtualNameplate.h"
 #include "tests/partturn/PartTurnBench.h"
@@ -82,16 +84,47 @@ TEST_F(NameplateWindow, LoadDrawsTheMultiTurnPlateOfAFileAndKeepsIt) {
     EXPECT_EQ(boxTexts(second), boxTexts(w));
 }
 
-TEST_F(NameplateWindow, LoadCancelledOrOfABadFileSaysErrorLoadingData) {
+TEST_F(NameplateWindow, LoadCancelledSaysErrorLoadingData) {
     frmVirtualNameplate* w = openWindow();
     platform::setFileDialogHook([](const platform::FileDialogRequest&) { return QString(); });
     QTest::mouseClick(w->cmdLoad, Qt::LeftButton);
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Error Loading Data")});
-    platform::setFileDialogHook([](const platform::FileDialogRequest&) { return QStringLiteral("/nowhere/x.ucf"); });
-    boxes.messages.clear();
-    QTest::mouseClick(w->cmdLoad, Qt::LeftButton);
-    EXPECT_EQ(boxes.texts().last(), QStringLiteral("Error Loading Data"));
-    EXPECT_FALSE(SessionState::ConfigFileReady);
-    EXPECT_TRUE(SessionState::ConfigFilePath.isEmpty());
     EXPECT_TRUE(w->cmdGet->isEnabled());
+}
+
+// A file the reader refuses (one it cannot read, or one with an option card line it refuses) is
+// told in the reader's one box: the window adds none, and keeps the plate it showed.
+TEST_F(NameplateWindow, ARefusedFileKeepsThePlateAndSaysNothingMore) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile good(QStringLiteral(ZR_TEST_DATA "/nameplate-config.ucf"));
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QString cutShort = dir.filePath(QStringLiteral("cut-short.ucf"));
+    QFile bad(cutShort);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(good.readAll() + "MODBUS_3\t07055F0F05110\r\n");
+    bad.close();
+    const QString missing = QStringLiteral("/nowhere/x.ucf");
+    const struct {
+        QString path;
+        QString box;
+    } rows[] = {
+        {missing, "Failed to load Config File " + missing + " - Error: 53"},
+        {cutShort, QStringLiteral("Incorrect number of bytes on Line: MODBUS_3 File not loaded")},
+    };
+    frmVirtualNameplate* w = openWindow();
+    click(w->cmdGet);
+    const QStringList plate = boxTexts(w);
+    ASSERT_EQ(plate[0], QStringLiteral("A1234567"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path.toStdString());
+        boxes.messages.clear();
+        platform::setFileDialogHook([&row](const platform::FileDialogRequest&) { return row.path; });
+        click(w->cmdLoad);
+        EXPECT_EQ(boxes.texts(), QStringList{row.box});
+        EXPECT_EQ(boxTexts(w), plate);
+        EXPECT_FALSE(SessionState::ConfigFileReady);
+        EXPECT_TRUE(SessionState::ConfigFilePath.isEmpty());
+        EXPECT_TRUE(w->cmdGet->isEnabled());
+    }
 }

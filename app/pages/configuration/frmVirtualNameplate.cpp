@@ -198,16 +198,16 @@ void frmVirtualNameplate::cmdLoad_Click() {
     const QString path = ChooseUcfFile(platform::FileDialogKind::Open, language::LangText[178]);
     if (path.isEmpty()) return tell("Error Loading Data");
     EnableButtons(false);
-    ResetNameplate();
     const std::int16_t oldVersion = ConfigControlSettings::SettingsVersion;
     ConfigControlSettings::SettingsVersion = 0;
     if (!ConfigFile::LoadConfigFile(path)) {
-        // The reader has named the file and changed nothing; the page state stays as it was.
+        // The reader has said why in its one box and changed nothing; nor does the window: the
+        // plate it shows stays.
         ConfigControlSettings::SettingsVersion = oldVersion;
-        tell("Error Loading Data");
         EnableButtons(true);
         return;
     }
+    ResetNameplate();
     SessionState::ConfigFilePath = path;
     ConfigControlSettings::UnpackEEPROMImage();
     GetAndSaveSettings::SettingsLoaded = true;
