@@ -223,6 +223,12 @@ void reset() {
     emit newLinkNotifier().newLink();
 }
 
+void resetToStart() {
+    reset();
+    origins().fill(Origin());
+    cardOrigins().fill(Origin());
+}
+
 void OnNewLink(const QObject* context, std::function<void()> clear) {
     QObject::connect(&newLinkNotifier(), &NewLinkNotifier::newLink, context, std::move(clear));
 }

@@ -191,6 +191,9 @@ QString SettingNotReadText(const QString& setting);
 // filled before it is sent over it, and nothing read over it is joined with what was. The windows
 // are told (OnNewLink).
 void reset();
+// Back to the program's start: a new link, and no holder stamped at all (the test fixtures' fresh
+// start).
+void resetToStart();
 
 // What a window reports of the commands it ran over a link (its status line: "ZR Settings
 // Updated", "Data Loaded") is of that link's actuator, and ends with that link: every window that

@@ -483,6 +483,7 @@ TEST_F(ConfigFileTest, ARefusedOptionLineRefusesTheWholeFile) {
             const OptionCardSettings options = OptionDefs::Settings;
             const LinkGate::Origin settingsOrigin = LinkGate::OriginOf(LinkGate::Read::Settings);
             const LinkGate::Origin imageOrigin = LinkGate::OriginOf(LinkGate::Read::EepromImage);
+            const LinkGate::Origin deviceNetOrigin = LinkGate::OriginOfCard(OptionCards::Kind::DeviceNet);
 
             const QString path = writeUcf(imageLines(0x11) + before + c.lines + after);
             recorder.messages.clear();
@@ -508,7 +509,7 @@ TEST_F(ConfigFileTest, ARefusedOptionLineRefusesTheWholeFile) {
             EXPECT_EQ(LinkGate::OriginOf(LinkGate::Read::Settings), settingsOrigin);
             EXPECT_EQ(LinkGate::OriginOf(LinkGate::Read::EepromImage), imageOrigin);
             EXPECT_EQ(LinkGate::OriginOfCard(OptionCards::Kind::Modbus), settingsOrigin);
-            EXPECT_EQ(LinkGate::OriginOfCard(OptionCards::Kind::DeviceNet), LinkGate::Origin());
+            EXPECT_EQ(LinkGate::OriginOfCard(OptionCards::Kind::DeviceNet), deviceNetOrigin);
         }
     }
 }

@@ -21,6 +21,7 @@
 inline void resetReceiveState() {
     CommDef::reset();
     LinkState::reset();
+    LinkGate::resetToStart();
     BlockDefsAndFuncs::reset();
     EEPromDatDefs::reset();
     SpoolDefs::reset();
