@@ -31,8 +31,11 @@ TEST_P(WaitMsTest, WaitsAtLeastMsAndRunsEventsOnlyWhenAllowed) {
     const auto& c = GetParam();
     bool postedRan = false;
     bool timerRan = false;
-    QMetaObject::invokeMethod(qApp, [&] { postedRan = true; }, Qt::QueuedConnection);
-    if (c.ms > 5) QTimer::singleShot(5, qApp, [&] { timerRan = true; });
+    // The event and the timer go with this object: a wait that ran neither leaves nothing queued
+    // for a later test to run against this test's finished frame.
+    QObject receiver;
+    QMetaObject::invokeMethod(&receiver, [&] { postedRan = true; }, Qt::QueuedConnection);
+    if (c.ms > 5) QTimer::singleShot(5, &receiver, [&] { timerRan = true; });
 
     QElapsedTimer clock;
     clock.start();
