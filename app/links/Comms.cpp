@@ -1,7 +1,5 @@
 #include "app/links/Comms.h"
 
-#include "app/common/SessionState.h"
-
 #include <QApplication>
 
 #include <QElapsedTimer>
