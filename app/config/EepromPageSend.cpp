@@ -6,21 +6,18 @@
 
 namespace EepromPageSend {
 
+bool ChoosesBoxes(const QString& userType) { return UserDefs::HasEngineerAccess(userType); }
+
 SendChoice ChoiceFor(const QString& userType, const SendChoice& ticked) {
-    if (UserDefs::HasEngineerAccess(userType)) return ticked;
-    SendChoice fixed;
-    fixed.idCodes = false;
-    fixed.calibration = false;
-    fixed.position = false;
+    if (ChoosesBoxes(userType)) return ticked;
+    SendChoice fixed;  // position is never in it
+    fixed.idCodes = fixed.calibration = false;
     return fixed;
 }
 
 SendChoice StartingChoice(const QString& userType) {
-    SendChoice start;
-    const bool wizard = userType == QLatin1String(UserDefs::kWizardType);
-    start.idCodes = wizard;
-    start.calibration = wizard;
-    start.position = false;
+    SendChoice start;  // position starts unticked
+    start.idCodes = start.calibration = userType == QLatin1String(UserDefs::kWizardType);
     return start;
 }
 

@@ -29,6 +29,8 @@ enum class Writer {
     EepromBy2,  // WriteImageRangeBy2: image byte i to EEPROM address i
 };
 
+// The send boxes are shown to a session of `userType`, and decide what it sends.
+bool ChoosesBoxes(const QString& userType);
 // What a session of `userType` sends. The boxes are the engineer's choice: for the types from
 // "Commissioning" up and the wizard the ticked boxes decide; every other type (the end user, a type
 // the page does not know) always sends the fixed choice of configuration, customer, defaults and

@@ -39,7 +39,8 @@ public:
     // the power options, the D4 buttons and the special-valve group also follow the user type.
     void SetControlsEnabled(bool enabled);
     // Shows and enables what the session's type has: "Advanced Settings", the power options with
-    // D4, the special-valve group (the last two only while the controls are enabled).
+    // D4, the special-valve group (the last two only while the controls are enabled and the
+    // defaults are not on view).
     void ApplyUserAccess();
     // The captions the text table gives.
     void ApplyLanguageCaptions();

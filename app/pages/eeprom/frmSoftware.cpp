@@ -328,15 +328,13 @@ void frmSoftware::Form_Load() {
     // The boxes start as the session's type has them, once: from here on their ticks are the
     // user's, whatever session follows.
     setTicks(EepromPageSend::StartingChoice(UserDefs::CurrentUserType));
-    sendBoxesUsable_ = SendBoxesUsable(UserDefs::CurrentUserType);
+    sendBoxesUsable_ = EepromPageSend::ChoosesBoxes(UserDefs::CurrentUserType);
     ApplyUserAccess();
     UserDefs::FollowSessionType(this, [this] { ApplyUserAccess(); });
     HideMainMenu();
 }
 
 bool frmSoftware::WizardSession() { return UserDefs::CurrentUserType == QLatin1String(UserDefs::kWizardType); }
-
-bool frmSoftware::SendBoxesUsable(const QString& userType) { return UserDefs::HasEngineerAccess(userType); }
 
 std::array<frmSoftware::SendBox, 7> frmSoftware::sendBoxes() const {
     using C = EepromPageSend::SendChoice;
@@ -371,7 +369,7 @@ void frmSoftware::ApplyUserAccess() {
     // An end user (and a type the page does not know) always sends the fixed choice
     // (EepromPageSend::ChoiceFor): configuration without the calibration bytes, customer,
     // defaults and battery position. Boxes hidden from the type keep their ticks unused.
-    const bool usable = SendBoxesUsable(type);
+    const bool usable = EepromPageSend::ChoosesBoxes(type);
     if (usable && !sendBoxesUsable_) setTicks(EepromPageSend::StartingChoice(type));
     sendBoxesUsable_ = usable;
     Frame1->setVisible(usable);

@@ -155,8 +155,6 @@ private:
     std::array<SendBox, 7> sendBoxes() const;
     EepromPageSend::SendChoice tickedChoice() const;
     void setTicks(const EepromPageSend::SendChoice& choice);
-    // The send boxes are shown and enabled for the type (all of them, or none).
-    static bool SendBoxesUsable(const QString& userType);
     // The session is the wizard's: the toolbox's type.
     static bool WizardSession();
 
