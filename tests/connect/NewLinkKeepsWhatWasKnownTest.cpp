@@ -19,6 +19,7 @@
 #include "app/pages/options/frmDevicenet.h"
 #include "app/pages/settingtool/frmSettingTool.h"
 #include "sim/OptionCardDemo.h"
+#include "tests/support/SavedConfigurationLines.h"
 
 namespace {
 
@@ -76,11 +77,7 @@ protected:
         click(save);
         boxes.fileAnswers.clear();
         EXPECT_EQ(boxes.texts(), QStringList{});
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-        lines.removeIf([](const QString& l) { return l.startsWith(QStringLiteral("DATIM")); });
-        return lines;
+        return SavedConfigurationLines(path);
     }
     // Image byte `index` as a file's region line gives it.
     static int imageByte(const QStringList& lines, int index) {

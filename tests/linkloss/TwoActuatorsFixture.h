@@ -15,6 +15,7 @@
 #include "app/config/HeldConfiguration.h"
 #include "app/pages/configuration/frmConfigure.h"
 #include "tests/linkloss/LinkLossFixture.h"
+#include "tests/support/SavedConfigurationLines.h"
 
 // Actuator A on the fixture's link, actuator B behind a log-in on a link of its own. The boxes
 // stay up for a short read: no monitor runs behind them here.
@@ -109,11 +110,7 @@ public:
     QString file(const char* name) const { return session.env.filePath(QLatin1String(name)); }
     // The lines of a configuration file as saved, "DATIM" left out (it names the time of writing).
     static QStringList savedLines(const QString& path) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-        lines.removeIf([](const QString& l) { return l.startsWith(QStringLiteral("DATIM")); });
-        return lines;
+        return SavedConfigurationLines(path);
     }
     // A window's Save (`save`) into the file `name`, which it replaces, the dialog answered with
     // it: the file's path. What the Save said is in `boxes`.

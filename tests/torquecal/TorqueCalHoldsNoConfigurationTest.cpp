@@ -10,6 +10,7 @@
 #include "app/config/HeldConfiguration.h"
 #include "app/pages/eeprom/frmTorqueCal.h"
 #include "tests/torquecal/CalibrationFixture.h"
+#include "tests/support/SavedConfigurationLines.h"
 
 namespace {
 
@@ -29,11 +30,7 @@ protected:
     }
     // The lines of a configuration file, its time of writing left out.
     static QStringList linesOf(const QString& path) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-        lines.removeIf([](const QString& l) { return l.startsWith(QStringLiteral("DATIM")); });
-        return lines;
+        return SavedConfigurationLines(path);
     }
 
     QLabel status;
