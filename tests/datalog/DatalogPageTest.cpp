@@ -824,6 +824,24 @@ TEST_F(DatalogPage, TabsFollowTheSoftwareGenerationAndZeroAllTheUserType) {
     }
 }
 
+// A change of session (a Log In, the wizard mode) sets Zero All by the new type and nothing else:
+// the generation tabs stay as the page's own read set them, whatever another window has loaded
+// into memory since (a V103 file beside a V205 actuator's data log).
+TEST_F(DatalogPage, AChangeOfSessionSetsZeroAllAndLeavesTheGenerationTabs) {
+    GlobalsAndDefs::MainSoftwareType = 4;
+    const auto page = openPage();
+    ASSERT_TRUE(page->SSTab1->isTabVisible(3));
+    GlobalsAndDefs::MainSoftwareType = 3;  // another window's load
+    for (const char* type : {"End User", "Wizard", "End User", "Commissioning"}) {
+        SCOPED_TRACE(type);
+        UserDefs::SetSessionType(QString::fromLatin1(type));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(page->SSTab1->isTabVisible(2));
+        EXPECT_TRUE(page->SSTab1->isTabVisible(3)) << "the advanced statistics of the data shown";
+        EXPECT_EQ(page->cmdZeroAll->isVisible(), QLatin1String(type) != QLatin1String("End User"));
+    }
+}
+
 TEST_F(DatalogPage, HoverReadoutsShowTheColumnUnderThePointer) {
     const auto page = openPage();
     getInto(*page, env.filePath(QStringLiteral("h.dfg")));

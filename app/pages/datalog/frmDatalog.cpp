@@ -400,8 +400,10 @@ void frmDatalog::Form_Initialize() {
     DatalogMode = 0;
     if (GlobalsAndDefs::MainSoftwareType == 0 && CommDef::LinkMode != 0) CommFuncs::GetSoftwareVersion();
     SetDatalogTabs();
-    // Zero All follows the session's type as it changes (Log In, Log Out, the wizard mode).
-    UserDefs::FollowSessionType(this, [this] { SetDatalogTabs(); });
+    // Zero All follows the session's type as it changes (Log In, Log Out, the wizard mode). The
+    // generation tabs stay as the page's own reads and loads set them: another window's load or a
+    // change of session says nothing of the data the page shows.
+    UserDefs::FollowSessionType(this, [this] { SetZeroAllAccess(); });
     // The box shows the constant the program holds, not a made-up starting value.
     SetStrokeTimeConstant(TorqueDefs::StrokeTimeConstant);
 }
@@ -446,8 +448,10 @@ void frmDatalog::SetDatalogTabs() {
     const int type = GlobalsAndDefs::MainSoftwareType;
     SSTab1->setTabVisible(2, type >= 2 && type <= 4);
     SSTab1->setTabVisible(3, type == 4);
-    cmdZeroAll->setVisible(UserDefs::HasEngineerAccess(UserDefs::CurrentUserType));
+    SetZeroAllAccess();
 }
+
+void frmDatalog::SetZeroAllAccess() { cmdZeroAll->setVisible(UserDefs::HasEngineerAccess(UserDefs::CurrentUserType)); }
 
 // --- Charts and statistics ---
 

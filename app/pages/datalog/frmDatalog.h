@@ -44,6 +44,8 @@ public:
     void EnableDatalogControls(bool enabled);
     // Tabs by software generation; "Zero All" for the types above "End User" and the wizard.
     void SetDatalogTabs();
+    // Zero All only for a session with engineer's access.
+    void SetZeroAllAccess();
     void DrawHistograms();
     void ShowMiscDat();
     void ShowExtraMiscDat();
