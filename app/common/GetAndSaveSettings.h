@@ -14,7 +14,8 @@ namespace GetAndSaveSettings {
 inline constexpr double ClosedLimitCount = 0x1A0000;
 inline constexpr double CountsPerTurn = 48;
 extern double TurnsCount;
-extern std::uint8_t ActuatorPassword;  // image 328
+extern std::uint8_t ActuatorPassword;  // image kActuatorPasswordIndex
+inline constexpr int kActuatorPasswordIndex = 328;
 
 // Torque profile coefficients (two's complement) and stall areas, image 262-269.
 extern std::int8_t ProfileOpenQuadratic;

@@ -90,6 +90,13 @@ bool SettingsOfThisActuator() {
 
 bool SettingsAsTheActuatorHolds() { return SettingsOfThisActuator() && ActuatorAsKnown::Image() != nullptr; }
 
+std::optional<std::uint8_t> PasswordAsTheActuatorHolds() {
+    if (!SettingsAsTheActuatorHolds()) return std::nullopt;
+    const std::uint8_t password = GetAndSaveSettings::ActuatorPassword;
+    if ((*ActuatorAsKnown::Image())[std::size_t(GetAndSaveSettings::kActuatorPasswordIndex)] != password) return std::nullopt;
+    return password;
+}
+
 TakenBy Take(const Taken& taken) {
     const EEPromDatDefs::Image* known = ActuatorAsKnown::Image();
     const std::optional<EEPromDatDefs::Image> knownBefore =

@@ -55,6 +55,11 @@ bool SettingsOfThisActuator();
 // and no command since has had the actuator change its configuration itself (a defaults command).
 // Only then is a byte of memory's what the actuator holds, without asking it.
 bool SettingsAsTheActuatorHolds();
+// Memory's password byte (GetAndSaveSettings::ActuatorPassword) while it is what the actuator holds
+// as known over this link: memory's settings are as the actuator holds them (above) and the image
+// known over this link holds that byte. An image read alone after a defaults command is known
+// again while memory's variable was unpacked before it: then none, and the actuator is asked.
+std::optional<std::uint8_t> PasswordAsTheActuatorHolds();
 
 // Which of memory's holders took it.
 struct TakenBy {

@@ -89,7 +89,7 @@ void UnpackEEPROMImage() {
     InPreScale = at(329);
     Saved::TurnsCount = at(324) + 256.0 * at(325) + 65536.0 * at(326);
     Turns = (Saved::TurnsCount - Saved::ClosedLimitCount) / Saved::CountsPerTurn;
-    Saved::ActuatorPassword = at(328);
+    Saved::ActuatorPassword = at(Saved::kActuatorPasswordIndex);
     Saved::ProfileOpenQuadratic = std::int8_t(at(262));
     Saved::ProfileOpenLinear = std::int8_t(at(263));
     Saved::ProfileOpenConstant = std::int8_t(at(264));
@@ -135,7 +135,7 @@ PackResult PackEEPROMImage() {
     // The count is rounded to the nearest integer, halves to even (the default rounding mode).
     const double turnsCount = Turns * Saved::CountsPerTurn + Saved::ClosedLimitCount;
     p.count(324, std::nearbyint(turnsCount), "Turns");
-    p.byte(328, Saved::ActuatorPassword, "ActuatorPassword");
+    p.byte(Saved::kActuatorPasswordIndex, Saved::ActuatorPassword, "ActuatorPassword");
     p.byte(262, std::uint8_t(Saved::ProfileOpenQuadratic), "ProfileOpenQuadratic");
     p.byte(263, std::uint8_t(Saved::ProfileOpenLinear), "ProfileOpenLinear");
     p.byte(264, std::uint8_t(Saved::ProfileOpenConstant), "ProfileOpenConstant");

@@ -164,6 +164,7 @@ TEST_F(VirtualTool, PasswordIsWrittenReadBackAndAnEmptyBoxIsRefused) {
     // image as the actuator holds it).
     GetAndSaveSettings::SettingsLoaded = true;
     GetAndSaveSettings::ActuatorPassword = 0x11;
+    EEPromDatDefs::EEPROMImage[GetAndSaveSettings::kActuatorPasswordIndex] = 0x11;  // the byte it was unpacked from
     LinkGate::SetOrigin(LinkGate::Read::Settings, LinkGate::Origin::ThisLink());
     ActuatorAsKnown::ImageRead(EEPromDatDefs::EEPROMImage);
     frmSettingTool w;
@@ -253,6 +254,14 @@ public:
         boxes.answers.clear();
         actuatorHolds(passwordAfter);
     }
+    // The EEPROM page's Get data: the actuator's image read alone, memory's settings variables
+    // left as they were unpacked before it.
+    void eepromPageGetData() {
+        frmSoftware page;
+        boxes.answers.assign(2, platform::MsgResult::Yes);
+        page.CmdGet_Click();
+        boxes.answers.clear();
+    }
     // The requests for the password byte alone.
     int passwordReads() const {
         int reads = 0;
@@ -311,6 +320,13 @@ TEST_F(VirtualToolPassword, GetShowsThePasswordTheActuatorHolds) {
          [](VirtualToolPassword& f) {
              f.readActuator();
              f.factoryDefaults(0x55);
+         },
+         false, "??", Asked::PasswordByte, "55", 191, {}},
+        {"Factory Defaults, then the image read alone by the EEPROM page's Get data",
+         [](VirtualToolPassword& f) {
+             f.readActuator();
+             f.factoryDefaults(0x55);
+             f.eepromPageGetData();
          },
          false, "??", Asked::PasswordByte, "55", 191, {}},
         {"another actuator's file, the actuator not answering", [](VirtualToolPassword& f) { f.loadAnotherActuatorsFile(); },

@@ -274,8 +274,8 @@ void frmSettingTool::Form_Load() {
     // Memory's byte is the actuator's only while memory holds this actuator's configuration as
     // it holds it; a file's, an earlier link's, or one a defaults command has changed since,
     // leaves "??" until a Get reads it.
-    if (SentIntoMemory::SettingsAsTheActuatorHolds())
-        txtPassword->setText(keys::TwoCharHex(GetAndSaveSettings::ActuatorPassword));
+    if (const std::optional<std::uint8_t> password = SentIntoMemory::PasswordAsTheActuatorHolds())
+        txtPassword->setText(keys::TwoCharHex(*password));
     tmrms->start();
 }
 
@@ -508,7 +508,8 @@ void frmSettingTool::cmdUpdate_Click() {
 
 // The password the actuator holds. With nothing in memory the configuration is fetched, and its
 // byte shown. Memory holding this actuator's configuration as the actuator holds it (it takes
-// every write the actuator takes) gives its byte without asking. Memory holding a file the user
+// every write the actuator takes), with the byte the image known over this link holds, gives its
+// byte without asking. Memory holding a file the user
 // loaded, an earlier link's configuration, or one a defaults command (Factory Defaults) may have
 // changed in the actuator since, holds a byte that may not be the actuator's: the actuator is
 // asked for its own, and memory stays as it was.
@@ -527,9 +528,8 @@ void frmSettingTool::cmdGetPassword_Click() {
             return;  // the fetch has shown its own message
         }
     }
-    const std::optional<std::uint8_t> password = SentIntoMemory::SettingsAsTheActuatorHolds()
-                                                     ? GetAndSaveSettings::ActuatorPassword
-                                                     : readActuatorPassword();
+    std::optional<std::uint8_t> password = SentIntoMemory::PasswordAsTheActuatorHolds();
+    if (!password) password = readActuatorPassword();
     if (!password) return passwordNotRead(language::LangText[182]);
     txtPassword->setText(keys::TwoCharHex(*password));
     lblSetTool->setText(language::LangText[191]);
