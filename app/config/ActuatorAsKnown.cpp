@@ -15,6 +15,7 @@ struct Record {
     EEPromDatDefs::Image image{};
     OptionCardSettings cards;
     std::vector<OptionCards::Kind> cardsKnown;
+    bool cardsFound = false;  // the probe ran over this link: `cards` names what it found
 };
 
 // One record for each link over which something was read. An earlier link's record no longer
@@ -58,6 +59,23 @@ void CardRead(OptionCards::Kind kind, const OptionCardSettings& settings) {
     Record& r = current();
     OptionCardCopy::CopyCard(kind, settings, r.cards);
     if (!known(r, kind)) r.cardsKnown.push_back(kind);
+}
+
+void CardsFound(const OptionCardSettings& found) {
+    Record& r = current();
+    r.cards.FoundSlot3Types = found.FoundSlot3Types;
+    r.cards.FoundSlot5Types = found.FoundSlot5Types;
+    r.cards.FoundSlot3CardVersion = found.FoundSlot3CardVersion;
+    r.cards.FoundSlot5CardVersion = found.FoundSlot5CardVersion;
+    r.cards.FoundOptionSoftwareVersion = found.FoundOptionSoftwareVersion;
+    r.cards.ModbusSettingsType = found.ModbusSettingsType;
+    r.cardsFound = true;
+}
+
+std::optional<KnownCards> CardsOf(const LinkGate::Origin& filled) {
+    const Record* r = recordOf(filled);
+    if (!r || !r->cardsFound) return std::nullopt;
+    return KnownCards{r->cards, r->cardsKnown};
 }
 
 void TakeBytes(const std::function<void(EEPromDatDefs::Image&)>& put) {

@@ -1,5 +1,7 @@
 #pragma once
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "app/common/EEPromDatDefs.h"
 #include "app/common/OptionCards.h"
@@ -23,6 +25,9 @@ namespace ActuatorAsKnown {
 void ImageRead(const EEPromDatDefs::Image& image);
 // `kind`'s card settings were read over this link (they are in `settings`).
 void CardRead(OptionCards::Kind kind, const OptionCardSettings& settings);
+// The option probe over this link found the cards `found` names (its FoundSlot3Types/5Types with
+// their card versions, the Modbus-type card's version and the option module's ident).
+void CardsFound(const OptionCardSettings& found);
 
 // The actuator took a write: `put` writes the bytes it took into an image (bits of a byte it
 // took alone keep the image's others), `card` (when it has a value) the card settings it took.
@@ -38,6 +43,15 @@ const EEPromDatDefs::Image* Image();
 // Whether the image of the actuator that data stamped `filled` came from is known over that link
 // (as it was when the link ended, for an earlier one). False for a file's data and for none.
 bool ImageKnownOf(const LinkGate::Origin& filled);
+// The cards the probe found over the link that data stamped `filled` came over, with the settings
+// of each card read there as known (`known` names them); none when no probe ran over that link,
+// and for a file's data or none. After a new link, as they were when that link ended.
+struct KnownCards {
+    OptionCardSettings cards;
+    std::vector<OptionCards::Kind> known;
+};
+std::optional<KnownCards> CardsOf(const LinkGate::Origin& filled);
+
 // What is known of that actuator put over a configuration filled from it: the whole image when it
 // is known, and the settings of each card that is. Nothing for a file's data or for none.
 void Into(const LinkGate::Origin& filled, EEPromDatDefs::Image& image, OptionCardSettings& cards);

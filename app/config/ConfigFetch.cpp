@@ -103,6 +103,9 @@ void keepCardsWithTheSettings() {
     const OptionCards::Slots found = OptionCards::FoundSlots();
     s.FoundSlot3Types = found.types3;
     s.FoundSlot5Types = found.types5;
+    // The cards' settings are read next: none of them stays marked as not loaded from a file.
+    s.UnreadSlot3Line.clear();
+    s.UnreadSlot5Line.clear();
     const auto versionOf = [&found](int channel) -> std::int16_t {
         return found.typesOn(channel) & OptionTypeBits::ModbusType ? found.versionOn(channel) : 0;
     };
@@ -116,6 +119,7 @@ void keepCardsWithTheSettings() {
     }
     s.FoundOptionSoftwareVersion =
         s.FoundSlot3Types & OptionTypeBits::ModbusType ? OptionDefs::OptionSoftwareVersion : QString();
+    ActuatorAsKnown::CardsFound(s);
     if (s.FoundSlot5Types & OptionTypeBits::ZRT) {
         s.ZRTModuleVersion = OptionDefs::ZRTModuleIdent;
         s.ZRTBoardVersion = CommFuncs::detail::charsOf(s.ZRTModuleVersion);

@@ -1,6 +1,7 @@
 #include "app/config/ConfigFile.h"
 
 #include <QSaveFile>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -78,35 +79,49 @@ struct StagedLoad {
     std::optional<QString> optionSoftwareVersion;
     std::optional<QString> mainSoftwareVersion;  // the last "MAIN_SW" value
     std::vector<OptionCards::Kind> cardsLoaded;  // the cards whose settings a line gave
+    std::vector<OptionCards::Kind> cardsUnread;  // the cards whose line could not be read
+    QStringList rejections;                      // the box's texts of those lines
     bool cardNamed3 = false, cardNamed5 = false;  // a line named a card on channel 3, 5
 
-    // Takes one line into the staged load. False when the line is an option line whose value the
-    // parser refused (it has shown its box): the file is then refused whole.
-    bool readLine(const QString& line) {
-        if (line.startsWith(kDateKey)) return true;
+    StagedLoad() {
+        // Which lines could not be read is this file's alone.
+        options.UnreadSlot3Line.clear();
+        options.UnreadSlot5Line.clear();
+    }
+
+    // Takes one line into the staged load.
+    void readLine(const QString& line) {
+        if (line.startsWith(kDateKey)) return;
         if (const EEPromDatDefs::ImageRegion* region = ConfigFileText::RegionOfLine(line)) {
             ParseImageHexLine(line, region->start, image);
-            return true;
+            return;
         }
         if (OptionCardLines::IsOptionSoftwareLine(line)) {
             optionSoftwareVersion = OptionCardLines::ParseOptionSoftwareLine(line);
             options.FoundOptionSoftwareVersion = *optionSoftwareVersion;
-            return true;
+            return;
         }
         if (const auto version = ConfigFileText::MainSoftwareOfLine(line)) {
             mainSoftwareVersion = version;
-            return true;
+            return;
         }
         const OptionCardLines::OptionLineResult option = OptionCardLines::ParseOptionCardLine(line, options);
-        if (!option.isOptionLine()) return true;  // any other text is skipped
-        // A card's line without its settings would leave the settings in memory, another
-        // actuator's or another file's, standing beside this file's image under this file's card.
-        if (!option.rejection.isEmpty()) return false;
+        if (!option.isOptionLine()) return;  // any other text is skipped
+        const bool unread = !option.rejection.isEmpty();
+        // A line whose value could not be read still names its card, but the settings variables
+        // keep what they held: they are not this file's. The line is kept as it stood, so that the
+        // configuration saved again holds it again, and that card's settings are marked as not
+        // loaded (no window shows, sends or files them as the file's).
+        if (unread) rejections << option.rejection;
+        (option.channel == 3 ? options.UnreadSlot3Line : options.UnreadSlot5Line) = unread ? line : QString();
         // A Modbus line and a Vesk line may stand side by side, one for each channel: each
         // channel keeps the version of its own line, and the Modbus settings the version of the
-        // Modbus line.
+        // Modbus line. A Modbus line that could not be read gives no version: the channel holds a
+        // Modbus card (not the Vesk module) of a version the file does not tell.
         std::int16_t version = 0;
-        if (option.card == OptionCardLines::OptionCard::Modbus)
+        if (option.card == OptionCardLines::OptionCard::Modbus && unread)
+            version = ModbusCardVersion::Second;
+        else if (option.card == OptionCardLines::OptionCard::Modbus)
             version = *(modbusLineVersion = options.ModbusSettingsType);
         if (option.card == OptionCardLines::OptionCard::Vesk) version = options.ModbusSettingsType;
         if (option.card == OptionCardLines::OptionCard::Vesk && modbusLineVersion)
@@ -121,13 +136,18 @@ struct StagedLoad {
         (option.channel == 3 ? options.FoundSlot3CardVersion : options.FoundSlot5CardVersion) = version;
         (option.channel == 3 ? cardNamed3 : cardNamed5) = true;
         if (option.card == OptionCardLines::OptionCard::ZRT) isZRTActuator = true;
-        if (const auto kind = kindOfLine(option.card)) cardsLoaded.push_back(*kind);
-        return true;
+        if (const auto kind = kindOfLine(option.card)) (unread ? cardsUnread : cardsLoaded).push_back(*kind);
     }
 
     void commit(bool toCompareImage) const {
         (toCompareImage ? EEPromDatDefs::EEPROMCompareImage : EEPromDatDefs::EEPROMImage) = image;
+        // A file loaded for comparison is not the configuration in memory: which of memory's card
+        // lines could not be read stays as it was.
+        const QString unread3 = toCompareImage ? OptionDefs::Settings.UnreadSlot3Line : options.UnreadSlot3Line;
+        const QString unread5 = toCompareImage ? OptionDefs::Settings.UnreadSlot5Line : options.UnreadSlot5Line;
         OptionDefs::Settings = options;
+        OptionDefs::Settings.UnreadSlot3Line = unread3;
+        OptionDefs::Settings.UnreadSlot5Line = unread5;
         // A configuration loaded comes with the cards its file names, and with none (nor an option
         // module text) where it names none: saved again, it holds the lines it held, never the
         // cards an earlier read or file left in memory. Each card keeps its settings.
@@ -224,10 +244,9 @@ bool LoadConfigFile(bool toCompareImage, const QString& path) {
     const ConfigFileText::ReadResult text = ConfigFileText::ReadConfiguration(path);
     if (!text.ok) return false;
     StagedLoad staged;
-    // An option line refused is the one message, as a file without the whole image is: reading
-    // stops there and nothing of the file is put in place.
-    for (const QString& line : text.lines)
-        if (!staged.readLine(line)) return false;
+    for (const QString& line : text.lines) staged.readLine(line);
+    // The option lines that could not be read are told in one box; the rest of the file loads.
+    OptionCardLines::ShowOptionLineRejections(staged.rejections);
     staged.commit(toCompareImage);
     // Settings and image from a file are the user's choice, whichever actuator is connected.
     // The file's text areas replace the texts read before, so that the service notes show and
@@ -240,6 +259,11 @@ bool LoadConfigFile(bool toCompareImage, const QString& path) {
         LinkGate::SetOrigin(LinkGate::Read::EepromImage, file);
         ReadImageTexts(QStringLiteral("..."), file);
         for (const OptionCards::Kind card : staged.cardsLoaded) LinkGate::NoteCardRead(card, file);
+        // A card whose line could not be read has settings of no source now: what the variables
+        // hold was read or loaded before this file, and goes with no configuration in memory.
+        for (const OptionCards::Kind card : staged.cardsUnread)
+            if (std::find(staged.cardsLoaded.begin(), staged.cardsLoaded.end(), card) == staged.cardsLoaded.end())
+                LinkGate::NoteCardRead(card, LinkGate::Origin());
     }
     return true;
 }

@@ -52,9 +52,11 @@ bool SaveToolConfigFile(const QString& path, const QString& mainSoftwareVersion,
 // not change which cards the actuator now connected holds.
 // A file that cannot be read or holds no configuration (empty, foreign or cut off) is refused
 // by the readers' one rule (ConfigFileText::ReadConfiguration, which names the file in one
-// message); so is a file with an option line whose value is refused (ParseOptionCardLine shows
-// the one message, "... File not loaded", for the first such line and reading stops there). Then
-// false is returned and nothing at all has changed.
+// message): then false is returned and nothing at all has changed. Option lines whose value
+// cannot be read (a Modbus line cut short, a part-turn line without the module's letter) are told
+// in one box naming them; the rest of the file loads, each such line names its card as a read one
+// would, and that card's settings are marked as not loaded (OptionCardSettings::UnreadSlot3Line/
+// 5Line, a card stamp of no source): the variables keep what they held, which is no source's now.
 bool LoadConfigFile(bool toCompareImage, const QString& path);
 inline bool LoadConfigFile(const QString& path) { return LoadConfigFile(false, path); }
 

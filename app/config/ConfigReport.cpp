@@ -44,6 +44,7 @@ struct StagedReport {
     std::int16_t card = kNoCard;
     bool zrtModule = false;
     std::optional<QString> actuatorSoftwareVersion;
+    QStringList rejections;  // the option lines whose value could not be read
 
     explicit StagedReport() { std::fill_n(image.begin(), kImageBytes, std::uint8_t(0)); }
 
@@ -66,6 +67,12 @@ struct StagedReport {
         // "OPT_SW_3" and the cards without settings change nothing of the report.
         if (OptionCardLines::IsOptionSoftwareLine(line)) return;
         const OptionCardLines::OptionLineResult option = OptionCardLines::ParseOptionCardLine(line, options);
+        // A line whose value could not be read gives the report nothing of its card: the settings
+        // held are not the file's.
+        if (!option.rejection.isEmpty()) {
+            rejections << option.rejection;
+            return;
+        }
         if (option.card == OptionCard::ZRT) {
             zrtModule = true;
         } else if (const std::int16_t code = cardCode(option.card); code != kNoCard) {
@@ -90,6 +97,7 @@ bool LoadConfigForReport(const QString& path, QIODevice& reportFile) {
     if (!text.ok) return false;
     StagedReport staged;
     for (const QString& line : text.lines) staged.readLine(line, reportFile);
+    OptionCardLines::ShowOptionLineRejections(staged.rejections);
     staged.commit();
     return true;
 }

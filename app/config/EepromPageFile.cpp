@@ -1,9 +1,11 @@
 #include "app/config/EepromPageFile.h"
 
 #include <QSaveFile>
+#include <algorithm>
 #include <vector>
 
 #include "app/comms/LinkGate.h"
+#include "app/config/ActuatorAsKnown.h"
 #include "app/config/ConfigFile.h"
 #include "app/config/ConfigFileText.h"
 #include "app/config/OptionCardLines.h"
@@ -34,17 +36,18 @@ QStringList regionLines(const EEPromDatDefs::Image& image) {
 }
 
 // The option line of a channel beside an image the page read, as the configuration file writer
-// forms it, or a null text. Only a card that came with the image gets one: read from the actuator
-// over the link now up as the image was. A card read over an earlier link, or from another source
-// than the image, may be another actuator's: its line would join two actuators in one file, so
-// the channel gets none.
+// forms it, or a null text. Only a card of the actuator the image was read from gets one: found
+// and read over the link the image was read over, as that link knows it (with the writes it took
+// since; after a new link, as it was when that link ended). A card of memory's settings may be
+// another actuator's, or a file's: its line would join two configurations in one file.
 QString cardLineOfRead(const EepromPageImage& held, int channel) {
-    const OptionCardSettings& s = OptionDefs::Settings;
+    const std::optional<ActuatorAsKnown::KnownCards> known = ActuatorAsKnown::CardsOf(held.origin);
+    if (!known) return {};
+    const OptionCardSettings& s = known->cards;
     const std::int32_t word = channel == 3 ? s.FoundSlot3Types : s.FoundSlot5Types;
-    // A card without settings came with the cards the settings were read with.
+    // A card without settings came with the cards the probe found.
     const std::optional<OptionCards::Kind> kind = OptionCards::SettingsSlots(s).kindOn(channel);
-    const LinkGate::Origin card = kind ? LinkGate::OriginOfCard(*kind) : LinkGate::OriginOf(LinkGate::Read::Settings);
-    if (!held.origin.IsThisLink() || card != held.origin) return {};
+    if (kind && std::find(known->known.begin(), known->known.end(), *kind) == known->known.end()) return {};
     return OptionCardLines::OptionLineForChannel(channel, word, s);
 }
 

@@ -169,10 +169,12 @@ void storeBytes(std::span<const SettingByte> bytes, const QString& line, qsizety
 
 QString keyed(const char* key, const QString& value) { return QLatin1String(key) + kTab + value; }
 
-QString rejectionText(const char* key) {
-    // The line is named by its key: a file has at most one line of each key.
-    return QStringLiteral("Incorrect number of bytes on Line: ") + QLatin1String(key) +
-           QStringLiteral(" File not loaded");
+QString rejectionText(const char* key, OptionCard card) {
+    // The line is named by its key: a file has at most one line of each key. The rest of the file
+    // is loaded; only the settings of the line's card are not.
+    const QString name = card == OptionCard::ZRT ? QStringLiteral("ZRT module") : QStringLiteral("Modbus card");
+    return QStringLiteral("Incorrect number of bytes on Line: ") + QLatin1String(key) + QStringLiteral(" - the ") +
+           name + QStringLiteral(" settings were not loaded");
 }
 
 }  // namespace
@@ -240,10 +242,27 @@ bool FileHoldsCard(OptionCards::Kind kind, const OptionCardSettings& s) {
            CardOfLine(5, s.FoundSlot5Types, cards.versionOn(5)) == kind;
 }
 
+QString UnreadLineOf(OptionCards::Kind kind, const OptionCardSettings& s) {
+    const OptionCards::Slots cards = OptionCards::SettingsSlots(s);
+    if (!s.UnreadSlot3Line.isEmpty() && CardOfLine(3, s.FoundSlot3Types, cards.versionOn(3)) == kind) return s.UnreadSlot3Line;
+    if (!s.UnreadSlot5Line.isEmpty() && CardOfLine(5, s.FoundSlot5Types, cards.versionOn(5)) == kind) return s.UnreadSlot5Line;
+    return {};
+}
+
+QString KeyOfLine(const QString& line) { return line.section(kTab, 0, 0); }
+
+QString NotLoadedName(OptionCards::Kind kind, const QString& unreadLine) {
+    return OptionCards::NameOf(kind) + QStringLiteral(" settings (line ") + KeyOfLine(unreadLine) +
+           QStringLiteral(" of the file could not be read)");
+}
+
 void AppendOptionCardLines(QStringList& lines, std::int32_t slot3Types, std::int32_t slot5Types,
                            const OptionCardSettings& s) {
     for (const auto& [channel, word] : {std::pair{3, slot3Types}, std::pair{5, slot5Types}}) {
-        const QString line = OptionLineForChannel(channel, word, s);
+        // The line the settings were loaded without goes back as it stood: the variables do not
+        // hold that card's settings.
+        const QString& unread = channel == 3 ? s.UnreadSlot3Line : s.UnreadSlot5Line;
+        const QString line = unread.isEmpty() ? OptionLineForChannel(channel, word, s) : unread;
         if (!line.isNull()) lines.append(line);
     }
 }
@@ -351,10 +370,7 @@ OptionLineResult ParseOptionCardLine(const QString& line, OptionCardSettings& s)
     for (const KeyEntry& e : kKeyEntries) {
         if (!line.startsWith(QLatin1String(e.key))) continue;
         OptionLineResult result{e.card, e.channel, e.slotBit, {}};
-        if (e.parse && !e.parse(line, s)) {
-            result.rejection = rejectionText(e.key);
-            ShowOptionLineRejection(result.rejection);
-        }
+        if (e.parse && !e.parse(line, s)) result.rejection = rejectionText(e.key, e.card);
         return result;
     }
     return {};
@@ -366,8 +382,10 @@ int ChannelOfOptionCardLine(const QString& line) {
     return 0;
 }
 
-void ShowOptionLineRejection(const QString& text) {
-    platform::MsgBox(text, platform::MsgButtons::Ok, QStringLiteral("File Data Error!"), platform::MsgIcon::Critical);
+void ShowOptionLineRejections(const QStringList& texts) {
+    if (texts.isEmpty()) return;
+    platform::MsgBox(texts.join(QLatin1Char('\n')), platform::MsgButtons::Ok, QStringLiteral("File Data Error!"),
+                     platform::MsgIcon::Critical);
 }
 
 }  // namespace OptionCardLines

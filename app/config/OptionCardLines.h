@@ -42,7 +42,19 @@ std::optional<OptionCards::Kind> CardOfLine(int channel, std::int32_t slotTypes,
 // cards it goes with (FoundSlot3Types/5Types) name that kind on a channel that carries it.
 bool FileHoldsCard(OptionCards::Kind kind, const OptionCardSettings& s);
 
-// Appends the channel-3 line and then the channel-5 line, each only when its word gives one.
+// The file's line of the card `kind` as it stood, when its value could not be read
+// (OptionCardSettings::UnreadSlot3Line/5Line); empty when the settings hold that card's line as
+// read, or hold no such card.
+QString UnreadLineOf(OptionCards::Kind kind, const OptionCardSettings& s);
+// The key of an option line ("MODBUS_3"): the text before its TAB.
+QString KeyOfLine(const QString& line);
+// What a window that shows `kind`'s settings names them by, when the file's line of that card
+// could not be read: "Modbus card settings (line MODBUS_3 of the file could not be read)".
+QString NotLoadedName(OptionCards::Kind kind, const QString& unreadLine);
+
+// Appends the channel-3 line and then the channel-5 line, each only when its word gives one. A
+// channel whose line could not be read when the settings were loaded gets that line back as the
+// file gave it.
 void AppendOptionCardLines(QStringList& lines, std::int32_t slot3Types, std::int32_t slot5Types,
                            const OptionCardSettings& s);
 
@@ -92,23 +104,25 @@ struct OptionLineResult {
     // The bit that the configuration file reader assigns (not ORs) to that channel's slot word;
     // 0 for the lines that set no word ("CORVASC_AN_x", "OPTION_x"). Given for a rejected value too.
     std::int32_t slotBit = 0;
-    // Not empty when the value was rejected and nothing was stored: the text of the box that was
-    // shown. The configuration file reader then refuses the whole file (ConfigFile::LoadConfigFile).
+    // Not empty when the value was rejected and nothing was stored: the text of the box the
+    // reader shows (ShowOptionLineRejections). Only that line's card settings are then not
+    // loaded: the rest of the file is (ConfigFile::LoadConfigFile).
     QString rejection;
 
     bool isOptionLine() const { return card != OptionCard::None; }
 };
 
 // Gives the line to the first option-card key it begins with (case-sensitive; "OPT_SW_3" is not
-// an option-card line) and parses its value into s. A rejected value is shown to the user here
-// (ShowOptionLineRejection) and also returned in the result.
+// an option-card line) and parses its value into s. A rejected value is returned in the result;
+// the reader shows it once it has read the whole file.
 OptionLineResult ParseOptionCardLine(const QString& line, OptionCardSettings& s);
 
 // The channel (3 or 5) of the option-card line by the first key it begins with, as the readers
 // take it; 0 for any other line ("OPT_SW_3" among them). Nothing of the value is looked at.
 int ChannelOfOptionCardLine(const QString& line);
 
-// Shows a rejection: OK button, critical icon, title "File Data Error!".
-void ShowOptionLineRejection(const QString& text);
+// Shows the rejections of one file's lines in one box: OK button, critical icon, title "File Data
+// Error!". Nothing is shown when there are none.
+void ShowOptionLineRejections(const QStringList& texts);
 
 }  // namespace OptionCardLines

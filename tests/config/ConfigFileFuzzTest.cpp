@@ -1,7 +1,8 @@
 // Seeded random files through the configuration file and report readers: no crash or undefined
-// behaviour (the sanitizers watch), only the readers' own messages, and a load that fails (a
-// file holding no configuration, or one with an option line whose value is refused) says so once
-// and changes nothing.
+// behaviour (the sanitizers watch), only the readers' own messages, a load that fails (a file
+// holding no configuration) says so once and changes nothing, option lines whose value cannot be
+// read are told in one box, and a file loaded and saved again loads again to the same
+// configuration.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -17,6 +18,7 @@
 #include "tests/support/TempEnvironment.h"
 
 #include <QBuffer>
+#include <QRegularExpression>
 
 namespace {
 
@@ -83,23 +85,27 @@ TEST_F(ConfigFileFuzz, RandomFilesReadWithoutHarm) {
         recorder.messages.clear();
         const bool loaded = ConfigFile::LoadConfigFile(path);
         if (!withImage) EXPECT_FALSE(loaded) << file;
+        if (withImage) EXPECT_TRUE(loaded) << file;
         if (loaded) {
-            for (const auto& m : recorder.messages) {
-                EXPECT_TRUE(isReaderMessage(m.text)) << m.text.toStdString();
-                EXPECT_FALSE(isRefusedOptionLine(m.text)) << "a refused option line refuses the file";
-            }
+            // The option lines that could not be read share one box, after those of bad image lines.
+            const QStringList texts = recorder.texts();
+            for (const QString& text : texts) EXPECT_TRUE(isReaderMessage(text)) << text.toStdString();
+            EXPECT_LE(texts.filter(QRegularExpression(QStringLiteral("^Incorrect number of bytes on Line: "))).size(), 1);
+            if (!texts.isEmpty() && texts.indexOf(QRegularExpression(QStringLiteral("^Incorrect"))) >= 0)
+                EXPECT_TRUE(isRefusedOptionLine(texts.last()));
+
+            // Saved and loaded again: the same configuration, which saves to the same file.
+            const QDateTime written(QDate(2026, 3, 9), QTime(14, 5, 7));
+            const QString again = env.writeFile(QStringLiteral("again.ucf"), QByteArray());
+            ASSERT_TRUE(ConfigFile::SaveConfigFile(again, written));
+            const QStringList savedLines = ConfigFile::ConfigFileLines(written);
+            const EEPromDatDefs::Image loadedImage = EEPromDatDefs::EEPROMImage;
+            ASSERT_TRUE(ConfigFile::LoadConfigFile(again)) << file;
+            EXPECT_EQ(EEPromDatDefs::EEPROMImage, loadedImage) << file;
+            EXPECT_EQ(ConfigFile::ConfigFileLines(written), savedLines) << file;
         } else {
-            ASSERT_FALSE(recorder.messages.empty()) << file;
-            if (withImage) {
-                // The first refused option line ends the reading with its box, the last one;
-                // boxes of bad image lines read before it may come first.
-                const QStringList texts = recorder.texts();
-                EXPECT_TRUE(isRefusedOptionLine(texts.last())) << texts.last().toStdString();
-                for (const QString& text : texts.first(texts.size() - 1)) EXPECT_FALSE(isRefusedOptionLine(text));
-            } else {
-                ASSERT_EQ(recorder.messages.size(), 1u);
-                EXPECT_TRUE(recorder.messages[0].text.startsWith("Failed to load Config File " + path));
-            }
+            ASSERT_EQ(recorder.messages.size(), 1u);
+            EXPECT_TRUE(recorder.messages[0].text.startsWith("Failed to load Config File " + path));
             EXPECT_EQ(EEPromDatDefs::EEPROMImage, image);
             EXPECT_TRUE(OptionDefs::Settings == options);
             EXPECT_EQ(OptionDefs::OptionSlot3Types, slot3);

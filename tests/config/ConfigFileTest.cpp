@@ -436,80 +436,99 @@ TEST_F(ConfigFileTest, FailedLoadChangesNothing) {
     }
 }
 
-// An option line whose value is refused (a Modbus line too short for either card version, a
-// part-turn line without the module's letter) refuses the whole file, as a file without the whole
-// image is: its one box says "File not loaded", and nothing at all changes, neither of the lines
-// before it nor of those after it. Memory's card settings would otherwise stand in for the
-// file's, under the file's card and beside the file's image. The first such line ends the reading,
-// so a second gives no second box. The comparison load is refused the same way.
-TEST_F(ConfigFileTest, ARefusedOptionLineRefusesTheWholeFile) {
+// An option line whose value cannot be read (a Modbus line too short for either card version, as
+// the EEPROM page writes them, a part-turn line without the module's letter) leaves out that
+// card's settings alone: one box names every such line, the rest of the file loads, the line still
+// names its card, and the card's settings are marked as not loaded (the line kept as it stood, the
+// card stamped with no source) while the variables keep what they held, which no window may take
+// for the file's. Saved again, the file holds the line as it stood and loads again to the same
+// configuration. A comparison load leaves memory's marks as they were.
+TEST_F(ConfigFileTest, AnUnreadOptionLineLeavesOutItsCardAlone) {
+    const QString modbus3 = QStringLiteral("Incorrect number of bytes on Line: MODBUS_3 - the Modbus card settings were not loaded");
+    const QString modbus5 = QStringLiteral("Incorrect number of bytes on Line: MODBUS_5 - the Modbus card settings were not loaded");
+    const QString zrt5 = QStringLiteral("Incorrect number of bytes on Line: ZRT_5 - the ZRT module settings were not loaded");
     const struct {
         const char* what;
         QStringList lines;  // between the good lines below
-        const char* refusedKey;
+        QString box;
+        OptionCards::Kind card;
+        QString unread3, unread5;  // the lines kept as they stood
     } cases[] = {
-        {"MODBUS_3 cut short", {"MODBUS_3\t07055F0F05110"}, "MODBUS_3"},
-        {"MODBUS_5 one digit short of the first card version", {"MODBUS_5\t" + QString("0").repeated(19)}, "MODBUS_5"},
-        {"ZRT_5 without the module's letter", {"ZRT_5\t52" + QString("00").repeated(10)}, "ZRT_5"},
-        {"ZRT_5 with no value", {"ZRT_5"}, "ZRT_5"},
-        {"two refused lines", {"ZRT_5\t00", "MODBUS_3\t0705"}, "ZRT_5"},
+        {"MODBUS_3 as the EEPROM page writes it (ten hex digits)", {"MODBUS_3\t0102030405"}, modbus3,
+         OptionCards::Kind::Modbus, "MODBUS_3\t0102030405", {}},
+        {"MODBUS_5 as the EEPROM page writes it (key and TAB)", {"MODBUS_5\t"}, modbus5, OptionCards::Kind::Modbus, {},
+         "MODBUS_5\t"},
+        {"MODBUS_5 one digit short of the first card version", {"MODBUS_5\t" + QString("0").repeated(19)}, modbus5,
+         OptionCards::Kind::Modbus, {}, "MODBUS_5\t" + QString("0").repeated(19)},
+        {"ZRT_5 without the module's letter", {"ZRT_5\t52" + QString("00").repeated(10)}, zrt5, OptionCards::Kind::PartTurn,
+         {}, "ZRT_5\t52" + QString("00").repeated(10)},
+        {"ZRT_5 with no value", {"ZRT_5"}, zrt5, OptionCards::Kind::PartTurn, {}, "ZRT_5"},
+        {"two unread lines, one box", {"MODBUS_3\t0705", "ZRT_5\t00"}, modbus3 + "\n" + zrt5, OptionCards::Kind::Modbus,
+         "MODBUS_3\t0705", "ZRT_5\t00"},
     };
-    const QStringList before{"DEVICENET_3\t" + QString("11").repeated(20)};
-    const QStringList after{"PROFIBUS_5\t" + QString("22").repeated(10), "OPT_SW_3\tK101", "MAIN_SW\tV205"};
+    const QStringList before;
+    const QStringList after{"OPT_SW_3\tK101", "MAIN_SW\tV205"};
     for (const auto& c : cases) {
         for (const bool toCompareImage : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (toCompareImage ? ", into the comparison image" : ""));
             SetUp();
+            LinkGate::resetToStart();
+            // Memory holds actuator A's configuration: a Modbus card and the part-turn module read.
             EEPROMImage.fill(0x5A);
-            EEPromDatDefs::EEPROMCompareImage.fill(0x6B);
             OptionDefs::Settings.ModbusSettingsType = ModbusCardVersion::Second;
             OptionDefs::Settings.ModbusAddress = 17;
+            OptionDefs::Settings.ZRTType = 3;
             OptionDefs::Settings.ZRTBoardVersion = QStringLiteral("Q101");
             OptionDefs::Settings.FoundSlot3Types = OptionTypeBits::ModbusType;
-            OptionDefs::Settings.FoundSlot3CardVersion = ModbusCardVersion::Second;
-            OptionDefs::Settings.FoundOptionSoftwareVersion = QStringLiteral("M202");
-            OptionDefs::OptionSlot3Types = OptionTypeBits::ModbusType;
-            OptionDefs::OptionSlot3CardVersion = ModbusCardVersion::Second;
-            OptionDefs::OptionSlot5Types = 0;
-            OptionDefs::OptionSoftwareVersion = QStringLiteral("M202");
-            OptionDefs::IsZRTActuator = false;
-            GlobalsAndDefs::MainSoftwareType = SettingsVersion = 3;
-            GlobalsAndDefs::ImageSoftwareVersion = GlobalsAndDefs::ActuatorSoftwareVersion = QStringLiteral("V103");
+            OptionDefs::Settings.FoundSlot5Types = OptionTypeBits::ZRT;
             LinkGate::NoteRead(LinkGate::Read::Settings);
-            LinkGate::NoteRead(LinkGate::Read::EepromImage);
             LinkGate::NoteCardRead(OptionCards::Kind::Modbus);
-            const EEPromDatDefs::Image image = EEPROMImage;
-            const EEPromDatDefs::Image compareImage = EEPromDatDefs::EEPROMCompareImage;
+            LinkGate::NoteCardRead(OptionCards::Kind::PartTurn);
             const OptionCardSettings options = OptionDefs::Settings;
-            const LinkGate::Origin settingsOrigin = LinkGate::OriginOf(LinkGate::Read::Settings);
-            const LinkGate::Origin imageOrigin = LinkGate::OriginOf(LinkGate::Read::EepromImage);
-            const LinkGate::Origin deviceNetOrigin = LinkGate::OriginOfCard(OptionCards::Kind::DeviceNet);
+            const LinkGate::Origin cardOfA = LinkGate::OriginOfCard(c.card);
 
             const QString path = writeUcf(imageLines(0x11) + before + c.lines + after);
             recorder.messages.clear();
-            EXPECT_FALSE(ConfigFile::LoadConfigFile(toCompareImage, path));
+            ASSERT_TRUE(ConfigFile::LoadConfigFile(toCompareImage, path));
             ASSERT_EQ(recorder.messages.size(), 1u) << recorder.texts().join('|').toStdString();
-            EXPECT_EQ(recorder.messages[0].text,
-                      QStringLiteral("Incorrect number of bytes on Line: %1 File not loaded").arg(QLatin1String(c.refusedKey)));
+            EXPECT_EQ(recorder.messages[0].text, c.box);
             EXPECT_EQ(recorder.messages[0].title, QStringLiteral("File Data Error!"));
             EXPECT_EQ(recorder.messages[0].icon, platform::MsgIcon::Critical);
+            // The unread cards' settings are the variables' as they were.
+            EXPECT_EQ(OptionDefs::Settings.ModbusAddress, 17);
+            EXPECT_EQ(OptionDefs::Settings.ZRTType, 3);
+            EXPECT_EQ(OptionDefs::Settings.ZRTBoardVersion, QStringLiteral("Q101"));
+            if (toCompareImage) {
+                EXPECT_EQ(EEPromDatDefs::EEPROMCompareImage[0], 0x11);
+                EXPECT_TRUE(OptionDefs::Settings.UnreadSlot3Line.isEmpty());
+                EXPECT_TRUE(OptionDefs::Settings.UnreadSlot5Line.isEmpty());
+                EXPECT_EQ(LinkGate::OriginOfCard(c.card), cardOfA);
+                continue;
+            }
+            // The rest of the file is loaded.
+            EXPECT_EQ(EEPROMImage[0], 0x11);
+            EXPECT_EQ(OptionDefs::Settings.FoundOptionSoftwareVersion, QStringLiteral("K101"));
+            EXPECT_EQ(GlobalsAndDefs::MainSoftwareType, 4);
+            EXPECT_EQ(OptionDefs::Settings.UnreadSlot3Line, c.unread3);
+            EXPECT_EQ(OptionDefs::Settings.UnreadSlot5Line, c.unread5);
+            EXPECT_EQ(OptionCardLines::UnreadLineOf(c.card, OptionDefs::Settings).isEmpty(), false);
+            EXPECT_EQ(LinkGate::OriginOfCard(c.card), LinkGate::Origin()) << "of no source";
+            if (c.card == OptionCards::Kind::PartTurn) EXPECT_TRUE(OptionDefs::IsZRTActuator);
 
+            // Saved again: the unread lines as they stood, and the same configuration loaded back.
+            const QString again = env.path() + QStringLiteral("/again.ucf");
+            ASSERT_TRUE(ConfigFile::SaveConfigFile(again, kWritten));
+            const QString savedText = QString::fromLatin1(readFile(again));
+            for (const QString& line : {c.unread3, c.unread5})
+                if (!line.isEmpty()) EXPECT_TRUE(savedText.contains("\r\n" + line + "\r\n")) << line.toStdString();
+            const EEPromDatDefs::Image image = EEPROMImage;
+            const OptionCardSettings loaded = OptionDefs::Settings;
+            OptionDefs::Settings = options;
+            recorder.messages.clear();
+            ASSERT_TRUE(ConfigFile::LoadConfigFile(again));
+            EXPECT_EQ(recorder.messages.size(), 1u);
             EXPECT_EQ(EEPROMImage, image);
-            EXPECT_EQ(EEPromDatDefs::EEPROMCompareImage, compareImage);
-            EXPECT_TRUE(OptionDefs::Settings == options);
-            EXPECT_EQ(OptionDefs::OptionSlot3Types, OptionTypeBits::ModbusType);
-            EXPECT_EQ(OptionDefs::OptionSlot3CardVersion, ModbusCardVersion::Second);
-            EXPECT_EQ(OptionDefs::OptionSlot5Types, 0);
-            EXPECT_EQ(OptionDefs::OptionSoftwareVersion, QStringLiteral("M202"));
-            EXPECT_FALSE(OptionDefs::IsZRTActuator);
-            EXPECT_EQ(GlobalsAndDefs::MainSoftwareType, 3);
-            EXPECT_EQ(SettingsVersion, 3);
-            EXPECT_EQ(GlobalsAndDefs::ImageSoftwareVersion, QStringLiteral("V103"));
-            EXPECT_EQ(GlobalsAndDefs::ActuatorSoftwareVersion, QStringLiteral("V103"));
-            EXPECT_EQ(LinkGate::OriginOf(LinkGate::Read::Settings), settingsOrigin);
-            EXPECT_EQ(LinkGate::OriginOf(LinkGate::Read::EepromImage), imageOrigin);
-            EXPECT_EQ(LinkGate::OriginOfCard(OptionCards::Kind::Modbus), settingsOrigin);
-            EXPECT_EQ(LinkGate::OriginOfCard(OptionCards::Kind::DeviceNet), deviceNetOrigin);
+            EXPECT_TRUE(OptionDefs::Settings == loaded);
         }
     }
 }

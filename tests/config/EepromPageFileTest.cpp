@@ -11,6 +11,7 @@
 #include "app/comms/LinkGate.h"
 #include "app/config/ConfigFile.h"
 #include "app/common/EEPromDatDefs.h"
+#include "app/config/ActuatorAsKnown.h"
 #include "app/config/EepromPageFile.h"
 #include "app/config/OptionCardLines.h"
 #include "app/common/OptionDefs.h"
@@ -43,9 +44,15 @@ protected:
         return held;
     }
     // The page's image read by its Get data with the option cards' settings, over the link now up.
+    // Memory's settings and cards as a Get Settings over the link now up reads them, and the page's
+    // image read over that link.
     static EepromPageImage readWithTheImage() {
         LinkGate::NoteRead(LinkGate::Read::Settings);
-        for (const OptionCards::Kind card : OptionCards::kKinds) LinkGate::NoteCardRead(card);
+        ActuatorAsKnown::CardsFound(OptionDefs::Settings);
+        for (const OptionCards::Kind card : OptionCards::kKinds) {
+            LinkGate::NoteCardRead(card);
+            ActuatorAsKnown::CardRead(card, OptionDefs::Settings);
+        }
         EepromPageImage held = eepBlank();
         held.source = EepromPageImage::Source::Actuator;
         held.origin = LinkGate::Origin::ThisLink();

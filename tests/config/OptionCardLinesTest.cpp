@@ -166,9 +166,10 @@ TEST_F(OptionCardLinesTest, OptionSoftwareLine) {
     EXPECT_FALSE(ParseOptionCardLine(QStringLiteral("OPT_SW_3\tM105"), s).isOptionLine());
 }
 
-// Lines the parsers reject: a box, nothing stored, and still the card and slot bit for the
-// reading routine.
-TEST_F(OptionCardLinesTest, RejectedLinesShowTheBoxAndStoreNothing) {
+// Lines the parsers reject: nothing stored, the text of the reader's box, and still the card and
+// slot bit for the reading routine. The parser itself shows nothing: the reader tells every such
+// line of a file in one box once it has read the file.
+TEST_F(OptionCardLinesTest, RejectedLinesStoreNothingAndGiveTheBoxText) {
     struct Case {
         const char* line;
         OptionCard card;
@@ -177,12 +178,12 @@ TEST_F(OptionCardLinesTest, RejectedLinesShowTheBoxAndStoreNothing) {
     };
     const Case cases[] = {
         {"MODBUS_3\t3132333435363738393", OptionCard::Modbus, 4,  // 28 characters
-         "Incorrect number of bytes on Line: MODBUS_3 File not loaded"},
-        {"MODBUS_5", OptionCard::Modbus, 4, "Incorrect number of bytes on Line: MODBUS_5 File not loaded"},
+         "Incorrect number of bytes on Line: MODBUS_3 - the Modbus card settings were not loaded"},
+        {"MODBUS_5", OptionCard::Modbus, 4, "Incorrect number of bytes on Line: MODBUS_5 - the Modbus card settings were not loaded"},
         {"ZRT_5\t52313233373639383A3B3C", OptionCard::ZRT, 512,
-         "Incorrect number of bytes on Line: ZRT_5 File not loaded"},
-        {"ZRT_5\t5", OptionCard::ZRT, 512, "Incorrect number of bytes on Line: ZRT_5 File not loaded"},
-        {"ZRT_5", OptionCard::ZRT, 512, "Incorrect number of bytes on Line: ZRT_5 File not loaded"},
+         "Incorrect number of bytes on Line: ZRT_5 - the ZRT module settings were not loaded"},
+        {"ZRT_5\t5", OptionCard::ZRT, 512, "Incorrect number of bytes on Line: ZRT_5 - the ZRT module settings were not loaded"},
+        {"ZRT_5", OptionCard::ZRT, 512, "Incorrect number of bytes on Line: ZRT_5 - the ZRT module settings were not loaded"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -197,11 +198,7 @@ TEST_F(OptionCardLinesTest, RejectedLinesShowTheBoxAndStoreNothing) {
         EXPECT_EQ(r.card, c.card);
         EXPECT_EQ(r.slotBit, c.slotBit);
         EXPECT_EQ(r.rejection, QLatin1String(c.message));
-        ASSERT_EQ(recorder.messages.size(), 1u);
-        EXPECT_EQ(recorder.messages[0].text, QLatin1String(c.message));
-        EXPECT_EQ(recorder.messages[0].title, QStringLiteral("File Data Error!"));
-        EXPECT_EQ(recorder.messages[0].icon, platform::MsgIcon::Critical);
-        EXPECT_EQ(recorder.messages[0].buttons, platform::MsgButtons::Ok);
+        EXPECT_TRUE(recorder.messages.empty());
     }
 }
 

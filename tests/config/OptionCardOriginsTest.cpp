@@ -13,6 +13,7 @@
 #include "app/comms/LinkGate.h"
 #include "app/comms/LinkState.h"
 #include "app/config/ConfigFile.h"
+#include "app/config/ActuatorAsKnown.h"
 #include "app/config/EepromPageFile.h"
 #include "app/config/OptionCardLines.h"
 #include "tests/config/OptionCardSamples.h"
@@ -103,27 +104,22 @@ TEST_F(OptionCardOrigins, AFileStampsTheCardsWhoseLinesItHolds) {
     shortLine.replace("MODBUS_3\t", "MODBUS_3\t00\r\nIGNORED\t");  // a line too short to take
     const QString rejecting = env.writeFile(QStringLiteral("short.ucf"), shortLine);
 
-    for (const auto& [name, file, loads] :
+    // A line that cannot be read loads the rest of the file, and leaves its card of no source:
+    // the settings held were the actuator's, not the file's.
+    for (const auto& [name, file, cardRead] :
          {std::tuple{"the card's line", path, true}, std::tuple{"a rejected line", rejecting, false}}) {
         SCOPED_TRACE(name);
         for (const Kind card : OptionCards::kKinds) LinkGate::NoteCardRead(card);  // read from the actuator
-        const Origin settingsBefore = LinkGate::OriginOf(LinkGate::Read::Settings);
-        const Origin imageBefore = LinkGate::OriginOf(LinkGate::Read::EepromImage);
         boxes.messages.clear();
-        ASSERT_EQ(ConfigFile::LoadConfigFile(file), loads);
+        ASSERT_TRUE(ConfigFile::LoadConfigFile(file));
         const Origin loaded = LinkGate::OriginOf(LinkGate::Read::Settings);
-        if (loads) {
-            EXPECT_TRUE(loaded.IsThisLink());
-            EXPECT_NE(loaded, Origin::ThisLink()) << "the file, not the actuator";
-            EXPECT_EQ(LinkGate::OriginOf(LinkGate::Read::EepromImage), loaded);
-        } else {
-            EXPECT_EQ(loaded, settingsBefore);
-            EXPECT_EQ(LinkGate::OriginOf(LinkGate::Read::EepromImage), imageBefore);
-        }
-        EXPECT_EQ(LinkGate::OriginOfCard(Kind::Modbus), loads ? loaded : Origin::ThisLink());
+        EXPECT_TRUE(loaded.IsThisLink());
+        EXPECT_NE(loaded, Origin::ThisLink()) << "the file, not the actuator";
+        EXPECT_EQ(LinkGate::OriginOf(LinkGate::Read::EepromImage), loaded);
+        EXPECT_EQ(LinkGate::OriginOfCard(Kind::Modbus), cardRead ? loaded : Origin());
         for (const Kind card : {Kind::Trevolant, Kind::Vesk, Kind::Profibus, Kind::PartTurn})
             EXPECT_EQ(LinkGate::OriginOfCard(card), Origin::ThisLink()) << OptionCards::NameOf(card).toStdString();
-        EXPECT_EQ(boxes.messages.size(), loads ? 0u : 1u);
+        EXPECT_EQ(boxes.messages.size(), cardRead ? 0u : 1u);
     }
 
     // Each load is a source of its own.
@@ -153,38 +149,57 @@ TEST_F(OptionCardOrigins, AFileLeavesTheProbeRecordOfThisLinkAlone) {
     EXPECT_EQ(OptionDefs::OptionSlot3Types, OptionTypeBits::ModbusType);
 }
 
-// The EEPROM page's file carries a card's line beside the image it read only when both came from
-// one source over the link now up.
+// The EEPROM page's file carries a card's line beside the image it read only when the card was
+// found and read over the link the image was read over: from what that link knows, also after a
+// new link, never from memory's settings (another link's or a file's).
 TEST_F(OptionCardOrigins, TheEepromPageFileCarriesOnlyCardsThatCameWithItsImage) {
     const QString line = OptionCardLines::OptionLineForChannel(3, OptionTypeBits::ModbusType, OptionCardSamples::modbusSecond());
-    Origin image;
-    const auto stamp = [&image](Origin ofImage, Origin card) {
-        image = ofImage;
-        LinkGate::NoteCardRead(Kind::Modbus, card);
+    // Memory's settings and cards as a Get Settings over the link now up reads them.
+    const auto readCard = [] {
+        LinkGate::NoteCardRead(Kind::Modbus);
+        ActuatorAsKnown::CardsFound(OptionDefs::Settings);
+        ActuatorAsKnown::CardRead(Kind::Modbus, OptionDefs::Settings);
     };
+    Origin image;
     const struct {
         const char* name;
         std::function<void()> fill;
         bool carried;
     } cases[] = {
-        {"both read from the actuator", [&] { stamp(Origin::ThisLink(), Origin::ThisLink()); }, true},
-        {"both loaded from one file",
+        {"both read from the actuator", [&] {
+             readCard();
+             image = Origin::ThisLink();
+         },
+         true},
+        {"both read over an earlier link, another actuator's card in memory now",
          [&] {
-             const Origin file = Origin::FileThisLink();
-             stamp(file, file);
+             readCard();
+             image = Origin::ThisLink();
+             LinkState::reset();
+             holdCard(OptionCardSamples::profibus(), 3, OptionTypeBits::Profibus);
+             readCard();
          },
          true},
         {"the card read over an earlier link",
          [&] {
-             LinkGate::NoteCardRead(Kind::Modbus);
+             readCard();
              LinkState::reset();
              image = Origin::ThisLink();
          },
          false},
-        {"the image of a file, the card of the actuator", [&] { stamp(Origin::FileThisLink(), Origin::ThisLink()); },
+        {"the image of a file, the card of the actuator",
+         [&] {
+             readCard();
+             image = Origin::FileThisLink();
+         },
          false},
-        {"the image and the card of two loads", [&] { stamp(Origin::FileThisLink(), Origin::FileThisLink()); }, false},
-        {"neither read over this link", [&] { stamp(Origin(), Origin()); }, false},
+        {"the card loaded from a file, the image of the actuator",
+         [&] {
+             LinkGate::NoteCardRead(Kind::Modbus, Origin::FileThisLink());
+             image = Origin::ThisLink();
+         },
+         false},
+        {"neither read over a link", [&] { image = Origin(); }, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,22 +1,22 @@
-// A configuration file whose option card line the reader refuses (a Modbus line cut short, a
-// part-turn line without the module's letter) is not loaded at all. Over actuator A, whose card
-// the configuration page has read, the page's Load of such a file of actuator B says so in the
-// one box the line's parser shows and changes nothing: the page still shows A's values, memory
-// holds A's image, card settings, slot words and version, and the page's Save files what it filed
-// before, its Send sends A's values. B's image never goes out beside A's card settings.
-#include <QAbstractSlider>
+// A configuration file whose option card line cannot be read (a Modbus line as the EEPROM page
+// writes it: ten hex digits on channel 3, the key and a TAB on channel 5; a part-turn line without
+// the module's letter) loads as everything else of it, and that card's settings come from nowhere
+// else. Over actuator A, whose cards the configuration page has read, B's damaged file is loaded
+// on the configuration page or on the Virtual Nameplate: one box names the line and says that the
+// card's settings were not loaded; the page shows B's image; a Save files the line as the file gave
+// it (never A's card values); a Send writes B's image and nothing of any card, and where the page
+// shows the card's settings (the part-turn module's type and speed) it is refused with one message
+// naming them, nothing written. A card page opened afterwards shows none of the card's settings
+// held and sends none of them.
 #include <QAbstractButton>
-#include <QComboBox>
 #include <QFile>
-#include <QLineEdit>
 #include <QRegularExpression>
+#include <QScrollBar>
 
-#include "app/common/ConfigControlSettings.h"
-#include "app/common/EEPromDatDefs.h"
-#include "app/common/GlobalsAndDefs.h"
 #include "app/common/OptionDefs.h"
-#include "app/comms/LinkGate.h"
 #include "app/pages/configuration/frmConfigure.h"
+#include "app/pages/configuration/frmVirtualNameplate.h"
+#include "app/pages/options/frmModbus.h"
 #include "sim/OptionCardDemo.h"
 #include "tests/linkloss/TwoActuatorsFixture.h"
 
@@ -34,144 +34,153 @@ void closeTorqueOfB(sim::ActuatorModel& m) {
     m.eeprom[std::size_t(*sim::ActuatorModel::eepromIndexOfRam(kCloseTorqueRam))] = kCloseTorqueOfB;
 }
 
-// Everything the configuration page shows that a user can change, in the order of its widgets.
-QStringList shownValues(const frmConfigure* page) {
-    QStringList values;
-    for (const QAbstractSlider* w : page->findChildren<QAbstractSlider*>())
-        values << w->objectName() + QLatin1Char('=') + QString::number(w->value());
-    for (const QComboBox* w : page->findChildren<QComboBox*>())
-        values << w->objectName() + QLatin1Char('=') + QString::number(w->currentIndex());
-    for (const QAbstractButton* w : page->findChildren<QAbstractButton*>())
-        if (w->isCheckable()) values << w->objectName() + QLatin1Char('=') + QString::number(w->isChecked());
-    for (const QLineEdit* w : page->findChildren<QLineEdit*>()) values << w->objectName() + QLatin1Char('=') + w->text();
-    return values;
-}
-
-// What a load could change in memory.
-struct MemoryOfA {
-    EEPromDatDefs::Image image;
-    OptionCardSettings options;
-    std::int32_t slot3, slot5;
-    std::int16_t slot3Version, slot5Version;
-    bool partTurn;
-    std::int16_t mainSoftwareType, settingsVersion;
-    QString imageSoftwareVersion;
-    LinkGate::Origin settingsOrigin, imageOrigin;
-
-    static MemoryOfA now() {
-        return {EEPromDatDefs::EEPROMImage,
-                OptionDefs::Settings,
-                OptionDefs::OptionSlot3Types,
-                OptionDefs::OptionSlot5Types,
-                OptionDefs::OptionSlot3CardVersion,
-                OptionDefs::OptionSlot5CardVersion,
-                OptionDefs::IsZRTActuator,
-                GlobalsAndDefs::MainSoftwareType,
-                ConfigControlSettings::SettingsVersion,
-                GlobalsAndDefs::ImageSoftwareVersion,
-                LinkGate::OriginOf(LinkGate::Read::Settings),
-                LinkGate::OriginOf(LinkGate::Read::EepromImage)};
-    }
-    void expectUnchanged() const {
-        const MemoryOfA after = now();
-        EXPECT_EQ(after.image, image);
-        EXPECT_TRUE(after.options == options) << "the card settings are A's";
-        EXPECT_EQ(after.slot3, slot3);
-        EXPECT_EQ(after.slot5, slot5);
-        EXPECT_EQ(after.slot3Version, slot3Version);
-        EXPECT_EQ(after.slot5Version, slot5Version);
-        EXPECT_EQ(after.partTurn, partTurn);
-        EXPECT_EQ(after.mainSoftwareType, mainSoftwareType);
-        EXPECT_EQ(after.settingsVersion, settingsVersion);
-        EXPECT_EQ(after.imageSoftwareVersion, imageSoftwareVersion);
-        EXPECT_EQ(after.settingsOrigin, settingsOrigin);
-        EXPECT_EQ(after.imageOrigin, imageOrigin);
-    }
-};
-
 class RejectedCardLine : public TwoActuators {
 public:
-    // B's file with the value of its `key` line replaced by `value`.
-    QString damaged(const QString& fileOfB, const char* key, const QString& value) {
+    // B's file with its `key` line replaced by `line`.
+    QString damaged(const QString& fileOfB, const char* key, const QString& line) {
         QFile in(fileOfB);
         EXPECT_TRUE(in.open(QIODevice::ReadOnly));
         QString text = QString::fromLatin1(in.readAll());
-        const QRegularExpression line(QStringLiteral("(?m)^%1\t[^\r\n]*").arg(QLatin1String(key)));
-        EXPECT_TRUE(text.contains(line)) << key;
-        text.replace(line, QLatin1String(key) + QLatin1Char('\t') + value);
+        const QRegularExpression keyed(QStringLiteral("(?m)^%1\t[^\r\n]*").arg(QLatin1String(key)));
+        EXPECT_TRUE(text.contains(keyed)) << key;
+        text.replace(keyed, line);
         return session.env.writeFile(QStringLiteral("b-damaged.ucf"), text.toLatin1());
+    }
+    static QStringList linesOf(const QString& path) {
+        QFile in(path);
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        return QString::fromLatin1(in.readAll()).split(QStringLiteral("\r\n"));
     }
 };
 
-TEST_F(RejectedCardLine, TheLoadIsRefusedAndThePageKeepsA) {
-    const struct {
-        const char* name;
-        LinkLossFit fitA, fitB;  // B's card holds other settings than A's
-        const char* key;
-        QString value;  // the line's refused value
-    } rows[] = {
-        {"a Modbus card on channel 3, its line cut short", linkLossFitModbus,
-         [](sim::ActuatorModel& m) {
-             sim::FitModbusCard(m.channel3);
-             m.channel3.registers[kModbusAddressRegister] = 42;
-         },
-         "MODBUS_3", QStringLiteral("07055F0F05110")},
-        {"a Modbus card on channel 5, its line cut short", [](sim::ActuatorModel& m) { sim::FitModbusCard(m.channel5); },
-         [](sim::ActuatorModel& m) {
-             sim::FitModbusCard(m.channel5);
-             m.channel5.registers[kModbusAddressRegister] = 42;
-         },
-         "MODBUS_5", QStringLiteral("07055F0F05110")},
-        {"the part-turn module, its line without the module's letter", linkLossFitPartTurn,
-         [](sim::ActuatorModel& m) {
-             sim::FitPartTurnDrive(m);
-             m.channel5.registers[kPartTurnTypeRegister] = 3;
-             m.channel5.registers[kPartTurnSpeedRegister] = 80;
-         },
-         "ZRT_5", "52" + QString("00").repeated(10)},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        const QString fileOfB = this->fileOfB(row.fitA, [&row](sim::ActuatorModel& m) {
-            row.fitB(m);
-            closeTorqueOfB(m);
-        });
-        const QString refused = damaged(fileOfB, row.key, row.value);
+struct Row {
+    const char* name;
+    LinkLossFit fitA, fitB;  // B's card holds other settings than A's
+    const char* key;
+    QString line;  // the file's line that cannot be read, as it stands
+    QString box;
+    bool pageShowsCard;  // the configuration page shows the card's settings
+};
 
-        // A's configuration read, sent back as it is and saved: what the page's Save and Send
-        // give before the Load.
-        auto* page = linkLossShown(new frmConfigure);
-        linkLossClick(page->cmdGetFromZR);
-        sendBy(page->cmdSendToZR);
-        const QStringList savedBefore = saveBy(page->cmdSave, file("before.ucf"));
-        ASSERT_EQ(savedBefore.filter(QRegularExpression(QStringLiteral("^%1\t").arg(QLatin1String(row.key)))).size(), 1)
-            << "A's card was read";
-        const QStringList shownBefore = shownValues(page);
-        const MemoryOfA memory = MemoryOfA::now();
-        const sim::ActuatorModel actuatorA = sim.model();
+const Row kRows[] = {
+    {"a Modbus card on channel 3, its line as the EEPROM page writes it", linkLossFitModbus,
+     [](sim::ActuatorModel& m) {
+         sim::FitModbusCard(m.channel3);
+         m.channel3.registers[kModbusAddressRegister] = 42;
+     },
+     "MODBUS_3", QStringLiteral("MODBUS_3\t07055F0F05"),
+     QStringLiteral("Incorrect number of bytes on Line: MODBUS_3 - the Modbus card settings were not loaded"), false},
+    {"a Modbus card on channel 5, its line as the EEPROM page writes it",
+     [](sim::ActuatorModel& m) { sim::FitModbusCard(m.channel5); },
+     [](sim::ActuatorModel& m) {
+         sim::FitModbusCard(m.channel5);
+         m.channel5.registers[kModbusAddressRegister] = 42;
+     },
+     "MODBUS_5", QStringLiteral("MODBUS_5\t"),
+     QStringLiteral("Incorrect number of bytes on Line: MODBUS_5 - the Modbus card settings were not loaded"), false},
+    {"the part-turn module, its line without the module's letter", linkLossFitPartTurn,
+     [](sim::ActuatorModel& m) {
+         sim::FitPartTurnDrive(m);
+         m.channel5.registers[kPartTurnTypeRegister] = 3;
+         m.channel5.registers[kPartTurnSpeedRegister] = 80;
+     },
+     "ZRT_5", "ZRT_5\t52" + QString("00").repeated(10),
+     QStringLiteral("Incorrect number of bytes on Line: ZRT_5 - the ZRT module settings were not loaded"), true},
+};
 
-        boxes.messages.clear();
-        boxes.fileAnswers.assign(1, refused);
-        linkLossClick(page->cmdLoad);
-        ASSERT_EQ(boxes.messages.size(), 1u) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
-        EXPECT_EQ(boxes.messages[0].text,
-                  QStringLiteral("Incorrect number of bytes on Line: %1 File not loaded").arg(QLatin1String(row.key)));
-        EXPECT_EQ(boxes.messages[0].title, QStringLiteral("File Data Error!"));
-        EXPECT_EQ(boxes.messages[0].icon, platform::MsgIcon::Critical);
-        EXPECT_EQ(shownValues(page), shownBefore) << linesApart(shownValues(page), shownBefore);
-        EXPECT_NE(page->hsbCloseTorque->value(), kCloseTorqueOfB);
-        memory.expectUnchanged();
+// How the damaged file reaches the configuration page: its own Load, or the Virtual Nameplate's
+// Load before the page opens.
+enum class LoadedBy { ConfigurationPage, VirtualNameplate };
 
-        const QStringList savedAfter = saveBy(page->cmdSave, file("after.ucf"));
-        EXPECT_EQ(savedAfter, savedBefore) << linesApart(savedAfter, savedBefore);
+TEST_F(RejectedCardLine, TheFileLoadsWithoutTheCardAndNoOtherSourceStandsInForIt) {
+    for (const Row& row : kRows) {
+        for (const LoadedBy by : {LoadedBy::ConfigurationPage, LoadedBy::VirtualNameplate}) {
+            SCOPED_TRACE(std::string(row.name) +
+                         (by == LoadedBy::ConfigurationPage ? ", the configuration page's Load" : ", the nameplate's Load"));
+            const QString fileOfB = this->fileOfB(row.fitA, [&row](sim::ActuatorModel& m) {
+                row.fitB(m);
+                closeTorqueOfB(m);
+            });
+            const QString damagedFile = damaged(fileOfB, row.key, row.line);
 
-        // The Send sends A's values again: nothing of B's image, nothing of B's card.
-        sendBy(page->cmdSendToZR);
-        EXPECT_EQ(sim.model().ram, actuatorA.ram);
-        EXPECT_EQ(sim.model().eeprom, actuatorA.eeprom);
-        EXPECT_EQ(sim.model().channel3.registers, actuatorA.channel3.registers);
-        EXPECT_EQ(sim.model().channel5.registers, actuatorA.channel5.registers);
-        closeWindows();
+            // A's configuration and cards read.
+            auto* page = linkLossShown(new frmConfigure);
+            linkLossClick(page->cmdGetFromZR);
+            const QStringList savedOfA = saveBy(page->cmdSave, file("a.ucf"));
+            ASSERT_EQ(savedOfA.filter(QRegularExpression(QStringLiteral("^%1\t").arg(QLatin1String(row.key)))).size(), 1)
+                << "A's card was read";
+            const sim::ActuatorModel actuatorA = sim.model();
+
+            boxes.messages.clear();
+            boxes.fileAnswers.assign(1, damagedFile);
+            if (by == LoadedBy::ConfigurationPage) {
+                linkLossClick(page->cmdLoad);
+            } else {
+                closeWindows();
+                linkLossClick(linkLossShown(new frmVirtualNameplate)->cmdLoad);
+                closeWindows();
+                page = linkLossShown(new frmConfigure);
+            }
+            // The nameplate also says, as for any file, that B's has no manufacturing data.
+            const QStringList others = boxes.texts().filter(QRegularExpression(QStringLiteral("^(?!No Maufacturing Data)")));
+            ASSERT_EQ(others.size(), 1) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(boxes.messages[0].text, row.box);
+            EXPECT_EQ(boxes.messages[0].title, QStringLiteral("File Data Error!"));
+            EXPECT_EQ(boxes.messages[0].icon, platform::MsgIcon::Critical);
+            EXPECT_EQ(page->hsbCloseTorque->value(), kCloseTorqueOfB) << "B's image is loaded";
+
+            // The Save files the line as the file gave it, or is refused naming the card's settings.
+            const QString saved = file("saved.ucf");
+            QFile::remove(saved);
+            boxes.messages.clear();
+            boxes.fileAnswers.assign(1, saved);
+            linkLossClick(page->cmdSave);
+            boxes.fileAnswers.clear();
+            if (row.pageShowsCard) {
+                ASSERT_EQ(boxes.messages.size(), 1u) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+                EXPECT_TRUE(boxes.messages[0].text.contains(QStringLiteral("line ZRT_5 of the file could not be read")))
+                    << boxes.messages[0].text.toStdString();
+                EXPECT_FALSE(QFile::exists(saved));
+            } else {
+                EXPECT_EQ(boxes.texts(), QStringList{});
+                const QStringList lines = linesOf(saved);
+                EXPECT_TRUE(lines.contains(row.line)) << lines.join(QStringLiteral(" | ")).toStdString();
+                EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^%1").arg(QLatin1String(row.key)))).size(), 1);
+            }
+
+            // The Send writes B's image and nothing of any card; where the page shows the card's
+            // settings it is refused naming them.
+            const QStringList said = sendBy(page->cmdSendToZR);
+            if (row.pageShowsCard) {
+                ASSERT_EQ(said.size(), 1) << said.join(QStringLiteral(" | ")).toStdString();
+                EXPECT_TRUE(said[0].contains(QStringLiteral("line ZRT_5 of the file could not be read"))) << said[0].toStdString();
+                EXPECT_EQ(sim.model().ram, actuatorA.ram);
+            } else {
+                EXPECT_EQ(sim.model().ram[kCloseTorqueRam], kCloseTorqueOfB);
+            }
+            EXPECT_EQ(sim.model().channel3.registers, actuatorA.channel3.registers);
+            EXPECT_EQ(sim.model().channel5.registers, actuatorA.channel5.registers);
+
+            // The card's own page shows none of the settings held, and sends none of them.
+            if (!row.pageShowsCard) {
+                closeWindows();
+                auto* modbus = linkLossShown(new frmModbus);
+                EXPECT_TRUE(modbus->lblAlert->text().contains(QStringLiteral("line %1 of the file could not be read").arg(QLatin1String(row.key))))
+                    << modbus->lblAlert->text().toStdString();
+                QFile::remove(saved);
+                boxes.messages.clear();
+                boxes.fileAnswers.assign(1, saved);
+                linkLossClick(modbus->cmdSave);
+                boxes.fileAnswers.clear();
+                EXPECT_EQ(boxes.messages.size(), 1u) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+                EXPECT_FALSE(QFile::exists(saved));
+                const QStringList refused = sendBy(modbus->cmdSendToZR);
+                EXPECT_EQ(refused.size(), 1) << refused.join(QStringLiteral(" | ")).toStdString();
+                EXPECT_EQ(sim.model().channel3.registers, actuatorA.channel3.registers);
+                EXPECT_EQ(sim.model().channel5.registers, actuatorA.channel5.registers);
+            }
+            closeWindows();
+        }
     }
 }
 

@@ -92,8 +92,9 @@ TEST_F(NameplateWindow, LoadCancelledSaysErrorLoadingData) {
     EXPECT_TRUE(w->cmdGet->isEnabled());
 }
 
-// A file the reader refuses (one it cannot read, or one with an option card line it refuses) is
-// told in the reader's one box: the window adds none, and keeps the plate it showed.
+// A file the reader refuses (one it cannot read) is told in the reader's one box: the window adds
+// none, and keeps the plate it showed. A file with an option card line that cannot be read loads
+// but for that card: the reader's one box names the line, and the plate is the file's.
 TEST_F(NameplateWindow, ARefusedFileKeepsThePlateAndSaysNothingMore) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -110,7 +111,6 @@ TEST_F(NameplateWindow, ARefusedFileKeepsThePlateAndSaysNothingMore) {
         QString box;
     } rows[] = {
         {missing, "Failed to load Config File " + missing + " - Error: 53"},
-        {cutShort, QStringLiteral("Incorrect number of bytes on Line: MODBUS_3 File not loaded")},
     };
     frmVirtualNameplate* w = openWindow();
     click(w->cmdGet);
@@ -127,4 +127,12 @@ TEST_F(NameplateWindow, ARefusedFileKeepsThePlateAndSaysNothingMore) {
         EXPECT_TRUE(SessionState::ConfigFilePath.isEmpty());
         EXPECT_TRUE(w->cmdGet->isEnabled());
     }
+
+    boxes.messages.clear();
+    platform::setFileDialogHook([&cutShort](const platform::FileDialogRequest&) { return cutShort; });
+    click(w->cmdLoad);
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Incorrect number of bytes on Line: MODBUS_3 - the Modbus card settings were not loaded")});
+    EXPECT_NE(boxTexts(w), plate);
+    EXPECT_EQ(boxTexts(w)[0], QStringLiteral("B7654321"));
+    EXPECT_EQ(SessionState::ConfigFilePath, cutShort);
 }

@@ -22,6 +22,7 @@
 #include "app/common/GetAndSaveSettings.h"
 #include "app/common/Language.h"
 #include "app/common/OptionDefs.h"
+#include "app/config/OptionCardLines.h"
 #include "app/common/PageOpenFlags.h"
 #include "app/common/Relays.h"
 #include "app/common/SessionState.h"
@@ -714,7 +715,8 @@ void frmConfigure::showSettingsFrom(bool defaultsView, LinkGate::Origin origin) 
     turnsShown_.FilledWith(origin);
     if (OptionDefs::IsZRTActuator && !zrtSpanShown_) {
         const int type = OptionDefs::Settings.ZRTType;
-        const QString degrees = type < cbType->count()
+        const bool typeLoaded = OptionCardLines::UnreadLineOf(OptionCards::Kind::PartTurn, OptionDefs::Settings).isEmpty();
+        const QString degrees = typeLoaded && type < cbType->count()
                                     ? S::threeDecimals(S::zrtTurns(GetAndSaveSettings::TurnsCount, type) * 360)
                                     : QString();
         zrtTurnsShown_.NoteLeftOut(txtZRTTurns, tr8("Part-turn span in degrees"), degrees);
@@ -871,7 +873,16 @@ void frmConfigure::showSettingsSteps(bool defaultsView) {
         setBar(hsbPSFaultTimeout, v.PSFaultTimeout);
     }
 
-    if (OptionDefs::IsZRTActuator) {
+    const QString zrtUnread = OptionCardLines::UnreadLineOf(OptionCards::Kind::PartTurn, OptionDefs::Settings);
+    if (OptionDefs::IsZRTActuator && !zrtUnread.isEmpty()) {
+        // Loaded from a file whose module line could not be read: the module's settings held are
+        // no source's, so the type and speed show nothing, and Save and Send refuse until a Get
+        // or a whole file.
+        ShowZRTTab();
+        cbType->setCurrentIndex(-1);
+        lblZRTSpeed->clear();
+        shown_.NoteLeftOut(nullptr, OptionCardLines::NotLoadedName(OptionCards::Kind::PartTurn, zrtUnread), QString());
+    } else if (OptionDefs::IsZRTActuator) {
         ShowZRTTab();
         const OptionCardSettings& zrt = OptionDefs::Settings;
         about(cbType, tr8("Part-turn type"), zrt.ZRTType);

@@ -316,14 +316,16 @@ void frmConfigure::cmdLoad_Click() {
 void frmConfigure::cmdSave_Click() { SaveSettingsFile(); }
 
 bool frmConfigure::SaveSettingsFile() {
-    if (!EntriesAccepted(false)) return false;
     // A Save is a Send into a file: it writes what was read or chosen, never what a control kept
     // from before the fill. It files the configuration the page holds, whatever another window,
     // Control Options or a log-in has put in the image and the option cards since: no link needed.
+    // Asked before the entries are read: a box the fill could not fill (the part-turn span of a
+    // module whose settings were not loaded) is no entry of the user's to complain of.
     if (!shown_.PassToSaveInto(held_)) {
         lblAlert->setText(text(266));
         return false;
     }
+    if (!EntriesAccepted(false)) return false;
     // Collected into a copy (EntriesAccepted has tried the same: it fits), so that a refused,
     // cancelled or failed Save changes no settings variable; collected within the configuration
     // the page holds, as its part-turn flag, generation and the bits the page does not show are

@@ -274,6 +274,11 @@ void frmZRT::showSpeedLabels() {
 
 bool frmZRT::ShowSettings() {
     if (SessionState::ConfigFilePath.isEmpty() && CommDef::ConnectMode == 0) return false;
+    if (const QString unread = OptionCardLines::UnreadLineOf(OptionCards::Kind::PartTurn, OptionDefs::Settings);
+        !unread.isEmpty()) {
+        ShowNotLoaded(unread);
+        return false;
+    }
     // Only what was read from a drive module over this link (or loaded from a file's module line
     // during it) is the module's: the settings' start values, or an earlier actuator's, are no
     // value read, and the page claims none.
@@ -416,6 +421,18 @@ void frmZRT::cmdSendToZR_Click() {
     lblAlert->setText(took ? zrtTr8("ZR Settings Updated") : zrtTr8("ZR Communications Error"));
 }
 
+void frmZRT::ShowNotLoaded(const QString& unreadLine) {
+    cbType->setCurrentIndex(-1);
+    for (QLabel* label : {lblZRTSpeed, lblZRTSlwSpeed}) label->clear();
+    for (QLineEdit* box : {txtRamp, txtSlwRamp, txtPICont, txtPIIntTime, txtSoftware}) box->clear();
+    for (const auto& [control, name] : settingControls()) shown_.NoteLeftOut(control, name, QString());
+    // No choice of the user's stands in for the module's other settings: the file would hold
+    // the line as it stood, not what the page shows.
+    shown_.NoteLeftOut(nullptr, OptionCardLines::NotLoadedName(OptionCards::Kind::PartTurn, unreadLine), QString());
+    shown_.FilledWith(LinkGate::Origin());
+    lblAlert->setText(shown_.Told(QString()));
+}
+
 void frmZRT::cmdLoad_Click() {
     const QString path = ChooseUcfFile(platform::FileDialogKind::Open, zrtText(178));
     if (path.isEmpty()) {
@@ -442,7 +459,8 @@ void frmZRT::cmdLoad_Click() {
     ConfigPageStore::saveConfigFilePath(path);
     // What this fill could not show is told; a file without the module's line showed nothing.
     const QString loaded = QFileInfo(path).fileName() + QLatin1Char(' ') + zrtText(195);
-    lblAlert->setText(filled ? shown_.Told(loaded) : loaded);
+    const bool notLoaded = !OptionCardLines::UnreadLineOf(OptionCards::Kind::PartTurn, OptionDefs::Settings).isEmpty();
+    lblAlert->setText(filled || notLoaded ? shown_.Told(loaded) : loaded);
 }
 
 void frmZRT::cmdSave_Click() {

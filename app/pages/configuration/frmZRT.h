@@ -30,6 +30,10 @@ public:
     // Fills the controls from the part-turn settings; false (nothing filled) off-line with no
     // file, and when no drive module's settings came over this link.
     bool ShowSettings();
+    // The configuration in memory was loaded from a file whose module line (`unreadLine`) could
+    // not be read: the controls show none of the module's settings held, and every value is left
+    // out until a Get or a whole file.
+    void ShowNotLoaded(const QString& unreadLine);
     // The Send's own steps before it writes: a type must be chosen (none: nothing may be sent);
     // the speed bar's minimum follows the type, raising a lower value (its label follows). Then
     // the values the page shows (CollectShown); none when they may not be sent.

@@ -298,10 +298,19 @@ void OptionPageBase::Form_Load() {
 void OptionPageBase::fillStamped(const std::function<LinkGate::Origin()>& fill) {
     // The fill shows the settings variables, and its controls' handlers may store back into them.
     ShownCard = OptionDefs::Settings;
-    const LinkGate::Origin origin = fill();
+    // Loaded from a file whose line of this card could not be read, the variables hold no
+    // settings of that file: the page shows none of them, and sends and files none until a Get
+    // or a whole file fills it.
+    const QString unread = OptionCardLines::UnreadLineOf(card_.kind, OptionDefs::Settings);
+    LinkGate::Origin origin;
+    if (unread.isEmpty())
+        origin = fill();
+    else
+        Shown.NoteLeftOut(nullptr, OptionCardLines::NotLoadedName(card_.kind, unread), QString());
     ShownCard = OptionDefs::Settings;
     Shown.FilledWith(origin);
     held_ = HeldConfiguration::FromMemory(LinkGate::OriginOf(LinkGate::Read::Settings));
+    if (!unread.isEmpty()) lblAlert->setText(Shown.Told(QString()));
 }
 
 // --- Alert line and aux-input editor ---
@@ -444,7 +453,9 @@ void OptionPageBase::cmdLoad_Click() {
         return LinkGate::OriginOfCard(card_.kind);
     });
     ConfigPageStore::saveConfigFilePath(path);
-    lblAlert->setText(LoadedAlert(title));
+    // A file whose line of this card could not be read says so beside the load.
+    const bool cardLoaded = OptionCardLines::UnreadLineOf(card_.kind, OptionDefs::Settings).isEmpty();
+    lblAlert->setText(cardLoaded ? LoadedAlert(title) : Shown.Told(LoadedAlert(title)));
 }
 
 // --- Print Screen, Help, Main Menu ---
