@@ -6,6 +6,7 @@
 #include "app/common/BlockDefsAndFuncs.h"
 #include "app/common/CommDef.h"
 #include "app/comms/CommsLog.h"
+#include "app/comms/ModemDialling.h"
 
 namespace {
 
@@ -18,7 +19,11 @@ bool headerIs(const std::array<std::uint8_t, MessageCutter::kHeaderLength>& head
 
 }  // namespace
 
-MessageCutter::MessageCutter(CommsLog& log, LogLabels window) : log_(log), window_(window) {}
+MessageCutter::MessageCutter(CommsLog& log, LogLabels window) : log_(log), window_(window) {
+    unendedAnswer_.setSingleShot(true);
+    unendedAnswer_.setTimerType(Qt::PreciseTimer);  // never early: an answer is not cut short
+    QObject::connect(&unendedAnswer_, &QTimer::timeout, &unendedAnswer_, [this] { modemAnswerUnended(); });
+}
 
 void MessageCutter::receive(const QByteArray& bytes) {
     if (rxLampHook_) rxLampHook_();
@@ -31,6 +36,7 @@ void MessageCutter::ResetCommsBuffers() {
     rxWriteIndex_ = 0;
     rxCount_ = 0;
     rxState_ = kNone;
+    unendedAnswer_.stop();
 }
 
 void MessageCutter::append(const QByteArray& bytes) {
@@ -115,6 +121,22 @@ int MessageCutter::messageLength(std::int16_t state) const {
     }
 }
 
+std::array<std::uint8_t, MessageCutter::kHeaderLength> MessageCutter::headerAt(int offset) const {
+    std::array<std::uint8_t, kHeaderLength> header{};
+    for (int i = 0; i < kHeaderLength; ++i) header[std::size_t(i)] = at(offset + i);
+    return header;
+}
+
+void MessageCutter::dropStray(int count) {
+    for (int i = 0; i < count; ++i) {
+        const std::uint8_t stray = at(0);
+        rxReadIndex_ = (rxReadIndex_ + 1) % kRingSize;
+        --rxCount_;
+        log_.AppendText(QStringLiteral("%"));
+        log_.AppendText(QString::number(stray));
+    }
+}
+
 QByteArray MessageCutter::take(int length) {
     QByteArray message(length, Qt::Uninitialized);
     const int first = std::min(length, kRingSize - rxReadIndex_);
@@ -131,27 +153,24 @@ void MessageCutter::cut() {
     for (;;) {
         // Header scan.
         while (rxState_ == kNone && rxCount_ >= kHeaderLength) {
-            std::array<std::uint8_t, kHeaderLength> header{};
-            for (int i = 0; i < kHeaderLength; ++i) header[std::size_t(i)] = rxRing_[std::size_t((rxReadIndex_ + i) % kRingSize)];
-
+            const std::array<std::uint8_t, kHeaderLength> header = headerAt(0);
             if (const std::int16_t state = matchHeader(header)) {
                 rxState_ = state;
                 headerSideEffects(state);
             } else if (header[0] == kCR && header[1] == kLF) {
-                // A modem message: every unread byte, taken out before the hook runs.
-                const QByteArray modemMsg = take(rxCount_);
-                if (modemHook_) modemHook_(modemMsg);
+                rxState_ = kModemMessage;
             } else {
-                const std::uint8_t stray = header[0];
-                rxReadIndex_ = (rxReadIndex_ + 1) % kRingSize;
-                --rxCount_;
-                log_.AppendText(QStringLiteral("%"));
-                log_.AppendText(QString::number(stray));
+                dropStray(1);
             }
         }
 
-        // Dispatch.
         if (rxState_ == kNone) return;
+        if (rxState_ == kModemMessage) {
+            if (!cutModemMessage()) return;
+            continue;
+        }
+
+        // Dispatch.
         const std::int16_t state = rxState_;
         const int length = messageLength(state);
         if (rxCount_ < length) return;  // the state and its bytes wait for the next arrival
@@ -160,6 +179,49 @@ void MessageCutter::cut() {
         if (log_.debug()) log_.DisplayDecode(message, length, QStringLiteral("Rx"));
         dispatch(state, message);
     }
+}
+
+// A modem answer is CR LF, its text (from the first byte that is neither CR nor LF on), and the
+// CR LF that closes the text. Its bytes come at line speed, so the closing CR LF is awaited.
+bool MessageCutter::cutModemMessage() {
+    const int limit = std::min(rxCount_, kMaxMessageLength);
+    int text = 2;
+    while (text < limit && (at(text) == kCR || at(text) == kLF)) ++text;
+    // What follows the line breaks is a message of the actuator or the tool (a header holds no
+    // CR or LF, so an answer closed within five bytes is never taken for one).
+    if (text + kHeaderLength <= rxCount_ && matchHeader(headerAt(text)) != kNone) {
+        unendedAnswer_.stop();
+        rxState_ = kNone;
+        dropStray(text);
+        return true;
+    }
+    for (int i = text; i + 1 < limit; ++i) {
+        if (at(i) == kCR && at(i + 1) == kLF) {
+            handOverModemMessage(i + 2);
+            return true;
+        }
+    }
+    if (rxCount_ >= kMaxMessageLength) {
+        handOverModemMessage(kMaxMessageLength);
+        return true;
+    }
+    unendedAnswer_.start(ModemDialling::timings().unendedAnswerMs);
+    return false;
+}
+
+void MessageCutter::handOverModemMessage(int length) {
+    unendedAnswer_.stop();
+    // Taken out of the ring before the hook runs, which may let events run and receive again.
+    const QByteArray message = take(length);
+    rxState_ = kNone;
+    if (modemHook_) modemHook_(message);
+}
+
+void MessageCutter::modemAnswerUnended() {
+    // Anything else since (a reset, an overflow that dropped the message's head) ended the wait.
+    if (rxState_ != kModemMessage) return;
+    handOverModemMessage(rxCount_);  // fewer than kMaxMessageLength bytes, all of this message
+    cut();
 }
 
 void MessageCutter::dispatch(std::int16_t state, const QByteArray& message) {

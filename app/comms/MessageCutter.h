@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QTimer>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -19,6 +20,12 @@ class CommsLog;
 // How it keeps nothing waiting and nothing lost:
 // - Every complete message in the ring is dispatched in the receive call that completes it, so a
 //   reply and the stream message behind it in one arrival are both handled at once.
+// - A modem message (CR LF at the read position, no header) is an answer of the modem, which
+//   arrives at line speed in any number of pieces: it is complete with the CR LF that closes its
+//   text, and handed over whole, one answer at a time ("\r\nOK\r\n\r\nCONNECT\r\n" is two). An
+//   answer whose closing CR LF never comes is handed over once the line has been quiet for
+//   ModemDialling::timings().unendedAnswerMs, by a timer that runs with the event loop; one that
+//   reaches kMaxMessageLength bytes without it is handed over at that length.
 // - An arrival that would overrun unread bytes drops the oldest unread bytes (and, when it is
 //   longer than the ring, its own first bytes) and logs "Receive buffer overflow: N bytes
 //   dropped". When this drops the head of the message the header scan had recognised, that
@@ -29,10 +36,12 @@ class CommsLog;
 //
 // How it resynchronises after garbage: bytes at the read position that match no header (nor CR
 // LF, nor a stream that is in progress) are dropped one by one, each logged as "%" and its
-// decimal value. A recognised header is trusted: the next bytes complete its message whatever
-// they are, so after noise at most (the longest message - 1) bytes are held for a message plus
-// 4 bytes waiting to be examined; a reply that follows that many bytes of non-header noise, or a
-// ResetCommsBuffers(), is recognised.
+// decimal value. Line breaks (CR and LF) in front of a header are stray too, dropped the same way:
+// a reply behind them is still recognised. A recognised header is trusted: the next bytes
+// complete its message whatever they are, and a modem message ends at its closing CR LF or its
+// length limit, so after noise at most (the longest message - 1) bytes are held for a message
+// plus 4 bytes waiting to be examined; a reply that follows that many bytes of non-header noise,
+// or a ResetCommsBuffers(), is recognised.
 //
 // The cutter is re-entrant: a handler that lets events run (the modem hook redialling) may get
 // a nested receive() call, which cuts and dispatches on its own; every message is taken out of
@@ -60,6 +69,7 @@ public:
         kProgramError = 8,   // "P-ERR"
         kToolFile = 9,       // "FILE", or ToolFileInProgress
         kToolLog = 10,       // "LOGG", or ToolLogInProgress
+        kModemMessage = 11,  // CR LF: a modem answer, awaiting the CR LF that closes its text
     };
 
     using ModemHook = std::function<void(const QByteArray&)>;
@@ -84,8 +94,8 @@ public:
     // link window drains its port before calling this, as those bytes are dropped as well.)
     void ResetCommsBuffers();
 
-    // Modem messages (CR LF at the read position, no header): every unread byte is taken out of
-    // the ring and handed over. Without a hook they are dropped.
+    // Modem messages (CR LF at the read position, no header), each whole answer taken out of the
+    // ring and handed over. Without a hook they are dropped.
     void setModemHook(ModemHook hook) { modemHook_ = std::move(hook); }
     // Called at the start of every receive() (the serial link window lights its RXD lamp).
     void setRxLampHook(RxLampHook hook) { rxLampHook_ = std::move(hook); }
@@ -103,6 +113,16 @@ public:
 private:
     void append(const QByteArray& bytes);
     void cut();
+    // The modem message at the read position: handed over, or its line breaks dropped as stray
+    // when a header follows them (true: the cut goes on), or still awaited (false).
+    bool cutModemMessage();
+    void handOverModemMessage(int length);
+    // The line stayed quiet with a modem message awaited: it is handed over as it stands.
+    void modemAnswerUnended();
+    std::uint8_t at(int offset) const { return rxRing_[std::size_t((rxReadIndex_ + offset) % kRingSize)]; }
+    std::array<std::uint8_t, kHeaderLength> headerAt(int offset) const;
+    // Drops `count` bytes at the read position, each logged as "%" and its value.
+    void dropStray(int count);
     std::int16_t matchHeader(const std::array<std::uint8_t, kHeaderLength>& header) const;
     void headerSideEffects(std::int16_t state);
     int messageLength(std::int16_t state) const;
@@ -120,4 +140,5 @@ private:
     int rxReadIndex_ = 0;
     int rxCount_ = 0;  // unread bytes, 0 to kRingSize (kept, as the indices alone cannot tell full from empty)
     std::int16_t rxState_ = kNone;
+    QTimer unendedAnswer_;  // runs while a modem message is awaited; restarted by every arrival
 };

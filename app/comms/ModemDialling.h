@@ -51,6 +51,11 @@ struct Timings {
     int hangupPauseMs = 1000;  // after each comma of the hang-up string (events run)
     int redialPauseMs = 2500;  // after a lost carrier, before the redial (no events)
     int hexSendPauseMs = 200;  // after a hex test string (no events)
+    // How long the line stays quiet before the receive path hands over a modem answer whose
+    // closing CR LF has not come (events run). An eighth of the answer wait, so that such an
+    // answer still counts within it; far longer than any gap inside one answer (a byte takes
+    // 1 ms at 9600 bit/s, 33 ms at 300 bit/s).
+    int unendedAnswerMs = 250;
 };
 Timings& timings();
 void reset();  // back to the default timings

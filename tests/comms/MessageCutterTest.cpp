@@ -3,6 +3,7 @@
 // and overflow, and the reset.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <vector>
 
 #include "tests/support/CommsState.h"
@@ -10,9 +11,11 @@
 #include "app/common/CommDef.h"
 #include "app/comms/CommsLog.h"
 #include "app/comms/MessageCutter.h"
+#include "app/comms/ModemDialling.h"
 #include "app/common/EEPromDatDefs.h"
 #include "app/common/SpoolDefs.h"
 #include "tests/support/Messages.h"
+#include "platform/EventWait.h"
 #include "tests/support/MsgBoxRecorder.h"
 
 namespace {
@@ -31,6 +34,7 @@ class MessageCutterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         resetReceiveState();
+        ModemDialling::reset();
         CommDef::SpoolActive = true;
         log.setShowTime(false);
         log.setScreenBufferSize(CommsLog::kMaxBufferSize);
@@ -39,10 +43,27 @@ protected:
     void TearDown() override { EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join(" | ").toStdString(); }
 
     QStringList lines() const { return log.text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts); }
-    // Moves both ring positions to `position` with a modem message that the hook swallows.
+    // Modem answers, `length` bytes in all (at least 5), each CR LF, filler text, CR LF: bytes
+    // that the cutter hands to the modem hook whole.
+    static QByteArray modemAnswers(int length) {
+        QByteArray bytes;
+        while (length > 0) {
+            int n = std::min(length, 1000);
+            if (length - n > 0 && length - n < 5) n -= 5;  // the last answer needs 5 bytes too
+            bytes += "\r\n" + QByteArray(n - 4, 'x') + "\r\n";
+            length -= n;
+        }
+        return bytes;
+    }
+    QByteArray modemBytes() const {
+        QByteArray all;
+        for (const QByteArray& m : modemMessages) all += m;
+        return all;
+    }
+    // Moves both ring positions to `position` with modem answers that the hook swallows.
     void moveRingTo(int position) {
         ASSERT_GE(position, 5);
-        cutter.receive(QByteArray("\r\n") + QByteArray(position - 2, '\0'));
+        cutter.receive(modemAnswers(position));
         ASSERT_EQ(cutter.readIndex(), position);
         ASSERT_EQ(cutter.writeIndex(), position);
         modemMessages.clear();
@@ -236,6 +257,121 @@ TEST_F(MessageCutterTest, IrDAWindowDoesNotReceiveTheSettingToolStreams) {
     EXPECT_EQ(irda.unreadCount(), 4);
 }
 
+// --- Modem answers, which come at line speed in any number of pieces ---
+
+struct ModemSplit {
+    const char* name;
+    // Lengths of the arrivals, repeated until the bytes are used up; -k takes all but the last k
+    // bytes still to come.
+    std::vector<int> pattern;
+};
+
+class ModemAnswerSplits : public MessageCutterTest, public ::testing::WithParamInterface<ModemSplit> {
+protected:
+    void feed(const QByteArray& bytes) {
+        const std::vector<int>& pattern = GetParam().pattern;
+        for (qsizetype at = 0, i = 0; at < bytes.size(); ++i) {
+            const int p = pattern[std::size_t(i) % pattern.size()];
+            const qsizetype n = p > 0 ? p : std::max<qsizetype>(1, bytes.size() - at + p);
+            cutter.receive(bytes.mid(at, n));
+            at += n;
+        }
+    }
+};
+
+// Each answer reaches the hook whole, once, and the reply behind it is decoded: nothing of the
+// answer is taken for stray bytes, however the bytes were cut.
+TEST_P(ModemAnswerSplits, EachAnswerIsHandedOverWholeOnce) {
+    const std::vector<std::vector<QByteArray>> runs = {
+        {"\r\nCONNECT 9600\r\n"},
+        {"\r\nNO CARRIER\r\n"},
+        {"\r\nBUSY\r\n"},
+        {"\r\nOK\r\n"},
+        {"\r\nRING\r\n", "\r\nCONNECT 9600\r\n"},  // an answered call: two answers back to back
+    };
+    for (const std::vector<QByteArray>& answers : runs) {
+        SCOPED_TRACE(answers.back().toStdString());
+        modemMessages.clear();
+        log.clear();
+        CommDef::datawaiting = false;
+        QByteArray bytes;
+        for (const QByteArray& answer : answers) bytes += answer;
+        feed(bytes + testmsg::actuatorReply(0x0B));
+        EXPECT_EQ(modemMessages, answers);
+        EXPECT_EQ(lines(), QStringList{QStringLiteral("GET_SOFTWARE_VER 0B")});
+        EXPECT_TRUE(CommDef::datawaiting);
+        EXPECT_EQ(cutter.unreadCount(), 0);
+        EXPECT_EQ(cutter.rxState(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ModemAnswerSplits,
+                         ::testing::Values(ModemSplit{"ByteByByte", {1}}, ModemSplit{"TwoAtATime", {2}},
+                                           ModemSplit{"ThreeThenFive", {3, 5}}, ModemSplit{"OpeningCrLfAlone", {2, 100}},
+                                           ModemSplit{"FiveThenTheRest", {5, 100}},
+                                           ModemSplit{"ClosingLfAlone", {-13, 1, 100}},
+                                           ModemSplit{"Whole", {1000}}),
+                         [](const ::testing::TestParamInfo<ModemSplit>& info) { return std::string(info.param.name); });
+
+// An answer whose closing CR LF never comes is handed over, as it stands, once the line has been
+// quiet for the wait, with events running; not at once, which would cut an answer still coming.
+TEST_F(MessageCutterTest, AnswerWithoutItsClosingCrLfIsHandedOverAfterTheQuietWait) {
+    QElapsedTimer sinceLastByte;
+    cutter.receive("\r\nCONNECT");
+    cutter.receive(" 9600");
+    sinceLastByte.start();
+    EXPECT_TRUE(modemMessages.empty());
+    EXPECT_EQ(cutter.rxState(), Cutter::kModemMessage);
+
+    // The bound only catches a wait that never ends; a loaded machine makes it later, never earlier.
+    ASSERT_TRUE(platform::PumpEvents(20000, [this] { return !modemMessages.empty(); }));
+    EXPECT_GE(sinceLastByte.elapsed(), ModemDialling::timings().unendedAnswerMs - 1);
+    EXPECT_EQ(modemMessages, std::vector<QByteArray>{"\r\nCONNECT 9600"});
+    EXPECT_EQ(cutter.unreadCount(), 0);
+    EXPECT_EQ(cutter.rxState(), 0);
+    EXPECT_TRUE(log.text().isEmpty());
+
+    // The cutter is back at the header scan.
+    cutter.receive(testmsg::actuatorReply(0x0B));
+    EXPECT_TRUE(CommDef::datawaiting);
+}
+
+// An answer that runs on without a closing CR LF is handed over at the longest message's length,
+// so it holds no more of the ring than a message with a header does.
+TEST_F(MessageCutterTest, AnswerWithoutAnEndIsHandedOverAtTheLongestMessagesLength) {
+    const QByteArray endless = "\r\n" + QByteArray(Cutter::kMaxMessageLength + 10, 'x');
+    cutter.receive(endless);
+    EXPECT_EQ(modemMessages, std::vector<QByteArray>{endless.left(Cutter::kMaxMessageLength)});
+    EXPECT_EQ(lines().count(QStringLiteral("%")), 8) << "the rest is stray; 4 wait to be examined";
+    EXPECT_EQ(cutter.unreadCount(), 4);
+}
+
+// Line breaks in front of a reply are stray: they are logged as such and the reply is decoded,
+// whether they came with it or before it.
+TEST_F(MessageCutterTest, ReplyBehindStrayLineBreaksIsDecoded) {
+    const QByteArray reply = testmsg::actuatorReply(0x0B, {1, 2, 3, 4});
+    const struct {
+        const char* name;
+        std::vector<QByteArray> arrivals;
+        QStringList strays;
+    } cases[] = {
+        {"with the reply", {"\r\n" + reply}, {"%", "13", "%", "10"}},
+        {"before the reply", {"\r\n", reply.left(4), reply.mid(4)}, {"%", "13", "%", "10"}},
+        {"two line breaks", {"\r\n\r", "\n" + reply}, {"%", "13", "%", "10", "%", "13", "%", "10"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        CommDef::datawaiting = false;
+        for (const QByteArray& arrival : c.arrivals) cutter.receive(arrival);
+        EXPECT_TRUE(CommDef::datawaiting);
+        EXPECT_EQ(CommDef::ReplyBytes, replyBytesOf(reply));
+        EXPECT_EQ(lines(), c.strays + QStringList{QStringLiteral("GET_SOFTWARE_VER 0B")});
+        EXPECT_TRUE(modemMessages.empty());
+        EXPECT_EQ(cutter.unreadCount(), 0);
+    }
+}
+
 TEST_F(MessageCutterTest, ModemMessageGoesToTheHookAndEmptiesTheRing) {
     cutter.receive("\r\nOK\r\n");
     ASSERT_EQ(modemMessages.size(), 1u);
@@ -245,11 +381,12 @@ TEST_F(MessageCutterTest, ModemMessageGoesToTheHookAndEmptiesTheRing) {
     EXPECT_TRUE(log.text().isEmpty());
 }
 
-TEST_F(MessageCutterTest, ModemMessageTakesEveryUnreadByteEvenAReply) {
+TEST_F(MessageCutterTest, ModemMessageEndsAtItsClosingCrLfAndAReplyBehindItIsDecoded) {
     cutter.receive("\r\nOK\r\n" + testmsg::actuatorReply(0x0B));
-    ASSERT_EQ(modemMessages.size(), 1u);
-    EXPECT_EQ(modemMessages[0].size(), 18);
-    EXPECT_FALSE(CommDef::datawaiting);
+    EXPECT_EQ(modemMessages, std::vector<QByteArray>{"\r\nOK\r\n"});
+    EXPECT_TRUE(CommDef::datawaiting);
+    EXPECT_EQ(lines(), QStringList{QStringLiteral("GET_SOFTWARE_VER 0B")});
+    EXPECT_EQ(cutter.unreadCount(), 0);
 }
 
 TEST_F(MessageCutterTest, WithoutAModemHookModemBytesAreDropped) {
@@ -372,10 +509,10 @@ TEST_F(MessageCutterTest, OverflowDropsTheOldestUnreadBytesAndTheHeaderWaitingFo
     ASSERT_EQ(cutter.rxState(), Cutter::kActuatorReply);
 
     // 4 over the ring: "ZR20" goes, the recognition with it; "1abc" are then stray bytes.
-    cutter.receive(QByteArray("\r\n") + QByteArray(Cutter::kRingSize - 6, '\0'));
+    const QByteArray answers = modemAnswers(Cutter::kRingSize - 4);
+    cutter.receive(answers);
     EXPECT_EQ(lines(), (QStringList{"Receive buffer overflow: 4 bytes dropped", "%", "49", "%", "97", "%", "98", "%", "99"}));
-    ASSERT_EQ(modemMessages.size(), 1u);
-    EXPECT_EQ(modemMessages[0].size(), Cutter::kRingSize - 4);
+    EXPECT_EQ(modemBytes(), answers);
     EXPECT_EQ(cutter.unreadCount(), 0);
     EXPECT_EQ(cutter.rxState(), 0);
 
@@ -385,20 +522,18 @@ TEST_F(MessageCutterTest, OverflowDropsTheOldestUnreadBytesAndTheHeaderWaitingFo
 
 TEST_F(MessageCutterTest, ArrivalLongerThanTheRingKeepsItsLastBytes) {
     cutter.receive("ZR2");  // three unread bytes
-    QByteArray arrival = QByteArray(60, 'j') + "\r\n" + QByteArray(Cutter::kRingSize - 2, '\0');
+    const QByteArray arrival = QByteArray(60, 'j') + modemAnswers(Cutter::kRingSize);
     cutter.receive(arrival);
     EXPECT_EQ(lines(), QStringList{"Receive buffer overflow: 63 bytes dropped"});
-    ASSERT_EQ(modemMessages.size(), 1u);
-    EXPECT_EQ(modemMessages[0], arrival.right(Cutter::kRingSize));
+    EXPECT_EQ(modemBytes(), arrival.right(Cutter::kRingSize));
     EXPECT_EQ(cutter.unreadCount(), 0);
 }
 
 TEST_F(MessageCutterTest, ArrivalThatJustFitsDropsNothing) {
     cutter.receive("ZR2");
-    cutter.receive("\r\n" + QByteArray(Cutter::kRingSize - 5, '\0'));  // 10240 unread at once
+    cutter.receive(modemAnswers(Cutter::kRingSize - 3));  // 10240 unread at once
     EXPECT_EQ(lines(), (QStringList{"%", "90", "%", "82", "%", "50"}));
-    ASSERT_EQ(modemMessages.size(), 1u);
-    EXPECT_EQ(modemMessages[0].size(), Cutter::kRingSize - 3);
+    EXPECT_EQ(modemBytes().size(), Cutter::kRingSize - 3);
 }
 
 TEST_F(MessageCutterTest, ResetEmptiesTheRingAndForgetsTheRecognisedHeader) {

@@ -6,8 +6,9 @@
 // sent after the garbage is still decoded.
 //
 // How the cutter comes back in step after garbage (MessageCutter.h): a recognised header is
-// trusted, so its message takes the next bytes whatever they are; everything else that matches
-// no header is dropped byte by byte. The stream processors only ever get whole messages from the
+// trusted, so its message takes the next bytes whatever they are; a modem message (CR LF) takes
+// them up to its closing CR LF or its length limit; everything else that matches no header is
+// dropped byte by byte. The stream processors only ever get whole messages from the
 // cutter and end each one, so no in-progress flag outlives a receive call (checked below) and no
 // flag makes the cutter take noise for a stream. So after garbage at most
 // kMaxMessageLength - 1 bytes can be held for a recognised message and 4 wait to be examined:
@@ -155,7 +156,7 @@ protected:
         ASSERT_EQ((cutter.writeIndex() - cutter.readIndex() + MessageCutter::kRingSize) % MessageCutter::kRingSize,
                   cutter.unreadCount() % MessageCutter::kRingSize);
         ASSERT_GE(cutter.rxState(), 0);
-        ASSERT_LE(cutter.rxState(), 10);
+        ASSERT_LE(cutter.rxState(), MessageCutter::kModemMessage);
         if (cutter.rxState() == 0) {
             ASSERT_LT(cutter.unreadCount(), MessageCutter::kHeaderLength);
         }

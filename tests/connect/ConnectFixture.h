@@ -191,8 +191,9 @@ protected:
         ModemDialling::reset();
     }
 
-    void runOnPort(sim::PeerSim& peer) {
-        runner = std::make_unique<sim::PtyPeerRunner>(peer);
+    // `bitRate`: the peer's bytes reach the port at that line speed, one by one (0: at once).
+    void runOnPort(sim::PeerSim& peer, int bitRate = 0) {
+        runner = std::make_unique<sim::PtyPeerRunner>(peer, bitRate);
         ASSERT_TRUE(runner->isRunning());
         platform::setDevicePathForPort(kPort, runner->devicePath());
         Comms::InstallAsSerialLink();

@@ -325,7 +325,7 @@ protected:
         LogInLink::SetUp();
         platform::SaveSetting(QStringLiteral("Comms"), QStringLiteral("PhoneNumber"), QStringLiteral("ATDT0123456"));
         modem = std::make_unique<sim::ModemSim>(*behindModem);
-        runOnPort(*modem);
+        runOnPort(*modem, modemBitRate);
         runner->call([this] { modem->setGuardTimeMs(60); });
         frmConnect::ModemCallWaitMs = 10000;
         // Long enough for the modem's answer to arrive while the shown panel is first painted.
@@ -367,6 +367,7 @@ protected:
         return n;
     }
     sim::PeerSim* behindModem = &actuator;  // the peer at the far end of the telephone line
+    int modemBitRate = 0;                   // the line speed of the modem's bytes; 0 at once
     std::unique_ptr<sim::ModemSim> modem;
     QTimer dialler;
     QString statusWhileWaiting;
@@ -402,6 +403,31 @@ TEST_F(ModemLogIn, TheUserDialsFromThePanelAndTheActuatorAnswers) {
     EXPECT_EQ(CommDef::DialString, QStringLiteral("ATDT0123456"));
     EXPECT_TRUE(modemCommands().contains(QStringLiteral("ATDT0123456")));
     EXPECT_TRUE(w.cmdLogin->isEnabled());
+}
+
+// The modem's answers at line speed reach the port a byte or two at a time: the log-in's wait
+// still sees the call come up, and the actuator answers over it.
+class PacedModemLogIn : public ModemLogIn {
+protected:
+    void SetUp() override {
+        modemBitRate = 9600;
+        ModemLogIn::SetUp();
+    }
+};
+
+TEST_F(PacedModemLogIn, TheUserDialsAndTheCallComesUp) {
+    frmConnect& w = openWith(2, false);
+    dialWhenThePanelShows();
+    logIn(0, QStringLiteral("Secret1"));
+
+    QStringList expected = userLines("alice", kEndUser);
+    expected << "Connect Mode: On Line - Modem Connect" << "Port: COM3";
+    expected += respondingLines();
+    EXPECT_EQ(lines(w.lblStatus), expected);
+    ASSERT_NE(serialWindow(), nullptr);
+    EXPECT_EQ(serialWindow()->lblStatus[1]->text(), QStringLiteral("CONNECTED"));
+    EXPECT_FALSE(serialWindow()->log().text().contains(QStringLiteral("Unrecognised String Received")));
+    EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join('|').toStdString();
 }
 
 // No call comes up: no request goes out into the modem, and the log-in ends with the comms

@@ -229,6 +229,10 @@ constexpr int kModemPort = 7;
 
 class ModemLink : public ::testing::Test {
 protected:
+    // `bitRate`: the modem's bytes reach the port at that line speed, one by one; 0 as fast as
+    // the pseudo-terminal takes them.
+    explicit ModemLink(int bitRate = 0) : runner{modem, bitRate} {}
+
     void SetUp() override {
         resetSessionState();
         ModemDialling::reset();
@@ -272,7 +276,7 @@ protected:
     MsgBoxRecorder boxes;
     sim::ActuatorSim actuator;
     sim::ModemSim modem{actuator};
-    sim::PtyPeerRunner runner{modem};
+    sim::PtyPeerRunner runner;
 };
 
 TEST_F(ModemLink, LoadInitialisesTheModemAndShowsTheModemControls) {
@@ -434,11 +438,78 @@ TEST_F(ModemLink, UnloadDuringADialWaitDeletesTheWindowAfterwards) {
     EXPECT_EQ(CommsLinks::loadedSerialLink(), nullptr);
 }
 
+// A call from outside rings. A modem told not to answer (S0=0) only rings; one told to answer at
+// the first ring (S0=1, as the stored init string has it) sends RING and CONNECT back to back,
+// and each answer acts: the call is up.
 TEST_F(ModemLink, IncomingCall) {
-    window();
+    Comms* w = window();
+    const auto initialise = [w](const char* init) {
+        w->txtModemInitString->setText(QString::fromLatin1(init));
+        w->cmdInitModem->click();
+    };
+    initialise("ATE0V1X4M0S0=0");
     runner.call([this] { modem.ring(); });
     ASSERT_TRUE(waitForStatus(QStringLiteral("INCOMING CALL")));
     EXPECT_EQ(statusColour(), QColor(Qt::green));
+    EXPECT_FALSE(w->modemCallUp());
+
+    initialise("ATE0V1X4M0S0=1");
+    runner.call([this] { modem.ring(); });
+    ASSERT_TRUE(waitForStatus(QStringLiteral("CONNECTED"))) << status().toStdString();
+    EXPECT_TRUE(w->modemCallUp());
+    EXPECT_EQ(w->log().text().count(QStringLiteral("Ring Signal Detected (RING)")), 2);
+}
+
+// --- The modem's answers at line speed ---
+
+// A modem sends its answers at the line's bit rate, so they reach the port a byte or two at a
+// time: each answer still gives its word, and none of it is logged as stray bytes.
+class PacedModemLink : public ModemLink {
+protected:
+    PacedModemLink() : ModemLink(9600) {}
+    void SetUp() override {
+        ModemLink::SetUp();
+        ModemDialling::timings().answerWaitMs = 1000;  // room for the wire time on a loaded machine
+    }
+
+    QStringList strayLines() {
+        QStringList stray;
+        for (const QString& line : window()->log().text().split(QStringLiteral("\r\n")))
+            if (line == QLatin1String("%") || line.startsWith(QLatin1String("Unrecognised String Received")))
+                stray << line;
+        return stray;
+    }
+};
+
+struct PacedDialCase {
+    const char* name;
+    sim::ModemSim::Faults faults;
+    const char* status;
+};
+
+TEST_F(PacedModemLink, EachAnswerGivesItsWordAndDialConnects) {
+    const PacedDialCase cases[] = {
+        {"busy", {.busy = true}, "Line is BUSY (BUSY)"},
+        {"no answer", {.noAnswer = true}, "NO ANSWER"},
+        {"connects", {}, "CONNECTED"},
+    };
+    Comms* w = window();
+    EXPECT_EQ(status(), QStringLiteral("Command OK")) << "the load's init was answered";
+    // The modem echoed that first command (echo is on at power-up): those bytes are stray.
+    w->log().clear();
+    for (const PacedDialCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        runner.call([&] { modem.modemFaults() = c.faults; });
+        w->cmdDial->click();
+        ASSERT_TRUE(waitForStatus(QString::fromLatin1(c.status))) << status().toStdString();
+        EXPECT_EQ(strayLines(), QStringList{});
+    }
+    EXPECT_TRUE(w->modemCallUp());
+    // Requests reach the actuator over the call.
+    CommDef::CommsTimeout = 100;
+    CommFuncs::GetSoftwareVersion();
+    EXPECT_EQ(GlobalsAndDefs::ActuatorSoftwareVersion, QStringLiteral("V205"));
+    EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join('|').toStdString();
 }
 
 // ProcessModemMsg itself, without a port.
