@@ -175,8 +175,9 @@ TEST_F(OptionCardOrigin, AFileWithoutTheCardsLineVouchesNothingForTheCard) {
 
 // The EEPROM page's file joins no two actuators: after a log-in to B and a scan of its options,
 // the image read by the page's Get data goes without A's card line; with the card read over the
-// link to B (Get Settings) it carries B's, and none once another window has loaded A's file with
-// A's cards; a file the page loads itself saves again with that file's own card lines.
+// link to B (Get Settings) it carries B's, also once another window has loaded A's file with A's
+// cards into memory (the page's lines are what the link to B knows, not memory's); a file the page
+// loads itself saves again with that file's own card lines.
 TEST_F(OptionCardOrigin, TheEepromPagesFileHoldsOnlyTheCardsReadWithItsImage) {
     const QString saved = file("page.ucf");
     const QString ofA = file("a.ucf");
@@ -211,7 +212,7 @@ TEST_F(OptionCardOrigin, TheEepromPagesFileHoldsOnlyTheCardsReadWithItsImage) {
 
         boxes.fileAnswers.push_back(ofA);
         linkLossClick(linkLossShown(new frmConfigure)->cmdLoad);  // A's image and cards, elsewhere
-        EXPECT_EQ(saveFromPage(), QStringList{}) << "the page's image is B's: no card of A's beside it";
+        EXPECT_EQ(saveFromPage(), linesOfB) << "the page's image is B's: B's card beside it, none of A's";
 
         boxes.fileAnswers.push_back(ofA);
         linkLossClick(page->cmdLoad);  // A's image, with A's card lines
