@@ -122,6 +122,7 @@ TEST_F(EepromPageOwnImage, AnotherWindowsSaveChangesNothingThePageSends) {
         {"the calibration window's Save of values of no actuator",
          [](EepromPageOwnImage& f, frmConfigure&) {
              frmTorqueCal* calibration = linkLossTorqueCal();
+             typeInto(calibration->txtCLOffset, "300");  // the window's defaults alone are not saved
              f.boxes.fileAnswers.push_back(f.file("saved.ucf"));
              linkLossClick(calibration->cmdSave);
          }},

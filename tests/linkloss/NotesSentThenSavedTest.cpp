@@ -91,14 +91,16 @@ public:
         static const QRegularExpression kTimeLine(QStringLiteral("[^\n]*Date File Extracted[^\n]*\n"));
         return QString::fromLatin1(f.readAll()).remove(kTimeLine);
     }
-    // The torque calibration window of the EEPROM page, opened now: its Save's lines.
+    // The torque calibration window of the EEPROM page, opened now: its Get's and Save's lines.
     QStringList savedByTheCalibrationWindow() {
         closeWindows();
         const QString path = file("calibration.ucf");
         QFile::remove(path);
+        frmTorqueCal* window = linkLossTorqueCal();
+        linkLossClick(window->cmdGet);  // the window's defaults alone are not saved
         boxes.messages.clear();
         boxes.fileAnswers.push_back(path);
-        linkLossClick(linkLossTorqueCal()->cmdSave);
+        linkLossClick(window->cmdSave);
         EXPECT_EQ(boxes.texts(), QStringList{});
         return savedLines(path);
     }

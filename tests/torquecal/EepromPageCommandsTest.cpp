@@ -1,8 +1,5 @@
 // The EEPROM page's three calibration commands: each asks first and opens its window modally only
 // on Yes; the torque calibration window reports on the page's status line.
-#include <QApplication>
-#include <QTimer>
-#include <functional>
 #include <memory>
 
 #include "app/common/GetAndSaveSettings.h"
@@ -12,6 +9,7 @@
 #include "app/pages/eeprom/frmSoftware.h"
 #include "app/pages/eeprom/frmTorqueCal.h"
 #include "app/session/ViewerReport.h"
+#include "tests/support/ModalWindow.h"
 #include "tests/torquecal/CalibrationFixture.h"
 
 namespace {
@@ -34,27 +32,10 @@ protected:
     // Clicks the button; the modal window that opens (if any) is noted and closed at once. The
     // question before it is a modal box too, with events running: the watch waits for a window
     // that is not the page.
-    QString windowOpenedBy(QAbstractButton* button) {
+    static QString windowOpenedBy(QAbstractButton* button) {
         QString opened;
-        whileClicking(button, [&opened](QWidget* modal) {
-            opened = modal->objectName();
-            modal->close();
-        });
+        InModalWindowOpenedBy(button, [&opened](QWidget* modal) { opened = modal->objectName(); });
         return opened;
-    }
-
-    // Clicks the button and hands `act` the first modal window that opens meanwhile.
-    static void whileClicking(QAbstractButton* button, const std::function<void(QWidget*)>& act) {
-        QTimer watch;
-        bool done = false;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (QWidget* modal = QApplication::activeModalWidget(); modal && !done) {
-                done = true;
-                act(modal);
-            }
-        });
-        watch.start(5);
-        click(button);
     }
 
     std::unique_ptr<frmSoftware> page;
@@ -94,9 +75,10 @@ TEST_F(EepromPageCommands, TheCalibrationWindowWritesOnThePagesStatusLine) {
     const QString path = env.filePath(QStringLiteral("page.ucf"));
     boxes.answers.push_back(platform::MsgResult::Yes);
     boxes.fileAnswers.push_back(path);
-    whileClicking(page->cmdCalibrate, [](QWidget* modal) {
+    InModalWindowOpenedBy(page->cmdCalibrate, [](QWidget* modal) {
         auto* window = qobject_cast<frmTorqueCal*>(modal);
         ASSERT_NE(window, nullptr);
+        window->cmdGet->click();  // the actuator's values: the window's defaults are never saved
         window->cmdSave->click();
         window->cmdExit->click();
     });

@@ -24,9 +24,14 @@ protected:
         window->show();
         return window;
     }
+    // Types the six values as the user does: each box's text deleted, then the value typed.
     static void typeValues(frmTorqueCal& w, const QStringList& texts) {
         QLineEdit* boxes[] = {w.txtCLOffset, w.txtACLOffset, w.txtCLScale, w.txtACLScale, w.txtNormal, w.txtGain};
-        for (int i = 0; i < 6; ++i) boxes[i]->setText(texts[i]);
+        for (int i = 0; i < 6; ++i) {
+            boxes[i]->selectAll();
+            QTest::keyClick(boxes[i], Qt::Key_Delete);
+            QTest::keyClicks(boxes[i], texts[i]);
+        }
     }
     // The lines of a configuration file, its time of writing left out.
     static QStringList linesOf(const QString& path) {

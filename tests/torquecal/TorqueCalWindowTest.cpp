@@ -34,10 +34,15 @@ protected:
         return {window->txtCLOffset->text(), window->txtACLOffset->text(), window->txtCLScale->text(),
                 window->txtACLScale->text(), window->txtNormal->text(),    window->txtGain->text()};
     }
+    // Types the six values as the user does: each box's text deleted, then the value typed.
     void typeValues(const QStringList& texts) {
         QLineEdit* boxes[] = {window->txtCLOffset, window->txtACLOffset, window->txtCLScale,
                               window->txtACLScale, window->txtNormal,    window->txtGain};
-        for (int i = 0; i < 6; ++i) boxes[i]->setText(texts[i]);
+        for (int i = 0; i < 6; ++i) {
+            boxes[i]->selectAll();
+            QTest::keyClick(boxes[i], Qt::Key_Delete);
+            QTest::keyClicks(boxes[i], texts[i]);
+        }
     }
     // The window's Get, as the user reads the values before setting new ones: Set sends only
     // values the window read over the link now up.

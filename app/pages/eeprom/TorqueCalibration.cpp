@@ -105,6 +105,12 @@ QString WriteFailedText(int error) {
     return QStringLiteral("Failed to set torque calibration - check comms. ") + QString::number(error);
 }
 
+QString DefaultsNotSavedText() {
+    return QStringLiteral("The file was not saved: this window shows its defaults, which were neither read from an "
+                          "actuator nor entered. Use Get Calibration Values (or Load Calibration Values), or enter "
+                          "the values, before saving.");
+}
+
 std::optional<TorqueCalibration> ReadCalibration() {
     TorqueCalibration v;
     CommFuncs::Byte b1 = 0, b2 = 0, b3 = 0;

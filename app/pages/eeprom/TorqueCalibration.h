@@ -90,6 +90,9 @@ void CalibrationToImage(const TorqueCalibration& values, EEPromDatDefs::Image& i
 // only the write failed).
 QString ReadFailedText();
 QString WriteFailedText(int error);
+// The message of a Save refused while the window shows its defaults, which no actuator gave and
+// nobody entered.
+QString DefaultsNotSavedText();
 
 // Reads RAM 15-17, 18-20, 31-33 and 26; stops at the first read that gets no answer.
 std::optional<TorqueCalibration> ReadCalibration();

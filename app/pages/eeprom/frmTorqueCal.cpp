@@ -170,6 +170,8 @@ bool frmTorqueCal::allChosen() const {
 
 LinkGate::Origin frmTorqueCal::valuesOrigin() const { return allChosen() ? LinkGate::Origin() : origin_; }
 
+bool frmTorqueCal::showsDefaults() const { return origin_ == LinkGate::Origin() && chosen_.isEmpty(); }
+
 TorqueCal::ParsedCalibration frmTorqueCal::valuesFromBoxes() const {
     return TorqueCal::CalibrationFromTexts({txtCLOffset->text(), txtACLScale->text(), txtCLScale->text(),
                                             txtNormal->text(), txtGain->text(), txtACLOffset->text()});
@@ -196,7 +198,7 @@ void frmTorqueCal::cmdGet_Click() {
 
 void frmTorqueCal::cmdSend_Click() {
     // The user's own values go to whatever actuator is connected; values of a fill only over the
-    // link it ran over.
+    // link it ran over; the defaults, of no link, never.
     if (allChosen() ? !LinkGate::Pass() : !LinkGate::PassToSend(origin_, LinkGate::Read::TorqueCalibration)) return;
     if (!NumberBox::AllAccepted(this, cmdSend)) return;
     setCommandsBusy(true);
@@ -280,6 +282,12 @@ void frmTorqueCal::cmdSave_Click() {
     // values with: a blank one is never saved.
     if (held_.holdsNone) {
         LinkGate::RefuseSend(HeldConfigurationSave::NoConfigurationText(kCalibrationReadCommands));
+        setStatus(langText(266));
+        return;
+    }
+    // Values of no source pass the gate below as the user's own: the defaults are asked for here.
+    if (showsDefaults()) {
+        LinkGate::RefuseSend(TorqueCal::DefaultsNotSavedText());
         setStatus(langText(266));
         return;
     }

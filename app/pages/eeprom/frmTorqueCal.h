@@ -22,9 +22,9 @@
 // user's own; once the actuator took them all, the configuration the window holds and memory's
 // take them, as a read would give them. Save files the values with the configuration the window
 // holds (the one in memory as it opened, got its values or loaded its file) and changes nothing
-// in memory; a window that took none (memory held no configuration then), or one whose image was
-// of another source than its settings and cards (an image read beside a file's settings), saves
-// nothing and says so, before asking for a file.
+// in memory; a window that took none (memory held no configuration then), one that still shows
+// its defaults, or one whose image was of another source than its settings and cards (an image
+// read beside a file's settings), saves nothing and says so, before asking for a file.
 class frmTorqueCal : public CalibrationWindow {
     Q_OBJECT
 public:
@@ -85,6 +85,11 @@ private:
     // Where the values shown came from: the stamp of the window's fill, or none once the user has
     // entered each of the six (typed, or given by Calculate).
     LinkGate::Origin valuesOrigin() const;
+    // The window shows its defaults alone: no fill yet, and nothing entered by the user (typed, or
+    // given by Calculate). They came from no actuator and nobody chose them, so Save files none of
+    // them; the Save's gate takes values of no source as the user's own, so the window asks this
+    // first. (Set goes further: values of no fill go only once the user has entered all six.)
+    bool showsDefaults() const;
     bool allChosen() const;  // the user has entered each of the six values
     // A fill of the six boxes stamped `origin`, with the configuration in memory that goes with it.
     void filledWith(LinkGate::Origin origin);
@@ -92,7 +97,9 @@ private:
     void takeSent(const TorqueCalibration& values);
 
     TorqueCalibration values_;
-    LinkGate::Origin origin_;  // of the window's last fill of values_ and the boxes
+    // Of the window's last fill of values_ and the boxes; none before the first: every fill (its
+    // Get, its Load) is stamped with a source.
+    LinkGate::Origin origin_;
     QSet<const QObject*> chosen_;  // the boxes the user has entered a value in since
     HeldConfiguration held_ = HeldConfiguration::FromMemory(LinkGate::OriginOf(LinkGate::Read::Settings));
 };
