@@ -190,14 +190,18 @@ TEST_F(OneConfig, TheCalibrationWindowSavesItsValuesWithTheirConfiguration) {
     EXPECT_EQ(oneCfgText(oneCfgLines(saved())), oneCfgText(oneCfgLines(beforeLogIn)));
     closeWindows();
 
-    // A new window's 999, saved and cancelled, then the configuration page's Save over A.
+    // A new window's values typed (999 in each box), saved and cancelled, then the configuration
+    // page's Save over A.
     switchTo(link);
     auto* page = linkLossShown(new frmConfigure);
     linkLossClick(page->cmdGetFromZR);
     const EEPromDatDefs::Image image = EEPromDatDefs::EEPROMImage;
     window = linkLossTorqueCal();
-    window->txtCLOffset->selectAll();
-    QTest::keyClicks(window->txtCLOffset, QStringLiteral("999"));
+    for (QLineEdit* box : {window->txtCLOffset, window->txtACLOffset, window->txtCLScale, window->txtACLScale,
+                           window->txtNormal, window->txtGain}) {
+        box->selectAll();
+        QTest::keyClicks(box, box == window->txtGain ? QStringLiteral("2") : QStringLiteral("99"));
+    }
     EXPECT_EQ(saveWith(window->cmdSave, {}), QStringList{});
     EXPECT_TRUE(EEPromDatDefs::EEPROMImage == image) << "nothing in memory changed";
     window->close();

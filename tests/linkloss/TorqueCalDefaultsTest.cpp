@@ -71,7 +71,7 @@ TEST_F(TorqueCalDefaults, SaveFilesOnlyValuesReadOrEntered) {
         {"its defaults, over A", overA, [](frmTorqueCal&) {}, std::nullopt},
         {"its defaults, over B after a new log-in", overBAfterANewLogIn, [](frmTorqueCal&) {}, std::nullopt},
         {"one value typed beside five defaults", overA, [](frmTorqueCal& w) { typeInto(w.txtCLOffset, "300"); },
-         TorqueCalibration{300, 0, 0, 0, 1, 0}},
+         std::nullopt},
         {"its Get over A", overA, [](frmTorqueCal& w) { linkLossClick(w.cmdGet); },
          TorqueCalibration{200, 80, 81, 8, 2, 210}},
         {"one value typed over its Get", overA,

@@ -170,7 +170,7 @@ bool frmTorqueCal::allChosen() const {
 
 LinkGate::Origin frmTorqueCal::valuesOrigin() const { return allChosen() ? LinkGate::Origin() : origin_; }
 
-bool frmTorqueCal::showsDefaults() const { return origin_ == LinkGate::Origin() && chosen_.isEmpty(); }
+bool frmTorqueCal::showsDefaults() const { return origin_ == LinkGate::Origin() && !allChosen(); }
 
 TorqueCal::ParsedCalibration frmTorqueCal::valuesFromBoxes() const {
     return TorqueCal::CalibrationFromTexts({txtCLOffset->text(), txtACLScale->text(), txtCLScale->text(),

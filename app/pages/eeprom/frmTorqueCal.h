@@ -85,10 +85,10 @@ private:
     // Where the values shown came from: the stamp of the window's fill, or none once the user has
     // entered each of the six (typed, or given by Calculate).
     LinkGate::Origin valuesOrigin() const;
-    // The window shows its defaults alone: no fill yet, and nothing entered by the user (typed, or
-    // given by Calculate). They came from no actuator and nobody chose them, so Save files none of
-    // them; the Save's gate takes values of no source as the user's own, so the window asks this
-    // first. (Set goes further: values of no fill go only once the user has entered all six.)
+    // The window shows defaults: no fill yet, and not all six values entered by the user (typed,
+    // or given by Calculate). A default came from no actuator and nobody chose it, so Save files
+    // none (as Set sends none); the Save's gate takes values of no source as the user's own, so
+    // the window asks this first.
     bool showsDefaults() const;
     bool allChosen() const;  // the user has entered each of the six values
     // A fill of the six boxes stamped `origin`, with the configuration in memory that goes with it.
