@@ -1,7 +1,5 @@
 #include "app/session/StatusLine.h"
 
-#include <QLabel>
-
 #include "app/comms/LinkGate.h"
 
 namespace StatusLine {
@@ -13,6 +11,12 @@ void ClearOnNewLink(QLabel* line) {
         line->setText(first);
         line->setHidden(hidden);
     });
+}
+
+void Label::setText(const QString& text) {
+    if (text == QLabel::text()) return;
+    QLabel::setText(text);
+    emit textChanged(text);
 }
 
 }  // namespace StatusLine

@@ -203,7 +203,7 @@ void frmConnect::createControls() {
     scrStatus->setFrameStyle(QFrame::Box | QFrame::Plain);
     scrStatus->setWidgetResizable(true);
     scrStatus->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    lblStatus = new QLabel;
+    lblStatus = new StatusLine::Label;
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblStatus->setWordWrap(true);

@@ -16,6 +16,7 @@
 #include "app/session/ConnectSettings.h"
 #include "app/session/PageForm.h"
 #include "app/session/RememberedLogin.h"
+#include "app/session/StatusLine.h"
 #include "platform/SettingsStore.h"
 
 class QButtonGroup;
@@ -92,7 +93,7 @@ public:
     QPushButton* cmdLogin = nullptr;
     QPushButton* cmdLogout = nullptr;
     QScrollArea* scrStatus = nullptr;  // the status box, which scrolls to its latest line
-    QLabel* lblStatus = nullptr;
+    StatusLine::Label* lblStatus = nullptr;  // the log-in's steps, told as each is set
     QFrame* shpHotSquare = nullptr;
     ClickLabel* imgMainMenu = nullptr;
     ClickLabel* lblMain = nullptr;

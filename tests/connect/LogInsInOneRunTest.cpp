@@ -6,11 +6,10 @@
 // fake stack that finds an actuator or finds nothing.
 #include "tests/connect/ConnectFixture.h"
 
-#include <QLabel>
 #include <QTimer>
-#include <set>
 
 #include "app/comms/LinkState.h"
+#include "app/session/StatusLine.h"
 #include "sim/ModemSim.h"
 
 namespace {
@@ -70,10 +69,10 @@ protected:
         // Long enough for the modem's answer to arrive while the shown panel is first painted.
         ModemDialling::timings().answerWaitMs = 1000;
         ModemDialling::timings().hangupPauseMs = 100;
-        QObject::connect(&watcher, &QTimer::timeout, [this] { watch(); });
+        QObject::connect(&dialler, &QTimer::timeout, [this] { dialWhenAsked(); });
     }
     void TearDown() override {
-        watcher.stop();
+        dialler.stop();
         LinkTest::TearDown();
         for (const int port : {kModemPort, kDonglePort}) platform::setDevicePathForPort(port, QString());
     }
@@ -118,20 +117,24 @@ protected:
         frmConnect::ModemCallWaitMs = dialling ? 20000 : 1000;
         window->optMode[expected.mode]->click();
         window->cboPort->setCurrentIndex(expected.port - 1);
-        seen.clear();
-        watcher.start(5);
+        shown.clear();
+        dialler.start(5);
         logIn(0, QStringLiteral("Secret1"));
-        watcher.stop();
+        dialler.stop();
     }
 
-    // Every status text shown while the log-in runs; a user at the Communications window presses
-    // Dial when the log-in asks for the call.
-    void watch() {
-        const QString status = window ? window->lblStatus->text() : QString();
-        seen.insert(status);
+    // Records every status text the log-in window shows, in order, as it is set: a text that
+    // stands for an instant on a busy machine is recorded as surely as one that stays.
+    void recordStatus(frmConnect& w) {
+        QObject::connect(w.lblStatus, &StatusLine::Label::textChanged, &w, [this](const QString& text) { shown << text; });
+    }
+
+    // A user at the Communications window presses Dial once the log-in asks for the call (the
+    // wait for it is long: a press a while after the request still brings the call up).
+    void dialWhenAsked() {
+        if (!dialling || !window || !window->lblStatus->text().endsWith(kWaitingForCall)) return;
         Comms* panel = serialWindow();
-        if (dialling && status.endsWith(kWaitingForCall) && panel && panel->isVisible() && panel->cmdDial->isVisible() &&
-            panel->cmdDial->isEnabled()) {
+        if (panel && panel->isVisible() && panel->cmdDial->isVisible() && panel->cmdDial->isEnabled()) {
             dialling = false;
             panel->cmdDial->click();
         }
@@ -148,9 +151,9 @@ protected:
     sim::ActuatorSim farActuator;
     sim::ModemSim modem{farActuator};
     sim::PtyPeerRunner modemRunner{modem};  // ends before the peers
-    QTimer watcher;
+    QTimer dialler;
     bool dialling = false;
-    std::set<QString> seen;
+    QStringList shown;  // the status texts of the log-in now running, in the order they were set
 };
 
 TEST_F(LogInsInOneRun, EachLogInReachesItsOwnStateAndStatus) {
@@ -169,6 +172,7 @@ TEST_F(LogInsInOneRun, EachLogInReachesItsOwnStateAndStatus) {
         delete window.data();
         LinkState::Clear();
         frmConnect& w = open();
+        recordStatus(w);
         for (std::size_t i = 0; i < order.steps.size(); ++i) {
             const LogInKind kind = order.steps[i];
             SCOPED_TRACE(testing::Message() << "step " << i + 1 << ": " << kindName(kind));
@@ -189,21 +193,31 @@ TEST_F(LogInsInOneRun, EachLogInReachesItsOwnStateAndStatus) {
             EXPECT_EQ(CommDef::UsbIrdaMode, expected.usbIrdaMode);
             EXPECT_FALSE(LinkState::Lost());
             EXPECT_TRUE(w.cmdLogin->isEnabled()) << "the window is usable again";
+            ASSERT_FALSE(shown.isEmpty()) << "the log-in shows its steps";
+            EXPECT_EQ(shown.last(), w.lblStatus->text());
+            const auto asksForCall = [](const QString& status) { return status.endsWith(kWaitingForCall); };
             // Nothing said while it ran speaks of an earlier link, or of a success not yet had.
-            for (const QString& status : seen) {
+            for (const QString& status : shown) {
                 if (kind == K::SerialIrDASilent) {
                     EXPECT_FALSE(status.contains(QStringLiteral("Connected"))) << status.toStdString();
                 }
-                if (status.endsWith(kWaitingForCall)) {
+                if (asksForCall(status)) {
                     EXPECT_FALSE(status.contains(QStringLiteral("Log-in successful"))) << status.toStdString();
                 }
             }
+            // A modem log-in asks for the call once, however briefly it waits, and the request goes
+            // as the wait ends.
             if (kind == K::ModemCall || kind == K::ModemNoCall) {
-                EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const QString& s) { return s.endsWith(kWaitingForCall); }))
-                    << "the log-in waited for the call";
+                EXPECT_EQ(std::count_if(shown.begin(), shown.end(), asksForCall), 1)
+                    << shown.join(QStringLiteral(" / ")).toStdString();
+                const auto at = std::find_if(shown.begin(), shown.end(), asksForCall);
+                ASSERT_TRUE(at != shown.begin() && at != shown.end() && at + 1 != shown.end());
+                EXPECT_EQ(*(at + 1), *(at - 1)) << "the line as it was before the wait";
                 Comms* panel = serialWindow();
                 ASSERT_NE(panel, nullptr);
                 EXPECT_TRUE(panel->cmdDial->isVisible()) << "the modem's dial panel";
+            } else {
+                EXPECT_EQ(std::count_if(shown.begin(), shown.end(), asksForCall), 0);
             }
             // Requests go into the modem only over a call.
             if (kind == K::ModemNoCall) {

@@ -14,7 +14,10 @@
 #include "app/common/OptionDefs.h"
 #include "app/config/ConfigFetch.h"
 #include "app/config/OptionProbe.h"
+#include "app/pages/configuration/ConfigureLimits.h"
 #include "app/pages/configuration/frmConfigure.h"
+#include "app/pages/configuration/frmVirtualNameplate.h"
+#include "app/session/frmMenuPage.h"
 #include "sim/OptionCardDemo.h"
 #include "tests/linkloss/TwoActuatorsFixture.h"
 
@@ -59,17 +62,26 @@ public:
     }
     QStringList sendOnB(frmConfigure* page) { return clickOnB(page->cmdSendToZR); }
     QString aFile() const { return file("parturn-a.ucf"); }
-    // A's file with its part-turn line damaged: the reader refuses the file whole.
-    QString damagedFile() const {
+    // A's file without its part-turn line: a configuration that names no card on channel 5, so
+    // its load leaves the part-turn settings in memory as they were.
+    QString fileWithoutPartTurnLine() const {
         QFile in(aFile());
         EXPECT_TRUE(in.open(QIODevice::ReadOnly));
-        QByteArray text = in.readAll();
-        const qsizetype at = text.indexOf("ZRT_5");
-        EXPECT_GE(at, 0);
-        const qsizetype value = text.indexOf("51", at);
-        text[value] = '0';
-        text[value + 1] = '0';
-        return session.env.writeFile(QStringLiteral("parturn-damaged.ucf"), text);
+        const QByteArrayList lines = in.readAll().split('\n');
+        QByteArrayList kept;
+        for (const QByteArray& line : lines)
+            if (!line.startsWith("ZRT_5")) kept << line;
+        EXPECT_EQ(kept.size(), lines.size() - 1) << "A's file held one part-turn line";
+        return session.env.writeFile(QStringLiteral("parturn-no-card-line.ucf"), kept.join('\n'));
+    }
+    // The Virtual Nameplate's Load of `path`, which the user chose there.
+    void loadOnNameplate(const QString& path) {
+        auto* nameplate = linkLossShown(new frmVirtualNameplate);
+        boxes.messages.clear();
+        boxes.fileAnswers.assign(1, path);
+        linkLossClick(nameplate->cmdLoad);
+        EXPECT_EQ(boxes.texts(), QStringList{}) << "the file loads";
+        nameplate->close();
     }
 };
 
@@ -138,23 +150,17 @@ TEST_F(ConfigurationPartTurnCard, AFileOfAnotherPartTurnActuatorGoesIntoAPartTur
     EXPECT_EQ(b.model().channel5.registers[kSpeedRegister], 60);
 }
 
-// B is a part-turn actuator too, and its options were found over the link to B, but the size the
-// page shows (with which the Send turns the span into counts, and which it writes) was not read
-// there: A's file with a damaged part-turn line is not loaded at all, so the page still shows A's
-// read of the earlier link. The Send is refused with one message, and nothing reaches B; after the
-// page's Get it goes with B's own size.
-TEST_F(ConfigurationPartTurnCard, SendConvertsAndWritesOnlyWithAPartTurnSizeReadOverThisLink) {
+// B is a part-turn actuator too, and its module was found over the link to B, but the page shows
+// A's read of the earlier link: the Send is refused with one message, and nothing reaches B;
+// after the page's Get it goes with B's own size.
+TEST_F(ConfigurationPartTurnCard, APageShownSinceTheEarlierLinkSendsNothingUntilItsGet) {
     readA(fitOtherPartTurnDrive);
-    const QString damaged = damagedFile();
     logInToB();
-    CheckOptions();  // the probe alone, as the file writer runs it: B's module found, not read
+    CheckOptions();  // the probe alone: B's module found, not read
     ASSERT_TRUE(LinkGate::CardsFoundOverThisLink());
     frmConfigure* page = openPage();
-    boxes.messages.clear();
-    load(page, damaged);
-    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Incorrect number of bytes on Line: ZRT_5 File not loaded")});
     ASSERT_TRUE(OptionDefs::IsZRTActuator);
-    ASSERT_EQ(page->cbType->currentIndex(), 1) << "A's size still shown";
+    ASSERT_EQ(page->cbType->currentIndex(), 1) << "A's size shown";
 
     const sim::ActuatorModel before = b.model();
     EXPECT_EQ(sendOnB(page), QStringList{LinkGate::ReadBeforeSendingText(QStringLiteral("Get Settings (or Load)"))});
@@ -167,6 +173,62 @@ TEST_F(ConfigurationPartTurnCard, SendConvertsAndWritesOnlyWithAPartTurnSizeRead
     sendOnB(page);
     EXPECT_TRUE(sentToB) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(b.model().channel5.registers[kTypeRegister], 3) << "B's own VUV1000";
+}
+
+// How the main menu came to know B's option cards after the log-in to B, its pop-up closed again.
+struct MenuScan {
+    const char* name;
+    std::function<void(frmMenuPage*)> scan;
+    bool partTurnRead;  // B's part-turn module read over this link, not only found
+};
+const MenuScan menuScans[] = {
+    // The picture's option region, lit as the pointer moves over it: the probe alone finds
+    // the cards (the slot words are empty after a new link) and reads none of them.
+    {"the picture's option region",
+     [](frmMenuPage* menu) {
+         menu->imgHot[5]->setVisible(true);
+         QTest::mouseClick(menu->imgHot[5], Qt::LeftButton);
+     },
+     false},
+    // Control Options scans the actuator: the probe, then every card it found is read.
+    {"Control Options", [](frmMenuPage* menu) { linkLossClick(menu->cmdOptions); }, true},
+};
+
+// The page shows what was loaded over the link to B, and B's module was found there, but the
+// size with which the Send turns the span into counts (and which it writes) must have been read
+// there too. A's file without its part-turn line, loaded on the Virtual Nameplate, leaves the
+// part-turn settings in memory as they were: A's read of the earlier link when the menu only found
+// B's module (one message names the size, before the question, and nothing reaches B), B's own
+// when Control Options read it (the Send writes B's size back).
+TEST_F(ConfigurationPartTurnCard, SendConvertsAndWritesOnlyWithAPartTurnSizeReadOverThisLink) {
+    for (const MenuScan& menuScan : menuScans) {
+        SCOPED_TRACE(menuScan.name);
+        readA(fitOtherPartTurnDrive);
+        const QString withoutCard = fileWithoutPartTurnLine();
+        logInToB();
+        auto* menu = linkLossShown(new frmMenuPage);
+        menuScan.scan(menu);
+        menu->mnOptions->hide();
+        ASSERT_TRUE(LinkGate::CardsFoundOverThisLink());
+        ASSERT_EQ(LinkGate::OriginOfCard(Kind::PartTurn).IsThisLink(), menuScan.partTurnRead);
+        loadOnNameplate(withoutCard);
+        frmConfigure* page = openPage();
+        ASSERT_TRUE(OptionDefs::IsZRTActuator) << "the page shows the part-turn settings";
+
+        const sim::ActuatorModel before = b.model();
+        const QStringList said = sendOnB(page);
+        if (menuScan.partTurnRead) {
+            EXPECT_TRUE(sentToB) << said.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(b.model().channel5.registers[kTypeRegister], 3) << "B's own VUV1000";
+        } else {
+            EXPECT_EQ(said, QStringList{LinkGate::SettingNotReadText(ConfigureLimits::kPartTurnTypeSetting)})
+                << said.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_FALSE(sentToB) << "nothing is sent";
+            EXPECT_EQ(b.model().ram, before.ram);
+            EXPECT_EQ(b.model().channel5.registers, before.channel5.registers);
+        }
+        closeWindows();
+    }
 }
 
 }  // namespace
