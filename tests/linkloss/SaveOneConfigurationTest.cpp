@@ -190,7 +190,7 @@ TEST_F(OneConfig, TheCalibrationWindowSavesItsValuesWithTheirConfiguration) {
     EXPECT_EQ(oneCfgText(oneCfgLines(saved())), oneCfgText(oneCfgLines(beforeLogIn)));
     closeWindows();
 
-    // A new window's values typed (999 in each box), saved and cancelled, then the configuration
+    // A new window's six values typed, saved and cancelled, then the configuration
     // page's Save over A.
     switchTo(link);
     auto* page = linkLossShown(new frmConfigure);
