@@ -5,10 +5,12 @@
 // then the Virtual Setting Tool sets password 5A and the configuration page's Send sets bit 7 of
 // image byte 424. The torque profile page's Save All and the DeviceNet page's Save file the
 // actuator as it now holds them; a Log In again as the same user, nothing read or written since,
-// and the same two Saves file exactly what they filed before it.
+// and the same two Saves file exactly what they filed before it. The EEPROM page's image keeps
+// the card lines known of the link it was read over, whatever the new link reaches.
 #include "tests/connect/ConnectFixture.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <memory>
 
@@ -16,6 +18,7 @@
 #include "app/config/OptionProbe.h"
 #include "app/pages/configuration/frmConfigure.h"
 #include "app/pages/datalog/frmTorqueProfile.h"
+#include "app/pages/eeprom/frmSoftware.h"
 #include "app/pages/options/frmDevicenet.h"
 #include "app/pages/settingtool/frmSettingTool.h"
 #include "sim/OptionCardDemo.h"
@@ -127,6 +130,57 @@ TEST_F(NewLinkKeepsWhatWasKnown, WindowsFilledBeforeALogInOverTheSessionSaveWhat
 
     EXPECT_EQ(saveBy(profile->cmdSave, "profile-after.ucf"), profileBefore);
     EXPECT_EQ(saveBy(deviceNet->cmdSave, "devicenet-after.ucf"), deviceNetBefore);
+}
+
+// The EEPROM page's Get data over A (a Modbus card on channel 3 and a DeviceNet card on channel 5,
+// found by Get Settings) and its Save, which files A's image with both card lines; then a Log In
+// over the session, to A again or to B on the same port (no card), with or without a Get Settings
+// over it: the page still holds A's image, and its Save files it with the card lines it filed
+// before, neither none nor the new link's cards.
+TEST_F(NewLinkKeepsWhatWasKnown, TheEepromPagesImageKeepsTheCardLinesOfTheLinkItWasReadOver) {
+    const struct {
+        const char* name;
+        bool toB;          // the Log In reaches B, put on the port in A's place
+        bool settingsRead; // Get Settings over the new link before the Save
+    } rows[] = {
+        {"A again", false, false},
+        {"A again, its settings read since", false, true},
+        {"B on the same port", true, false},
+        {"B on the same port, its settings read since", true, true},
+    };
+    const QRegularExpression cardLine(QStringLiteral("^(MODBUS_3|DEVICENET_5)\t"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        runner->call([this] {  // A
+            sim::ActuatorModel& m = actuator.model();
+            m.fillDemoConfiguration();
+            m.channel3 = sim::OptionChannel{};
+            m.channel5 = sim::OptionChannel{};
+            sim::FitModbusCard(m.channel3);
+            sim::FitDeviceNetCard(m.channel5);
+        });
+        logIn(1, QStringLiteral("Hammer"));
+        click(shown<frmConfigure>()->cmdGetFromZR);
+        ASSERT_TRUE(GetAndSaveSettings::SettingsLoaded);
+        auto* page = shown<frmSoftware>();
+        click(page->CmdGet);
+        const QStringList before = saveBy(page->cmdSave, "eeprom-before.ucf");
+        ASSERT_EQ(before.filter(cardLine).size(), 2) << before.join(QLatin1Char('\n')).toStdString();
+
+        if (row.toB)
+            runner->call([this] {
+                sim::ActuatorModel& m = actuator.model();
+                m.channel3 = sim::OptionChannel{};
+                m.channel5 = sim::OptionChannel{};
+                m.eeprom[kPartialStrokeByte] ^= 0x80;
+            });
+        logIn(1, QStringLiteral("Hammer"));
+        ASSERT_FALSE(LinkState::Lost());
+        if (row.settingsRead) click(shown<frmConfigure>()->cmdGetFromZR);
+
+        EXPECT_EQ(saveBy(page->cmdSave, "eeprom-after.ucf"), before);
+        pages.clear();
+    }
 }
 
 }  // namespace

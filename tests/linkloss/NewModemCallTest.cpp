@@ -4,9 +4,11 @@
 // Get, the EEPROM page's Get data) then leaves nothing of A's that a window opened afterwards
 // would join with it: the configuration page holds no configuration to save or send, and the
 // torque calibration window's Save of typed values is refused with its one message. B's own Get
-// Settings lets both file B's configuration whole.
+// Settings lets both file B's configuration whole. The EEPROM page's image read over A's call
+// keeps the card lines known of that call.
 #include <QFile>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include "app/comms/CommsLinks.h"
@@ -38,9 +40,10 @@ protected:
         TwoActuators::TearDown();
     }
 
-    // The Communications window of a call to A, up, and A's Get Settings over it.
-    void callToAWithItsSettingsRead() {
-        logInToNewA(linkLossFitModbus, {});
+    // The Communications window of a call to A (with a Modbus card on channel 3, or what `fitA`
+    // fits), up, and A's Get Settings over it.
+    void callToAWithItsSettingsRead(const LinkLossFit& fitA = linkLossFitModbus) {
+        logInToNewA(fitA, {});
         panel = new Comms;
         panel->tmrCommsRetry.stop();  // its port is the test's link
         panel->ProcessModemMsg(kConnect.toLatin1());
@@ -107,6 +110,31 @@ TEST_F(NewModemCall, NothingReadOverTheEarlierCallIsJoinedWithTheNewCallsImage) 
             EXPECT_EQ(boxes.texts(), QStringList{HeldConfigurationSave::NoConfigurationText(calibrationReads)});
             EXPECT_FALSE(QFile::exists(calibrationFile));
         }
+        closeWindows();
+    }
+}
+
+// The EEPROM page's Get data over the call to A (a Modbus card on channel 3, a DeviceNet card on
+// channel 5, both found by A's Get Settings), and its Save; then Disconnect and a Dial answered by
+// B (no card), with or without B's Get Settings since: the page's image is still A's, and its Save
+// files it with A's card lines as before the new call.
+TEST_F(NewModemCall, TheEepromPagesImageKeepsTheCardLinesOfTheCallItWasReadOver) {
+    const LinkLossFit modbusAndDeviceNet = [](sim::ActuatorModel& m) {
+        sim::FitModbusCard(m.channel3);
+        sim::FitDeviceNetCard(m.channel5);
+    };
+    const QRegularExpression cardLine(QStringLiteral("^(MODBUS_3|DEVICENET_5)\t"));
+    for (const bool settingsOfB : {false, true}) {
+        SCOPED_TRACE(settingsOfB ? "B's Get Settings since" : "nothing read over B");
+        callToAWithItsSettingsRead(modbusAndDeviceNet);
+        auto* page = linkLossShown(new frmSoftware);
+        linkLossClick(page->CmdGet);
+        const QStringList before = saveBy(page->cmdSave, file("page-before.ucf"));
+        ASSERT_EQ(before.filter(cardLine).size(), 2) << before.join(QLatin1Char('\n')).toStdString();
+
+        newCallToB();
+        if (settingsOfB) linkLossClick(linkLossShown(new frmConfigure)->cmdGetFromZR);
+        EXPECT_EQ(linesApart(saveBy(page->cmdSave, file("page-after.ucf")), before), "");
         closeWindows();
     }
 }

@@ -2,7 +2,6 @@
 // Send or Save. No window's Send undoes what another sent, memory takes what the actuator took and
 // nothing else, and every Save files what the actuator holds (compared line for line with a fresh
 // Get Settings of the simulated actuator), but for the values the user changed and did not send.
-#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -10,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTimer>
 #include <array>
 #include <utility>
 
@@ -28,6 +26,7 @@
 #include "sim/ActuatorTorqueCal.h"
 #include "sim/OptionCardDemo.h"
 #include "tests/linkloss/TwoActuatorsFixture.h"
+#include "tests/support/ModalWindow.h"
 
 namespace {
 
@@ -52,20 +51,10 @@ public:
     // Clicks an EEPROM page command that asks first (answered Yes) and then opens its window
     // modally: `act` is handed the window, which is closed after.
     void inWindowOpenedBy(QAbstractButton* command, const std::function<void(QWidget*)>& act) {
-        QTimer watch;
-        bool done = false;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (done || !modal) return;
-            done = true;
-            act(modal);
-            modal->close();
-        });
-        watch.start(5);
         boxes.answers.assign(1, platform::MsgResult::Yes);
-        linkLossClick(command);
+        const bool opened = InModalWindowOpenedBy(command, act);
         boxes.answers.clear();
-        EXPECT_TRUE(done) << "the window opened";
+        EXPECT_TRUE(opened) << "the window opened";
     }
     // The EEPROM page, filled by its Get data.
     frmSoftware* eepromPageGot() {
