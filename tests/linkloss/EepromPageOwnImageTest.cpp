@@ -122,7 +122,11 @@ TEST_F(EepromPageOwnImage, AnotherWindowsSaveChangesNothingThePageSends) {
         {"the calibration window's Save of values of no actuator",
          [](EepromPageOwnImage& f, frmConfigure&) {
              frmTorqueCal* calibration = linkLossTorqueCal();
-             typeInto(calibration->txtCLOffset, "300");  // the window's defaults alone are not saved
+             // All six typed: the window saves no default of its own.
+             for (QLineEdit* box : {calibration->txtCLOffset, calibration->txtACLOffset, calibration->txtCLScale,
+                                    calibration->txtACLScale, calibration->txtNormal})
+                 typeInto(box, "30");
+             typeInto(calibration->txtGain, "2");
              f.boxes.fileAnswers.push_back(f.file("saved.ucf"));
              linkLossClick(calibration->cmdSave);
          }},
@@ -142,7 +146,7 @@ TEST_F(EepromPageOwnImage, AnotherWindowsSaveChangesNothingThePageSends) {
         const auto before = b.model().eeprom;
         c.save(*this, *configuration);
         // Each files one configuration: the configuration page A's whole, as it holds it.
-        ASSERT_TRUE(QFile::exists(file("saved.ucf")));
+        ASSERT_TRUE(QFile::exists(file("saved.ucf"))) << boxes.texts().join(QLatin1Char('\n')).toStdString();
 
         EXPECT_EQ(clickOnB(page->cmdSend), QStringList{});
         EXPECT_TRUE(sentToB);
