@@ -59,9 +59,7 @@ TEST_F(CalibrationJoin, TheWindowSavesNoImageBesideAnotherFilesCards) {
             EXPECT_FALSE(QFile::exists(saved));
             // Values of the user's own (all six typed) join nothing, but the image beside B's
             // cards still does.
-            for (QLineEdit* box : {window->txtCLOffset, window->txtACLOffset, window->txtCLScale,
-                                   window->txtACLScale, window->txtNormal, window->txtGain})
-                typeInto(box, "1");
+            typeCalibration(*window, {"1", "1", "1", "1", "1", "1"});
             saveInto(window->cmdSave, "calibration.ucf");
             EXPECT_EQ(boxes.texts(), QStringList{LinkGate::AnotherConfigurationText(kCalibrationReads)});
             EXPECT_TRUE(boxes.fileDialogs.empty());

@@ -123,10 +123,7 @@ TEST_F(EepromPageOwnImage, AnotherWindowsSaveChangesNothingThePageSends) {
          [](EepromPageOwnImage& f, frmConfigure&) {
              frmTorqueCal* calibration = linkLossTorqueCal();
              // All six typed: the window saves no default of its own.
-             for (QLineEdit* box : {calibration->txtCLOffset, calibration->txtACLOffset, calibration->txtCLScale,
-                                    calibration->txtACLScale, calibration->txtNormal})
-                 typeInto(box, "30");
-             typeInto(calibration->txtGain, "2");
+             typeCalibration(*calibration, {"30", "30", "30", "30", "30", "2"});
              f.boxes.fileAnswers.push_back(f.file("saved.ucf"));
              linkLossClick(calibration->cmdSave);
          }},

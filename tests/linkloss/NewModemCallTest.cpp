@@ -93,9 +93,7 @@ TEST_F(NewModemCall, NothingReadOverTheEarlierCallIsJoinedWithTheNewCallsImage) 
         const QStringList sent = clickOnB(page->cmdSendToZR);
         // The calibration window, all six values typed.
         frmTorqueCal* calibration = linkLossTorqueCal();
-        for (QLineEdit* box : {calibration->txtCLOffset, calibration->txtACLOffset, calibration->txtCLScale,
-                               calibration->txtACLScale, calibration->txtNormal, calibration->txtGain})
-            typeInto(box, "1");
+        typeCalibration(*calibration, {"1", "1", "1", "1", "1", "1"});
         const QString calibrationFile = saveInto(calibration->cmdSave, "calibration.ucf");
 
         if (row.wholeConfiguration) {

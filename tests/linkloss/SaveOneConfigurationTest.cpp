@@ -197,11 +197,7 @@ TEST_F(OneConfig, TheCalibrationWindowSavesItsValuesWithTheirConfiguration) {
     linkLossClick(page->cmdGetFromZR);
     const EEPromDatDefs::Image image = EEPromDatDefs::EEPROMImage;
     window = linkLossTorqueCal();
-    for (QLineEdit* box : {window->txtCLOffset, window->txtACLOffset, window->txtCLScale, window->txtACLScale,
-                           window->txtNormal, window->txtGain}) {
-        box->selectAll();
-        QTest::keyClicks(box, box == window->txtGain ? QStringLiteral("2") : QStringLiteral("99"));
-    }
+    typeCalibration(*window, {"99", "99", "99", "99", "99", "2"});
     EXPECT_EQ(saveWith(window->cmdSave, {}), QStringList{});
     EXPECT_TRUE(EEPromDatDefs::EEPROMImage == image) << "nothing in memory changed";
     window->close();
@@ -245,13 +241,7 @@ TEST_F(OneConfig, TheCalibrationWindowSetsValuesTheUserEntered) {
     } rows[] = {
         {"six typed",
          [](frmTorqueCal& w) {
-             const std::pair<QLineEdit*, const char*> typed[] = {{w.txtCLOffset, "300"}, {w.txtACLOffset, "301"},
-                                                                 {w.txtCLScale, "90"},   {w.txtACLScale, "91"},
-                                                                 {w.txtNormal, "7"},     {w.txtGain, "2"}};
-             for (const auto& [box, text] : typed) {
-                 box->selectAll();
-                 QTest::keyClicks(box, QLatin1String(text));
-             }
+             typeCalibration(w, {"300", "301", "90", "91", "7", "2"});
          },
          true, 300},
         {"calculated from the bar code and the load",
@@ -264,10 +254,8 @@ TEST_F(OneConfig, TheCalibrationWindowSetsValuesTheUserEntered) {
          true, 61},
         {"five typed beside a default",
          [](frmTorqueCal& w) {
-             for (QLineEdit* box : {w.txtCLOffset, w.txtACLOffset, w.txtCLScale, w.txtACLScale, w.txtNormal}) {
-                 box->selectAll();
-                 QTest::keyClicks(box, QStringLiteral("5"));
-             }
+             for (QLineEdit* box : {w.txtCLOffset, w.txtACLOffset, w.txtCLScale, w.txtACLScale, w.txtNormal})
+                 typeInto(box, "5");
          },
          false, kOneCfgCalibrationOfB.clOffset},
     };

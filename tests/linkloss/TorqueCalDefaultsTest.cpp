@@ -35,10 +35,6 @@ protected:
         boxes.answers.clear();
         EXPECT_TRUE(opened) << "Calibration Data opened the window";
     }
-    static void typeAll(frmTorqueCal& w, const char* const (&texts)[6]) {
-        QLineEdit* const boxes[] = {w.txtCLOffset, w.txtACLOffset, w.txtCLScale, w.txtACLScale, w.txtNormal, w.txtGain};
-        for (int i = 0; i < 6; ++i) typeInto(boxes[i], texts[i]);
-    }
     // The six values a configuration file holds (its MANU_CFIG line, image 262-296).
     static TorqueCalibration calibrationFiled(const QStringList& lines) {
         const QString key = QStringLiteral("MANU_CFIG\t");
@@ -80,7 +76,7 @@ TEST_F(TorqueCalDefaults, SaveFilesOnlyValuesReadOrEntered) {
              typeInto(w.txtCLOffset, "300");
          },
          TorqueCalibration{300, 80, 81, 8, 2, 210}},
-        {"all six typed", overA, [](frmTorqueCal& w) { typeAll(w, {"300", "40000", "90", "91", "7", "2"}); },
+        {"all six typed", overA, [](frmTorqueCal& w) { typeCalibration(w, {"300", "40000", "90", "91", "7", "2"}); },
          TorqueCalibration{300, 91, 90, 7, 2, 40000}},
         {"calculated from the bar code and the thrust", overA,
          [](frmTorqueCal& w) {

@@ -168,6 +168,12 @@ public:
         box->selectAll();
         QTest::keyClicks(box, QLatin1String(text));
     }
+    // The calibration window's six values typed as the user types them: close and open offsets,
+    // close and open scales, normalisation, gain.
+    static void typeCalibration(frmTorqueCal& w, const char* const (&texts)[6]) {
+        QLineEdit* const boxes[] = {w.txtCLOffset, w.txtACLOffset, w.txtCLScale, w.txtACLScale, w.txtNormal, w.txtGain};
+        for (int i = 0; i < 6; ++i) typeInto(boxes[i], texts[i]);
+    }
     // The lines of `a` that `b` does not hold, and those of `b` that `a` does not: empty when equal.
     static std::string linesApart(const QStringList& a, const QStringList& b) {
         std::string out;
