@@ -620,6 +620,9 @@ void Comms::portError(QSerialPort::SerialPortError error) {
 
 void Comms::showLinkLost() {
     CommsPanelActive = false;
+    // Nothing more is read over a lost link: a modem answer cut off by the loss is not handed over
+    // once the line has been quiet, as an unended answer would be.
+    comm_->cutter().ResetCommsBuffers();
     setStatus(QStringLiteral("LINK LOST - Log In again"), ModemDialling::kRed);
     UpdateModemLamps();
     // After the lamps, which show the line changes they see (the carrier's drop among them).

@@ -555,4 +555,20 @@ TEST_F(ModemMessages, TheReceivePathHandsOverCrLfMessagesWhole) {
     EXPECT_EQ(w.MSComm1().cutter().unreadCount(), 0);
 }
 
+// The line lost half-way through a modem's answer (the modem unplugged, the port's read failing):
+// the part that came is no answer, and nothing of it is handed over once the line has been quiet.
+// The loss's one message is all the user sees.
+TEST_F(ModemMessages, AnAnswerCutOffByALostLinkIsNotHandedOver) {
+    Comms w;
+    w.MSComm1().cutter().receive("\r\nCONNE");
+    LinkState::MarkLost(QStringLiteral("The port reported a read error."));
+    platform::PumpEvents(4 * ModemDialling::timings().unendedAnswerMs, [] { return false; });
+    EXPECT_EQ(w.MSComm1().cutter().unreadCount(), 0);
+    EXPECT_FALSE(w.log().text().contains(QStringLiteral("Unrecognised String Received"))) << w.log().text().toStdString();
+    EXPECT_EQ(w.lblStatus[1]->text(), QStringLiteral("LINK LOST - Log In again"));
+    EXPECT_EQ(boxes.messages.size(), 1u) << boxes.texts().join('|').toStdString();
+    LinkState::reset();
+}
+
 }  // namespace
+
