@@ -229,9 +229,9 @@ TEST_F(OneConfig, TheCalibrationWindowRefusesValuesReadApartFromItsConfiguration
     EXPECT_TRUE(QFile::exists(saved()));
 }
 
-// Values the user typed into each of the six boxes, or that Calculate gave, are the user's own:
-// Set writes them to the actuator connected, whatever was read. Five typed beside a default are
-// not: Set is refused, and B keeps its values.
+// Values the user typed into each of the six boxes, or the offsets and scales Calculate gave, are
+// the user's own: Set writes them to the actuator connected, whatever was read. Five typed beside
+// a default are not: Set is refused, and B keeps its values.
 TEST_F(OneConfig, TheCalibrationWindowSetsValuesTheUserEntered) {
     const struct {
         const char* name;
@@ -244,11 +244,12 @@ TEST_F(OneConfig, TheCalibrationWindowSetsValuesTheUserEntered) {
              typeCalibration(w, {"300", "301", "90", "91", "7", "2"});
          },
          true, 300},
-        {"calculated from the bar code and the load",
+        {"calculated from the bar code and the load, the normalisation and gain typed",
          [](frmTorqueCal& w) {
              w.txtBarCode->setText(QStringLiteral("ABC123464-30250"));
              w.txtThrust->setText(QStringLiteral("900"));
-             w.txtNormal->setText(QStringLiteral("9"));
+             typeInto(w.txtNormal, "9");
+             typeInto(w.txtGain, "1");
              linkLossClick(w.cmdCalc);
          },
          true, 61},

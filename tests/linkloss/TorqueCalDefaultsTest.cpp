@@ -3,8 +3,9 @@
 // Data over actuator A (close offset 200) after Get Settings, or after a new log-in to B and B's
 // Get Settings, its Save files no such values: one message names Get Calibration Values (or Load
 // Calibration Values), before any file dialog, and no file is written, so no later Send data with
-// Calibration ticked writes a calibration of zeros. What its Get read, or all six values typed or
-// given by Calculate, it files as before; so it does once the user has typed a value over them.
+// Calibration ticked writes a calibration of zeros; nor does its Set write them. What its Get read,
+// or all six values typed (the offsets and scales perhaps given by Calculate), it sets and files;
+// so it does once the user has typed a value over what its Get read.
 #include <QFile>
 #include <QLineEdit>
 #include <functional>
@@ -51,69 +52,129 @@ protected:
 
 const sim::TorqueCalibrationValues kTorqueCalDefaultsCalibrationOfA{200, 80, 81, 8, 2, 210};
 
-TEST_F(TorqueCalDefaults, SaveFilesOnlyValuesReadOrEntered) {
+// The bar code and the thrust typed, and Calculate: offsets 61, and scales of the normalisation
+// the box holds.
+void calculateFromTheBarCode(frmTorqueCal& w) {
+    TorqueCalDefaults::typeInto(w.txtBarCode, "ZT0123464-30250");
+    TorqueCalDefaults::typeInto(w.txtThrust, "900");
+    linkLossClick(w.cmdCalc);
+}
+
+// Set, then Save, in the window as the user left it: each writes only values read or entered.
+// Refused, Set writes nothing to the actuator and Save asks for no file: one message each, naming
+// the boxes that still show the defaults. Calculate gives the offsets and scales alone: the
+// normalisation and gain it was worked with stay defaults until typed.
+TEST_F(TorqueCalDefaults, SetAndSaveTakeOnlyValuesReadOrEntered) {
     const std::function<void(TorqueCalDefaults&)> overA = [](TorqueCalDefaults& f) { f.getSettings(); };
     const std::function<void(TorqueCalDefaults&)> overBAfterANewLogIn = [](TorqueCalDefaults& f) {
         f.getSettings();
         f.logInToB();
         f.getSettings();
     };
+    const QStringList all = {"Clockwise Offset",     "Anti-Clockwise Offset", "Clockwise Scale",
+                             "Anti-Clockwise Scale", "Normalisation Factor",  "ADC Gain selection"};
     const struct {
         const char* name;
         std::function<void(TorqueCalDefaults&)> before;  // after the log-in to A
         std::function<void(frmTorqueCal&)> enter;
-        std::optional<TorqueCalibration> filed;  // none: refused
+        std::optional<TorqueCalibration> taken;  // set and filed; none: both refused
+        QStringList defaults;                    // the boxes the refusals name
     } rows[] = {
-        {"its defaults, over A", overA, [](frmTorqueCal&) {}, std::nullopt},
-        {"its defaults, over B after a new log-in", overBAfterANewLogIn, [](frmTorqueCal&) {}, std::nullopt},
+        {"its defaults, over A", overA, [](frmTorqueCal&) {}, std::nullopt, all},
+        {"its defaults, over B after a new log-in", overBAfterANewLogIn, [](frmTorqueCal&) {}, std::nullopt, all},
         {"one value typed beside five defaults", overA, [](frmTorqueCal& w) { typeInto(w.txtCLOffset, "300"); },
-         std::nullopt},
+         std::nullopt, all.mid(1)},
+        {"calculated beside the default normalisation and gain", overA, calculateFromTheBarCode, std::nullopt,
+         {"Normalisation Factor", "ADC Gain selection"}},
+        {"calculated with the normalisation typed beside the default gain", overA,
+         [](frmTorqueCal& w) {
+             typeInto(w.txtNormal, "9");
+             calculateFromTheBarCode(w);
+         },
+         std::nullopt, {"ADC Gain selection"}},
         {"its Get over A", overA, [](frmTorqueCal& w) { linkLossClick(w.cmdGet); },
-         TorqueCalibration{200, 80, 81, 8, 2, 210}},
+         TorqueCalibration{200, 80, 81, 8, 2, 210}, {}},
         {"one value typed over its Get", overA,
          [](frmTorqueCal& w) {
              linkLossClick(w.cmdGet);
              typeInto(w.txtCLOffset, "300");
          },
-         TorqueCalibration{300, 80, 81, 8, 2, 210}},
-        {"all six typed", overA, [](frmTorqueCal& w) { typeCalibration(w, {"300", "40000", "90", "91", "7", "2"}); },
-         TorqueCalibration{300, 91, 90, 7, 2, 40000}},
-        {"calculated from the bar code and the thrust", overA,
+         TorqueCalibration{300, 80, 81, 8, 2, 210}, {}},
+        {"calculated over its Get", overA,
          [](frmTorqueCal& w) {
-             w.txtBarCode->setText(QStringLiteral("ZT0123464-30250"));
-             w.txtThrust->setText(QStringLiteral("900"));
-             w.txtNormal->setText(QStringLiteral("9"));
-             linkLossClick(w.cmdCalc);
+             linkLossClick(w.cmdGet);
+             calculateFromTheBarCode(w);
          },
-         TorqueCalibration{61, 228, 228, 9, 1, 61}},
+         TorqueCalibration{123, 57, 57, 8, 2, 123}, {}},
+        {"all six typed", overA, [](frmTorqueCal& w) { typeCalibration(w, {"300", "40000", "90", "91", "7", "2"}); },
+         TorqueCalibration{300, 91, 90, 7, 2, 40000}, {}},
+        {"calculated with the normalisation and gain typed", overA,
+         [](frmTorqueCal& w) {
+             typeInto(w.txtNormal, "9");
+             typeInto(w.txtGain, "1");
+             calculateFromTheBarCode(w);
+         },
+         TorqueCalibration{61, 228, 228, 9, 1, 61}, {}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         logInToNewA([](sim::ActuatorModel& m) { sim::SetTorqueCalibration(m, kTorqueCalDefaultsCalibrationOfA); }, {});
         row.before(*this);
+        sim::ActuatorModel& connected = active == &link ? sim.model() : b.model();
+        const sim::TorqueCalibrationValues held = sim::TorqueCalibrationOf(connected);
         const QString path = file("calibration.ucf");
         QFile::remove(path);
-        QStringList said;
+        QStringList setSaid, saveSaid;
+        int writesOfSet = 0;
         inCalibrationData([&](frmTorqueCal& w) {
             row.enter(w);
+            boxes.messages.clear();
+            const int writesBefore = active->writes;
+            linkLossClick(w.cmdSend);
+            writesOfSet = active->writes - writesBefore;
+            setSaid = boxes.texts();
             boxes.messages.clear();
             boxes.fileDialogs.clear();
             boxes.fileAnswers.assign(1, path);
             linkLossClick(w.cmdSave);
             boxes.fileAnswers.clear();
-            said = boxes.texts();
+            saveSaid = boxes.texts();
         });
-        if (row.filed) {
-            EXPECT_EQ(said.join(QLatin1Char('|')).toStdString(), "");
-            EXPECT_EQ(calibrationFiled(savedLines(path)), *row.filed);
+        if (row.taken) {
+            EXPECT_EQ(setSaid.join(QLatin1Char('|')).toStdString(), "");
+            const TorqueCalibration& v = *row.taken;
+            EXPECT_EQ(sim::TorqueCalibrationOf(connected),
+                      (sim::TorqueCalibrationValues{std::uint16_t(v.ClOffset), v.AclScale, v.ClScale, v.Normalisation,
+                                                    v.AdcGain, std::uint16_t(v.AclOffset)}));
+            EXPECT_EQ(saveSaid.join(QLatin1Char('|')).toStdString(), "");
+            EXPECT_EQ(calibrationFiled(savedLines(path)), v);
         } else {
-            EXPECT_EQ(said.join(QLatin1Char('|')).toStdString(), TorqueCal::DefaultsNotSavedText().toStdString())
+            EXPECT_EQ(setSaid.join(QLatin1Char('|')).toStdString(),
+                      TorqueCal::DefaultsRefusedText(row.defaults, false).toStdString())
+                << "one message";
+            EXPECT_EQ(writesOfSet, 0) << "nothing went to the actuator";
+            EXPECT_EQ(sim::TorqueCalibrationOf(connected), held);
+            EXPECT_EQ(saveSaid.join(QLatin1Char('|')).toStdString(),
+                      TorqueCal::DefaultsRefusedText(row.defaults, true).toStdString())
                 << "one message";
             EXPECT_TRUE(boxes.fileDialogs.empty()) << "no file dialog";
             EXPECT_FALSE(QFile::exists(path));
         }
         closeWindows();
     }
+}
+
+// The refusal names the boxes that show defaults, in the window's order.
+TEST_F(TorqueCalDefaults, TheRefusalNamesTheDefaults) {
+    EXPECT_EQ(TorqueCal::DefaultsRefusedText({"Normalisation Factor", "ADC Gain selection"}, false).toStdString(),
+              "Nothing was set: Normalisation Factor and ADC Gain selection show this window's defaults, which were "
+              "neither read from an actuator nor entered. Use Get Calibration Values (or Load Calibration Values), "
+              "or enter the values, before setting.");
+    EXPECT_EQ(TorqueCal::DefaultsRefusedText({"Clockwise Offset", "Clockwise Scale", "ADC Gain selection"}, true)
+                  .toStdString(),
+              "The file was not saved: Clockwise Offset, Clockwise Scale and ADC Gain selection show this window's "
+              "defaults, which were neither read from an actuator nor entered. Use Get Calibration Values (or Load "
+              "Calibration Values), or enter the values, before saving.");
 }
 
 }  // namespace

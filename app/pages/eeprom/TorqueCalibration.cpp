@@ -105,10 +105,15 @@ QString WriteFailedText(int error) {
     return QStringLiteral("Failed to set torque calibration - check comms. ") + QString::number(error);
 }
 
-QString DefaultsNotSavedText() {
-    return QStringLiteral("The file was not saved: this window shows its defaults, which were neither read from an "
-                          "actuator nor entered. Use Get Calibration Values (or Load Calibration Values), or enter "
-                          "the values, before saving.");
+QString DefaultsRefusedText(const QStringList& boxes, bool save) {
+    QString named = boxes.value(0);
+    for (qsizetype i = 1; i < boxes.size(); ++i)
+        named += (i + 1 == boxes.size() ? QStringLiteral(" and ") : QStringLiteral(", ")) + boxes[i];
+    return (save ? QStringLiteral("The file was not saved: ") : QStringLiteral("Nothing was set: ")) + named +
+           (boxes.size() == 1 ? QStringLiteral(" shows") : QStringLiteral(" show")) +
+           QStringLiteral(" this window's defaults, which were neither read from an actuator nor entered. Use Get "
+                          "Calibration Values (or Load Calibration Values), or enter the values, before ") +
+           (save ? QStringLiteral("saving.") : QStringLiteral("setting."));
 }
 
 std::optional<TorqueCalibration> ReadCalibration() {

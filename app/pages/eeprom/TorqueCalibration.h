@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -90,9 +91,9 @@ void CalibrationToImage(const TorqueCalibration& values, EEPromDatDefs::Image& i
 // only the write failed).
 QString ReadFailedText();
 QString WriteFailedText(int error);
-// The message of a Save refused while the window shows its defaults, which no actuator gave and
-// nobody entered.
-QString DefaultsNotSavedText();
+// The message of a Set or a Save refused while boxes of the window show its defaults, which no
+// actuator gave and nobody entered: names those boxes (their rules' names).
+QString DefaultsRefusedText(const QStringList& boxes, bool save);
 
 // Reads RAM 15-17, 18-20, 31-33 and 26; stops at the first read that gets no answer.
 std::optional<TorqueCalibration> ReadCalibration();

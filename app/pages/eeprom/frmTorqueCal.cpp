@@ -170,7 +170,20 @@ bool frmTorqueCal::allChosen() const {
 
 LinkGate::Origin frmTorqueCal::valuesOrigin() const { return allChosen() ? LinkGate::Origin() : origin_; }
 
-bool frmTorqueCal::showsDefaults() const { return origin_ == LinkGate::Origin() && !allChosen(); }
+QStringList frmTorqueCal::defaultBoxes() const {
+    QStringList named;
+    if (origin_ != LinkGate::Origin()) return named;  // filled: every box holds a value of its source
+    for (QLineEdit* box : calibrationBoxes())
+        if (!chosen_.contains(box)) named << NumberBox::RuleOf(box)->box;
+    return named;
+}
+
+bool frmTorqueCal::passNoDefaults(bool save) const {
+    const QStringList defaults = defaultBoxes();
+    if (defaults.isEmpty()) return true;
+    LinkGate::RefuseSend(TorqueCal::DefaultsRefusedText(defaults, save));
+    return false;
+}
 
 TorqueCal::ParsedCalibration frmTorqueCal::valuesFromBoxes() const {
     return TorqueCal::CalibrationFromTexts({txtCLOffset->text(), txtACLScale->text(), txtCLScale->text(),
@@ -199,7 +212,8 @@ void frmTorqueCal::cmdGet_Click() {
 void frmTorqueCal::cmdSend_Click() {
     // The user's own values go to whatever actuator is connected; values of a fill only over the
     // link it ran over; the defaults, of no link, never.
-    if (allChosen() ? !LinkGate::Pass() : !LinkGate::PassToSend(origin_, LinkGate::Read::TorqueCalibration)) return;
+    if (!LinkGate::Pass() || !passNoDefaults(false)) return;
+    if (!allChosen() && !LinkGate::PassToSend(origin_, LinkGate::Read::TorqueCalibration)) return;
     if (!NumberBox::AllAccepted(this, cmdSend)) return;
     setCommandsBusy(true);
     const TorqueCal::ParsedCalibration parsed = valuesFromBoxes();
@@ -244,13 +258,15 @@ void frmTorqueCal::cmdCalc_Click() {
     case Outcome::Kind::Done:
         break;
     }
-    // Nothing is sent: the user writes the result with Set or Save.
+    // Nothing is sent: the user writes the result with Set or Save. The offsets and scales are the
+    // user's calculation; the normalisation and the gain it was worked with stay what they were
+    // (read, loaded, typed, or the defaults).
     values_.ClOffset = values_.AclOffset = outcome.offsetAdc;
     values_.ClScale = values_.AclScale = outcome.scale;
     values_.Normalisation = outcome.normalisation;
     values_.AdcGain = outcome.gain;
     ShowCalibrationValues();
-    for (QLineEdit* box : calibrationBoxes()) chosen_.insert(box);  // the user's calculation
+    for (QLineEdit* box : {txtCLOffset, txtACLOffset, txtCLScale, txtACLScale}) chosen_.insert(box);
 }
 
 void frmTorqueCal::CmdLoad_Click() {
@@ -286,8 +302,7 @@ void frmTorqueCal::cmdSave_Click() {
         return;
     }
     // Values of no source pass the gate below as the user's own: the defaults are asked for here.
-    if (showsDefaults()) {
-        LinkGate::RefuseSend(TorqueCal::DefaultsNotSavedText());
+    if (!passNoDefaults(true)) {
         setStatus(langText(266));
         return;
     }

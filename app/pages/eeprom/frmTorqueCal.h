@@ -83,13 +83,15 @@ private:
 
     QPointer<QLabel> status_;
     // Where the values shown came from: the stamp of the window's fill, or none once the user has
-    // entered each of the six (typed, or given by Calculate).
+    // entered each of the six (typed, or the offsets and scales given by Calculate).
     LinkGate::Origin valuesOrigin() const;
-    // The window shows defaults: no fill yet, and not all six values entered by the user (typed,
-    // or given by Calculate). A default came from no actuator and nobody chose it, so Save files
-    // none (as Set sends none); the Save's gate takes values of no source as the user's own, so
-    // the window asks this first.
-    bool showsDefaults() const;
+    // The boxes (their rules' names) that show the window's defaults: before any fill, those the
+    // user has not entered a value in (typed, or an offset or scale given by Calculate). A default
+    // came from no actuator and nobody chose it, so neither Set nor Save takes one; the gates take
+    // values of no source as the user's own, so the window asks this first.
+    QStringList defaultBoxes() const;
+    // False, after one message naming those boxes, while any shows a default.
+    bool passNoDefaults(bool save) const;
     bool allChosen() const;  // the user has entered each of the six values
     // A fill of the six boxes stamped `origin`, with the configuration in memory that goes with it.
     void filledWith(LinkGate::Origin origin);
