@@ -26,7 +26,9 @@
 #include "app/common/GlobalsAndDefs.h"
 #include "app/common/TorqueDefs.h"
 #include "app/common/UserDefs.h"
+#include "app/comms/CommFuncs.h"
 #include "app/comms/CommsLinks.h"
+#include "app/comms/LinkState.h"
 #include "app/pages/datalog/ColumnChart.h"
 #include "app/pages/datalog/DfgFile.h"
 #include "app/pages/datalog/TorqueReferenceFile.h"
@@ -78,6 +80,13 @@ protected:
         CommDef::CommsTimeout = 5;
         CommDef::CommsRetries = 1;
         CommsLinks::setSerialLinkFactory([this] { return &link; });
+        demoActuator();
+    }
+    // The simulated V205 actuator with its demonstration data log, answering every request.
+    void demoActuator() {
+        sim.model() = sim::ActuatorModel{};
+        sim.faults() = sim::PeerFaults{};
+        link.silenceAfter = {};
         sim::FillDemoDatalog(sim);
         sim.model().ram[35] = 42;  // the stroke time constant
         for (int i = 0; i < 8; ++i) sim.model().ram[std::size_t(44 + i + (i >= 4 ? 4 : 0))] = std::uint8_t(0x10 + i);
@@ -281,6 +290,91 @@ TEST_F(DatalogPage, AFailedHeaderReadStopsTheDownloadAndKeepsTheEarlierFile) {
         EXPECT_EQ(page->SSTab1->isTabVisible(3), lastTab);
         EXPECT_TRUE(page->cmdGet->isEnabled());
         link.lose = {};
+    }
+}
+
+// A V205 data log on view; a Log In to a V103 actuator, and Get Data From ZR into a new file, which
+// brings no new data on view: the actuator's log is empty (its message, alone), or the link goes
+// part way through the log. The page stays as it was: the V205 data with its Advanced Statistics
+// tab, the readouts and statistics, the stroke constant and the file's name, and the CSV report
+// (which files the advanced statistics of a generation-4 log alone) is of that data.
+TEST_F(DatalogPage, ADownloadThatBringsNoDataLeavesThePageAsItWas) {
+    const struct {
+        const char* name;
+        std::function<void()> logOfV103;
+        const char* said;  // the start of the one message
+    } rows[] = {
+        {"its log empty", [this] { sim::ClearDatalog(sim.model()); },
+         "The datalogger has no stored events. File not saved."},
+        {"the link lost part way through the log",
+         [this] {
+             link.silenceAfter = [](const QByteArray& frame) {
+                 return std::uint8_t(frame[5]) == 0x2A && std::uint8_t(frame[7]) == 0x7F;
+             };
+             sim.faults().stallBlockStreamAfter = 20;
+         },
+         "The datalog download did not complete - nothing was saved."},
+    };
+    // What the page shows and what its reports use.
+    struct Shown {
+        QStringList texts;  // statistics, time stamp, constant, file name, a column's readout
+        QList<bool> tabs;
+        QList<QByteArray> csv;  // the CSV report (every band's torque and starts), but its own time
+    };
+    const auto shown = [this](frmDatalog& page) {
+        Shown now;
+        for (QLabel* l : page.lblMiscStat) now.texts << l->text();
+        for (QLabel* l : page.lblVeskMiscStat) now.texts << l->text();
+        page.SSTab1->setCurrentIndex(0);
+        page.TorqueChartHovered(page.shpOpenBorder, 12);
+        now.texts << page.lblTimeStamp->text() << page.txtTimeConst->text() << page.txtFileName->text()
+                  << page.lbAve[0]->text() << page.lblPeak[0]->text() << page.lblLatTime[0]->text();
+        for (int tab = 0; tab < 4; ++tab) now.tabs << page.SSTab1->isTabVisible(tab);
+        const QString csv = env.filePath(QStringLiteral("report.csv"));
+        QFile::remove(csv);
+        page.OptExcel->setChecked(true);
+        boxes.fileAnswers.push_back(csv);
+        click(page.cmdReport);
+        now.csv = readAll(csv).split('\n');
+        if (!now.csv.isEmpty()) now.csv.removeFirst();
+        return now;
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        demoActuator();
+        link.takeRequests();
+        GlobalsAndDefs::MainSoftwareType = 4;  // the log-in to the V205 actuator read its version
+        const auto page = openPage();
+        const QString v205 = env.filePath(QStringLiteral("v205.dfg"));
+        QFile::remove(v205);
+        getInto(*page, v205);
+        ASSERT_EQ(page->lblStatus->text(), QStringLiteral("Data Loaded"));
+        const Shown before = shown(*page);
+        ASSERT_EQ(before.tabs, (QList<bool>{true, true, true, true}));
+        ASSERT_EQ(before.csv.size(), 123) << "with the advanced statistics";
+        ASSERT_FALSE(before.texts.last().isEmpty()) << "the column's readout";
+
+        // A Log In to the V103 actuator, which reads its version.
+        LinkState::Clear();
+        sim.model().setVersion("V103");
+        sim.model().ram[35] = 60;
+        row.logOfV103();
+        ASSERT_TRUE(CommFuncs::GetSoftwareVersion());
+        ASSERT_EQ(GlobalsAndDefs::MainSoftwareType, 3);
+
+        const QString v103 = env.filePath(QStringLiteral("v103.dfg"));
+        boxes.messages.clear();
+        getInto(*page, v103);
+        boxes.answers.clear();
+        const QStringList said = boxes.texts();
+        ASSERT_EQ(said.size(), 1) << said.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(said[0].startsWith(QLatin1String(row.said))) << said[0].toStdString();
+        EXPECT_FALSE(QFile::exists(v103));
+        const Shown after = shown(*page);
+        EXPECT_EQ(after.tabs, before.tabs) << "the Starts Log and Advanced Statistics tabs of the V205 data";
+        EXPECT_EQ(after.texts, before.texts);
+        EXPECT_EQ(after.csv, before.csv);
+        EXPECT_TRUE(page->cmdGet->isEnabled());
     }
 }
 
@@ -804,7 +898,7 @@ TEST_F(DatalogPage, TabsFollowTheSoftwareGenerationAndZeroAllTheUserType) {
     } cases[] = {{0, false, false}, {1, false, false}, {2, true, false}, {3, true, false}, {4, true, true}, {9, false, false}};
     const auto page = openPage();
     for (const auto& c : cases) {
-        GlobalsAndDefs::MainSoftwareType = std::int16_t(c.type);
+        page->DatalogSoftwareType = c.type;
         page->SetDatalogTabs();
         EXPECT_TRUE(page->SSTab1->isTabVisible(0));
         EXPECT_TRUE(page->SSTab1->isTabVisible(1));

@@ -399,6 +399,7 @@ void frmDatalog::Form_Initialize() {
     txtFileName->setText(kNoFileSelected);
     DatalogMode = 0;
     if (GlobalsAndDefs::MainSoftwareType == 0 && CommDef::LinkMode != 0) CommFuncs::GetSoftwareVersion();
+    DatalogSoftwareType = GlobalsAndDefs::MainSoftwareType;
     SetDatalogTabs();
     // Zero All follows the session's type as it changes (Log In, Log Out, the wizard mode). The
     // generation tabs stay as the page's own reads and loads set them: another window's load or a
@@ -445,7 +446,7 @@ void frmDatalog::EnableDatalogControls(bool enabled) {
 }
 
 void frmDatalog::SetDatalogTabs() {
-    const int type = GlobalsAndDefs::MainSoftwareType;
+    const int type = DatalogSoftwareType;
     SSTab1->setTabVisible(2, type >= 2 && type <= 4);
     SSTab1->setTabVisible(3, type == 4);
     SetZeroAllAccess();
@@ -470,7 +471,7 @@ void frmDatalog::DrawHistograms() {
 }
 
 void frmDatalog::ShowMiscDat() {
-    const auto texts = MiscStatTexts(BlockDefsAndFuncs::BlockDat, SyncSeconds, GlobalsAndDefs::MainSoftwareType);
+    const auto texts = MiscStatTexts(BlockDefsAndFuncs::BlockDat, SyncSeconds, DatalogSoftwareType);
     for (std::size_t i = 0; i < texts.size(); ++i) lblMiscStat[i]->setText(texts[i]);
     lblTimeStamp->setText(DatalogTimeStamp);
     SetStrokeTimeConstant(TorqueDefs::StrokeTimeConstant);
@@ -487,7 +488,7 @@ void frmDatalog::ShowEventAndTime(int bin, int direction) {
         if (direction == 1) count = TorqueDat[std::size_t(bin)].OpenClock;
         if (direction == 0) count = TorqueDat[std::size_t(bin)].CloseClock;
     }
-    lblLatTime[0]->setText(ClockTimeText(count, SyncSeconds, GlobalsAndDefs::MainSoftwareType));
+    lblLatTime[0]->setText(ClockTimeText(count, SyncSeconds, DatalogSoftwareType));
 }
 
 void frmDatalog::ClearTorqueReadout() {
@@ -549,6 +550,7 @@ bool frmDatalog::LoadDatalogFile(const QString& path) {
     const DfgFile::DfgContents& c = read.contents;
     DfgFile::CommitBlocks(c, BlockDefsAndFuncs::BlockDat, DfgVariant::DatalogPage);
     GlobalsAndDefs::MainSoftwareType = std::int16_t(c.softwareType);
+    DatalogSoftwareType = c.softwareType;
     SyncSeconds = c.syncSeconds;
     RtcSeconds = c.rtcSeconds;
     DatalogTimeStamp = c.timeStamp;
@@ -564,7 +566,7 @@ void frmDatalog::EnableShownDataControls() {
 }
 
 void frmDatalog::ShowDecodedData() {
-    const int type = GlobalsAndDefs::MainSoftwareType;
+    const int type = DatalogSoftwareType;
     // A generation-4 log carries its own reference curve in its torque blocks; one cut before
     // them carries none.
     const bool ownReference = type == 4 && HoldsTorqueBlock(BlockDefsAndFuncs::BlockDat);
@@ -630,10 +632,19 @@ void frmDatalog::cmdGet_Click() {
         EnableDatalogControls(true);
         return;
     }
-    // A download that ends without new data on view leaves the earlier data shown, and beside it
-    // the name of the file it came from (unchanged on disk) rather than the name nothing was
-    // written to: the box and the data agree, and a retry into that file asks before replacing it.
-    const auto keepEarlierData = [this] {
+    // A download that ends without new data on view (it failed, or the log was empty) leaves the
+    // page as it was: the block store its readouts, statistics and reports read, the stroke
+    // constant its box shows, the relay settings, its tabs, and beside the data the name of the
+    // file it came from (unchanged on disk) rather than the name nothing was written to: the box
+    // and the data agree, and a retry into that file asks before replacing it. The download reads
+    // into the store as it goes, so the page's is kept aside until the new data is on view.
+    const BlockStore shownBlocks = BlockDefsAndFuncs::BlockDat;
+    const std::uint8_t shownConstant = TorqueDefs::StrokeTimeConstant;
+    const std::array<std::uint8_t, 8> shownRelaySettings = RelaySettings;
+    const auto keepEarlierData = [this, &shownBlocks, shownConstant, shownRelaySettings] {
+        BlockDefsAndFuncs::BlockDat = shownBlocks;
+        TorqueDefs::StrokeTimeConstant = shownConstant;
+        RelaySettings = shownRelaySettings;
         if (!shownFile_.isEmpty()) txtFileName->setText(shownFile_);
         EnableDatalogControls(true);
     };
@@ -641,7 +652,7 @@ void frmDatalog::cmdGet_Click() {
         lblStatus->setText(QStringLiteral("Download Failed - File Not Saved"));
         return keepEarlierData();
     }
-    SetDatalogTabs();
+    // The tabs follow the new data once it is on view (ShowDecodedData).
     const QDateTime retrievalTime = QDateTime::currentDateTime();
     ClearBlockData();
     BarProgress progress(lblStatus, ProgressBar1,
@@ -658,9 +669,9 @@ void frmDatalog::cmdGet_Click() {
         }
         return keepEarlierData();
     }
+    if (!SaveDatalogFile(retrievalTime) || !LoadDatalogFile(path)) return keepEarlierData();
     // The download read the constant from this actuator; the file read back carries the same.
     strokeTimeConstantOrigin_ = LinkGate::Origin::ThisLink();
-    if (!SaveDatalogFile(retrievalTime) || !LoadDatalogFile(path)) return keepEarlierData();
     // Unlocked first: what the new data allows stays allowed.
     EnableDatalogControls(true);
     ShowDecodedData();
@@ -817,7 +828,7 @@ static DatalogReport::ReportInput reportInput(const frmDatalog& page) {
     for (std::size_t i = 0; i < 12; ++i) in.statistics[i] = statPair(page.lblMiscStatDescript[i], page.lblMiscStat[i]);
     constexpr std::size_t kAdvancedValue[6] = {0, 1, 6, 7, 8, 9};
     for (std::size_t i = 0; i < 6; ++i) in.advanced[i] = statPair(page.lblVeskMiscStatDescript[i], page.lblVeskMiscStat[kAdvancedValue[i]]);
-    in.softwareType = GlobalsAndDefs::MainSoftwareType;
+    in.softwareType = page.DatalogSoftwareType;
     return in;
 }
 

@@ -39,10 +39,14 @@ public:
     double SyncSeconds = 0;
     double RtcSeconds = 0;
     QString DatalogTimeStamp;
+    // The software generation of the data log on view (before any, of the actuator the page opened
+    // over): its tabs, statistics and reports follow it, whatever actuator is connected since.
+    int DatalogSoftwareType = 0;
 
     // Busy switch of the page's command controls (false: disabled, hourglass pointer).
     void EnableDatalogControls(bool enabled);
-    // Tabs by software generation; "Zero All" for the types above "End User" and the wizard.
+    // Tabs by the data log's software generation; "Zero All" for the types above "End User" and
+    // the wizard.
     void SetDatalogTabs();
     // Zero All only for a session with engineer's access.
     void SetZeroAllAccess();
