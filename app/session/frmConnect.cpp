@@ -135,6 +135,9 @@ void frmConnect::showLinkLost() {
     QStringList onLineModes;
     for (const int mode : {24, 37, 38})  // serial IrDA, modem, actuator responding
         onLineModes << withoutAccessKeys(LangText[36] + QLatin1Char(' ') + LangText[mode]);
+    // Each on-line mode came with the port under it (a modem log-in has two: the call, the
+    // actuator answering): the one mode that holds names the port once.
+    const QString portLine = withoutAccessKeys(LangText[26]);
     QStringList lines;
     bool modeReplaced = false;
     for (const QString& line : lblStatus->text().split(kCrLf)) {
@@ -144,6 +147,7 @@ void frmConnect::showLinkLost() {
             modeReplaced = true;
             continue;
         }
+        if (line.startsWith(portLine) && lines.contains(line)) continue;
         lines << line;
     }
     lines << QStringLiteral("LINK LOST: ") + LinkState::LostReason() << QStringLiteral("Log In again to reconnect.");

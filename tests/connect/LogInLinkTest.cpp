@@ -717,6 +717,11 @@ TEST_F(ModemLogIn, ALineDroppedWhileLoggedInIsALostLink) {
     // way to one that holds.
     EXPECT_FALSE(w.lblStatus->text().contains(QStringLiteral("On Line"))) << w.lblStatus->text().toStdString();
     EXPECT_EQ(lines(w.lblStatus).filter(QStringLiteral("Connect Mode:")), QStringList{QStringLiteral("Connect Mode: OFFLINE")});
+    // The port, which each of them named, once.
+    QStringList lost = userLines("alice", kEndUser);
+    lost << "Connect Mode: OFFLINE" << "Port: COM3" << QStringLiteral("LINK LOST: ") + LinkState::LostReason()
+         << "Log In again to reconnect.";
+    EXPECT_EQ(lines(w.lblStatus), lost);
     EXPECT_EQ(serialWindow()->lblStatus[1]->text(), QStringLiteral("LINK LOST - Log In again"));
 
     boxes.messages.clear();
