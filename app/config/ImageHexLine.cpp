@@ -31,15 +31,17 @@ void StoreHexLine(const QString& line, int start, std::span<std::uint8_t> target
         return;
     }
     const QStringView value = QStringView(line).mid(tab + 1);
-    if (value.size() % 2 != 0)
-        platform::MsgBox(QStringLiteral("Bad data line: ") + line + QStringLiteral(" (odd number of chars)"));
+    // One box for the line, whatever is wrong with it: the first fault found names it.
+    const bool told = value.size() % 2 != 0;
+    if (told) platform::MsgBox(QStringLiteral("Bad data line: ") + line + QStringLiteral(" (odd number of chars)"));
 
     const qsizetype pairs = value.size() / 2;
     for (qsizetype k = 0; k < pairs; ++k) {
         const qsizetype index = start + k;
         if (index < 0 || index >= qsizetype(target.size())) {
-            platform::MsgBox(QStringLiteral("ReadData Error :") + line + QStringLiteral(" , Addr: ") +
-                             QString::number(start));
+            if (!told)
+                platform::MsgBox(QStringLiteral("ReadData Error :") + line + QStringLiteral(" , Addr: ") +
+                                 QString::number(start));
             return;
         }
         target[std::size_t(index)] = pairValue(value[2 * k], value[2 * k + 1]);

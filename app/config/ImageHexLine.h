@@ -19,6 +19,8 @@ enum class MissingValue { Report, Ignore };
 //   pairs are stored and the last digit is dropped;
 //   an index outside target: "ReadData Error :" + line + " , Addr: " + start, the bytes stored
 //   before it stay.
+// A line shows one box whatever is wrong with it: one of an odd number of digits that also runs
+// past the target shows the first message alone.
 void StoreHexLine(const QString& line, int start, std::span<std::uint8_t> target, MissingValue missing);
 
 // Whether the value after the line's first TAB begins with `count` whole bytes: 2 x count hex

@@ -191,7 +191,8 @@ TEST_F(ConfigFileTest, MainSoftwareLineIsDecodedAsTheVersionReply) {
     }
 }
 
-// Each row: the lines of a file, the messages it must show, and bytes it must leave in the image.
+// Each row: the lines of a file, the messages it must show (one box for a damaged line, whatever is
+// wrong with it), and bytes it must leave in the image.
 TEST_F(ConfigFileTest, MalformedLinesShowTheirMessageAndEndOnlyThemselves) {
     struct Case {
         const char* what;
@@ -207,6 +208,8 @@ TEST_F(ConfigFileTest, MalformedLinesShowTheirMessageAndEndOnlyThemselves) {
         {"no TAB", {"ID_MAIN 4142"}, {"Bad data line: ID_MAIN 4142"}, {{12, 0x00}}},
         {"runs past the image", {longUnused2, "CUR_SLEEP\t07"},
          {"ReadData Error :" + longUnused2 + " , Addr: 448"}, {{448, 0xAB}, {511, 0xAB}, {0, 0x07}}},
+        {"runs past the image with an odd number of digits", {longUnused2 + "C", "CUR_SLEEP\t07"},
+         {"Bad data line: " + longUnused2 + "C (odd number of chars)"}, {{448, 0xAB}, {511, 0xAB}, {0, 0x07}}},
         {"long NOTES runs on", {"NOTES\t" + QString("11").repeated(67) + "2233"}, {}, {{254, 0x11}, {255, 0x22}, {256, 0x33}}},
         {"later line overwrites", {"NOTES\t" + QString("11").repeated(68), "ID_CSUM\t99"}, {}, {{255, 0x99}}},
         {"lower case", {"ID_MAIN\tabcdEf"}, {}, {{12, 0xAB}, {13, 0xCD}, {14, 0xEF}}},
