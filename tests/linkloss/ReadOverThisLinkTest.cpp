@@ -450,9 +450,10 @@ TEST_F(LinkLoss, TheServiceNotesSendOnlyTextsOfTheLinkNowUp) {
 
 // Set in the calibration window sends the values that window shows, only while they came over
 // the link now up: its own Get, or a file the user loaded in it. A Get or Load in an earlier
-// window vouches for nothing a new window shows (its defaults, of no actuator); values read from A
-// before a log-in to B are refused after it, whatever else was read since. Saved into the shared
-// image, such values change nothing the EEPROM page sends: the image its own Get data read.
+// window vouches for nothing a new window shows (its defaults, of no actuator, refused by name as
+// defaults); values read from A before a log-in to B are refused after it, whatever else was read
+// since. Saved into the shared image, such values change nothing the EEPROM page sends: the image
+// its own Get data read.
 TEST_F(LinkLoss, TheCalibrationWindowSetsOnlyTheValuesItReadOverThisLink) {
     link.dieAfter = 1 << 30;  // the link stays whole
     const sim::TorqueCalibrationValues valuesOfA{200, 80, 81, 8, 2, 210};
@@ -469,10 +470,16 @@ TEST_F(LinkLoss, TheCalibrationWindowSetsOnlyTheValuesItReadOverThisLink) {
         ASSERT_TRUE(QFile::exists(fileOfB));
         deleteTopLevelWindows();
     }
-    // Each case ends over the link to B with a window whose values are not of this link.
+    // Each case ends over the link to B with a window whose values are not of this link: a new
+    // window's defaults, refused as defaults, or A's values, refused as read over another link.
+    const QString defaultsRefused = TorqueCal::DefaultsRefusedText(
+        {"Clockwise Offset", "Anti-Clockwise Offset", "Clockwise Scale", "Anti-Clockwise Scale", "Normalisation Factor",
+         "ADC Gain selection"},
+        false);
     const struct {
         const char* name;
         std::function<frmTorqueCal*()> open;
+        QString refusal;
     } cases[] = {
         {"a new window after a Load in an earlier one",
          [&] {
@@ -481,14 +488,16 @@ TEST_F(LinkLoss, TheCalibrationWindowSetsOnlyTheValuesItReadOverThisLink) {
              linkLossClick(earlier->CmdLoad);
              earlier->close();
              return linkLossTorqueCal();
-         }},
+         },
+         defaultsRefused},
         {"a new window after a Get in an earlier one",
          [] {
              frmTorqueCal* earlier = linkLossTorqueCal();
              linkLossClick(earlier->cmdGet);
              earlier->close();
              return linkLossTorqueCal();
-         }},
+         },
+         defaultsRefused},
         {"values of A, then a log-in to B and a Get Settings",
          [&] {
              sim::SetTorqueCalibration(sim.model(), valuesOfA);
@@ -498,14 +507,15 @@ TEST_F(LinkLoss, TheCalibrationWindowSetsOnlyTheValuesItReadOverThisLink) {
              LinkState::Clear();
              linkLossClick(linkLossShown(new frmConfigure)->cmdGetFromZR);
              return window;
-         }},
+         },
+         LinkGate::ReadBeforeSendingText(LinkGate::Read::TorqueCalibration)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LinkState::Clear();  // a log-in to B
         resetConfigurationState();
         frmTorqueCal* window = c.open();
-        expectRefused(*this, window->cmdSend, LinkGate::Read::TorqueCalibration);
+        expectRefused(*this, window->cmdSend, c.refusal);
         EXPECT_EQ(sim::TorqueCalibrationOf(sim.model()), valuesOfB) << "B keeps its values";
 
         // Saved into the shared image after the EEPROM page read B's, they do not reach B with it.
