@@ -411,7 +411,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ModemDialFaults,
                                            DialFaultCase{"NoDialtone", {.noDialtone = true}, "NO DIALTONE", Qt::red}),
                          [](const ::testing::TestParamInfo<DialFaultCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ModemLink, NoModemAttached) {
+TEST_F(ModemLink, NoModemAttachedGreysDialUntilTheModemAnswers) {
     runner.call([this] { modem.modemFaults().silent = true; });
     Comms* w = window();
     EXPECT_EQ(status(), QStringLiteral("MODEM NOT FOUND"));
@@ -424,6 +424,20 @@ TEST_F(ModemLink, NoModemAttached) {
     EXPECT_FALSE(w->cmdDial->isEnabled());
     EXPECT_TRUE(w->cmdInitModem->isEnabled());
     EXPECT_FALSE(inModem<QStringList>([this] { return modem.commands(); }).contains(QStringLiteral("ATDT0123456")));
+
+    // Dial stays greyed until the modem answers a command again: Initialise Modem, or Disconnect,
+    // whose hang-up it answers too.
+    for (QPushButton* command : {w->cmdInitModem, w->cmdHangUp}) {
+        SCOPED_TRACE(command->objectName().toStdString());
+        runner.call([this] { modem.modemFaults().silent = true; });
+        w->cmdDial->click();
+        ASSERT_EQ(status(), QStringLiteral("MODEM NOT FOUND"));
+        ASSERT_FALSE(w->cmdDial->isEnabled());
+        runner.call([this] { modem.modemFaults().silent = false; });
+        command->click();
+        EXPECT_TRUE(waitForStatus(QStringLiteral("Command OK"))) << status().toStdString();
+        EXPECT_TRUE(w->cmdDial->isEnabled());
+    }
 }
 
 TEST_F(ModemLink, UnloadDuringADialWaitDeletesTheWindowAfterwards) {
