@@ -127,6 +127,7 @@ TEST_F(RejectedCardLine, TheFileLoadsWithoutTheCardAndNoOtherSourceStandsInForIt
             EXPECT_EQ(boxes.messages[0].text, row.box);
             EXPECT_EQ(boxes.messages[0].title, QStringLiteral("File Data Error!"));
             EXPECT_EQ(boxes.messages[0].icon, platform::MsgIcon::Critical);
+            EXPECT_EQ(boxes.messages[0].buttons, platform::MsgButtons::Ok);
             EXPECT_EQ(page->hsbCloseTorque->value(), kCloseTorqueOfB) << "B's image is loaded";
 
             // The Save files the line as the file gave it, or is refused naming the card's settings.

@@ -878,10 +878,13 @@ void frmConfigure::showSettingsSteps(bool defaultsView) {
         // Loaded from a file whose module line could not be read: the module's settings held are
         // no source's, so the type and speed show nothing, and Save and Send refuse until a Get
         // or a whole file.
+        // The span in degrees or turns follows from the module's type: it shows nothing either.
         ShowZRTTab();
         cbType->setCurrentIndex(-1);
         lblZRTSpeed->clear();
-        shown_.NoteLeftOut(nullptr, OptionCardLines::NotLoadedName(OptionCards::Kind::PartTurn, zrtUnread), QString());
+        txtZRTTurns->clear();
+        shown_.NoteCardNotGiven(OptionCards::Kind::PartTurn, zrtUnread);
+        shown_.NoteLeftOut(nullptr, tr8("Part-turn span in degrees"), QString());
     } else if (OptionDefs::IsZRTActuator) {
         ShowZRTTab();
         const OptionCardSettings& zrt = OptionDefs::Settings;
