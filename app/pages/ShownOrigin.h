@@ -70,6 +70,8 @@ public:
     LinkGate::Origin origin() const { return origin_; }
     const std::vector<LeftOut>& leftOut() const { return leftOut_; }
     bool Whole() const { return leftOut_.empty(); }
+    // Whether the last fill noted no card as not given (NoteCardNotGiven).
+    bool CardsGiven() const { return notGiven_.empty(); }
     // Whether the value on `control` is one the last fill left out (and the user has not chosen since).
     bool LeftOutOn(const QObject* control) const;
 

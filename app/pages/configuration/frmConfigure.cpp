@@ -635,9 +635,9 @@ void frmConfigure::Form_Load() {
         cmdDefaults->setEnabled(true);
         ApplyLanguageCaptions();
         showSettingsFrom(false, LinkGate::OriginOf(LinkGate::Read::Settings));
-        // What the settings in memory do not give (a card whose file line could not be read) is
-        // told as the page opens, as after its own Load.
-        if (!shown_.Whole()) lblAlert->setText(shown_.Told(QString()));
+        // A card the settings in memory do not give (its file line could not be read) is told as
+        // the page opens, as after its own Load.
+        if (!shown_.CardsGiven() && lblAlert->text().isEmpty()) lblAlert->setText(shown_.Told(QString()));
         SessionState::SuppressChangeNotice = false;
         ApplyTabRule(false);
         noteFilledOrSent();
