@@ -1,13 +1,14 @@
-// A configuration file whose option card line cannot be read (a Modbus line as the EEPROM page
-// writes it: ten hex digits on channel 3, the key and a TAB on channel 5; a part-turn line without
-// the module's letter) loads as everything else of it, and that card's settings come from nowhere
-// else. Over actuator A, whose cards the configuration page has read, B's damaged file is loaded
-// on the configuration page or on the Virtual Nameplate: one box names the line and says that the
-// card's settings were not loaded; the page shows B's image; a Save files the line as the file gave
-// it (never A's card values); a Send writes B's image and nothing of any card, and where the page
-// shows the card's settings (the part-turn module's type and speed) it is refused with one message
-// naming them, nothing written. A card page opened afterwards shows none of the card's settings
-// held and sends none of them.
+// A configuration file whose option card line does not give every byte of its card (a line as the
+// EEPROM page of another program writes it: ten hex digits on channel 3, the key and a TAB on
+// channel 5, whatever the card; a part-turn line without the module's letter or cut after its
+// ident) loads as everything else of it, and that card's settings come from nowhere else. Over
+// actuator A, whose cards have been read, B's damaged file is loaded on the configuration page, a
+// card's own page or the Virtual Nameplate: one box names the line and says that the card's
+// settings were not loaded; the page shows B's image; a Save files the line as the file gave it
+// (never A's card values); a Send writes B's image and nothing of any card, and where a window
+// shows the card's settings (the card's page, the part-turn page, the configuration page's
+// part-turn type, speed and span) it shows none of them and its Send and Save are refused, before
+// any value in a box is looked at, with one message naming the line; nothing is written.
 #include <QAbstractButton>
 #include <QFile>
 #include <QRegularExpression>
