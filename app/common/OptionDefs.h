@@ -54,8 +54,8 @@ struct OptionCardSettings {
     // The ident of the Modbus-type module on channel 3 that came with them ("OPT_SW_3" of a file).
     QString FoundOptionSoftwareVersion;
     // The option line of channel 3 and of channel 5 of the file they were loaded from, as it stood,
-    // where that line's value could not be read (a Modbus line cut short, a part-turn line without
-    // the module's letter); empty where the line was read, or nothing was loaded. The settings of
+    // where that line's value could not be read (it does not give every byte of its card's
+    // layout); empty where the line was read, or nothing was loaded. The settings of
     // that line's card are then not the file's: the variables hold what they held before, which no
     // window shows, sends or files as the file's. A file written from these settings holds the
     // line again as the file gave it, so that it loads again to the same configuration.

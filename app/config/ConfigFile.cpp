@@ -50,22 +50,6 @@ std::int32_t cardOfLine(const OptionCardLines::OptionLineResult& option) {
     }
 }
 
-// The kind of card whose settings an option line carries; none for the lines without settings.
-std::optional<OptionCards::Kind> kindOfLine(OptionCardLines::OptionCard card) {
-    using C = OptionCardLines::OptionCard;
-    using K = OptionCards::Kind;
-    switch (card) {
-    case C::Trevolant: return K::Trevolant;
-    case C::Modbus: return K::Modbus;
-    case C::Vesk: return K::Vesk;
-    case C::Profibus: return K::Profibus;
-    case C::Corvasc: return K::Corvasc;
-    case C::DeviceNet: return K::DeviceNet;
-    case C::ZRT: return K::PartTurn;
-    default: return std::nullopt;
-    }
-}
-
 // Everything a load changes, gathered first and put in place only when the whole file was read.
 struct StagedLoad {
     EEPromDatDefs::Image image{};
@@ -116,14 +100,15 @@ struct StagedLoad {
         (option.channel == 3 ? options.UnreadSlot3Line : options.UnreadSlot5Line) = unread ? line : QString();
         // A Modbus line and a Vesk line may stand side by side, one for each channel: each
         // channel keeps the version of its own line, and the Modbus settings the version of the
-        // Modbus line. A Modbus line that could not be read gives no version: the channel holds a
-        // Modbus card (not the Vesk module) of a version the file does not tell.
+        // Modbus line. A Modbus line that could not be read gives no version: the channel is taken to
+        // hold a Modbus card of a version the file does not tell, and neither the Modbus card's
+        // nor the Vesk module's settings are given (OptionCardLines::UnreadLineOf).
         std::int16_t version = 0;
         if (option.card == OptionCardLines::OptionCard::Modbus && unread)
             version = ModbusCardVersion::Second;
         else if (option.card == OptionCardLines::OptionCard::Modbus)
             version = *(modbusLineVersion = options.ModbusSettingsType);
-        if (option.card == OptionCardLines::OptionCard::Vesk) version = options.ModbusSettingsType;
+        if (option.card == OptionCardLines::OptionCard::Vesk) version = ModbusCardVersion::Vesk;
         if (option.card == OptionCardLines::OptionCard::Vesk && modbusLineVersion)
             options.ModbusSettingsType = *modbusLineVersion;
         if (option.slotBit != 0) {
@@ -136,7 +121,9 @@ struct StagedLoad {
         (option.channel == 3 ? options.FoundSlot3CardVersion : options.FoundSlot5CardVersion) = version;
         (option.channel == 3 ? cardNamed3 : cardNamed5) = true;
         if (option.card == OptionCardLines::OptionCard::ZRT) isZRTActuator = true;
-        if (const auto kind = kindOfLine(option.card)) (unread ? cardsUnread : cardsLoaded).push_back(*kind);
+        if (const auto kind = OptionCardLines::KindOfCard(option.card)) (unread ? cardsUnread : cardsLoaded).push_back(*kind);
+        // Nor are the Vesk module's settings given by a Modbus line that tells no card version.
+        if (option.card == OptionCardLines::OptionCard::Modbus && unread) cardsUnread.push_back(OptionCards::Kind::Vesk);
     }
 
     void commit(bool toCompareImage) const {

@@ -53,7 +53,7 @@ bool SaveToolConfigFile(const QString& path, const QString& mainSoftwareVersion,
 // A file that cannot be read or holds no configuration (empty, foreign or cut off) is refused
 // by the readers' one rule (ConfigFileText::ReadConfiguration, which names the file in one
 // message): then false is returned and nothing at all has changed. Option lines whose value
-// cannot be read (a Modbus line cut short, a part-turn line without the module's letter) are told
+// cannot be read (one that does not give every byte of its card, OptionCardLines' parsers) are told
 // in one box naming them; the rest of the file loads, each such line names its card as a read one
 // would, and that card's settings are marked as not loaded (OptionCardSettings::UnreadSlot3Line/
 // 5Line, a card stamp of no source): the variables keep what they held, which is no source's now.

@@ -138,17 +138,17 @@ constexpr qsizetype kModbusFirstLineLength = 29;
 
 // --- Hex ---
 
-// The byte whose two hex digits start at pos. Reading stops at the first character that is no hex
-// digit or at the end of the line: "4X" gives 4, "X4" and a pair past the end give 0, and a lone
-// last digit gives its own value.
+// Whether the line gives every byte of the layout, from start on, as two hex digits (either case).
+bool givesEveryByte(std::span<const SettingByte> bytes, const QString& line, qsizetype start) {
+    const qsizetype end = start + 2 * static_cast<qsizetype>(bytes.size());
+    if (line.size() < end) return false;
+    for (qsizetype i = start; i < end; ++i)
+        if (UtilityFuncs::HexDigitValue(line[i]) < 0) return false;
+    return true;
+}
+
 std::uint8_t hexByteAt(const QString& line, qsizetype pos) {
-    int value = 0;
-    for (qsizetype i = pos; i < pos + 2 && i < line.size(); ++i) {
-        const int d = UtilityFuncs::HexDigitValue(line[i]);
-        if (d < 0) break;
-        value = value * 16 + d;
-    }
-    return static_cast<std::uint8_t>(value);
+    return static_cast<std::uint8_t>(UtilityFuncs::HexDigitValue(line[pos]) * 16 + UtilityFuncs::HexDigitValue(line[pos + 1]));
 }
 
 QString formatBytes(std::span<const SettingByte> bytes, const S& s) {
@@ -158,24 +158,18 @@ QString formatBytes(std::span<const SettingByte> bytes, const S& s) {
     return value;
 }
 
-// Stores every byte of the layout, whatever the line's length: a missing byte stores 0.
-void storeBytes(std::span<const SettingByte> bytes, const QString& line, qsizetype start, S& s) {
+// Stores every byte of the layout when the line gives them all; else stores nothing and is false.
+bool storeBytes(std::span<const SettingByte> bytes, const QString& line, qsizetype start, S& s) {
+    if (!givesEveryByte(bytes, line, start)) return false;
     qsizetype pos = start;
     for (const SettingByte& b : bytes) {
         b.write(s, hexByteAt(line, pos));
         pos += 2;
     }
+    return true;
 }
 
 QString keyed(const char* key, const QString& value) { return QLatin1String(key) + kTab + value; }
-
-QString rejectionText(const char* key, OptionCard card) {
-    // The line is named by its key: a file has at most one line of each key. The rest of the file
-    // is loaded; only the settings of the line's card are not.
-    const QString name = card == OptionCard::ZRT ? QStringLiteral("ZRT module") : QStringLiteral("Modbus card");
-    return QStringLiteral("Incorrect number of bytes on Line: ") + QLatin1String(key) + QStringLiteral(" - the ") +
-           name + QStringLiteral(" settings were not loaded");
-}
 
 }  // namespace
 
@@ -246,6 +240,13 @@ QString UnreadLineOf(OptionCards::Kind kind, const OptionCardSettings& s) {
     const OptionCards::Slots cards = OptionCards::SettingsSlots(s);
     if (!s.UnreadSlot3Line.isEmpty() && CardOfLine(3, s.FoundSlot3Types, cards.versionOn(3)) == kind) return s.UnreadSlot3Line;
     if (!s.UnreadSlot5Line.isEmpty() && CardOfLine(5, s.FoundSlot5Types, cards.versionOn(5)) == kind) return s.UnreadSlot5Line;
+    // A Modbus line that could not be read tells no card version: the Modbus-type module it names
+    // may as well be the Vesk module (a file that names every Modbus-type module "MODBUS" holds
+    // such lines), unless the settings hold the Vesk module's own line.
+    if (kind == OptionCards::Kind::Vesk && !FileHoldsCard(kind, s)) {
+        for (const QString* line : {&s.UnreadSlot3Line, &s.UnreadSlot5Line})
+            if (line->startsWith(QLatin1String("MODBUS_"))) return *line;
+    }
     return {};
 }
 
@@ -273,45 +274,43 @@ QString FormatOptionSoftwareLine(const QString& optionSoftwareVersion) {
 
 // --- Parsers ---
 
-void ParseTrevolantLine(const QString& line, OptionCardSettings& s) {
-    storeBytes(kTrevolantBytes, line, valueStart(kTrevolantKeys.key3), s);
+bool ParseTrevolantLine(const QString& line, OptionCardSettings& s) {
+    return storeBytes(kTrevolantBytes, line, valueStart(kTrevolantKeys.key3), s);
 }
 
 bool ParseModbusLine(const QString& line, OptionCardSettings& s) {
     const qsizetype start = valueStart(kModbusKeys.key3);
-    if (line.size() < kModbusFirstLineLength) return false;
-    if (line.size() == kModbusFirstLineLength) {
-        storeBytes(kModbusFirstBytes, line, start, s);
-        s.ModbusSettingsType = ModbusCardVersion::First;
-    } else {
-        storeBytes(kModbusSecondBytes, line, start, s);
-        s.ModbusSettingsType = ModbusCardVersion::Second;
-    }
+    // The line's length tells the card version: the first layout's line is exactly so long.
+    const bool first = line.size() == kModbusFirstLineLength;
+    if (!storeBytes(first ? std::span<const SettingByte>(kModbusFirstBytes) : std::span<const SettingByte>(kModbusSecondBytes),
+                    line, start, s))
+        return false;
+    s.ModbusSettingsType = first ? ModbusCardVersion::First : ModbusCardVersion::Second;
     return true;
 }
 
-void ParseBusCardLine(const QString& line, OptionCardSettings& s) {
-    storeBytes(veskBytes(), line, valueStart(kVeskKeys.key3), s);
+bool ParseBusCardLine(const QString& line, OptionCardSettings& s) {
+    if (!storeBytes(veskBytes(), line, valueStart(kVeskKeys.key3), s)) return false;
     s.ModbusSettingsType = ModbusCardVersion::Vesk;
+    return true;
 }
 
-void ParseProfibusLine(const QString& line, OptionCardSettings& s) {
-    storeBytes(kProfibusBytes, line, valueStart(kProfibusKeys.key3), s);
+bool ParseProfibusLine(const QString& line, OptionCardSettings& s) {
+    return storeBytes(kProfibusBytes, line, valueStart(kProfibusKeys.key3), s);
 }
 
-void ParseCorvascLine(const QString& line, OptionCardSettings& s) {
-    storeBytes(kCorvascBytes, line, valueStart(kCorvascKeys.key3), s);
+bool ParseCorvascLine(const QString& line, OptionCardSettings& s) {
+    return storeBytes(kCorvascBytes, line, valueStart(kCorvascKeys.key3), s);
 }
 
-void ParseDeviceNetLine(const QString& line, OptionCardSettings& s) {
-    storeBytes(kDeviceNetBytes, line, valueStart(kDeviceNetKeys.key3), s);
+bool ParseDeviceNetLine(const QString& line, OptionCardSettings& s) {
+    return storeBytes(kDeviceNetBytes, line, valueStart(kDeviceNetKeys.key3), s);
 }
 
 bool ParseZRTLine(const QString& line, OptionCardSettings& s) {
     const qsizetype start = valueStart(kZRTKey);
     // The first byte must be the module's letter "Q", written exactly as "51".
-    if (line.mid(start, 2) != QLatin1String("51")) return false;
-    storeBytes(kZRTBytes, line, start, s);
+    if (line.mid(start, 2) != QLatin1String("51") || !storeBytes(kZRTBytes, line, start, s)) return false;
     QByteArray ident;
     for (int i = 0; i < kZRTIdentBytes; ++i) ident.append(static_cast<char>(s.ZRTModuleVersion.at(i)));
     s.ZRTBoardVersion = platform::fromAnsi(ident);
@@ -328,13 +327,6 @@ namespace {
 
 using Parser = bool (*)(const QString&, S&);
 
-// The parsers that check nothing accept every line.
-template <void (*Parse)(const QString&, S&)>
-bool accepting(const QString& line, S& s) {
-    Parse(line, s);
-    return true;
-}
-
 struct KeyEntry {
     const char* key;
     OptionCard card;
@@ -346,20 +338,20 @@ struct KeyEntry {
 // In the order the reading routine tests the keys.
 constexpr KeyEntry kKeyEntries[] = {
     {kModbusKeys.key3, OptionCard::Modbus, 3, OptionTypeBits::ModbusType, ParseModbusLine},
-    {kVeskKeys.key3, OptionCard::Vesk, 3, OptionTypeBits::ModbusType, accepting<ParseBusCardLine>},
-    {kProfibusKeys.key3, OptionCard::Profibus, 3, OptionTypeBits::Profibus, accepting<ParseProfibusLine>},
-    {kDeviceNetKeys.key3, OptionCard::DeviceNet, 3, OptionTypeBits::DeviceNet, accepting<ParseDeviceNetLine>},
-    {kTrevolantKeys.key3, OptionCard::Trevolant, 3, OptionTypeBits::Trevolant, accepting<ParseTrevolantLine>},
-    {kCorvascKeys.key3, OptionCard::Corvasc, 3, OptionTypeBits::CorvascDigital, accepting<ParseCorvascLine>},
+    {kVeskKeys.key3, OptionCard::Vesk, 3, OptionTypeBits::ModbusType, ParseBusCardLine},
+    {kProfibusKeys.key3, OptionCard::Profibus, 3, OptionTypeBits::Profibus, ParseProfibusLine},
+    {kDeviceNetKeys.key3, OptionCard::DeviceNet, 3, OptionTypeBits::DeviceNet, ParseDeviceNetLine},
+    {kTrevolantKeys.key3, OptionCard::Trevolant, 3, OptionTypeBits::Trevolant, ParseTrevolantLine},
+    {kCorvascKeys.key3, OptionCard::Corvasc, 3, OptionTypeBits::CorvascDigital, ParseCorvascLine},
     {kCorvascAnalogKeys.key3, OptionCard::CorvascAnalog, 3, 0, nullptr},
     {kUnrecognisedKeys.key3, OptionCard::Unrecognised, 3, 0, nullptr},
     {kModbusKeys.key5, OptionCard::Modbus, 5, OptionTypeBits::ModbusType, ParseModbusLine},
-    {kVeskKeys.key5, OptionCard::Vesk, 5, OptionTypeBits::ModbusType, accepting<ParseBusCardLine>},
-    {kTrevolantKeys.key5, OptionCard::Trevolant, 5, OptionTypeBits::Trevolant, accepting<ParseTrevolantLine>},
-    {kCorvascKeys.key5, OptionCard::Corvasc, 5, OptionTypeBits::CorvascDigital, accepting<ParseCorvascLine>},
+    {kVeskKeys.key5, OptionCard::Vesk, 5, OptionTypeBits::ModbusType, ParseBusCardLine},
+    {kTrevolantKeys.key5, OptionCard::Trevolant, 5, OptionTypeBits::Trevolant, ParseTrevolantLine},
+    {kCorvascKeys.key5, OptionCard::Corvasc, 5, OptionTypeBits::CorvascDigital, ParseCorvascLine},
     {kCorvascAnalogKeys.key5, OptionCard::CorvascAnalog, 5, 0, nullptr},
-    {kDeviceNetKeys.key5, OptionCard::DeviceNet, 5, OptionTypeBits::DeviceNet, accepting<ParseDeviceNetLine>},
-    {kProfibusKeys.key5, OptionCard::Profibus, 5, OptionTypeBits::Profibus, accepting<ParseProfibusLine>},
+    {kDeviceNetKeys.key5, OptionCard::DeviceNet, 5, OptionTypeBits::DeviceNet, ParseDeviceNetLine},
+    {kProfibusKeys.key5, OptionCard::Profibus, 5, OptionTypeBits::Profibus, ParseProfibusLine},
     {kUnrecognisedKeys.key5, OptionCard::Unrecognised, 5, 0, nullptr},
     {kZRTKey, OptionCard::ZRT, 5, OptionTypeBits::ZRT, ParseZRTLine},
 };
@@ -370,10 +362,31 @@ OptionLineResult ParseOptionCardLine(const QString& line, OptionCardSettings& s)
     for (const KeyEntry& e : kKeyEntries) {
         if (!line.startsWith(QLatin1String(e.key))) continue;
         OptionLineResult result{e.card, e.channel, e.slotBit, {}};
-        if (e.parse && !e.parse(line, s)) result.rejection = rejectionText(e.key, e.card);
+        if (e.parse && !e.parse(line, s)) result.rejection = RejectionText(*KindOfCard(e.card), QLatin1String(e.key));
         return result;
     }
     return {};
+}
+
+std::optional<OptionCards::Kind> KindOfCard(OptionCard card) {
+    using C = OptionCard;
+    using K = OptionCards::Kind;
+    switch (card) {
+    case C::Trevolant: return K::Trevolant;
+    case C::Modbus: return K::Modbus;
+    case C::Vesk: return K::Vesk;
+    case C::Profibus: return K::Profibus;
+    case C::Corvasc: return K::Corvasc;
+    case C::DeviceNet: return K::DeviceNet;
+    case C::ZRT: return K::PartTurn;
+    default: return std::nullopt;
+    }
+}
+
+QString RejectionText(OptionCards::Kind kind, const QString& key) {
+    // The line is named by its key: a file has at most one line of each key.
+    return QStringLiteral("Incorrect number of bytes on Line: ") + key + QStringLiteral(" - the ") + OptionCards::NameOf(kind) +
+           QStringLiteral(" settings were not loaded");
 }
 
 int ChannelOfOptionCardLine(const QString& line) {

@@ -44,7 +44,9 @@ bool FileHoldsCard(OptionCards::Kind kind, const OptionCardSettings& s);
 
 // The file's line of the card `kind` as it stood, when its value could not be read
 // (OptionCardSettings::UnreadSlot3Line/5Line); empty when the settings hold that card's line as
-// read, or hold no such card.
+// read, or hold no such card. A Modbus line that could not be read is the line of either
+// Modbus-type module: of the Modbus card, and of the Vesk module unless the settings hold a Vesk
+// line of their own.
 QString UnreadLineOf(OptionCards::Kind kind, const OptionCardSettings& s);
 // The key of an option line ("MODBUS_3"): the text before its TAB.
 QString KeyOfLine(const QString& line);
@@ -63,20 +65,21 @@ void AppendOptionCardLines(QStringList& lines, std::int32_t slot3Types, std::int
 QString FormatOptionSoftwareLine(const QString& optionSoftwareVersion);
 
 // --- Parsers: each takes the whole line as read, key included ---
-// A byte is read from its fixed position as hex (either case); a pair that does not begin with a
-// hex digit, or lies past the end of the line, reads as 0, a lone last digit as its own value. So
-// a short line stores 0 into every missing byte.
+// One rule for every card: a line gives its card's settings only when it gives every byte of the
+// card's layout, each as two hex digits (either case) at its fixed position; characters after
+// the layout are not looked at. Any other line is rejected: the parser returns false and stores
+// nothing, so no byte of a card is ever taken from a line that does not give it.
 
-void ParseTrevolantLine(const QString& line, OptionCardSettings& s);
-// Exactly 29 characters: first card version (ModbusSettingsType := 1); longer: second version
-// (ModbusSettingsType := 2). Shorter: rejected, returns false and stores nothing.
+bool ParseTrevolantLine(const QString& line, OptionCardSettings& s);  // 6 bytes
+// Exactly 29 characters: the first card version's 10 bytes (ModbusSettingsType := 1); any other
+// length: the second version's 20 bytes (ModbusSettingsType := 2), so at least 49 characters.
 bool ParseModbusLine(const QString& line, OptionCardSettings& s);
-void ParseBusCardLine(const QString& line, OptionCardSettings& s);  // also ModbusSettingsType := 3
-void ParseProfibusLine(const QString& line, OptionCardSettings& s);
-void ParseCorvascLine(const QString& line, OptionCardSettings& s);
-void ParseDeviceNetLine(const QString& line, OptionCardSettings& s);
-// Characters 7 and 8 (the first value byte) must be "51", the module's letter "Q"; otherwise
-// rejected, returns false and stores nothing. Also sets ZRTBoardVersion from bytes 1 to 4.
+bool ParseBusCardLine(const QString& line, OptionCardSettings& s);  // 105 bytes; also ModbusSettingsType := 3
+bool ParseProfibusLine(const QString& line, OptionCardSettings& s);   // 10 bytes
+bool ParseCorvascLine(const QString& line, OptionCardSettings& s);    // 15 bytes
+bool ParseDeviceNetLine(const QString& line, OptionCardSettings& s);  // 20 bytes
+// 11 bytes, the first of them "51" (the module's letter "Q") exactly. Also sets ZRTBoardVersion
+// from bytes 1 to 4.
 bool ParseZRTLine(const QString& line, OptionCardSettings& s);
 // Whether the line is the option software line ("OPT_SW_3").
 bool IsOptionSoftwareLine(const QString& line);
@@ -116,6 +119,14 @@ struct OptionLineResult {
 // an option-card line) and parses its value into s. A rejected value is returned in the result;
 // the reader shows it once it has read the whole file.
 OptionLineResult ParseOptionCardLine(const QString& line, OptionCardSettings& s);
+
+// The kind of card whose settings a line of `card` carries; none for the lines without settings.
+std::optional<OptionCards::Kind> KindOfCard(OptionCard card);
+
+// The text that names a line of `kind`'s card (by its key) whose value could not be read:
+// "Incorrect number of bytes on Line: MODBUS_3 - the Modbus card settings were not loaded". The
+// reader's box says it, and so does every window that refuses to send or save that card's settings.
+QString RejectionText(OptionCards::Kind kind, const QString& key);
 
 // The channel (3 or 5) of the option-card line by the first key it begins with, as the readers
 // take it; 0 for any other line ("OPT_SW_3" among them). Nothing of the value is looked at.

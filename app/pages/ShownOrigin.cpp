@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <algorithm>
 
+#include "app/config/OptionCardLines.h"
+
 namespace {
 
 bool onControl(const ShownOrigin::LeftOut& value, const QObject* control) {
@@ -34,10 +36,27 @@ void ShownOrigin::NoteLeftOut(const QObject* control, const QString& name, const
     noted_.push_back({control, name, read});
 }
 
+void ShownOrigin::NoteCardNotGiven(OptionCards::Kind card, const QString& line) {
+    NoteLeftOut(nullptr, OptionCardLines::NotLoadedName(card, line), QString());
+    notedNotGiven_.push_back({card, line});
+}
+
 void ShownOrigin::FilledWith(LinkGate::Origin origin) {
     origin_ = origin;
     leftOut_ = std::move(noted_);
     noted_.clear();
+    notGiven_ = std::move(notedNotGiven_);
+    notedNotGiven_.clear();
+}
+
+bool ShownOrigin::PassCardGiven(bool saving) const {
+    if (notGiven_.empty()) return true;
+    const NotGiven& card = notGiven_.front();
+    // Said as the file's box said it when it was loaded.
+    LinkGate::RefuseSend(OptionCardLines::RejectionText(card.card, OptionCardLines::KeyOfLine(card.line)) +
+                         (saving ? QStringLiteral(", so nothing is saved. Use ") : QStringLiteral(", so nothing is sent. Use ")) +
+                         ReadCommandsText() + (saving ? QStringLiteral(" before saving.") : QStringLiteral(" before sending.")));
+    return false;
 }
 
 void ShownOrigin::Chosen(const QObject* control) {
@@ -119,6 +138,7 @@ std::vector<ShownOrigin::LeftOut> ShownOrigin::leftOutWritten(std::initializer_l
 }
 
 bool ShownOrigin::PassToSend(std::initializer_list<const QObject*> sent) const {
+    if (!PassCardGiven(false)) return false;
     if (!LinkGate::PassToSend(origin_, ReadCommandsText())) return false;
     const std::vector<LeftOut> written = leftOutWritten(sent);
     if (written.empty()) return true;
@@ -127,12 +147,12 @@ bool ShownOrigin::PassToSend(std::initializer_list<const QObject*> sent) const {
 }
 
 bool ShownOrigin::PassToSave(std::initializer_list<const QObject*> saved) const {
-    return LinkGate::PassToSave(origin_, ReadCommandsText()) && passLeftOutToSave(saved);
+    return PassCardGiven(true) && LinkGate::PassToSave(origin_, ReadCommandsText()) && passLeftOutToSave(saved);
 }
 
 bool ShownOrigin::PassToSaveInto(const HeldConfiguration& configuration,
                                  std::initializer_list<const QObject*> saved) const {
-    return LinkGate::PassToSaveInto(origin_, configuration.origin, ReadCommandsText()) &&
+    return PassCardGiven(true) && LinkGate::PassToSaveInto(origin_, configuration.origin, ReadCommandsText()) &&
            configuration.PassNotJoined(ReadCommandsText(), false) && passLeftOutToSave(saved);
 }
 

@@ -41,6 +41,13 @@ public:
     // While a fill runs: a value it could not show on `control` (a later note on the same control
     // replaces an earlier one).
     void NoteLeftOut(const QObject* control, const QString& name, const QString& read);
+    // While a fill runs: the configuration it shows was loaded from a file whose line of `card`
+    // could not be read (`line`, as the file gave it: OptionCardLines::UnreadLineOf), so the
+    // window shows none of that card's settings. The status line names them with the values left
+    // out (Told); every Send and Save of the window is refused first, before any value of a box
+    // is looked at, with one message naming the line (PassCardGiven), until a fill of a card
+    // whose settings were given.
+    void NoteCardNotGiven(OptionCards::Kind card, const QString& line);
     // The stamp that ends a fill: what it showed came over `origin`; the values it noted are left out.
     void FilledWith(LinkGate::Origin origin);
     void FilledOverThisLink() { FilledWith(LinkGate::Origin::ThisLink()); }
@@ -63,6 +70,8 @@ public:
     LinkGate::Origin origin() const { return origin_; }
     const std::vector<LeftOut>& leftOut() const { return leftOut_; }
     bool Whole() const { return leftOut_.empty(); }
+    // Whether the last fill noted no card as not given (NoteCardNotGiven).
+    bool CardsGiven() const { return notGiven_.empty(); }
     // Whether the value on `control` is one the last fill left out (and the user has not chosen since).
     bool LeftOutOn(const QObject* control) const;
 
@@ -74,7 +83,12 @@ public:
     // "Speed (read 10), Slow Speed (read 7)".
     static QString ListOf(const std::vector<LeftOut>& values);
 
-    // The gate of a command that sends shown values: Pass(); then one message naming this
+    // The first gate of a Send (or, `saving`, of a Save) of the window: one message naming the
+    // file's line of a card the last fill noted as not given (NoteCardNotGiven). The gates below
+    // ask it first; a window that looks at its boxes before them asks it before.
+    bool PassCardGiven(bool saving) const;
+
+    // The gate of a command that sends shown values: PassCardGiven; Pass(); then one message naming this
     // window's read commands when what it shows was not filled over this link; then one message
     // naming the values left out that the command writes (`sent`: the controls it writes; empty:
     // all it shows).
@@ -91,6 +105,7 @@ public:
     // found it (no read can change it); before that, the read this window asks for.
     // `sent` as for PassToSend.
     bool PassToSendCard(OptionCards::Kind card, int channel, std::initializer_list<const QObject*> sent = {}) const {
+        if (!PassCardGiven(false)) return false;
         if (!LinkGate::CardsFoundOverThisLink()) return PassToSend(sent) && LinkGate::PassToWriteCard(card, channel);
         return LinkGate::PassToWriteCard(card, channel) && PassToSend(sent);
     }
@@ -122,8 +137,16 @@ private:
     // The refusal of a Save that would write values left out (`saved` as for PassToSave).
     bool passLeftOutToSave(std::initializer_list<const QObject*> saved) const;
 
+    // A card whose file line could not be read, with that line.
+    struct NotGiven {
+        OptionCards::Kind card;
+        QString line;
+    };
+
     LinkGate::Origin origin_;  // none: the window's defaults
     std::vector<LeftOut> leftOut_;
     std::vector<LeftOut> noted_;  // by the fill now running
+    std::vector<NotGiven> notGiven_;
+    std::vector<NotGiven> notedNotGiven_;  // by the fill now running
     QList<const QAbstractButton*> readBy_;
 };

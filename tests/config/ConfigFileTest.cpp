@@ -497,6 +497,7 @@ TEST_F(ConfigFileTest, AnUnreadOptionLineLeavesOutItsCardAlone) {
             EXPECT_EQ(recorder.messages[0].text, c.box);
             EXPECT_EQ(recorder.messages[0].title, QStringLiteral("File Data Error!"));
             EXPECT_EQ(recorder.messages[0].icon, platform::MsgIcon::Critical);
+            EXPECT_EQ(recorder.messages[0].buttons, platform::MsgButtons::Ok);
             // The unread cards' settings are the variables' as they were.
             EXPECT_EQ(OptionDefs::Settings.ModbusAddress, 17);
             EXPECT_EQ(OptionDefs::Settings.ZRTType, 3);
@@ -533,6 +534,85 @@ TEST_F(ConfigFileTest, AnUnreadOptionLineLeavesOutItsCardAlone) {
             EXPECT_EQ(EEPROMImage, image);
             EXPECT_TRUE(OptionDefs::Settings == loaded);
         }
+    }
+}
+
+// A file as the EEPROM page of another program writes it (an empty line after each line; on
+// channel 3 a card's key with the image's first five bytes, on channel 5 the key and a TAB) loads,
+// whatever the card's kind, with every card in it not given: one box names its lines, the settings
+// memory held stay (no byte of the image, no zero, is taken for a card's), the card is of no
+// source, and a Save files the lines as they stood. A card line beside them that gives its card
+// whole still loads.
+TEST_F(ConfigFileTest, AFileInTheEepromPageFormLoadsWithEveryCardNotGiven) {
+    const auto box = [](const char* key, const char* card) {
+        return QStringLiteral("Incorrect number of bytes on Line: %1 - the %2 settings were not loaded")
+            .arg(QLatin1String(key), QLatin1String(card));
+    };
+    using K = OptionCards::Kind;
+    const struct {
+        const char* what;
+        QString line3, line5;
+        QString box;
+        std::optional<K> given;  // a card whose line gives it whole
+        std::vector<K> notGiven;
+    } cases[] = {
+        {"positioner", "TREVOLANT_3\t0102030405", "TREVOLANT_5\t",
+         box("TREVOLANT_3", "Trevolant card") + "\n" + box("TREVOLANT_5", "Trevolant card"), {}, {K::Trevolant}},
+        {"Profibus card", "PROFIBUS_3\t0102030405", "PROFIBUS_5\t",
+         box("PROFIBUS_3", "Profibus card") + "\n" + box("PROFIBUS_5", "Profibus card"), {}, {K::Profibus}},
+        {"two-wire network card", "CORVASC_DIG_3\t0102030405", "CORVASC_DIG_5\t",
+         box("CORVASC_DIG_3", "Corvasc card") + "\n" + box("CORVASC_DIG_5", "Corvasc card"), {}, {K::Corvasc}},
+        // A Modbus-type line tells no card version: neither the Modbus card nor the Vesk module.
+        {"Modbus-type module", "MODBUS_3\t0102030405", "MODBUS_5\t",
+         box("MODBUS_3", "Modbus card") + "\n" + box("MODBUS_5", "Modbus card"), {}, {K::Modbus, K::Vesk}},
+        {"a positioner's whole line beside a Profibus card's cut one", "TREVOLANT_3\t303132333435", "PROFIBUS_5\t",
+         box("PROFIBUS_5", "Profibus card"), K::Trevolant, {K::Profibus}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        LinkGate::resetToStart();
+        // Memory holds an actuator's read of every card.
+        EEPROMImage.fill(0x5A);
+        OptionCardSettings held = OptionCardSamples::vesk();
+        for (const K kind : OptionCards::kKinds) LinkGate::NoteCardRead(kind);
+        held.TrevolantLowSetPoint = held.ProfibusHighSetPoint = held.CorvascDeadband = held.ModbusAddress = 77;
+        OptionDefs::Settings = held;
+        LinkGate::NoteRead(LinkGate::Read::Settings);
+
+        QStringList lines;
+        for (const QString& line : imageLines(0x11)) lines << line << QString();
+        lines << c.line3 << QString() << c.line5 << QStringLiteral("MAIN_SW\tV205");
+        recorder.messages.clear();
+        ASSERT_TRUE(ConfigFile::LoadConfigFile(writeUcf(lines)));
+        ASSERT_EQ(recorder.messages.size(), 1u) << recorder.texts().join('|').toStdString();
+        EXPECT_EQ(recorder.messages[0].text, c.box);
+        EXPECT_EQ(recorder.messages[0].title, QStringLiteral("File Data Error!"));
+        EXPECT_EQ(recorder.messages[0].icon, platform::MsgIcon::Critical);
+        EXPECT_EQ(recorder.messages[0].buttons, platform::MsgButtons::Ok);
+        EXPECT_EQ(EEPROMImage[0], 0x11) << "the image is the file's";
+        const LinkGate::Origin file = LinkGate::OriginOf(LinkGate::Read::Settings);
+        for (const K kind : c.notGiven) {
+            SCOPED_TRACE(OptionCards::NameOf(kind).toStdString());
+            EXPECT_FALSE(OptionCardLines::UnreadLineOf(kind, OptionDefs::Settings).isEmpty());
+            EXPECT_EQ(LinkGate::OriginOfCard(kind), LinkGate::Origin()) << "of no source";
+        }
+        if (c.given) {
+            EXPECT_TRUE(OptionCardLines::UnreadLineOf(*c.given, OptionDefs::Settings).isEmpty());
+            EXPECT_EQ(LinkGate::OriginOfCard(*c.given), file);
+            EXPECT_EQ(OptionDefs::Settings.TrevolantLowSetPoint, 0x32) << "the file's whole line";
+        } else {
+            EXPECT_EQ(OptionDefs::Settings.TrevolantLowSetPoint, 77);
+        }
+        EXPECT_EQ(OptionDefs::Settings.ProfibusHighSetPoint, 77);
+        EXPECT_EQ(OptionDefs::Settings.CorvascDeadband, 77);
+        EXPECT_EQ(OptionDefs::Settings.ModbusAddress, 77);
+
+        // Saved again: the lines as they stood.
+        const QString again = env.filePath(QStringLiteral("again.ucf"));
+        ASSERT_TRUE(ConfigFile::SaveConfigFile(again, kWritten));
+        const QString savedText = QString::fromLatin1(readFile(again));
+        for (const QString& line : {c.line3, c.line5}) EXPECT_TRUE(savedText.contains("\r\n" + line + "\r\n")) << line.toStdString();
     }
 }
 

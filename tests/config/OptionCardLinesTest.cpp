@@ -1,5 +1,5 @@
 // The option-card lines of the configuration file: exact text per card, round trips on both
-// channels, which slot word gives which line, and how short or malformed lines are read.
+// channels, which slot word gives which line, and and that a line not giving every byte of its card is rejected.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -166,92 +166,88 @@ TEST_F(OptionCardLinesTest, OptionSoftwareLine) {
     EXPECT_FALSE(ParseOptionCardLine(QStringLiteral("OPT_SW_3\tM105"), s).isOptionLine());
 }
 
-// Lines the parsers reject: nothing stored, the text of the reader's box, and still the card and
-// slot bit for the reading routine. The parser itself shows nothing: the reader tells every such
-// line of a file in one box once it has read the file.
-TEST_F(OptionCardLinesTest, RejectedLinesStoreNothingAndGiveTheBoxText) {
+// One rule for every card's line: it gives the card's settings only when it gives every byte of
+// the card's layout as two hex digits (the Modbus card's first layout at exactly 29 characters,
+// its second from 49; the part-turn module's beginning "51"). Any other line, short or with a
+// character that is no hex digit (as the EEPROM page of another program writes them: ten hex
+// digits of the image on channel 3, the key and a TAB on channel 5), is rejected: nothing stored,
+// the text of the reader's box, and still the card and slot bit for the reading routine. The
+// parser itself shows nothing: the reader tells every such line of a file in one box once it has
+// read the file.
+TEST_F(OptionCardLinesTest, ALineThatDoesNotGiveEveryByteIsRejectedAndStoresNothing) {
+    const auto box = [](const char* key, const char* card) {
+        return QStringLiteral("Incorrect number of bytes on Line: %1 - the %2 settings were not loaded")
+            .arg(QLatin1String(key), QLatin1String(card));
+    };
+    const QString hex39 = QString("3").repeated(39);
     struct Case {
-        const char* line;
+        QString line;
         OptionCard card;
         std::int32_t slotBit;
-        const char* message;
+        QString message;
+        std::function<OptionCardSettings()> held;  // what the settings hold before
     };
     const Case cases[] = {
-        {"MODBUS_3\t3132333435363738393", OptionCard::Modbus, 4,  // 28 characters
-         "Incorrect number of bytes on Line: MODBUS_3 - the Modbus card settings were not loaded"},
-        {"MODBUS_5", OptionCard::Modbus, 4, "Incorrect number of bytes on Line: MODBUS_5 - the Modbus card settings were not loaded"},
-        {"ZRT_5\t52313233373639383A3B3C", OptionCard::ZRT, 512,
-         "Incorrect number of bytes on Line: ZRT_5 - the ZRT module settings were not loaded"},
-        {"ZRT_5\t5", OptionCard::ZRT, 512, "Incorrect number of bytes on Line: ZRT_5 - the ZRT module settings were not loaded"},
-        {"ZRT_5", OptionCard::ZRT, 512, "Incorrect number of bytes on Line: ZRT_5 - the ZRT module settings were not loaded"},
+        {"MODBUS_3\t3132333435363738393", OptionCard::Modbus, 4, box("MODBUS_3", "Modbus card"),  // 28 characters
+         OptionCardSamples::modbusSecond},
+        {"MODBUS_5", OptionCard::Modbus, 4, box("MODBUS_5", "Modbus card"), OptionCardSamples::modbusSecond},
+        // 30 characters: the second layout, which it does not give whole.
+        {"MODBUS_3\t3132333435363738393AB", OptionCard::Modbus, 4, box("MODBUS_3", "Modbus card"),
+         OptionCardSamples::modbusSecond},
+        {"MODBUS_3\t" + hex39, OptionCard::Modbus, 4, box("MODBUS_3", "Modbus card"), OptionCardSamples::modbusFirst},
+        {"MODBUS_5\t31323334353637393AXX", OptionCard::Modbus, 4, box("MODBUS_5", "Modbus card"),
+         OptionCardSamples::modbusSecond},
+        {"TREVOLANT_3\t0102030405", OptionCard::Trevolant, 1, box("TREVOLANT_3", "Trevolant card"),
+         OptionCardSamples::trevolant},
+        {"TREVOLANT_5\t", OptionCard::Trevolant, 1, box("TREVOLANT_5", "Trevolant card"), OptionCardSamples::trevolant},
+        {"TREVOLANT_3\t4XX4ff0a1B7", OptionCard::Trevolant, 1, box("TREVOLANT_3", "Trevolant card"),
+         OptionCardSamples::trevolant},
+        {"PROFIBUS_3\t0102030405", OptionCard::Profibus, 8, box("PROFIBUS_3", "Profibus card"), OptionCardSamples::profibus},
+        {"PROFIBUS_5", OptionCard::Profibus, 8, box("PROFIBUS_5", "Profibus card"), OptionCardSamples::profibus},
+        {"PROFIBUS_3\t3132333435363738393G", OptionCard::Profibus, 8, box("PROFIBUS_3", "Profibus card"),
+         OptionCardSamples::profibus},
+        {"CORVASC_DIG_3\t0102030405", OptionCard::Corvasc, 16, box("CORVASC_DIG_3", "Corvasc card"),
+         OptionCardSamples::corvasc},
+        {"DEVICENET_5\t" + hex39, OptionCard::DeviceNet, 256, box("DEVICENET_5", "Devicenet card"),
+         OptionCardSamples::deviceNet},
+        {"VSKBUS_3\t" + QString("0").repeated(209), OptionCard::Vesk, 4, box("VSKBUS_3", "Vesk option card"),
+         OptionCardSamples::vesk},
+        {"ZRT_5\t52313233373639383A3B3C", OptionCard::ZRT, 512, box("ZRT_5", "ZRT module"), OptionCardSamples::zrt},
+        {"ZRT_5\t51563132", OptionCard::ZRT, 512, box("ZRT_5", "ZRT module"), OptionCardSamples::zrt},  // the ident alone
+        {"ZRT_5\t5", OptionCard::ZRT, 512, box("ZRT_5", "ZRT module"), OptionCardSamples::zrt},
+        {"ZRT_5", OptionCard::ZRT, 512, box("ZRT_5", "ZRT module"), OptionCardSamples::zrt},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
+        SCOPED_TRACE(c.line.toStdString());
         MsgBoxRecorder recorder;
-        OptionCardSettings s = OptionCardSamples::zrt();
-        OptionCardSamples::modbusCommon(s);
+        OptionCardSettings s = c.held();
         const OptionCardSettings before = s;
 
-        const OptionLineResult r = ParseOptionCardLine(QLatin1String(c.line), s);
+        const OptionLineResult r = ParseOptionCardLine(c.line, s);
 
         EXPECT_EQ(s, before);
         EXPECT_EQ(r.card, c.card);
         EXPECT_EQ(r.slotBit, c.slotBit);
-        EXPECT_EQ(r.rejection, QLatin1String(c.message));
+        EXPECT_EQ(r.rejection, c.message);
         EXPECT_TRUE(recorder.messages.empty());
     }
 }
 
-// Short lines and stray characters are read quietly: a missing byte is 0, a pair is read up to
-// its first character that is no hex digit.
-TEST_F(OptionCardLinesTest, ShortAndStrayValuesReadAsZeroWithoutAMessage) {
+// The Modbus line's length tells its layout: exactly 29 characters the first, 49 the second;
+// characters after a layout given whole are not looked at.
+TEST_F(OptionCardLinesTest, TheModbusLineLengthChoosesTheLayout) {
     {
-        // 30 characters: the second layout; byte 11 is the lone character at position 30.
         OptionCardSettings s = OptionCardSamples::modbusSecond();
-        ParseOptionCardLine(QStringLiteral("MODBUS_3\t3132333435363738393AB"), s);
-        EXPECT_EQ(s.ModbusSettingsType, ModbusCardVersion::Second);
-        EXPECT_EQ(s.ModbusCommsTimeout, 0x3A);
-        EXPECT_EQ(s.ModbusLossPosition, 0x0B);
-        EXPECT_EQ(s.ModbusSlowModeRange, 0);
-        EXPECT_EQ(s.ModbusAnalogInputMask, 0);
-        EXPECT_EQ(s.ModbusHysteresis, 0);
-    }
-    {
-        // Exactly 29 characters: the first layout.
-        OptionCardSettings s = OptionCardSamples::modbusSecond();
-        ParseOptionCardLine(QStringLiteral("MODBUS_5\t31323334353637393A38"), s);
+        EXPECT_TRUE(ParseOptionCardLine(QStringLiteral("MODBUS_5\t31323334353637393A38"), s).rejection.isEmpty());
         EXPECT_EQ(s.ModbusSettingsType, ModbusCardVersion::First);
         EXPECT_EQ(s.ModbusAuxInputMask, 0x38);
         EXPECT_EQ(s.ModbusLineFormat, 0x39);
     }
     {
-        // The module's ident alone: the settings after it become 0.
-        OptionCardSettings s = OptionCardSamples::zrt();
-        ParseOptionCardLine(QStringLiteral("ZRT_5\t51563132"), s);
-        EXPECT_EQ(s.ZRTBoardVersion, QStringLiteral("QV12"));
-        EXPECT_EQ(s.ZRTModuleVersion, (std::array<std::uint8_t, 4>{0x51, 0x56, 0x31, 0x32}));
-        EXPECT_EQ(s.ZRTType, 0);
-        EXPECT_EQ(s.ZRTPiIntegralTime, 0);
-    }
-    {
-        // Key alone and key with TAB: every byte 0.
-        for (const char* line : {"PROFIBUS_3", "PROFIBUS_5\t"}) {
-            OptionCardSettings s = OptionCardSamples::profibus();
-            const OptionLineResult r = ParseOptionCardLine(QLatin1String(line), s);
-            EXPECT_EQ(s, OptionCardSettings{}) << line;
-            EXPECT_EQ(r.slotBit, 8);
-        }
-    }
-    {
-        // "4X" reads 4, "X4" reads 0, a lone "7" at the end reads 7.
-        OptionCardSettings s;
-        ParseOptionCardLine(QStringLiteral("TREVOLANT_3\t4XX4ff0a1B7"), s);
-        EXPECT_EQ(s.TrevolantInputConfig, 0x04);
-        EXPECT_EQ(s.TrevolantLossAction, 0x00);
-        EXPECT_EQ(s.TrevolantLowSetPoint, 0xFF);
-        EXPECT_EQ(s.TrevolantHighSetPoint, 0x0A);
-        EXPECT_EQ(s.TrevolantDeadband, 0x1B);
-        EXPECT_EQ(s.TrevolantMotionInhibit, 0x07);
+        OptionCardSettings s = OptionCardSamples::modbusFirst();
+        const QString second = QStringLiteral("MODBUS_3\t3132333435363738393A3B3C3D3E3F4142444345");
+        EXPECT_TRUE(ParseOptionCardLine(second + QStringLiteral("77"), s).rejection.isEmpty());
+        EXPECT_EQ(s, OptionCardSamples::modbusSecond());
     }
     EXPECT_TRUE(boxes.messages.empty());
 }

@@ -90,8 +90,8 @@ TEST_F(OptionCardOrigins, ASlotWordHoldsOneKindOfCardWithSettings) {
 }
 
 // A file vouches for the cards whose lines it holds, with one stamp for the whole load: the
-// settings, the image and those cards. A card it lacks keeps the stamp of the read before; a file
-// with a card line it rejects is refused and stamps nothing.
+// settings, the image and those cards. A card it lacks keeps the stamp of the read before; the
+// card of a line it cannot read is of no source.
 TEST_F(OptionCardOrigins, AFileStampsTheCardsWhoseLinesItHolds) {
     holdCard(OptionCardSamples::modbusSecond(), 3, OptionTypeBits::ModbusType);
     const QString path = env.filePath(QStringLiteral("cards.ucf"));
@@ -117,7 +117,10 @@ TEST_F(OptionCardOrigins, AFileStampsTheCardsWhoseLinesItHolds) {
         EXPECT_NE(loaded, Origin::ThisLink()) << "the file, not the actuator";
         EXPECT_EQ(LinkGate::OriginOf(LinkGate::Read::EepromImage), loaded);
         EXPECT_EQ(LinkGate::OriginOfCard(Kind::Modbus), cardRead ? loaded : Origin());
-        for (const Kind card : {Kind::Trevolant, Kind::Vesk, Kind::Profibus, Kind::PartTurn})
+        // A Modbus line that cannot be read tells no card version: the Vesk module's settings are
+        // not the file's either.
+        EXPECT_EQ(LinkGate::OriginOfCard(Kind::Vesk), cardRead ? Origin::ThisLink() : Origin());
+        for (const Kind card : {Kind::Trevolant, Kind::Profibus, Kind::PartTurn})
             EXPECT_EQ(LinkGate::OriginOfCard(card), Origin::ThisLink()) << OptionCards::NameOf(card).toStdString();
         EXPECT_EQ(boxes.messages.size(), cardRead ? 0u : 1u);
     }

@@ -1,22 +1,28 @@
-// A configuration file whose option card line cannot be read (a Modbus line as the EEPROM page
-// writes it: ten hex digits on channel 3, the key and a TAB on channel 5; a part-turn line without
-// the module's letter) loads as everything else of it, and that card's settings come from nowhere
-// else. Over actuator A, whose cards the configuration page has read, B's damaged file is loaded
-// on the configuration page or on the Virtual Nameplate: one box names the line and says that the
-// card's settings were not loaded; the page shows B's image; a Save files the line as the file gave
-// it (never A's card values); a Send writes B's image and nothing of any card, and where the page
-// shows the card's settings (the part-turn module's type and speed) it is refused with one message
-// naming them, nothing written. A card page opened afterwards shows none of the card's settings
-// held and sends none of them.
+// A configuration file whose option card line does not give every byte of its card (a line as the
+// EEPROM page of another program writes it: ten hex digits on channel 3, the key and a TAB on
+// channel 5, whatever the card; a part-turn line without the module's letter or cut after its
+// ident) loads as everything else of it, and that card's settings come from nowhere else. Over
+// actuator A, whose cards have been read, B's damaged file is loaded on the configuration page, a
+// card's own page or the Virtual Nameplate: one box names the line and says that the card's
+// settings were not loaded; the page shows B's image; a Save files the line as the file gave it
+// (never A's card values); a Send writes B's image and nothing of any card, and where a window
+// shows the card's settings (the card's page, the part-turn page, the configuration page's
+// part-turn type, speed and span) it shows none of them and its Send and Save are refused, before
+// any value in a box is looked at, with one message naming the line; nothing is written.
 #include <QAbstractButton>
 #include <QFile>
 #include <QRegularExpression>
 #include <QScrollBar>
 
 #include "app/common/OptionDefs.h"
+#include "app/config/OptionCardLines.h"
 #include "app/pages/configuration/frmConfigure.h"
 #include "app/pages/configuration/frmVirtualNameplate.h"
+#include "app/pages/configuration/frmZRT.h"
 #include "app/pages/options/frmModbus.h"
+#include "app/pages/options/frmProfibus.h"
+#include "app/pages/options/frmTrevolant.h"
+#include "app/pages/settingtool/frmVeskOption.h"
 #include "sim/OptionCardDemo.h"
 #include "tests/linkloss/TwoActuatorsFixture.h"
 
@@ -27,6 +33,7 @@ constexpr std::uint8_t kCloseTorqueOfB = 55;
 constexpr int kModbusAddressRegister = 54;
 constexpr int kPartTurnSpeedRegister = 54;
 constexpr int kPartTurnTypeRegister = 55;
+const QString kZRTNotGiven = QStringLiteral("Incorrect number of bytes on Line: ZRT_5 - the ZRT module settings were not loaded");
 
 // B's image differs from A's in its close torque.
 void closeTorqueOfB(sim::ActuatorModel& m) {
@@ -127,7 +134,14 @@ TEST_F(RejectedCardLine, TheFileLoadsWithoutTheCardAndNoOtherSourceStandsInForIt
             EXPECT_EQ(boxes.messages[0].text, row.box);
             EXPECT_EQ(boxes.messages[0].title, QStringLiteral("File Data Error!"));
             EXPECT_EQ(boxes.messages[0].icon, platform::MsgIcon::Critical);
+            EXPECT_EQ(boxes.messages[0].buttons, platform::MsgButtons::Ok);
             EXPECT_EQ(page->hsbCloseTorque->value(), kCloseTorqueOfB) << "B's image is loaded";
+            if (row.pageShowsCard) {
+                // The span follows from the module's type: the earlier Get's is not shown either.
+                EXPECT_EQ(page->txtZRTTurns->text(), QString());
+                EXPECT_TRUE(page->lblAlert->text().contains(QStringLiteral("Part-turn span in degrees")))
+                    << page->lblAlert->text().toStdString();
+            }
 
             // The Save files the line as the file gave it, or is refused naming the card's settings.
             const QString saved = file("saved.ucf");
@@ -138,8 +152,7 @@ TEST_F(RejectedCardLine, TheFileLoadsWithoutTheCardAndNoOtherSourceStandsInForIt
             boxes.fileAnswers.clear();
             if (row.pageShowsCard) {
                 ASSERT_EQ(boxes.messages.size(), 1u) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
-                EXPECT_TRUE(boxes.messages[0].text.contains(QStringLiteral("line ZRT_5 of the file could not be read")))
-                    << boxes.messages[0].text.toStdString();
+                EXPECT_TRUE(boxes.messages[0].text.startsWith(kZRTNotGiven)) << boxes.messages[0].text.toStdString();
                 EXPECT_FALSE(QFile::exists(saved));
             } else {
                 EXPECT_EQ(boxes.texts(), QStringList{});
@@ -153,7 +166,7 @@ TEST_F(RejectedCardLine, TheFileLoadsWithoutTheCardAndNoOtherSourceStandsInForIt
             const QStringList said = sendBy(page->cmdSendToZR);
             if (row.pageShowsCard) {
                 ASSERT_EQ(said.size(), 1) << said.join(QStringLiteral(" | ")).toStdString();
-                EXPECT_TRUE(said[0].contains(QStringLiteral("line ZRT_5 of the file could not be read"))) << said[0].toStdString();
+                EXPECT_TRUE(said[0].startsWith(kZRTNotGiven)) << said[0].toStdString();
                 EXPECT_EQ(sim.model().ram, actuatorA.ram);
             } else {
                 EXPECT_EQ(sim.model().ram[kCloseTorqueRam], kCloseTorqueOfB);
@@ -172,15 +185,120 @@ TEST_F(RejectedCardLine, TheFileLoadsWithoutTheCardAndNoOtherSourceStandsInForIt
                 boxes.fileAnswers.assign(1, saved);
                 linkLossClick(modbus->cmdSave);
                 boxes.fileAnswers.clear();
-                EXPECT_EQ(boxes.messages.size(), 1u) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+                // The line is named before any box of the page is looked at (its address box shows
+                // the page's start value).
+                const QString notGiven = QStringLiteral("Incorrect number of bytes on Line: %1").arg(QLatin1String(row.key));
+                ASSERT_EQ(boxes.messages.size(), 1u) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+                EXPECT_TRUE(boxes.messages[0].text.startsWith(notGiven)) << boxes.messages[0].text.toStdString();
                 EXPECT_FALSE(QFile::exists(saved));
                 const QStringList refused = sendBy(modbus->cmdSendToZR);
-                EXPECT_EQ(refused.size(), 1) << refused.join(QStringLiteral(" | ")).toStdString();
+                ASSERT_EQ(refused.size(), 1) << refused.join(QStringLiteral(" | ")).toStdString();
+                EXPECT_TRUE(refused[0].startsWith(notGiven)) << refused[0].toStdString();
                 EXPECT_EQ(sim.model().channel3.registers, actuatorA.channel3.registers);
                 EXPECT_EQ(sim.model().channel5.registers, actuatorA.channel5.registers);
             }
             closeWindows();
         }
+    }
+}
+
+// The commands of a window that shows one card's settings.
+struct NotGivenCardWindow {
+    QWidget* window;
+    QAbstractButton *get, *load, *send, *save;
+    QLabel* alert;
+};
+
+template <class W>
+NotGivenCardWindow notGivenWindowOf(W* w) {
+    return {w, w->cmdGetFromZR, w->cmdLoad, w->cmdSendToZR, w->cmdSave, w->lblAlert};
+}
+
+struct NotGivenRow {
+    const char* name;
+    LinkLossFit fit;     // A and B hold the same cards
+    const char* key;     // B's line that the damaged file holds as `line`
+    QString line;
+    std::function<NotGivenCardWindow()> open;
+    bool byNameplate;    // the file is loaded by the Virtual Nameplate, and the window opened after
+    std::function<void(QWidget*)> showsNothing;  // what the window shows of the card, when checked
+};
+
+void notGivenPositionerAndVesk(sim::ActuatorModel& m) {
+    sim::FitTrevolantCard(m, 3);
+    sim::FitVeskModule(m.channel5, 1);
+}
+
+// The image's first five bytes in hex, as the EEPROM page of another program files them as a
+// channel-3 card's value.
+const QString kImageBytes0To4 = QStringLiteral("0102030405");
+
+const NotGivenRow kNotGivenRows[] = {
+    {"a positioner's line as the EEPROM page of another program writes it", linkLossFitTrevolant, "TREVOLANT_3",
+     "TREVOLANT_3\t" + kImageBytes0To4, [] { return notGivenWindowOf(linkLossShown(new frmTrevolant)); }, false, {}},
+    {"a Profibus card's line as the EEPROM page of another program writes it", linkLossFitProfibus, "PROFIBUS_3",
+     "PROFIBUS_3\t" + kImageBytes0To4, [] { return notGivenWindowOf(linkLossShown(new frmProfibus)); }, false, {}},
+    // A Modbus-type line tells no version: it may be the Vesk module's.
+    {"the Vesk module's line as a bare MODBUS_5", notGivenPositionerAndVesk, "VSKBUS_5", QStringLiteral("MODBUS_5\t"),
+     [] { return notGivenWindowOf(linkLossShown(new frmVeskOption)); }, false, {}},
+    {"the part-turn module's line cut after its ident, loaded by the Virtual Nameplate", linkLossFitPartTurn, "ZRT_5",
+     QStringLiteral("ZRT_5\t51313031"), [] { return notGivenWindowOf(linkLossShown(new frmZRT)); }, true,
+     [](QWidget* w) {
+         auto* page = static_cast<frmZRT*>(w);
+         EXPECT_EQ(page->cbType->currentIndex(), -1);
+         EXPECT_EQ(page->txtSoftware->text(), QString());
+     }},
+};
+
+// A file whose card line does not give every byte of the card, whatever the card's kind, loads
+// with that card not given: after a Get over A, B's file so damaged, loaded on the card's own page
+// (or by the Virtual Nameplate before the page opens), gives one box naming the line; the page
+// says the card's settings were not shown; its Send and its Save are refused, first of all, with
+// one message naming the line; nothing is written into A and no file is saved.
+TEST_F(RejectedCardLine, ACardNotGivenIsNamedByItsWindowsWhateverItsKind) {
+    for (const NotGivenRow& row : kNotGivenRows) {
+        SCOPED_TRACE(row.name);
+        const QString damagedFile = damaged(fileOfB(row.fit, row.fit), row.key, row.line);
+        const QString notGiven = QStringLiteral("Incorrect number of bytes on Line: ") + OptionCardLines::KeyOfLine(row.line);
+
+        // A's card read on its page.
+        NotGivenCardWindow w = row.open();
+        linkLossClick(w.get);
+        const sim::ActuatorModel actuatorA = sim.model();
+
+        boxes.messages.clear();
+        boxes.fileAnswers.assign(1, damagedFile);
+        if (row.byNameplate) {
+            closeWindows();
+            linkLossClick(linkLossShown(new frmVirtualNameplate)->cmdLoad);
+            closeWindows();
+            w = row.open();
+        } else {
+            linkLossClick(w.load);
+        }
+        const QStringList others = boxes.texts().filter(QRegularExpression(QStringLiteral("^(?!No Maufacturing Data)")));
+        ASSERT_EQ(others.size(), 1) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(others[0].startsWith(notGiven)) << others[0].toStdString();
+        EXPECT_TRUE(w.alert->text().contains(QStringLiteral("line %1 of the file could not be read").arg(OptionCardLines::KeyOfLine(row.line))))
+            << w.alert->text().toStdString();
+        if (row.showsNothing) row.showsNothing(w.window);
+
+        const QStringList said = sendBy(w.send);
+        ASSERT_EQ(said.size(), 1) << said.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(said[0].startsWith(notGiven)) << said[0].toStdString();
+        const QString saved = saveInto(w.save, "refused.ucf");
+        boxes.fileAnswers.clear();
+        ASSERT_EQ(boxes.messages.size(), 1u) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(boxes.messages[0].text.startsWith(notGiven)) << boxes.messages[0].text.toStdString();
+        EXPECT_FALSE(QFile::exists(saved));
+
+        for (const auto& [now, before] : {std::pair{&sim.model().channel3, &actuatorA.channel3},
+                                          std::pair{&sim.model().channel5, &actuatorA.channel5}}) {
+            EXPECT_EQ(now->registers, before->registers);
+            EXPECT_EQ(now->eepromWords, before->eepromWords);
+        }
+        EXPECT_EQ(sim.model().ram, actuatorA.ram);
+        closeWindows();
     }
 }
 

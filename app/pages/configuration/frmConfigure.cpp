@@ -635,6 +635,9 @@ void frmConfigure::Form_Load() {
         cmdDefaults->setEnabled(true);
         ApplyLanguageCaptions();
         showSettingsFrom(false, LinkGate::OriginOf(LinkGate::Read::Settings));
+        // A card the settings in memory do not give (its file line could not be read) is told as
+        // the page opens, as after its own Load.
+        if (!shown_.CardsGiven() && lblAlert->text().isEmpty()) lblAlert->setText(shown_.Told(QString()));
         SessionState::SuppressChangeNotice = false;
         ApplyTabRule(false);
         noteFilledOrSent();
@@ -878,10 +881,13 @@ void frmConfigure::showSettingsSteps(bool defaultsView) {
         // Loaded from a file whose module line could not be read: the module's settings held are
         // no source's, so the type and speed show nothing, and Save and Send refuse until a Get
         // or a whole file.
+        // The span in degrees or turns follows from the module's type: it shows nothing either.
         ShowZRTTab();
         cbType->setCurrentIndex(-1);
         lblZRTSpeed->clear();
-        shown_.NoteLeftOut(nullptr, OptionCardLines::NotLoadedName(OptionCards::Kind::PartTurn, zrtUnread), QString());
+        txtZRTTurns->clear();
+        shown_.NoteCardNotGiven(OptionCards::Kind::PartTurn, zrtUnread);
+        shown_.NoteLeftOut(nullptr, tr8("Part-turn span in degrees"), QString());
     } else if (OptionDefs::IsZRTActuator) {
         ShowZRTTab();
         const OptionCardSettings& zrt = OptionDefs::Settings;

@@ -428,7 +428,7 @@ void frmZRT::ShowNotLoaded(const QString& unreadLine) {
     for (const auto& [control, name] : settingControls()) shown_.NoteLeftOut(control, name, QString());
     // No choice of the user's stands in for the module's other settings: the file would hold
     // the line as it stood, not what the page shows.
-    shown_.NoteLeftOut(nullptr, OptionCardLines::NotLoadedName(OptionCards::Kind::PartTurn, unreadLine), QString());
+    shown_.NoteCardNotGiven(OptionCards::Kind::PartTurn, unreadLine);
     shown_.FilledWith(LinkGate::Origin());
     lblAlert->setText(shown_.Told(QString()));
 }
@@ -464,6 +464,8 @@ void frmZRT::cmdLoad_Click() {
 }
 
 void frmZRT::cmdSave_Click() {
+    // A module the configuration was loaded without is named first: no value of a box counts then.
+    if (!shown_.PassCardGiven(true)) return;
     // Opened before anything was read or loaded, the page holds no configuration to file with.
     if (held_.holdsNone) {
         LinkGate::RefuseSend(HeldConfigurationSave::NoConfigurationText(shown_.ReadCommandsText()));

@@ -306,7 +306,7 @@ void OptionPageBase::fillStamped(const std::function<LinkGate::Origin()>& fill) 
     if (unread.isEmpty())
         origin = fill();
     else
-        Shown.NoteLeftOut(nullptr, OptionCardLines::NotLoadedName(card_.kind, unread), QString());
+        Shown.NoteCardNotGiven(card_.kind, unread);
     ShownCard = OptionDefs::Settings;
     Shown.FilledWith(origin);
     held_ = HeldConfiguration::FromMemory(LinkGate::OriginOf(LinkGate::Read::Settings));
@@ -396,6 +396,8 @@ QString OptionPageBase::LoadedAlert(const QString& fileTitle) const {
 // --- Save and Load ---
 
 void OptionPageBase::cmdSave_Click() {
+    // A card the configuration was loaded without is named first: no value of a box counts then.
+    if (!Shown.PassCardGiven(true)) return;
     // A file holds the settings of the cards its configuration goes with: without this page's
     // card the configuration the page holds would file none of what the page shows.
     if (!cardInFile()) {
