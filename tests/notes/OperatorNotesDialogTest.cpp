@@ -1,6 +1,7 @@
 // The service-notes dialog against a simulated actuator in memory: the bytes each Send reaches
-// its EEPROM with, the protect request after every write (a failed one too), refusals, what each
-// user type may do, the texts stored back on closing, the clipboard report and the print.
+// its EEPROM with, the protect request after every write (a failed one too), refusals (an empty
+// box, a character a read would not show back), what each user type may do, the texts stored
+// back on closing, the clipboard report and the print.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -329,8 +330,7 @@ TEST_F(OperatorNotes, UserNotesAreWrittenWithTheEndMark) {
         QByteArray bytes;
     } cases[] = {
         {"47 characters: 48 bytes, 140 to 187", letters(47), letters(47).toLatin1() + '\xFF'},
-        {"a line break is CR LF", QStringLiteral("Seal\r\nok"), QByteArray("Seal\r\nok\xFF")},
-        {"code page 1252", QStringLiteral(u"Prüfung €"), QByteArray("Pr\xFC" "fung \x80\xFF")},
+        {"printable ASCII from blank to ~", QStringLiteral(" Seal {ok} ~ 100% @7"), QByteArray(" Seal {ok} ~ 100% @7\xFF")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -347,6 +347,64 @@ TEST_F(OperatorNotes, UserNotesAreWrittenWithTheEndMark) {
         EXPECT_TRUE(sim.model().eepromProtected);
     }
     EXPECT_EQ(boxes.messages[0].title, QStringLiteral("Warning - About to modify Actuator User Notes!"));
+}
+
+// A box takes only the characters a read shows back as they are (printable ASCII): any other is
+// refused by the box's name and the character, before anything is asked or sent.
+TEST_F(OperatorNotes, ACharacterAReadWouldNotShowBackIsRefusedByBoxAndCharacter) {
+    const auto notes = [](const QString& text) {
+        return [text](dlgOperatorNotes& d) -> QAbstractButton* {
+            d.setOperatorNoteText(text);
+            return d.cmdSend;
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<QAbstractButton*(dlgOperatorNotes&)> type;  // types into a box, gives its Send
+        QString message;
+    } cases[] = {
+        {"letters of code page 1252 in the notes", notes(QStringLiteral(u"Größe ü-Ventil €5 naïve café")),
+         QStringLiteral(u"User Notes may hold only the characters an actuator shows back (printable ASCII, blank to ~): "
+                        u"\"ö\" is not one of them - please change the text")},
+        {"a line break in the notes", notes(QStringLiteral("Seal\r\nok")),
+         QStringLiteral("User Notes may hold only the characters an actuator shows back (printable ASCII, blank to ~): "
+                        "a line break is not one of them - please change the text")},
+        {"a tab in the notes", notes(QStringLiteral("A\tB")),
+         QStringLiteral("User Notes may hold only the characters an actuator shows back (printable ASCII, blank to ~): "
+                        "the control character 0x09 is not one of them - please change the text")},
+        {"a character outside the 16-bit range, named whole", notes(QStringLiteral(u"Valve \U0001F600")),
+         QStringLiteral(u"User Notes may hold only the characters an actuator shows back (printable ASCII, blank to ~): "
+                        u"\"\U0001F600\" is not one of them - please change the text")},
+        {"an ID code, another ticked code typed well",
+         [](dlgOperatorNotes& d) -> QAbstractButton* {
+             tick(d, 1, QStringLiteral("LOCAL-1"));
+             tick(d, 3, QStringLiteral(u"PWR-ü"));
+             return d.cmdSetIDCodes;
+         },
+         QStringLiteral(u"ID Code Power Board may hold only the characters an actuator shows back (printable ASCII, "
+                        u"blank to ~): \"ü\" is not one of them - please change the text")},
+        {"the manufacturing data",
+         [](dlgOperatorNotes& d) -> QAbstractButton* {
+             d.txtManufacturingInfo->setText(QStringLiteral(u"SN 4711 €"));
+             return d.cmdSetManufacturing;
+         },
+         QStringLiteral(u"Manufacturing Data may hold only the characters an actuator shows back (printable ASCII, "
+                        u"blank to ~): \"€\" is not one of them - please change the text")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.messages.clear();
+        link.written.clear();
+        const auto d = open("Tazmek Service");
+        QAbstractButton* send = c.type(*d);
+        boxes.answers = {MsgResult::Yes};
+        click(send);
+        ASSERT_EQ(boxes.texts(), QStringList{c.message});
+        EXPECT_EQ(boxes.messages[0].title, QStringLiteral("ZR-Kestrix"));
+        EXPECT_TRUE(link.written.isEmpty()) << functions().toStdString();
+        EXPECT_TRUE(changedOutside().empty());
+        EXPECT_TRUE(d->isEnabled());
+    }
 }
 
 // Read notes of 48 characters go back as they were read; changed, they are over the limit.
@@ -386,7 +444,7 @@ TEST_F(OperatorNotes, ManufacturingDataOfTheBoxsMostFillsTheAreaWithTheNulLast) 
 
 TEST_F(OperatorNotes, AFailedManufacturingWriteIsReportedAndProtected) {
     const auto d = open("Wizard");
-    d->txtManufacturingInfo->setText(QStringLiteral(u"Größe 4"));
+    d->txtManufacturingInfo->setText(QStringLiteral("Size 4"));
     link.lose = [](const QByteArray& r) { return isEepromPokeAt(r, 188); };
     boxes.answers = {MsgResult::Yes};
     click(d->cmdSetManufacturing);
