@@ -32,7 +32,7 @@ QFont ReportFont(qreal pointSize);
 // end a line, a tab becomes the blanks to the next multiple of 8 columns, and a line wider than
 // the page goes on in the next line, broken after its last blank that fits or, when none does,
 // after its last character that fits. Every character of the text is in the lines, in its order:
-// the pieces of a line put together give the line (its tabs expanded).
+// the lines one line is broken into, put together, give that line (its tabs expanded).
 QStringList PrintedLines(const QString& text, const QFontMetricsF& metrics, qreal width);
 
 // Prints the text in its PrintedLines for the page, starting a new page whenever the next line
