@@ -398,7 +398,7 @@ TEST_F(MonitorPage, ARunEndedByALostLinkFilesItsLastRecordAndTheNextRunStartsFro
 }
 
 // A run whose file cannot be created goes on, shown but not saved, after one message; its end
-// says that nothing was saved, however it ends.
+// says, in the status's room, that nothing was saved, however it ends.
 TEST_F(MonitorPage, ARunWhoseFileCouldNotBeCreatedSaysAtItsEndThatNothingWasSaved) {
     const struct {
         const char* what;
@@ -409,20 +409,20 @@ TEST_F(MonitorPage, ARunWhoseFileCouldNotBeCreatedSaysAtItsEndThatNothingWasSave
          [this](frmSpool& page) {
              for (int q = 0; q < 4; ++q) quarterSecond(page);
          },
-         QStringLiteral("Spool Completed - nothing saved")},
+         QStringLiteral("Completed - nothing saved")},
         {"fallen silent",
          [this](frmSpool& page) {
              quarterSecond(page);
              for (int q = 0; q <= SpoolRun::kSilentTicks / 2 && page.run().Running(); ++q) quarterSecond(page, false);
          },
-         QStringLiteral("Spool Stopped - nothing saved")},
+         QStringLiteral("Stopped - nothing saved")},
         {"link lost",
          [this](frmSpool& page) {
              quarterSecond(page);
              LinkState::ReportPortError(QSerialPort::ReadError);
              quarterSecond(page, false);
          },
-         QStringLiteral("Spool Stopped - link lost - nothing saved")},
+         QStringLiteral("Link lost - nothing saved")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -441,6 +441,8 @@ TEST_F(MonitorPage, ARunWhoseFileCouldNotBeCreatedSaysAtItsEndThatNothingWasSave
         c.run(*page);
         EXPECT_FALSE(page->run().Running());
         EXPECT_EQ(page->lblStatus->text(), c.status);
+        EXPECT_LE(page->lblStatus->fontMetrics().horizontalAdvance(c.status), page->lblStatus->contentsRect().width())
+            << "the status shows whole";
         EXPECT_FALSE(QFile::exists(path));
     }
 }

@@ -1053,23 +1053,26 @@ void frmSpool::tmrCheckForData_Timer() {
             CommsLinks::serialLog().AppendText(tick.missedLog);
         }
     }
+    // A run whose file could not be created says at its end that nothing of it was saved (a run
+    // that received nothing has nothing to save).
+    const auto endText = [this](const char* text, const char* unsavedText) {
+        return QLatin1String(unsaved_ ? unsavedText : text);
+    };
     if (lost && tick.end != SpoolRun::RunEnd::Completed) {
-        setStatus(QStringLiteral("Spool Stopped - link lost"), Lamp::Red);
+        setStatus(endText("Spool Stopped - link lost", "Link lost - nothing saved"), Lamp::Red);
         return EndRun();
     }
     switch (tick.end) {
     case SpoolRun::RunEnd::None: return;
-    case SpoolRun::RunEnd::Completed: setStatusText(QStringLiteral("Spool Completed")); break;
-    case SpoolRun::RunEnd::Silence: setStatus(QStringLiteral("Spool Stopped"), Lamp::PaleYellow); break;
+    case SpoolRun::RunEnd::Completed: setStatusText(endText("Spool Completed", "Completed - nothing saved")); break;
+    case SpoolRun::RunEnd::Silence: setStatus(endText("Spool Stopped", "Stopped - nothing saved"), Lamp::PaleYellow); break;
     case SpoolRun::RunEnd::NoData: setStatus(QStringLiteral("Spool Stopped - no data received"), Lamp::PaleYellow); break;
     }
     EndRun();
 }
 
 void frmSpool::EndRun() {
-    // The status says how the run ended; a run whose file could not be created adds that
-    // nothing of it was saved.
-    if (std::exchange(unsaved_, false)) setStatusText(lblStatus->text() + QStringLiteral(" - nothing saved"));
+    unsaved_ = false;
     run_.Stop();
     RestoreRunTimeBoxes();
     tmrCheckForData->stop();
