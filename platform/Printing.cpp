@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPixmap>
 #include <QPrintDialog>
@@ -41,15 +42,61 @@ QFont ReportFont(qreal pointSize) {
     return font;
 }
 
+namespace {
+
+constexpr int kTabColumns = 8;
+
+QString expandTabs(const QString& line) {
+    QString out;
+    out.reserve(line.size());
+    for (const QChar c : line) {
+        if (c == u'\t')
+            out += QString(kTabColumns - out.size() % kTabColumns, u' ');
+        else
+            out += c;
+    }
+    return out;
+}
+
+// How many of the line's first characters fit the width: at least one, so that a page too
+// narrow for a single character still prints every character, one a line. The line is wider
+// than the page, so fewer than all of it fit.
+qsizetype fittingLength(const QString& line, const QFontMetricsF& metrics, qreal width) {
+    qsizetype n = 1;
+    while (n < line.size() && metrics.horizontalAdvance(line.left(n + 1)) <= width) ++n;
+    return n;
+}
+
+}  // namespace
+
+QStringList PrintedLines(const QString& text, const QFontMetricsF& metrics, qreal width) {
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
+    QStringList out;
+    for (const QString& whole : text.split(lineEnd)) {
+        QString rest = expandTabs(whole);
+        while (metrics.horizontalAdvance(rest) > width) {
+            qsizetype cut = fittingLength(rest, metrics, width);
+            const qsizetype afterBlank = rest.left(cut).lastIndexOf(u' ') + 1;
+            if (afterBlank > 0 && rest.left(afterBlank).trimmed().size() > 0) cut = afterBlank;
+            // A character of two UTF-16 units stays whole.
+            if (cut < rest.size() && rest[cut].isLowSurrogate()) cut += cut == 1 ? 1 : -1;
+            if (cut >= rest.size()) break;  // one character wider than the page
+            out << rest.left(cut);
+            rest = rest.mid(cut);
+        }
+        out << rest;
+    }
+    return out;
+}
+
 bool PrintPlainText(QPrinter& printer, const QString& text, const QFont& font) {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     painter.setFont(font);
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
     const int lineHeight = painter.fontMetrics().lineSpacing();
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
     int y = 0;
-    for (const QString& line : text.split(lineEnd)) {
+    for (const QString& line : PrintedLines(text, QFontMetricsF(painter.font(), &printer), page.width())) {
         if (y > 0 && y + lineHeight > page.height()) {
             if (!printer.newPage()) {
                 painter.end();
@@ -58,7 +105,7 @@ bool PrintPlainText(QPrinter& printer, const QString& text, const QFont& font) {
             y = 0;
         }
         painter.drawText(QRect(0, y, page.width(), lineHeight),
-                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs, line);
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, line);
         y += lineHeight;
     }
     return painter.end();

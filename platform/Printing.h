@@ -1,8 +1,10 @@
 #pragma once
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
+class QFontMetricsF;
 class QPrinter;
 class QWidget;
 
@@ -26,9 +28,15 @@ bool ChoosePrinter(QPrinter& printer, const QString& documentName, QWidget* pare
 // columns of a report still line up.
 QFont ReportFont(qreal pointSize);
 
-// Prints the text one line per line (CR LF, LF or CR end a line; tabs are expanded), starting
-// a new page whenever the next line would not fit. Lines too long for the page are cut at its
-// edge. False when the printer cannot be opened or a page cannot be started.
+// The lines a text prints as on a page `width` wide, measured with `metrics`: CR LF, LF or CR
+// end a line, a tab becomes the blanks to the next multiple of 8 columns, and a line wider than
+// the page goes on in the next line, broken after its last blank that fits or, when none does,
+// after its last character that fits. Every character of the text is in the lines, in its order:
+// the lines one line is broken into, put together, give that line (its tabs expanded).
+QStringList PrintedLines(const QString& text, const QFontMetricsF& metrics, qreal width);
+
+// Prints the text in its PrintedLines for the page, starting a new page whenever the next line
+// would not fit. False when the printer cannot be opened or a page cannot be started.
 bool PrintPlainText(QPrinter& printer, const QString& text, const QFont& font);
 
 // Prints the window's image as it shows on the screen, on one page: at the size it has on a

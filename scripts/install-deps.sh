@@ -2,7 +2,8 @@
 # Installs the Debian packages that building and testing need, only those that are missing.
 # The windows' captions are measured in Liberation Sans and Liberation Mono (fonts-liberation2),
 # free fonts with the widths of the fonts the layouts were drawn with; fontconfig finds them, also
-# on the offscreen platform the tests use.
+# on the offscreen platform the tests use. The tests read the text of the PDF files they print to
+# with pdftotext (poppler-utils).
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
   qt6-base-dev qt6-serialport-dev libgl-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fontconfig fonts-liberation2 fonts-dejavu-core
+  poppler-utils
 )
 
 missing=()

@@ -42,9 +42,14 @@ bool SpoolRecordWaiting = false;
 bool SpoolMessageArrived = false;
 bool SpoolMessageSeen = false;
 
-void reset() {
+void ClearStream() {
     SpoolDat = SpoolRecord{};
-    SpoolRecordWaiting = SpoolMessageArrived = SpoolMessageSeen = false;
+    SpoolRecordWaiting = SpoolMessageArrived = false;
+}
+
+void reset() {
+    ClearStream();
+    SpoolMessageSeen = false;
 }
 
 }  // namespace SpoolDefs

@@ -42,6 +42,10 @@ extern bool SpoolRecordWaiting;     // a decoded record waits for the event moni
 extern bool SpoolMessageArrived;    // a "SPOOL" message was decoded since spooling started
 extern bool SpoolMessageSeen;       // set by every call of the spool processor
 
+// The stream as a new run starts: no record, none waiting, none arrived. Nothing that playback,
+// a data-log view or an earlier run left in the shared record passes for a record of the run.
+void ClearStream();
+
 void reset();
 
 }  // namespace SpoolDefs

@@ -1,7 +1,8 @@
 // The event monitor page against the simulated actuator in memory: a live run of its moving
 // status stream saved to a spool file and played back, the start's refusals, the run's ends
-// (completion, no data, a full disk, the page closed half-way), the virtual display, the saved
-// settings, and a data-log download viewed as events.
+// (completion, no data, a lost link, a full disk, a file that could not be created, the page
+// closed half-way), the virtual display, the saved settings, and a data-log download viewed as
+// events.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "app/common/CommDef.h"
 #include "app/common/GlobalsAndDefs.h"
@@ -22,6 +24,8 @@
 #include "app/common/TorqueDefs.h"
 #include "app/common/UserDefs.h"
 #include "app/comms/CommsLinks.h"
+#include "app/comms/LinkState.h"
+#include "app/pages/monitor/StatusDisplay.h"
 #include "app/pages/monitor/StatusPanels.h"
 #include "app/pages/monitor/frmLCD.h"
 #include "app/pages/monitor/frmSpool.h"
@@ -319,6 +323,128 @@ TEST_F(MonitorPage, AChosenEarlierSpoolFileStaysUntilAWholeRunReplacesIt) {
     quarterSecond(*page);
     EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Spool Completed"));
     EXPECT_EQ(readAll(path).size(), 44 + 4 * 20);
+}
+
+// A recording holds exactly the records the actuator sent over its own run. A run whose link
+// goes just after a record reached the page files that record and leaves nothing waiting; a
+// record played back afterwards (another actuator's file) and anything an earlier run left are
+// not taken by the next run, whose file holds its own 40 records, counted 1 to 40, and nothing of
+// the played-back record.
+TEST_F(MonitorPage, ARunEndedByALostLinkFilesItsLastRecordAndTheNextRunStartsFromNothing) {
+    auto page = openPage();
+    page->chkSaveToFile->click();
+    const QString lostRun = env.filePath(QStringLiteral("lost.spl"));
+    boxes.fileAnswers.push_back(lostRun);
+    click(page->cmdFile);
+    click(page->cmdStartSpool);
+    quarterSecond(*page);
+    quarterSecond(*page);
+    sim.spoolTick();  // the third record reaches the port, then the link goes
+    for (int i = 0; i < 5 && !SpoolDefs::SpoolRecordWaiting; ++i) QCoreApplication::processEvents();
+    ASSERT_TRUE(SpoolDefs::SpoolRecordWaiting);
+    LinkState::ReportPortError(QSerialPort::ReadError);
+    nowMs += 125;
+    page->tmrCheckForData_Timer();
+    EXPECT_FALSE(page->run().Running());
+    EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Spool Stopped - link lost"));
+    EXPECT_FALSE(SpoolDefs::SpoolRecordWaiting) << "nothing is left waiting";
+    EXPECT_EQ(boxes.texts(), QStringList{LinkState::NoticeText()});
+    SpoolFile::SpoolReader reader;
+    ASSERT_EQ(reader.Open(lostRun).status, SpoolFile::SpoolReader::Status::Loaded);
+    EXPECT_EQ(reader.RecordCount(), 3) << "the record that arrived before the loss is filed";
+    reader.Close();
+
+    // Another actuator's file viewed: its record is shown.
+    const QString played = env.filePath(QStringLiteral("other.spl"));
+    SpoolRecord shown{};
+    shown.PositionCount = {0x12, 0x34, 0x56};
+    shown.ClockCount0 = 7;
+    shown.PositionPercent = 99;
+    {
+        SpoolFile::SpoolWriter writer;
+        SpoolFile::SpoolHeader header;
+        header.softwareType = 4;
+        ASSERT_FALSE(writer.Open(played, header));
+        ASSERT_FALSE(writer.Append(shown));
+        ASSERT_FALSE(writer.Close());
+    }
+    page->OptMode[1]->click();
+    boxes.fileAnswers.push_back(played);
+    click(page->cmdFile);
+    ASSERT_EQ(page->PlaybackLast, 1);
+    EXPECT_EQ(SpoolDefs::SpoolDat, shown);
+
+    // Logged in again, a new run to a new file.
+    LinkState::Clear();
+    page->OptMode[0]->click();
+    const QString newRun = env.filePath(QStringLiteral("new.spl"));
+    boxes.fileAnswers.push_back(newRun);
+    click(page->cmdFile);
+    boxes.messages.clear();
+    click(page->cmdStartSpool);
+    ASSERT_TRUE(page->run().Running());
+    for (int q = 0; q < 45 && page->run().Running(); ++q) quarterSecond(*page);
+    EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Spool Completed"));
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(reader.Open(newRun).status, SpoolFile::SpoolReader::Status::Loaded);
+    EXPECT_EQ(reader.Header().softwareType, 3);
+    ASSERT_EQ(reader.RecordCount(), 40);
+    for (int i = 1; i <= 40; ++i) {
+        SpoolRecord r;
+        ASSERT_TRUE(reader.ReadRecord(i, r));
+        EXPECT_EQ(StatusDisplay::SpoolCount(r), i);
+        EXPECT_EQ(r.PositionCount, (std::array<std::uint8_t, 3>{})) << "record " << i << " holds none of the played record";
+    }
+}
+
+// A run whose file cannot be created goes on, shown but not saved, after one message; its end
+// says, in the status's room, that nothing was saved, however it ends.
+TEST_F(MonitorPage, ARunWhoseFileCouldNotBeCreatedSaysAtItsEndThatNothingWasSaved) {
+    const struct {
+        const char* what;
+        std::function<void(frmSpool&)> run;
+        QString status;
+    } cases[] = {
+        {"completed",
+         [this](frmSpool& page) {
+             for (int q = 0; q < 4; ++q) quarterSecond(page);
+         },
+         QStringLiteral("Completed - nothing saved")},
+        {"fallen silent",
+         [this](frmSpool& page) {
+             quarterSecond(page);
+             for (int q = 0; q <= SpoolRun::kSilentTicks / 2 && page.run().Running(); ++q) quarterSecond(page, false);
+         },
+         QStringLiteral("Stopped - nothing saved")},
+        {"link lost",
+         [this](frmSpool& page) {
+             quarterSecond(page);
+             LinkState::ReportPortError(QSerialPort::ReadError);
+             quarterSecond(page, false);
+         },
+         QStringLiteral("Link lost - nothing saved")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LinkState::Clear();
+        boxes.messages.clear();
+        auto page = openPage();
+        page->txtSecs->setText(QStringLiteral("1"));
+        page->chkSaveToFile->click();
+        const QString path = env.filePath(QStringLiteral("no such folder/run.spl"));
+        page->txtFileName->setText(path);
+        click(page->cmdStartSpool);
+        ASSERT_TRUE(page->run().Running());
+        ASSERT_EQ(boxes.texts().size(), 1);
+        EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral("Unable to create the spool file"))) << boxes.texts()[0].toStdString();
+        EXPECT_EQ(page->lblStatus->text(), QStringLiteral("S-Error - not saving"));
+        c.run(*page);
+        EXPECT_FALSE(page->run().Running());
+        EXPECT_EQ(page->lblStatus->text(), c.status);
+        EXPECT_LE(page->lblStatus->fontMetrics().horizontalAdvance(c.status), page->lblStatus->contentsRect().width())
+            << "the status shows whole";
+        EXPECT_FALSE(QFile::exists(path));
+    }
 }
 
 TEST_F(MonitorPage, ClosingThePageDuringARunClosesTheFileAndTheRun) {

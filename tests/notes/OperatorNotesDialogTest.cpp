@@ -1,6 +1,7 @@
 // The service-notes dialog against a simulated actuator in memory: the bytes each Send reaches
-// its EEPROM with, the protect request after every write (a failed one too), refusals, what each
-// user type may do, the texts stored back on closing, the clipboard report and the print.
+// its EEPROM with, the protect request after every write (a failed one too), refusals (an empty
+// box, a character a read would not show back), what each user type may do, the texts stored
+// back on closing, the clipboard report and the print.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -180,46 +181,72 @@ TEST_F(OperatorNotes, AFailedIdCodeEndsTheSequenceAndTheEepromIsProtectedAgain) 
     EXPECT_TRUE(d->isEnabled()) << "the busy mark is cleared";
 }
 
-// An empty box cannot be written (with its terminator it is one byte, and the writer writes
-// pairs): each Send checks its boxes first and names the empty one, before the question and
-// before anything goes out, other ticked codes included.
-TEST_F(OperatorNotes, AnEmptyBoxIsNamedBeforeTheQuestionAndNothingIsSent) {
+// A box that cannot be sent as it is: an empty one (with its terminator it is one byte, and the
+// writer writes pairs), or one holding a character a read would not show back as it is (anything
+// but printable ASCII). Each Send checks its boxes first and names the box, and the character,
+// in one message, before the question and before anything goes out, other ticked codes included.
+TEST_F(OperatorNotes, ABoxThatCannotBeSentIsNamedBeforeTheQuestionAndNothingIsSent) {
     struct Case {
-        QString box;
-        int most;
-        std::function<QAbstractButton*(dlgOperatorNotes&)> empty;  // empties the box, gives its Send
+        QString what;
+        std::function<QAbstractButton*(dlgOperatorNotes&)> type;  // types into a box, gives its Send
+        QString message;
+    };
+    const auto empty = [](const QString& box, int most) {
+        return box + QStringLiteral(" is empty: enter 1 to %1 characters before sending").arg(most);
+    };
+    const auto unshown = [](const QString& box, const QString& character) {
+        return box + QStringLiteral(" may hold only the characters an actuator shows back (printable ASCII, blank to ~): ") +
+               character + QStringLiteral(" is not one of them - please change the text");
+    };
+    const auto notes = [](const QString& text) {
+        return [text](dlgOperatorNotes& d) -> QAbstractButton* {
+            d.setOperatorNoteText(text);
+            return d.cmdSend;
+        };
+    };
+    const auto idCode = [](int i, const QString& code) {
+        return [i, code](dlgOperatorNotes& d) -> QAbstractButton* {
+            tick(d, (i + 5) % 8, QStringLiteral("GOOD"));  // before or after the refused one
+            tick(d, i, code);
+            return d.cmdSetIDCodes;
+        };
+    };
+    const auto manufacturing = [](const QString& text) {
+        return [text](dlgOperatorNotes& d) -> QAbstractButton* {
+            d.txtManufacturingInfo->setText(text);
+            return d.cmdSetManufacturing;
+        };
     };
     std::vector<Case> cases;
     const QStringList codes = {"ID Code Main Board",        "ID Code Local Board",    "ID Code Resolver Board",
                                "ID Code Power Board",       "ID Code Torque Transducer", "ID Code Option 1 Board",
                                "ID Code Option 2 Board",    "ID Code Option 3 Board"};
-    for (int i = 0; i < 8; ++i) {
-        cases.push_back({codes[i], 16, [i](dlgOperatorNotes& d) -> QAbstractButton* {
-                             tick(d, (i + 5) % 8, QStringLiteral("GOOD"));  // before or after the empty one
-                             tick(d, i, QString());
-                             return d.cmdSetIDCodes;
-                         }});
-    }
-    cases.push_back({QStringLiteral("User Notes"), 47, [](dlgOperatorNotes& d) -> QAbstractButton* {
-                         d.setOperatorNoteText(QString());
-                         return d.cmdSend;
-                     }});
-    cases.push_back({QStringLiteral("Manufacturing Data"), 65, [](dlgOperatorNotes& d) -> QAbstractButton* {
-                         d.txtManufacturingInfo->clear();
-                         return d.cmdSetManufacturing;
-                     }});
+    for (int i = 0; i < 8; ++i) cases.push_back({codes[i] + QStringLiteral(" empty"), idCode(i, QString()), empty(codes[i], 16)});
+    cases.push_back({"User Notes empty", notes(QString()), empty(QStringLiteral("User Notes"), 47)});
+    cases.push_back({"Manufacturing Data empty", manufacturing(QString()), empty(QStringLiteral("Manufacturing Data"), 65)});
+    cases.push_back({"letters of code page 1252 in the notes", notes(QStringLiteral(u"Größe ü-Ventil €5 naïve café")),
+                     unshown(QStringLiteral("User Notes"), QStringLiteral(u"\"ö\""))});
+    cases.push_back({"a line break in the notes", notes(QStringLiteral("Seal\r\nok")),
+                     unshown(QStringLiteral("User Notes"), QStringLiteral("a line break"))});
+    cases.push_back({"a tab in the notes", notes(QStringLiteral("A\tB")),
+                     unshown(QStringLiteral("User Notes"), QStringLiteral("the control character 0x09"))});
+    cases.push_back({"a character outside the 16-bit range, named whole", notes(QStringLiteral(u"Valve \U0001F600")),
+                     unshown(QStringLiteral("User Notes"), QStringLiteral(u"\"\U0001F600\""))});
+    cases.push_back({"an ID code", idCode(3, QStringLiteral(u"PWR-ü")),
+                     unshown(QStringLiteral("ID Code Power Board"), QStringLiteral(u"\"ü\""))});
+    cases.push_back({"the manufacturing data", manufacturing(QStringLiteral(u"SN 4711 €")),
+                     unshown(QStringLiteral("Manufacturing Data"), QStringLiteral(u"\"€\""))});
 
     fetchedTexts();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.box.toStdString());
+        SCOPED_TRACE(c.what.toStdString());
         boxes.messages.clear();
         link.written.clear();
-        const auto d = open("Wizard");
-        QAbstractButton* send = c.empty(*d);
+        const auto d = open("Tazmek Service");
+        QAbstractButton* send = c.type(*d);
         boxes.answers = {MsgResult::Yes};
         click(send);
-        EXPECT_EQ(boxes.texts(), QStringList{c.box + QStringLiteral(" is empty: enter 1 to %1 characters before sending")
-                                                      .arg(c.most)});
+        ASSERT_EQ(boxes.texts(), QStringList{c.message});
         EXPECT_EQ(boxes.messages[0].title, QStringLiteral("ZR-Kestrix"));
         EXPECT_TRUE(link.written.isEmpty()) << functions().toStdString();
         EXPECT_TRUE(changedOutside().empty());
@@ -329,8 +356,7 @@ TEST_F(OperatorNotes, UserNotesAreWrittenWithTheEndMark) {
         QByteArray bytes;
     } cases[] = {
         {"47 characters: 48 bytes, 140 to 187", letters(47), letters(47).toLatin1() + '\xFF'},
-        {"a line break is CR LF", QStringLiteral("Seal\r\nok"), QByteArray("Seal\r\nok\xFF")},
-        {"code page 1252", QStringLiteral(u"Prüfung €"), QByteArray("Pr\xFC" "fung \x80\xFF")},
+        {"printable ASCII from blank to ~", QStringLiteral(" Seal {ok} ~ 100% @7"), QByteArray(" Seal {ok} ~ 100% @7\xFF")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -386,7 +412,7 @@ TEST_F(OperatorNotes, ManufacturingDataOfTheBoxsMostFillsTheAreaWithTheNulLast) 
 
 TEST_F(OperatorNotes, AFailedManufacturingWriteIsReportedAndProtected) {
     const auto d = open("Wizard");
-    d->txtManufacturingInfo->setText(QStringLiteral(u"Größe 4"));
+    d->txtManufacturingInfo->setText(QStringLiteral("Size 4"));
     link.lose = [](const QByteArray& r) { return isEepromPokeAt(r, 188); };
     boxes.answers = {MsgResult::Yes};
     click(d->cmdSetManufacturing);

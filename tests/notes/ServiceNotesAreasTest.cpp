@@ -77,6 +77,17 @@ TEST(ServiceNotesAreas, ManufacturingDataEndsWithANulWithinItsSixtySixBytes) {
     for (const Case& c : cases) expectBytes(c);
 }
 
+// A typed text may hold the characters a read shows back, blank to "~", and no other.
+TEST(ServiceNotesAreas, OnlyPrintableAsciiIsTyped) {
+    QString printable;
+    for (char16_t c = 0x20; c <= 0x7E; ++c) printable += QChar(c);
+    EXPECT_EQ(UnshownCharacterRefusal(QStringLiteral("User Notes"), printable), QString());
+    for (char16_t c : {char16_t(0x00), char16_t(0x1F), char16_t(0x7F), char16_t(0x80), char16_t(0xA0), char16_t(0xFF), char16_t(0x20AC)}) {
+        const QString refusal = UnshownCharacterRefusal(QStringLiteral("User Notes"), QStringLiteral("ok") + QChar(c));
+        EXPECT_TRUE(refusal.startsWith(QStringLiteral("User Notes may hold only"))) << int(c);
+    }
+}
+
 // Every ID code's write stays inside its own 16 bytes, whatever the text's length.
 TEST(ServiceNotesAreas, NoIdCodeReachesTheNextArea) {
     for (int i = 0; i < kIdCodeCount; ++i) {

@@ -141,6 +141,27 @@ TEST_F(FileViewerTest, ALongReportRunsOverSeveralPages) {
     EXPECT_GT(readPdf(path).pages, 1);
 }
 
+// A line wider than the page, such as a configuration file's 160 hex digits of UNUSED1, goes on
+// in the next line: the printout holds every character of the report, in its order, in either
+// orientation.
+TEST_F(FileViewerTest, APrintoutHoldsEveryCharacterOfALineWiderThanThePage) {
+    const QString digits = QStringLiteral("0123456789ABCDEF").repeated(10);
+    GlobalsAndDefs::ViewerText = QStringLiteral("ID_MAIN\tZR-MAIN-7\r\nUNUSED1\t") + digits +
+                                 QStringLiteral("\r\nUNUSED2\t") + digits.left(128) + QStringLiteral("\r\nCUR_SLEEP\t1");
+    const auto withoutBlanks = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    for (int mode : {0, 2}) {
+        SCOPED_TRACE(mode);
+        GlobalsAndDefs::ViewerMode = static_cast<std::int16_t>(mode);
+        dlgFileViewer viewer;
+        const QString path = env.filePath(QStringLiteral("wide%1.pdf").arg(mode));
+        printTo(viewer, path);
+        const std::optional<QString> printed = PdfText(path);
+        ASSERT_TRUE(printed.has_value()) << "pdftotext reads the printout (scripts/install-deps.sh installs it)";
+        EXPECT_EQ(withoutBlanks(*printed).toStdString(), withoutBlanks(GlobalsAndDefs::ViewerText).toStdString());
+        EXPECT_GT(printed->count(QLatin1Char('\n')), 4) << "the wide lines went on in further lines";
+    }
+}
+
 TEST_F(FileViewerTest, NoOrACancelledPrintDialogPrintsNothing) {
     dlgFileViewer viewer;
     const QString path = env.filePath(QStringLiteral("none.pdf"));

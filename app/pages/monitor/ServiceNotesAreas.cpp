@@ -29,7 +29,27 @@ qsizetype textEnd(const QByteArray& room) {
     return room.size();
 }
 
+bool shownAsTyped(QChar c) { return c.unicode() >= 0x20 && c.unicode() <= 0x7E; }
+
+// A character as the refusal names it: a line break or another control character by what it
+// is, any other in quotes (one of two UTF-16 units whole).
+QString namedCharacter(const QString& text, qsizetype i) {
+    const QChar c = text[i];
+    if (c == u'\r' || c == u'\n') return QStringLiteral("a line break");
+    if (c.category() == QChar::Other_Control)
+        return QStringLiteral("the control character 0x") + QStringLiteral("%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
+    const qsizetype units = c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+    return u'"' + text.mid(i, units) + u'"';
+}
+
 }  // namespace
+
+QString UnshownCharacterRefusal(const QString& box, const QString& text) {
+    const auto unshown = std::find_if_not(text.begin(), text.end(), shownAsTyped);
+    if (unshown == text.end()) return QString();
+    return box + QStringLiteral(" may hold only the characters an actuator shows back (printable ASCII, blank to ~): ") +
+           namedCharacter(text, unshown - text.begin()) + QStringLiteral(" is not one of them - please change the text");
+}
 
 AreaWrite idCodeWrite(int index, const QString& code) {
     return {kIdCodeFirst + kIdCodeRoom * index, nulEnded(code, kIdCodeRoom)};

@@ -23,6 +23,13 @@ inline constexpr int kManufacturingRoom = 66;
 // sent.
 inline constexpr int kMinChars = 1;
 
+// The characters a typed text may hold: those a read shows back as they are, printable ASCII
+// (blank to "~"). A read shows every other byte as "."; written, such a character could never be
+// read back as typed.
+// The message refusing a box's text for the first character outside them, naming the box and
+// the character; empty when every character is one of them.
+QString UnshownCharacterRefusal(const QString& box, const QString& text);
+
 struct AreaWrite {
     int start = 0;
     QString text;  // the characters to write, terminator included

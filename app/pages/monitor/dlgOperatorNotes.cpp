@@ -96,12 +96,15 @@ private:
 // here is a write the actuator did not take.
 bool sendArea(const Areas::AreaWrite& write) { return CommFuncs::WriteEepromString(write.text, write.start); }
 
-// Tells the user that a box is too short to be sent and what it needs; true when it was.
-bool refuseEmptyBox(const QString& box, const QString& text, int most) {
-    if (text.size() >= Areas::kMinChars) return false;
-    MsgBox(box + QStringLiteral(" is empty: enter ") + QString::number(Areas::kMinChars) + QStringLiteral(" to ") +
-               QString::number(most) + QStringLiteral(" characters before sending"),
-           MsgButtons::Ok, kTitle);
+// Tells the user that a box cannot be sent as it is, and why: it is empty, or it holds a
+// character that a read would not show back. True when it was refused.
+bool refuseBox(const QString& box, const QString& text, int most) {
+    QString refusal = Areas::UnshownCharacterRefusal(box, text);
+    if (text.size() < Areas::kMinChars)
+        refusal = box + QStringLiteral(" is empty: enter ") + QString::number(Areas::kMinChars) + QStringLiteral(" to ") +
+                  QString::number(most) + QStringLiteral(" characters before sending");
+    if (refusal.isEmpty()) return false;
+    MsgBox(refusal, MsgButtons::Ok, kTitle);
     return true;
 }
 
@@ -307,7 +310,7 @@ void dlgOperatorNotes::cmdSetIDCodes_Click() {
     }
     // Every ticked code is checked before anything is asked or sent.
     for (std::size_t i = 0; i < chkSend.size(); ++i) {
-        if (chkSend[i]->isChecked() && refuseEmptyBox(lblIDCode[i]->text(), txtIDCodeVal[i]->text(), kIdCodeTyped))
+        if (chkSend[i]->isChecked() && refuseBox(lblIDCode[i]->text(), txtIDCodeVal[i]->text(), kIdCodeTyped))
             return;
     }
     const BusyWhileSending busy(this);
@@ -340,7 +343,7 @@ void dlgOperatorNotes::cmdSend_Click() {
                MsgButtons::Ok, kTitle);
         return;
     }
-    if (refuseEmptyBox(fraUserNotes->title(), notes, Areas::kUserNotesMaxChars)) return;
+    if (refuseBox(fraUserNotes->title(), notes, Areas::kUserNotesMaxChars)) return;
     if (!LinkGate::Confirm(QStringLiteral("Do you really want to update the ZR User Notes?"), MsgButtons::YesNo,
                            QStringLiteral("Warning - About to modify Actuator User Notes!"), MsgIcon::Critical, 1))
         return;
@@ -353,7 +356,7 @@ void dlgOperatorNotes::cmdSend_Click() {
 
 void dlgOperatorNotes::cmdSetManufacturing_Click() {
     if (!mayWriteHardwareInfo() || !LinkGate::PassToSend(shown_, LinkGate::Read::TextAreas)) return;
-    if (refuseEmptyBox(Frame1->title(), txtManufacturingInfo->text(), kManufacturingTyped)) return;
+    if (refuseBox(Frame1->title(), txtManufacturingInfo->text(), kManufacturingTyped)) return;
     const BusyWhileSending busy(this);
     if (!confirmHardwareWrite()) return;
     const QString text = txtManufacturingInfo->text();

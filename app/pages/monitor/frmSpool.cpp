@@ -948,7 +948,6 @@ void frmSpool::RestoreRunTimeBoxes() {
 
 void frmSpool::cmdStartSpool_Click() {
     if (busy_) return;
-    SpoolDefs::SpoolMessageArrived = false;
     if (!LinkGate::Pass()) return;
     // A timed run reads the three boxes: one that holds no time is refused before any request.
     if (!chkOneShot->isChecked() && !NumberBox::AllAccepted(this, cmdStartSpool)) return;
@@ -991,6 +990,10 @@ void frmSpool::cmdStartSpool_Click() {
     if (!chkOneShot->isChecked()) setRunTimeBoxesRunning(true);
     const auto& p = plan.request->parameters;
     FuncRequest request = MakeRequest(kSpoolFunction, p[0], p[1], p[2], p[3]);
+    // The run takes only the records the actuator sends from its request on: not one an earlier
+    // run left waiting, nor the record playback showed.
+    SpoolDefs::ClearStream();
+    unsaved_ = false;
     run_.Start(plan.request->totalCount, tickClock());
     if (!ZRfunc(request)) {
         run_.Stop();
@@ -1012,6 +1015,7 @@ void frmSpool::cmdStartSpool_Click() {
             // The run goes on, shown but not saved.
             platform::MsgBox(*failure, platform::MsgButtons::Ok, kProgramTitle);
             setStatusText(QStringLiteral("S-Error - not saving"));
+            unsaved_ = true;
         } else {
             SpoolFileOpen = true;
         }
@@ -1019,12 +1023,9 @@ void frmSpool::cmdStartSpool_Click() {
 }
 
 void frmSpool::tmrCheckForData_Timer() {
-    // A lost link brings no more records: the run ends at once, keeping what was written.
-    if (run_.Running() && LinkState::Lost()) {
-        EndRun();
-        setStatus(QStringLiteral("Spool Stopped - link lost"), Lamp::Red);
-        return;
-    }
+    // A lost link brings no more records: the run ends at this tick, keeping what was written.
+    // A record that arrived before the loss is of the run, and is shown and filed first.
+    const bool lost = run_.Running() && LinkState::Lost();
     const SpoolRun::TickResult tick = run_.Tick(tickClock(), *recordSource);
     if (tick.remaining) {
         txtSecs->setText((*tick.remaining)[0]);
@@ -1052,16 +1053,26 @@ void frmSpool::tmrCheckForData_Timer() {
             CommsLinks::serialLog().AppendText(tick.missedLog);
         }
     }
+    // A run whose file could not be created says at its end that nothing of it was saved (a run
+    // that received nothing has nothing to save).
+    const auto endText = [this](const char* text, const char* unsavedText) {
+        return QLatin1String(unsaved_ ? unsavedText : text);
+    };
+    if (lost && tick.end != SpoolRun::RunEnd::Completed) {
+        setStatus(endText("Spool Stopped - link lost", "Link lost - nothing saved"), Lamp::Red);
+        return EndRun();
+    }
     switch (tick.end) {
     case SpoolRun::RunEnd::None: return;
-    case SpoolRun::RunEnd::Completed: setStatusText(QStringLiteral("Spool Completed")); break;
-    case SpoolRun::RunEnd::Silence: setStatus(QStringLiteral("Spool Stopped"), Lamp::PaleYellow); break;
+    case SpoolRun::RunEnd::Completed: setStatusText(endText("Spool Completed", "Completed - nothing saved")); break;
+    case SpoolRun::RunEnd::Silence: setStatus(endText("Spool Stopped", "Stopped - nothing saved"), Lamp::PaleYellow); break;
     case SpoolRun::RunEnd::NoData: setStatus(QStringLiteral("Spool Stopped - no data received"), Lamp::PaleYellow); break;
     }
     EndRun();
 }
 
 void frmSpool::EndRun() {
+    unsaved_ = false;
     run_.Stop();
     RestoreRunTimeBoxes();
     tmrCheckForData->stop();

@@ -266,4 +266,6 @@ private:
     PageChrome::Chrome chrome_;
     bool busy_ = false;
     bool hourglass_ = false;
+    // The run was to be saved but its file could not be created: its end says nothing was saved.
+    bool unsaved_ = false;
 };
