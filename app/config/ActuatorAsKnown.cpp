@@ -69,6 +69,8 @@ void CardsFound(const OptionCardSettings& found) {
     r.cards.FoundSlot5CardVersion = found.FoundSlot5CardVersion;
     r.cards.FoundOptionSoftwareVersion = found.FoundOptionSoftwareVersion;
     r.cards.ModbusSettingsType = found.ModbusSettingsType;
+    r.cards.ZRTModuleVersion = found.ZRTModuleVersion;
+    r.cards.ZRTBoardVersion = found.ZRTBoardVersion;
     r.cardsFound = true;
 }
 

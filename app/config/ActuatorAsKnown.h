@@ -26,7 +26,8 @@ void ImageRead(const EEPromDatDefs::Image& image);
 // `kind`'s card settings were read over this link (they are in `settings`).
 void CardRead(OptionCards::Kind kind, const OptionCardSettings& settings);
 // The option probe over this link found the cards `found` names (its FoundSlot3Types/5Types with
-// their card versions, the Modbus-type card's version and the option module's ident).
+// their card versions, the Modbus-type card's version, the option module's ident and the
+// part-turn module's).
 void CardsFound(const OptionCardSettings& found);
 
 // The actuator took a write: `put` writes the bytes it took into an image (bits of a byte it

@@ -1,6 +1,7 @@
 #include "app/config/ConfigFetch.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/comms/BlockFuncs.h"
 #include "app/common/CommDef.h"
@@ -9,6 +10,7 @@
 #include "app/comms/LinkGate.h"
 #include "app/comms/LinkState.h"
 #include "app/config/ActuatorAsKnown.h"
+#include "app/config/MemoryKept.h"
 #include "app/comms/LinkTransport.h"
 #include "app/config/SettingsPacking.h"
 #include "app/common/EEPromDatDefs.h"
@@ -43,15 +45,15 @@ struct BusyForTheFetch {
     BusyForTheFetch& operator=(const BusyForTheFetch&) = delete;
 };
 
-// The four EEPROM blocks into EEPROMImage, in order. A failed block ends it: the blocks before it
-// stay in the image.
-bool fetchImageBlocks() {
+// The four EEPROM blocks, in order; none when one of them does not arrive whole.
+std::optional<EEPromDatDefs::Image> fetchImageBlocks() {
+    EEPromDatDefs::Image image{};
     for (int j = 0; j < kEEBlocks; ++j) {
-        if (!BlockDefsAndFuncs::FetchEEBlock(std::uint8_t(j))) return false;
+        if (!BlockDefsAndFuncs::FetchEEBlock(std::uint8_t(j))) return std::nullopt;
         const auto& block = EEPromDatDefs::BlockBuffer;
-        std::copy_n(block.begin() + 1, kEEBlockData, EEPromDatDefs::EEPROMImage.begin() + kEEBlockData * j);
+        std::copy_n(block.begin() + 1, kEEBlockData, image.begin() + kEEBlockData * j);
     }
-    return true;
+    return image;
 }
 
 // The identification texts and the user notes. Each text ends in the "." of the terminating NUL
@@ -97,7 +99,8 @@ void dropUnreadInput() {
 
 // The option settings read next are those of the cards the probe has just found: the cards, the
 // Modbus-type card's version and ident and the part-turn module's ident go with them, also into a
-// file saved after a later log-in to another actuator.
+// file saved after a later log-in to another actuator, and into the record of what this link's
+// actuator holds (a file the EEPROM page saves files its card lines from it).
 void keepCardsWithTheSettings() {
     OptionCardSettings& s = OptionDefs::Settings;
     const OptionCards::Slots found = OptionCards::FoundSlots();
@@ -119,27 +122,35 @@ void keepCardsWithTheSettings() {
     }
     s.FoundOptionSoftwareVersion =
         s.FoundSlot3Types & OptionTypeBits::ModbusType ? OptionDefs::OptionSoftwareVersion : QString();
-    ActuatorAsKnown::CardsFound(s);
-    if (s.FoundSlot5Types & OptionTypeBits::ZRT) {
+    // The configuration read is of a part-turn actuator exactly when the module answered.
+    OptionDefs::IsZRTActuator = (s.FoundSlot5Types & OptionTypeBits::ZRT) != 0;
+    if (OptionDefs::IsZRTActuator) {
         s.ZRTModuleVersion = OptionDefs::ZRTModuleIdent;
         s.ZRTBoardVersion = CommFuncs::detail::charsOf(s.ZRTModuleVersion);
     }
+    ActuatorAsKnown::CardsFound(s);
 }
 
-std::int16_t optionFailure() {
+// A fetch that ends before the whole configuration is read puts memory back as it was before it
+// began (`before`), and only then says so: a message box lets timers and other windows run, and
+// they must find the configuration memory really holds.
+std::int16_t optionFailure(MemoryKept& before) {
+    before.Restore();
     SessionState::SuppressChangeNotice = false;
     return ConfigFetchResult::OptionNotAnswered;
 }
 
 // Without the version nothing else is asked: the link is not answering, and the option probe and
 // the blocks would only run out their time-outs one after another.
-std::int16_t versionFailure() {
+std::int16_t versionFailure(MemoryKept& before) {
+    before.Restore();
     platform::MsgBox(QStringLiteral("Failed fetching configuration from actuator - no answer to the software version request"));
     SessionState::SuppressChangeNotice = false;
     return ConfigFetchResult::BlockFailed;
 }
 
-std::int16_t blockFailure() {
+std::int16_t blockFailure(MemoryKept& before) {
+    before.Restore();
     // No run-time error is pending when a block fails, so the number shown is always 0.
     platform::MsgBox(QStringLiteral("Failed fetching configuration from actuator - Error: 0"));
     SessionState::SuppressChangeNotice = false;
@@ -150,10 +161,14 @@ std::int16_t blockFailure() {
 
 std::int16_t FetchActuatorConfig() {
     const BusyForTheFetch busy;
+    // The configuration is taken into memory only once it is read whole: the version, the cards
+    // found and their settings (the stamps of those read whole among them) go in as they are
+    // read, and a fetch that ends before the last block puts all of it back.
+    MemoryKept before;
     dropUnreadInput();
 
     // The version decides which fields the image has.
-    if (!CommFuncs::GetSoftwareVersion()) return versionFailure();
+    if (!CommFuncs::GetSoftwareVersion()) return versionFailure(before);
     // The image read next goes with this version: a file saved from it names it, whatever
     // actuator is connected when it is saved.
     ConfigControlSettings::SettingsVersion = GlobalsAndDefs::MainSoftwareType;
@@ -161,11 +176,14 @@ std::int16_t FetchActuatorConfig() {
 
     CheckOptions();
     // The probe stops at a lost link; so does the fetch, before the option cards are asked.
-    if (LinkState::Lost()) return optionFailure();
+    if (LinkState::Lost()) return optionFailure(before);
     keepCardsWithTheSettings();
-    if (!OptionCardReads::ReadOptionCards()) return optionFailure();
+    if (!OptionCardReads::ReadOptionCards()) return optionFailure(before);
 
-    if (!fetchImageBlocks()) return blockFailure();
+    const std::optional<EEPromDatDefs::Image> image = fetchImageBlocks();
+    if (!image) return blockFailure(before);
+    EEPromDatDefs::EEPROMImage = *image;
+    before.Release();
 
     ReadImageTexts(QStringLiteral("..."), LinkGate::Origin::ThisLink());
     ConfigControlSettings::UnpackEEPROMImage();
@@ -178,7 +196,10 @@ std::int16_t FetchActuatorConfig() {
 }
 
 std::int16_t FetchEEPROMStrings() {
-    if (!fetchImageBlocks()) return ConfigFetchResult::BlockFailed;
+    // A read that stops part of the way leaves memory's image as it was.
+    const std::optional<EEPromDatDefs::Image> image = fetchImageBlocks();
+    if (!image) return ConfigFetchResult::BlockFailed;
+    EEPromDatDefs::EEPROMImage = *image;
     // Memory's image is now this actuator's, beside whatever settings memory holds: a file's are
     // of another source, which a window holding them sees as a join (HeldConfiguration).
     LinkGate::NoteRead(LinkGate::Read::EepromImage);

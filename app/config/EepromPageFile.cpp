@@ -35,39 +35,43 @@ QStringList regionLines(const EEPromDatDefs::Image& image) {
     return lines;
 }
 
-// The option line of a channel beside an image the page read, as the configuration file writer
-// forms it, or a null text. Only a card of the actuator the image was read from gets one: found
-// and read over the link the image was read over, as that link knows it (with the writes it took
-// since; after a new link, as it was when that link ended). A card of memory's settings may be
-// another actuator's, or a file's: its line would join two configurations in one file.
-QString cardLineOfRead(const EepromPageImage& held, int channel) {
-    const std::optional<ActuatorAsKnown::KnownCards> known = ActuatorAsKnown::CardsOf(held.origin);
-    if (!known) return {};
-    const OptionCardSettings& s = known->cards;
-    const std::int32_t word = channel == 3 ? s.FoundSlot3Types : s.FoundSlot5Types;
-    // A card without settings came with the cards the probe found.
-    const std::optional<OptionCards::Kind> kind = OptionCards::SettingsSlots(s).kindOn(channel);
-    if (kind && std::find(known->known.begin(), known->known.end(), *kind) == known->known.end()) return {};
-    return OptionCardLines::OptionLineForChannel(channel, word, s);
-}
-
 // A line beside the image, and the option channel it is of (0: the option software line).
 struct BesideLine {
     int channel;
     QString line;
 };
 
+// The option lines beside an image the page read, as the configuration file writer forms them:
+// each channel's card line, then the option module's ident ("OPT_SW_3"). Only a card of the
+// actuator the image was read from gets one: found and read over the link the image was read
+// over, as that link knows it (with the writes it took since; after a new link, as it was when
+// that link ended). A card of memory's settings may be another actuator's, or a file's: its line
+// would join two configurations in one file.
+std::vector<BesideLine> linesOfRead(const EepromPageImage& held) {
+    std::vector<BesideLine> lines;
+    const std::optional<ActuatorAsKnown::KnownCards> known = ActuatorAsKnown::CardsOf(held.origin);
+    if (!known) return lines;
+    const OptionCardSettings& s = known->cards;
+    for (const int channel : {3, 5}) {
+        const std::int32_t word = channel == 3 ? s.FoundSlot3Types : s.FoundSlot5Types;
+        // A card without settings came with the cards the probe found.
+        const std::optional<OptionCards::Kind> kind = OptionCards::SettingsSlots(s).kindOn(channel);
+        if (kind && std::find(known->known.begin(), known->known.end(), *kind) == known->known.end()) continue;
+        if (const QString line = OptionCardLines::OptionLineForChannel(channel, word, s); !line.isNull())
+            lines.push_back({channel, line});
+    }
+    if (!s.FoundOptionSoftwareVersion.isEmpty())
+        lines.push_back({0, OptionCardLines::FormatOptionSoftwareLine(s.FoundOptionSoftwareVersion)});
+    return lines;
+}
+
 // The option lines that go with the page's image, in the order the file gets them. A file's own
 // lines go back as it held them: the cards it named are the cards of its image.
 std::vector<BesideLine> optionLinesOf(const EepromPageImage& held) {
+    if (held.source != Source::File) return linesOfRead(held);
     std::vector<BesideLine> lines;
-    if (held.source == Source::File) {
-        for (const QString& line : held.fileOptionLines)
-            lines.push_back({OptionCardLines::ChannelOfOptionCardLine(line), line});
-        return lines;
-    }
-    for (const int channel : {3, 5})
-        if (const QString line = cardLineOfRead(held, channel); !line.isNull()) lines.push_back({channel, line});
+    for (const QString& line : held.fileOptionLines)
+        lines.push_back({OptionCardLines::ChannelOfOptionCardLine(line), line});
     return lines;
 }
 

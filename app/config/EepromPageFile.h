@@ -21,10 +21,11 @@ namespace EepromPageFile {
 // region lines of the page's image, each followed by an empty line; then the option lines:
 // - an image loaded from a file: the option card lines and the option software line that file
 //   held, as it held them and in its order;
-// - an image the page's Get data read: the option line of each channel as the configuration file
-//   writer forms it from what is known of the actuator the image was read from: the cards its
-//   probe found and each card's settings read over that link (ActuatorAsKnown::CardsOf), also
-//   after a new link; a channel whose card's settings were not read there gets none;
+// - an image the page's Get data read: the option line of each channel and the option module's
+//   ident line ("OPT_SW_3"), as the configuration file writer forms them from what is known of the
+//   actuator the image was read from: the cards its probe found with the modules' idents and each
+//   card's settings read over that link (ActuatorAsKnown::CardsOf), also after a new link; a
+//   channel whose card's settings were not read there gets none;
 // each channel-3 option line followed by an empty line. Last "MAIN_SW" and the version that goes
 // with the image (the page's blank image: the version by MainSoftwareType); no line when there
 // is none.

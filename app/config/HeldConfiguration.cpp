@@ -10,50 +10,10 @@
 #include "app/config/ActuatorAsKnown.h"
 #include "app/config/ConfigFetch.h"
 #include "app/config/ConfigFile.h"
+#include "app/config/MemoryKept.h"
 #include "app/config/SettingsPacking.h"
 
 namespace {
-
-// Memory as it was when made, put back when it ends.
-class MemoryKept {
-public:
-    MemoryKept() {
-        namespace C = ConfigControlSettings;
-        namespace S = GetAndSaveSettings;
-        keep(EEPromDatDefs::EEPROMImage);
-        keep(OptionDefs::Settings);
-        keep(OptionDefs::IsZRTActuator);
-        keep(OptionDefs::OptionSoftwareVersion);
-        keep(C::SettingsVersion);
-        keep(GlobalsAndDefs::MainSoftwareType);
-        keep(GlobalsAndDefs::ImageSoftwareVersion);
-        keep(GlobalsAndDefs::ActuatorSoftwareVersion);
-        // Every settings variable the image is unpacked into.
-        ConfigControlSettings::ForEachImageVariable([this](auto& variable) { keep(variable); });
-        // What a report re-reads a file into.
-        keep(S::ReportImage), keep(S::OptionCardType), keep(S::ReportHasZRTModule);
-        // The texts of the image.
-        keep(S::IdCodes), keep(S::UserNotes), keep(S::ManufacturingData);
-        keep(S::IdCodesRead), keep(S::UserNotesRead), keep(S::ManufacturingRead);
-        for (const LinkGate::Read what :
-             {LinkGate::Read::Settings, LinkGate::Read::EepromImage, LinkGate::Read::TextAreas}) {
-            const LinkGate::Origin was = LinkGate::OriginOf(what);
-            undo_.push_back([what, was] { LinkGate::SetOrigin(what, was); });
-        }
-    }
-    ~MemoryKept() {
-        for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) (*it)();
-    }
-    MemoryKept(const MemoryKept&) = delete;
-    MemoryKept& operator=(const MemoryKept&) = delete;
-
-private:
-    template <class T>
-    void keep(T& variable) {
-        undo_.push_back([&variable, was = variable] { variable = was; });
-    }
-    std::vector<std::function<void()>> undo_;
-};
 
 // The text areas memory's texts record other bytes of than `taken` did, the configuration's texts
 // staying in memory: bytes written into the actuator since (the service notes' Send data), which

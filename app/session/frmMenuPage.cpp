@@ -549,19 +549,25 @@ void frmMenuPage::cmdOptions_Click() {
     if (!LogInGate()) return;
     OptionDefs::OptionSlot3Types = 0;
     OptionDefs::OptionSlot5Types = 0;
-    OptionDefs::IsZRTActuator = false;
     // The captions follow the cleared words until a scan or a file fills them: a scan that fails,
     // a missing file or one that could not be read (the load has said so) offers none of the
     // cards that an earlier scan or file (of this actuator or another) found.
     applyOptionCaptions(MenuPageRules::CaptionsNothingFound());
+    // The part-turn flag is the configuration's: the scan's read, taken whole, sets it by what the
+    // probe found, and a file loaded by its part-turn line; a scan or a load that fails leaves it
+    // with the configuration memory still holds.
     if (CommDef::LinkMode != 0) {
         // The scan talks to the actuator: after a loss, the notice alone.
         if (!LinkGate::Pass()) return;
         ScanActuatorOptions(true);
         mnScanNow->setEnabled(true);
-    } else if (!SessionState::ConfigFilePath.isEmpty() &&
-               ConfigFile::LoadConfigFile(false, SessionState::ConfigFilePath)) {
-        applyOptionCaptions(MenuPageRules::CaptionsAfterScan(OptionCards::FoundSlots()));
+    } else if (!SessionState::ConfigFilePath.isEmpty()) {
+        const bool wasPartTurn = OptionDefs::IsZRTActuator;
+        OptionDefs::IsZRTActuator = false;  // a file without the line is of a multi-turn actuator
+        if (ConfigFile::LoadConfigFile(false, SessionState::ConfigFilePath))
+            applyOptionCaptions(MenuPageRules::CaptionsAfterScan(OptionCards::FoundSlots()));
+        else
+            OptionDefs::IsZRTActuator = wasPartTurn;
     }
     menuBusy_ = false;
     // A scan that met a lost link has given its one notice: the command ends there.

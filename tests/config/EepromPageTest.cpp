@@ -156,14 +156,18 @@ TEST_F(EepromPage, GetDataCopiesAllFourBlocksAndEnablesSend) {
     EXPECT_TRUE(page->cmdSend->isEnabled());
 }
 
-TEST_F(EepromPage, GetDataStopsAtTheFirstBadBlockKeepingTheBlocksBefore) {
+// The image is taken whole or not at all: block 0 came in, yet memory's image and versions stay as
+// they were, and the page has no image to send.
+TEST_F(EepromPage, GetDataStopsAtTheFirstBadBlockLeavingMemoryAsItWas) {
     const auto page = openPage("End User");
     EEPROMImage.fill(0xAA);
+    GlobalsAndDefs::MainSoftwareType = 2;
     sim.faults().badCrcBlock = 1;
     click(page->CmdGet);
     EXPECT_EQ(page->txtResult->toPlainText(), QStringLiteral("Error getting EEPROM block: 1"));
-    EXPECT_TRUE(std::equal(EEPROMImage.begin(), EEPROMImage.begin() + 128, sim.model().eeprom.begin()));
-    EXPECT_TRUE(std::all_of(EEPROMImage.begin() + 128, EEPROMImage.end(), [](std::uint8_t b) { return b == 0xAA; }));
+    EXPECT_TRUE(std::all_of(EEPROMImage.begin(), EEPROMImage.end(), [](std::uint8_t b) { return b == 0xAA; }));
+    EXPECT_EQ(GlobalsAndDefs::MainSoftwareType, 2);
+    EXPECT_FALSE(page->cmdSend->isEnabled());
 }
 
 // --- Send data ---

@@ -107,11 +107,14 @@ TEST_F(ConfigurationPartTurnCard, SendWritesThePartTurnBlockOnlyIntoAPartTurnMod
              f.load(page, f.aFile());
              return page;
          }},
-        // The main menu's option scan reads B's settings; the page, opened after it, shows them
-        // on the part-turn tab that A's probe chose.
-        {"A's read, B read by the option scan",
-         [](ConfigurationPartTurnCard&) {
-             EXPECT_EQ(FetchActuatorConfig(), ConfigFetchResult::Success);
+        // A read of B that stops part of the way (its last block's answer lost) leaves A's read
+        // in memory, while the probe has found B's options; the page, opened after it, shows A's.
+        {"A's read, a read of B stopped part of the way",
+         [](ConfigurationPartTurnCard& f) {
+             f.b.faults().badCrcBlock = 3;
+             f.b.faults().badCrcAlways = true;
+             EXPECT_EQ(FetchActuatorConfig(), ConfigFetchResult::BlockFailed);
+             f.b.faults() = sim::PeerFaults{};
              return linkLossShown(new frmConfigure);
          }},
     };

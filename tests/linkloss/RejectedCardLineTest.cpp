@@ -10,6 +10,7 @@
 // part-turn type, speed and span) it shows none of them and its Send and Save are refused, before
 // any value in a box is looked at, with one message naming the line; nothing is written.
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QFile>
 #include <QRegularExpression>
 #include <QScrollBar>

@@ -123,7 +123,7 @@ struct OrderRow {
 
 constexpr int kCloseTorqueByte = 298, kOpenTorqueByte = 299;
 constexpr std::uint8_t kProfileOn = 0x80;
-constexpr int kCloseTorqueRam = 42;
+constexpr int kOrdersCloseTorqueRam = 42;
 constexpr int kPasswordRam = 72, kPasswordByte = 328;
 constexpr int kStrokeConstantRam = 35;  // image 291
 // Bit 7 of the partial stroke timeout's high byte (image 424). A configuration page files a
@@ -472,7 +472,7 @@ TEST_F(SendOrders, AfterUserDefaultsASentFileLeavesNoUnknownSettingsToFile) {
         const QString fileOfB = this->fileOfB(calibratedA, [](sim::ActuatorModel& m) {
             linkLossFitModbus(m);
             // B's own close torque, password and calibration.
-            for (const auto& [ram, value] : {std::pair{kCloseTorqueRam, 55}, std::pair{kPasswordRam, 0x3C}}) {
+            for (const auto& [ram, value] : {std::pair{kOrdersCloseTorqueRam, 55}, std::pair{kPasswordRam, 0x3C}}) {
                 m.ram[ram] = std::uint8_t(value);
                 m.eeprom[std::size_t(*sim::ActuatorModel::eepromIndexOfRam(ram))] = std::uint8_t(value);
             }

@@ -1,6 +1,7 @@
 // The configuration fetch against a simulated actuator: its requests in order, what it fills,
 // and how each failure ends it (result, message, busy flag, what is left unpacked).
 #include <algorithm>
+#include <functional>
 
 #include "app/common/EEPromDatDefs.h"
 #include "app/common/GlobalsAndDefs.h"
@@ -89,8 +90,8 @@ TEST_F(Fetch, SoftwareGenerationDecidesTheSecondGenerationFields) {
     }
 }
 
-// The block's CRC is spoiled on the line: blocks 0 and 1 are in, the rest of the image is old,
-// nothing is unpacked and the one message is the fetch's own.
+// The block's CRC is spoiled on the line: the fetch ends there, nothing is unpacked and the one
+// message is the fetch's own. Blocks 0 and 1 came in whole, yet memory's image is as it was.
 TEST_F(Fetch, FailedBlockEndsTheFetchWithOneMessage) {
     sim.faults().badCrcBlock = 2;
     EEPROMImage.fill(0xEE);
@@ -101,8 +102,7 @@ TEST_F(Fetch, FailedBlockEndsTheFetchWithOneMessage) {
     EXPECT_EQ(FetchActuatorConfig(), ConfigFetchResult::BlockFailed);
 
     EXPECT_EQ(blockRequests(), (QStringList{"0C:0", "0C:1", "0C:2"}));
-    EXPECT_TRUE(imageMatches(0, 255));
-    EXPECT_TRUE(std::all_of(EEPROMImage.begin() + 256, EEPROMImage.end(), [](std::uint8_t b) { return b == 0xEE; }));
+    EXPECT_TRUE(std::all_of(EEPROMImage.begin(), EEPROMImage.end(), [](std::uint8_t b) { return b == 0xEE; }));
     EXPECT_EQ(ConfigControlSettings::CLTor, 0x11) << "not unpacked";
     EXPECT_TRUE(GetAndSaveSettings::IdCodes[0].isEmpty()) << "no text taken";
     EXPECT_TRUE(GetAndSaveSettings::SettingsLoaded) << "keeps its value";
@@ -111,6 +111,95 @@ TEST_F(Fetch, FailedBlockEndsTheFetchWithOneMessage) {
     ASSERT_EQ(boxes.messages.size(), 1u) << boxes.texts().join('|').toStdString();
     EXPECT_EQ(boxes.messages[0].text, kBlockFailed);
     EXPECT_EQ(boxes.messages[0].buttons, platform::MsgButtons::Ok);
+}
+
+// What a file loaded during this link left in memory: a configuration of another generation, a
+// Modbus card whose line the file did not give and a Profibus card, a part-turn actuator, each
+// with its stamp.
+struct MemoryOfAFile {
+    EEPromDatDefs::Image image{};
+    OptionCardSettings options;
+    std::int16_t settingsVersion = 2;
+    QString imageVersion = QStringLiteral("V102");
+    LinkGate::Origin file = LinkGate::Origin::FileThisLink();
+
+    MemoryOfAFile() {
+        image.fill(0xEE);
+        options.FoundSlot3Types = OptionTypeBits::ModbusType;
+        options.FoundSlot5Types = OptionTypeBits::ZRT;
+        options.UnreadSlot3Line = QStringLiteral("MODBUS_3\t07055F0F05");
+        options.ProfibusLossAction = 0x07;
+        options.ZRTModuleVersion = {'Q', '1', '0', '1'};
+        options.FoundOptionSoftwareVersion = QStringLiteral("M202");
+    }
+    void intoMemory() const {
+        EEPROMImage = image;
+        OptionDefs::Settings = options;
+        OptionDefs::IsZRTActuator = true;
+        OptionDefs::OptionSoftwareVersion = options.FoundOptionSoftwareVersion;
+        ConfigControlSettings::SettingsVersion = GlobalsAndDefs::MainSoftwareType = settingsVersion;
+        GlobalsAndDefs::ImageSoftwareVersion = GlobalsAndDefs::ActuatorSoftwareVersion = imageVersion;
+        for (const LinkGate::Read what : {LinkGate::Read::Settings, LinkGate::Read::EepromImage, LinkGate::Read::TextAreas})
+            LinkGate::SetOrigin(what, file);
+        LinkGate::NoteCardRead(OptionCards::Kind::Profibus, file);
+        LinkGate::NoteCardRead(OptionCards::Kind::PartTurn, file);
+        GetAndSaveSettings::SettingsLoaded = true;
+    }
+    // Memory still holds it, stamps and all.
+    void expectInMemory() const {
+        EXPECT_TRUE(EEPROMImage == image);
+        EXPECT_TRUE(OptionDefs::Settings == options) << "the cards found, their settings, the line not given";
+        EXPECT_TRUE(OptionDefs::IsZRTActuator);
+        EXPECT_EQ(OptionDefs::OptionSoftwareVersion, options.FoundOptionSoftwareVersion);
+        EXPECT_EQ(ConfigControlSettings::SettingsVersion, settingsVersion);
+        EXPECT_EQ(GlobalsAndDefs::MainSoftwareType, settingsVersion);
+        EXPECT_EQ(GlobalsAndDefs::ImageSoftwareVersion, imageVersion);
+        EXPECT_EQ(GlobalsAndDefs::ActuatorSoftwareVersion, imageVersion);
+        for (const LinkGate::Read what : {LinkGate::Read::Settings, LinkGate::Read::EepromImage, LinkGate::Read::TextAreas})
+            EXPECT_EQ(LinkGate::OriginOf(what), file);
+        EXPECT_EQ(LinkGate::OriginOfCard(OptionCards::Kind::Profibus), file);
+        EXPECT_EQ(LinkGate::OriginOfCard(OptionCards::Kind::PartTurn), file);
+        EXPECT_EQ(LinkGate::OriginOfCard(OptionCards::Kind::Trevolant), LinkGate::Origin());
+        EXPECT_TRUE(GetAndSaveSettings::SettingsLoaded);
+    }
+};
+
+// A fetch that fails or is cut off part of the way over an actuator with a positioner (read whole)
+// and a Profibus card leaves memory as a file left it: the version, the cards found and the
+// positioner's settings read before the failure, and the blocks read, go back; memory is so
+// already when the fetch's message is up.
+TEST_F(Fetch, AFetchThatStopsPartWayLeavesMemoryAsItWas) {
+    const struct {
+        const char* name;
+        std::function<void(sim::ActuatorSim&)> arm;
+        int messages;
+    } failures[] = {
+        {"the version request unanswered", [](sim::ActuatorSim& s) { s.faults().silentRequests = kRetries; }, 1},
+        {"the Profibus card silent at register 52", [](sim::ActuatorSim& s) { s.model().channel5.silentRegisters = {52}; }, 0},
+        {"the last block spoiled", [](sim::ActuatorSim& s) { s.faults().badCrcBlock = 3; }, 1},
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        SetUp();
+        sim.faults() = sim::PeerFaults{};
+        boxes.messages.clear();
+        sim.model().channel3 = sim.model().channel5 = sim::OptionChannel{};
+        sim.model().channel3.fit("F201");
+        sim.model().channel3.registers[52] = 0x33;
+        sim.model().channel5.fit("N100");
+        sim.model().channel5.registers[49] = 0x31;
+        failure.arm(sim);
+        const MemoryOfAFile file;
+        file.intoMemory();
+        boxes.whileMessageIsUp = [&file] { file.expectInMemory(); };
+
+        EXPECT_NE(FetchActuatorConfig(), ConfigFetchResult::Success);
+
+        file.expectInMemory();
+        EXPECT_EQ(boxes.messages.size(), std::size_t(failure.messages)) << boxes.texts().join('|').toStdString();
+        boxes.whileMessageIsUp = {};
+        TearDown();
+    }
 }
 
 TEST_F(Fetch, UnansweredOptionReadEndsTheFetchSilently) {
@@ -122,7 +211,7 @@ TEST_F(Fetch, UnansweredOptionReadEndsTheFetchSilently) {
     EXPECT_EQ(FetchActuatorConfig(), ConfigFetchResult::OptionNotAnswered);
 
     EXPECT_TRUE(blockRequests().isEmpty()) << "the EEPROM is not read";
-    EXPECT_EQ(OptionDefs::Settings.ProfibusLossAction, 0x31);
+    EXPECT_EQ(OptionDefs::Settings.ProfibusLossAction, 0) << "the register read before it is not taken";
     EXPECT_FALSE(GetAndSaveSettings::SettingsLoaded);
     EXPECT_FALSE(CommDef::CommsBusy);
     EXPECT_FALSE(SessionState::SuppressChangeNotice);

@@ -129,7 +129,8 @@ void frmConfigure::connectCommands() {
 
 void frmConfigure::cmdGetFromZR_Click() {
     SessionState::ConfigFileReady = false;
-    OptionDefs::IsZRTActuator = false;
+    // The part-turn flag is the configuration's: a Get read whole sets it by what the option
+    // probe found, one that fails leaves it with the configuration memory still holds.
     GetSettingsFromActuator(true);
     showPartTurnOrMultiTurnTab();
     SessionState::ConfigFilePath.clear();

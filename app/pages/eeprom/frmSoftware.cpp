@@ -22,6 +22,7 @@
 #include "app/config/EepromPageSend.h"
 #include "app/config/EepromPageTools.h"
 #include "app/config/ActuatorAsKnown.h"
+#include "app/config/MemoryKept.h"
 #include "app/config/SentIntoMemory.h"
 #include "app/pages/eeprom/frmNewTorqueCal.h"
 #include "app/pages/eeprom/frmTorqueCal.h"
@@ -448,6 +449,8 @@ bool frmSoftware::LoadUcfImage(const QString& path, bool toCompare) {
 void frmSoftware::CmdGet_Click() {
     if (!LinkGate::Pass()) return;
     EnableEepromControls(false);
+    // A Get that stops part of the way leaves memory as it was, the versions included.
+    MemoryKept before;
     // The version sets MainSoftwareType and MainSoftwareVersion, which the page's file names. A
     // read that fails stops the Get there: nothing else would be answered either.
     if (!CommFuncs::GetSoftwareVersion()) {
@@ -465,13 +468,14 @@ void frmSoftware::CmdGet_Click() {
         }
         setResult(QStringLiteral("Fetched EEPROM block: ") + QString::number(n));
         const DataBlock& block = EEPromDatDefs::BlockBuffer;
-        std::copy_n(block.begin() + 1, kBlockDataBytes, EEPromDatDefs::EEPROMImage.begin() + n * kBlockDataBytes);
         std::copy_n(block.begin() + 1, kBlockDataBytes, got.begin() + n * kBlockDataBytes);
     }
     if (allFetched) {
         // Only the raw image was read: the settings other pages send are as they were. The page
-        // takes the image whole, with the version just read, or not at all: a Get that stopped
-        // part of the way leaves the page holding what it held.
+        // and memory take the image whole, with the version just read, or not at all: a Get that
+        // stopped part of the way leaves the page and memory's image holding what they held.
+        before.Release();
+        EEPromDatDefs::EEPROMImage = got;
         LinkGate::NoteRead(LinkGate::Read::EepromImage);
         ActuatorAsKnown::ImageRead(got);
         held_ = {EepromPageImage::Source::Actuator, got, LinkGate::Origin::ThisLink(),
