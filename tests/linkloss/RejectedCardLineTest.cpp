@@ -10,12 +10,16 @@
 // part-turn type, speed and span) it shows none of them and its Send and Save are refused, before
 // any value in a box is looked at, with one message naming the line; nothing is written.
 #include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QFile>
 #include <QRegularExpression>
 #include <QScrollBar>
 
 #include "app/common/OptionDefs.h"
+#include "app/config/ConfigFile.h"
 #include "app/config/OptionCardLines.h"
 #include "app/pages/configuration/frmConfigure.h"
 #include "app/pages/configuration/frmVirtualNameplate.h"
@@ -251,11 +255,76 @@ const NotGivenRow kNotGivenRows[] = {
      }},
 };
 
+// What one control of a window shows: a box's text, a list's entry, a slider's value, a button's
+// check or a label's text; and whether the user may change it.
+struct ShownSetting {
+    QString name;
+    QString kind;  // "box", "list", "value" (slider, check box, option button), "label"
+    QString shown;
+    bool enabled;
+};
+
+// Every control of `window` that may show a setting, in the window's order: the monitor's
+// readings and the status line are none.
+std::vector<ShownSetting> shownSettingsOf(const QWidget* window, const QLabel* alert) {
+    std::vector<ShownSetting> shown;
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        bool monitor = false;
+        for (const QWidget* up = w; up && up != window; up = up->parentWidget())
+            monitor = monitor || up->objectName() == QLatin1String("fraMonitor") || up->objectName() == QLatin1String("FraMonAll");
+        if (monitor || w == alert) continue;
+        ShownSetting s{w->objectName(), {}, {}, w->isEnabled()};
+        if (const auto* box = qobject_cast<const QLineEdit*>(w))
+            s.kind = QStringLiteral("box"), s.shown = box->text();
+        else if (const auto* list = qobject_cast<const QComboBox*>(w))
+            s.kind = QStringLiteral("list"), s.shown = QString::number(list->currentIndex());
+        else if (const auto* bar = qobject_cast<const QAbstractSlider*>(w))
+            s.kind = QStringLiteral("value"), s.shown = QString::number(bar->value());
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(w); button && button->isCheckable())
+            s.kind = QStringLiteral("value"), s.shown = QString::number(button->isChecked());
+        else if (const auto* label = qobject_cast<const QLabel*>(w))
+            s.kind = QStringLiteral("label"), s.shown = label->text();
+        else
+            continue;
+        shown.push_back(s);
+    }
+    return shown;
+}
+
+// After a fill that showed the link's values (`filled`, of a window that showed `opened` before
+// it), the window now shows none of them: boxes empty, no list entry chosen, a label that the
+// fill changed empty, and sliders and buttons as a window opened now shows them, none of them to
+// be changed (`fresh`: such a window's).
+void expectShowsNoneOf(const std::vector<ShownSetting>& now, const std::vector<ShownSetting>& opened,
+                       const std::vector<ShownSetting>& filled, const std::vector<ShownSetting>& fresh) {
+    ASSERT_EQ(now.size(), filled.size());
+    ASSERT_EQ(now.size(), opened.size());
+    ASSERT_EQ(now.size(), fresh.size());
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        const ShownSetting& s = now[i];
+        SCOPED_TRACE(s.name.toStdString() + " shows \"" + s.shown.toStdString() + "\"");
+        if (s.kind == QLatin1String("box")) {
+            EXPECT_EQ(s.shown, QString());
+            EXPECT_FALSE(s.enabled);
+        } else if (s.kind == QLatin1String("list")) {
+            EXPECT_EQ(s.shown, QStringLiteral("-1"));
+            EXPECT_FALSE(s.enabled);
+        } else if (s.kind == QLatin1String("value")) {
+            EXPECT_EQ(s.shown, fresh[i].shown);
+            EXPECT_FALSE(s.enabled);
+        } else if (filled[i].shown != opened[i].shown) {
+            EXPECT_EQ(s.shown, QString());
+        }
+    }
+}
+
 // A file whose card line does not give every byte of the card, whatever the card's kind, loads
 // with that card not given: after a Get over A, B's file so damaged, loaded on the card's own page
 // (or by the Virtual Nameplate before the page opens), gives one box naming the line; the page
-// says the card's settings were not shown; its Send and its Save are refused, first of all, with
-// one message naming the line; nothing is written into A and no file is saved.
+// says the card's settings were not shown and its setting controls show none of the Get's values
+// (nor does the page opened afresh), memory left as the file's reading leaves it; its Send and
+// its Save are refused, first of all, with one message naming the line; nothing is written into
+// A and no file is saved. A Get then shows A's card again, every control as before.
 TEST_F(RejectedCardLine, ACardNotGivenIsNamedByItsWindowsWhateverItsKind) {
     for (const NotGivenRow& row : kNotGivenRows) {
         SCOPED_TRACE(row.name);
@@ -264,8 +333,11 @@ TEST_F(RejectedCardLine, ACardNotGivenIsNamedByItsWindowsWhateverItsKind) {
 
         // A's card read on its page.
         NotGivenCardWindow w = row.open();
+        const std::vector<ShownSetting> opened = shownSettingsOf(w.window, w.alert);
         linkLossClick(w.get);
+        const std::vector<ShownSetting> filled = shownSettingsOf(w.window, w.alert);
         const sim::ActuatorModel actuatorA = sim.model();
+        const OptionCardSettings settingsOfA = OptionDefs::Settings;
 
         boxes.messages.clear();
         boxes.fileAnswers.assign(1, damagedFile);
@@ -283,6 +355,27 @@ TEST_F(RejectedCardLine, ACardNotGivenIsNamedByItsWindowsWhateverItsKind) {
         EXPECT_TRUE(w.alert->text().contains(QStringLiteral("line %1 of the file could not be read").arg(OptionCardLines::KeyOfLine(row.line))))
             << w.alert->text().toStdString();
         if (row.showsNothing) row.showsNothing(w.window);
+        // None of the Get's values stays on the page, and showing none stores nothing: a window
+        // opened over the same memory shows the same, and memory is as it was.
+        const std::vector<ShownSetting> blanked = shownSettingsOf(w.window, w.alert);
+        const OptionCardSettings settingsLoaded = OptionDefs::Settings;
+        {
+            NotGivenCardWindow again = row.open();
+            expectShowsNoneOf(shownSettingsOf(again.window, again.alert), opened, filled, blanked);
+            again.window->close();
+        }
+        expectShowsNoneOf(blanked, opened, filled, blanked);
+        EXPECT_TRUE(OptionDefs::Settings == settingsLoaded);
+        if (!row.byNameplate) {
+            // The page's Load left memory as the reader alone makes it of the file over A's settings.
+            OptionDefs::Settings = settingsOfA;
+            boxes.messages.clear();
+            ASSERT_TRUE(ConfigFile::LoadConfigFile(false, damagedFile));
+            EXPECT_TRUE(OptionDefs::Settings == settingsLoaded);
+            ASSERT_EQ(boxes.messages.size(), 1u);
+            boxes.messages.clear();
+        }
+        EXPECT_FALSE(OptionDefs::Settings.UnreadSlot3Line.isEmpty() && OptionDefs::Settings.UnreadSlot5Line.isEmpty());
 
         const QStringList said = sendBy(w.send);
         ASSERT_EQ(said.size(), 1) << said.join(QStringLiteral(" | ")).toStdString();
@@ -299,6 +392,16 @@ TEST_F(RejectedCardLine, ACardNotGivenIsNamedByItsWindowsWhateverItsKind) {
             EXPECT_EQ(now->eepromWords, before->eepromWords);
         }
         EXPECT_EQ(sim.model().ram, actuatorA.ram);
+
+        // A Get fills the page again, every control as the first Get left it.
+        linkLossClick(w.get);
+        const std::vector<ShownSetting> refilled = shownSettingsOf(w.window, w.alert);
+        ASSERT_EQ(refilled.size(), filled.size());
+        for (std::size_t i = 0; i < filled.size(); ++i) {
+            SCOPED_TRACE(filled[i].name.toStdString());
+            EXPECT_EQ(refilled[i].shown, filled[i].shown);
+            EXPECT_EQ(refilled[i].enabled, filled[i].enabled);
+        }
         closeWindows();
     }
 }

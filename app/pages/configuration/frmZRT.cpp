@@ -227,6 +227,7 @@ void frmZRT::buildCommands() {
 }
 
 void frmZRT::Form_Load() {
+    withheld_.TakeStartValues(shownControls());
     setMonitorControlsEnabled(false);
     SetVis();
     // The Wizard's fields follow the session's type as it changes; Send asks the type as it runs.
@@ -251,6 +252,11 @@ std::vector<std::pair<QWidget*, QString>> frmZRT::settingControls() const {
                                          {txtPICont, zrtTr8("PI Gain")},
                                          {txtPIIntTime, zrtTr8("PI Integral Time")}});
     return controls;
+}
+
+QList<QWidget*> frmZRT::shownControls() const {
+    return {cbType,  hsbZRTSpeed, lblZRTSpeed, hsbZRTSlwSpeed, lblZRTSlwSpeed, txtRamp,
+            txtSlwRamp, txtPICont, txtPIIntTime, txtSoftware};
 }
 
 void frmZRT::takeHeld() { held_ = HeldConfiguration::FromMemory(LinkGate::OriginOf(LinkGate::Read::Settings)); }
@@ -279,6 +285,7 @@ bool frmZRT::ShowSettings() {
         ShowNotLoaded(unread);
         return false;
     }
+    withheld_.Release();
     // Only what was read from a drive module over this link (or loaded from a file's module line
     // during it) is the module's: the settings' start values, or an earlier actuator's, are no
     // value read, and the page claims none.
@@ -349,7 +356,7 @@ void frmZRT::SetBusy(bool enabled) {
                                 hsbZRTSlwSpeed, lblZRTSlwSpeed, fraSoftware, fraPram, fraRamp, fraCont,
                                 imgMainMenu, lblMain};
     for (int k : {0, 1, 2, 7, 8, 12, 13, 14}) block.push_back(lblDesc[std::size_t(k)]);
-    for (QWidget* w : block) w->setEnabled(enabled);
+    for (QWidget* w : block) w->setEnabled(enabled && !withheld_.Holds(w));
 }
 
 // --- Commands ---
@@ -422,9 +429,7 @@ void frmZRT::cmdSendToZR_Click() {
 }
 
 void frmZRT::ShowNotLoaded(const QString& unreadLine) {
-    cbType->setCurrentIndex(-1);
-    for (QLabel* label : {lblZRTSpeed, lblZRTSlwSpeed}) label->clear();
-    for (QLineEdit* box : {txtRamp, txtSlwRamp, txtPICont, txtPIIntTime, txtSoftware}) box->clear();
+    withheld_.Withhold(shownControls());
     for (const auto& [control, name] : settingControls()) shown_.NoteLeftOut(control, name, QString());
     // No choice of the user's stands in for the module's other settings: the file would hold
     // the line as it stood, not what the page shows.

@@ -6,6 +6,7 @@
 
 #include "app/config/HeldConfiguration.h"
 #include "app/pages/ShownOrigin.h"
+#include "app/pages/WithheldControls.h"
 #include "app/pages/configuration/PartTurnSettings.h"
 #include "app/session/PageForm.h"
 
@@ -113,6 +114,8 @@ private:
     // The controls of the module's settings, as the page names them (the Wizard's boxes for the
     // Wizard only).
     std::vector<std::pair<QWidget*, QString>> settingControls() const;
+    // Every control and label that shows a setting of the module, the Wizard's boxes included.
+    QList<QWidget*> shownControls() const;
     // What the page shows of the module's settings, read off its controls, changing none of them:
     // a value its last fill left out (the user has not chosen one there since) and a type not
     // chosen are not the page's to give. The Wizard's boxes are read under their rules: none,
@@ -127,4 +130,6 @@ private:
     // memory it opened with): Save files what the page shows within it, joined with nothing that
     // another window, Control Options or a log-in has read or loaded since.
     HeldConfiguration held_;
+    // The controls while a module line not given is shown as nothing (ShowNotLoaded).
+    WithheldControls withheld_;
 };

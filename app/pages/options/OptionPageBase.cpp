@@ -283,6 +283,7 @@ void OptionPageBase::Form_Load() {
             list->setCurrentIndex(OptionPageRules::kAuxDefaultIndex);
         }
     }
+    withheld_.TakeStartValues(settingControls());
     fillStamped([this] { return ShowStartValues(); });
     AuxFilling = false;
     ListFilling = false;
@@ -303,14 +304,37 @@ void OptionPageBase::fillStamped(const std::function<LinkGate::Origin()>& fill) 
     // or a whole file fills it.
     const QString unread = OptionCardLines::UnreadLineOf(card_.kind, OptionDefs::Settings);
     LinkGate::Origin origin;
-    if (unread.isEmpty())
+    if (unread.isEmpty()) {
+        withheld_.Release();
         origin = fill();
-    else
+        // The sliders' value labels follow the fill; what their handlers store again is the
+        // fill's, and memory keeps it as the fill left it.
+        const OptionCardSettings filled = OptionDefs::Settings;
+        const bool loading = std::exchange(Loading, true);
+        withheld_.Retell();
+        Loading = loading;
+        OptionDefs::Settings = filled;
+    } else {
+        withheld_.Withhold(settingControls());
         Shown.NoteCardNotGiven(card_.kind, unread);
+    }
     ShownCard = OptionDefs::Settings;
     Shown.FilledWith(origin);
     held_ = HeldConfiguration::FromMemory(LinkGate::OriginOf(LinkGate::Read::Settings));
     if (!unread.isEmpty()) lblAlert->setText(Shown.Told(QString()));
+}
+
+QList<QWidget*> OptionPageBase::settingControls() const {
+    QList<QWidget*> controls{cboSigLoss,    hsbTimeout,  lblTimeout,  hsbPosition,     lblPosition,     hsbPLowSet,
+                             lblPLowSet,    hsbPHighSet, lblPHighSet, optChannel[0],   optChannel[1],   hsbDeadband,
+                             hsbMIT,        hsbHyst,     hsbSloMoRange, hsbJamTimer,   hsbMoveDetector, hsbWatchdog,
+                             lblDeadband,   lblMIT,      lblHysteresis, lblSloModeRange, lblJamTimer,   lblMoveDetector,
+                             lblWatchdog,   lblAuxBin,   lblAuxHex};
+    if (fraAuxInputs)
+        for (QComboBox* list : cbAuxInput) controls << list;
+    controls << PageSettingControls();
+    controls.removeAll(nullptr);
+    return controls;
 }
 
 // --- Alert line and aux-input editor ---

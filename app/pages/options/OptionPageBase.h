@@ -6,6 +6,7 @@
 #include "app/common/OptionDefs.h"
 #include "app/config/HeldConfiguration.h"
 #include "app/pages/ShownOrigin.h"
+#include "app/pages/WithheldControls.h"
 #include "app/session/PageForm.h"
 
 #include <functional>
@@ -224,6 +225,11 @@ protected:
         ShowCardSettings();
         return LinkGate::OriginOfCard(card_.kind);
     }
+    // The page's own setting controls: every control its fill puts a value of the card on, and
+    // every label that shows such a value (the shared frames' controls and the aux-input editor
+    // are counted already). Loaded from a file whose line of this card could not be read, the
+    // page shows none of them (WithheldControls).
+    virtual QList<QWidget*> PageSettingControls() const = 0;
     // The page's own lists, filled and preselected at load (ListFilling is set meanwhile).
     virtual void FillPageLists() {}
     // What the page's load does before it fills its lists (user-type rules).
@@ -276,6 +282,11 @@ private:
     // as it was (Within restores memory, not the cards' stamps).
     void collectKeepingStamp();
 
+    // The setting controls: the shared ones the page has, and PageSettingControls().
+    QList<QWidget*> settingControls() const;
+
     Card card_;
     bool busy_ = false;
+    // The setting controls while a card not given is shown as nothing (fillStamped).
+    WithheldControls withheld_;
 };

@@ -222,6 +222,13 @@ QList<QWidget*> frmCorvasc::BusyFrames() const {
     return {cmdPrintScreen, cmdLoad, cmdSave, fraSetPoints, fraResponse, fraNetSetting, fraReporting, fraMonitor};
 }
 
+QList<QWidget*> frmCorvasc::PageSettingControls() const {
+    return {hsbPDeadband, hsbPHysteresis, hsbPMIT,      hsbPVMTT,    hsbPosUptime, hsbPosDev,      hsbTorFilter,
+            hsbTorUptime, hsbTorDev,      lblPLowSet,   lblPHighSet, lblPDeadband, lblPHysteresis, lblPMIT,
+            lblPVMTT,     lblPosUptime,   lblPosDev,    lblTorFilter, lblTorUptime, lblTorDev,     cbBaudPri,
+            txtCorAddDec, txtCorAddHex,   udnCorAdd};
+}
+
 void frmCorvasc::FillPageLists() {
     cbBaudPri->clear();
     cbBaudPri->addItems(CorvascRules::BaudItems());

@@ -102,6 +102,7 @@ protected:
     void ShowCardSettings() override { ShowCorvascSettings(); }
     void FillPageLists() override;
     QList<QWidget*> BusyFrames() const override;
+    QList<QWidget*> PageSettingControls() const override;
     QString FetchAlert(std::int16_t fetchResult) const override;
     QString LoadedAlert(const QString& fileTitle) const override;
     // The sliders into ShownCard (CollectCorvascSettings), then the card into the variables.

@@ -151,6 +151,11 @@ QList<QWidget*> frmDevicenet::BusyFrames() const {
     return {fraResponse, fraLossComms, fraAnInpMax, fraNetSetting, fraSerialNumber, fraESDDis, fraLimRangePos};
 }
 
+QList<QWidget*> frmDevicenet::PageSettingControls() const {
+    return {txtDeviceNetAddDec, udnDeviceNetAdd, txtDeviceNetAddHex, cbBaudRate,
+            txtSerNo[0],        txtSerNo[1],     txtSerNo[2],        txtSerNo[3]};
+}
+
 // --- Load ---
 
 void frmDevicenet::PrepareLoad() {

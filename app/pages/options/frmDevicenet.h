@@ -53,6 +53,7 @@ protected:
     void ApplyUserAccess();
     void FillPageLists() override;
     QList<QWidget*> BusyFrames() const override;
+    QList<QWidget*> PageSettingControls() const override;
 
 private:
     void buildLayout();

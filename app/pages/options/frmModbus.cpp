@@ -1,5 +1,6 @@
 #include "app/pages/options/frmModbus.h"
 
+#include <QLabel>
 #include <QApplication>
 
 #include "app/comms/LinkGate.h"
@@ -116,6 +117,11 @@ void frmModbus::buildLayout() {
 
 QList<QWidget*> frmModbus::BusyFrames() const {
     return {fraVersion, fraResponse, fraLossComms, fraAnInpMax, fraNetSetting, fraLimRangePos, fraESDDis};
+}
+
+QList<QWidget*> frmModbus::PageSettingControls() const {
+    return {lblVersion, txtModBusAddDec, udnModBusAdd, txtModBusAddHex, cbBaudRate, cboParity, cboStopBit,
+            hsbAnalogInMax, findChild<QLabel*>(QStringLiteral("lblAnalogInMax"))};
 }
 
 // --- Lists and layout by version ---

@@ -51,6 +51,7 @@ protected:
     void ShowCardSettings() override { ShowModbusSettings(); }
     void FillPageLists() override;
     QList<QWidget*> BusyFrames() const override;
+    QList<QWidget*> PageSettingControls() const override;
 
 private:
     void buildLayout();

@@ -195,6 +195,10 @@ QList<QWidget*> frmProfibus::BusyFrames() const {
             fraMonitor,     cmdStop,  cmdClose,      cmdOpen,  cmdESD,      cmdPosition};
 }
 
+QList<QWidget*> frmProfibus::PageSettingControls() const {
+    return {txtProfAddDec, udnProfAdd, txtProfAddHex, chkAddressChange};
+}
+
 void frmProfibus::EnableProfibusControls(bool enabled, bool keepMonitorFrame) {
     SetControlsEnabled(enabled, Qt::BusyCursor);
     if (keepMonitorFrame) fraMonitor->setEnabled(true);

@@ -75,6 +75,7 @@ protected:
     void PrepareLoad() override;
     void FillPageLists() override;
     QList<QWidget*> BusyFrames() const override;
+    QList<QWidget*> PageSettingControls() const override;
     void ShowFetchedSettings() override;
 
 private:

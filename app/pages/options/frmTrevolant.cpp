@@ -177,6 +177,12 @@ QList<QWidget*> frmTrevolant::BusyFrames() const {
     return frames;
 }
 
+QList<QWidget*> frmTrevolant::PageSettingControls() const {
+    return {optI,       optV,       cboRanges,     optFeedback[0], optFeedback[1], hsbLowSet,
+            hsbHighSet, lblLowSet,  lblHighSet,    chkPropEnable,  hsbPropP,       hsbIntegralI,
+            hsbDerivativeD, lblPropPVal, lblPropIVal, lblPropDVal};
+}
+
 void frmTrevolant::EnableTrevolantControls(bool enabled) { SetControlsEnabled(enabled); }
 
 // --- Load, unload and the fill ---

@@ -99,6 +99,7 @@ protected:
     LinkGate::Origin ShowStartValues() override;
     void FillPageLists() override;
     QList<QWidget*> BusyFrames() const override;
+    QList<QWidget*> PageSettingControls() const override;
     QString FetchAlert(std::int16_t fetchResult) const override;
     QString LoadedAlert(const QString& fileTitle) const override;
     void Form_Unload() override;

@@ -212,6 +212,13 @@ QList<QWidget*> frmVeskOption::BusyFrames() const {
             fraPartial};
 }
 
+QList<QWidget*> frmVeskOption::PageSettingControls() const {
+    return {lbltype,       lblversion,    lblPNIC,         txtTag,        cboActtype,    txtVskBusAddDec,
+            txtVskBusAddHex, udnVskBusAdd, cbBaudRate,     cboParity,     cboStopBit,    txtProfibusID,
+            OptGSD[0],     OptGSD[1],     optComAdd[0],    optComAdd[1],  optdata[0],    optdata[1],
+            hsbPartialPos, hsbPartialTimer, lblpos,        lblPartialTimer, OptPart[0],  OptPart[1]};
+}
+
 bool frmVeskOption::isModbusType() const { return lbltype->text() == QLatin1String("Modbus"); }
 
 void frmVeskOption::setWord(int w, int value) {

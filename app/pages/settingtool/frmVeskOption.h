@@ -76,6 +76,7 @@ protected:
     void CollectShownSettings() override;
     void FillPageLists() override;
     QList<QWidget*> BusyFrames() const override;
+    QList<QWidget*> PageSettingControls() const override;
 
 private:
     void buildLayout();

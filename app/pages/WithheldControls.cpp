@@ -1,0 +1,86 @@
+#include "app/pages/WithheldControls.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+namespace {
+// The value of a control that cannot be blank; false: it can be.
+bool valueOf(const QWidget* w, int& value) {
+    if (const auto* bar = qobject_cast<const QAbstractSlider*>(w))
+        value = bar->value();
+    else if (const auto* spin = qobject_cast<const QSpinBox*>(w))
+        value = spin->value();
+    else if (const auto* button = qobject_cast<const QAbstractButton*>(w); button && button->isCheckable())
+        value = button->isChecked() ? 1 : 0;
+    else
+        return false;
+    return true;
+}
+}  // namespace
+
+void WithheldControls::TakeStartValues(const QList<QWidget*>& controls) {
+    startValues_.clear();
+    for (QWidget* w : controls)
+        if (int value = 0; w && valueOf(w, value)) startValues_.emplace_back(w, value);
+}
+
+void WithheldControls::Withhold(const QList<QWidget*>& controls) {
+    for (QWidget* w : controls) {
+        if (!w) continue;
+        const QSignalBlocker quiet(w);
+        if (auto* box = qobject_cast<QLineEdit*>(w))
+            box->clear();
+        else if (auto* list = qobject_cast<QComboBox*>(w))
+            list->setCurrentIndex(-1);
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            label->clear();
+            continue;
+        }
+        if (Holds(w)) continue;
+        if (w->testAttribute(Qt::WA_ForceDisabled)) continue;
+        w->setEnabled(false);
+        withheld_ << w;
+    }
+    for (const auto& [control, value] : startValues_) {
+        if (!control || !controls.contains(control.data())) continue;
+        const QSignalBlocker quiet(control.data());
+        if (auto* bar = qobject_cast<QAbstractSlider*>(control.data())) {
+            bar->setValue(value);
+        } else if (auto* spin = qobject_cast<QSpinBox*>(control.data())) {
+            spin->setValue(value);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(control.data())) {
+            // An option button unchecks only outside its group's exclusion.
+            QButtonGroup* group = button->group();
+            const bool exclusive = button->autoExclusive(), groupExclusive = group && group->exclusive();
+            button->setAutoExclusive(false);
+            if (group) group->setExclusive(false);
+            button->setChecked(value != 0);
+            if (group) group->setExclusive(groupExclusive);
+            button->setAutoExclusive(exclusive);
+        }
+    }
+}
+
+void WithheldControls::Release() {
+    released_ = std::exchange(withheld_, {});
+    for (const QPointer<QWidget>& w : std::as_const(released_))
+        if (w) w->setEnabled(true);
+}
+
+void WithheldControls::Retell() {
+    const QList<QPointer<QWidget>> released = std::exchange(released_, {});
+    for (const QPointer<QWidget>& w : released)
+        if (auto* bar = qobject_cast<QAbstractSlider*>(w.data())) emit bar->valueChanged(bar->value());
+}
+
+bool WithheldControls::Holds(const QWidget* control) const {
+    for (const QPointer<QWidget>& w : withheld_)
+        if (w.data() == control) return true;
+    return false;
+}

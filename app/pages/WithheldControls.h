@@ -1,0 +1,35 @@
+#pragma once
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <utility>
+#include <vector>
+
+// The setting controls of a window loaded from a file whose line of its card could not be read:
+// the window shows nothing that could be taken for the file's values. Boxes and value labels are
+// emptied and lists choose no entry; the controls that cannot be blank (sliders, spin boxes,
+// check boxes, option buttons) go back to the values they showed as the window opened, before
+// any fill (TakeStartValues). All of them but the labels are disabled until a fill shows a card
+// whose settings were given (Release). Their signals are blocked meanwhile, so the window's
+// handlers store nothing into the card's settings or the configuration.
+class WithheldControls {
+public:
+    // The start values of `controls`, as they stand now (before the window's first fill).
+    void TakeStartValues(const QList<QWidget*>& controls);
+    // Shows nothing on `controls` and disables them (a control the window has disabled itself
+    // is left to it).
+    void Withhold(const QList<QWidget*>& controls);
+    // The controls Withhold disabled, enabled again (just before a fill that shows the card).
+    void Release();
+    // After that fill: each slider released signals its value once more, so that its value label,
+    // emptied by Withhold, shows it even where the fill found the slider at the value it sets.
+    // The window's handlers run as for any change: the caller keeps what they store.
+    void Retell();
+    // Whether Withhold keeps `control` disabled: the window's own switches leave it so.
+    bool Holds(const QWidget* control) const;
+
+private:
+    std::vector<std::pair<QPointer<QWidget>, int>> startValues_;
+    QList<QPointer<QWidget>> withheld_;
+    QList<QPointer<QWidget>> released_;
+};
