@@ -40,6 +40,14 @@ struct PeerFaults {
     QByteArray strayBeforeNextReply;
     // The next "BLOCK" stream of more blocks than this stops after this many.
     std::optional<int> stallBlockStreamAfter;
+
+    // The beam breaks part way through what the peer sends beside its 12-byte replies (stream
+    // messages, program answers): this many more of those bytes pass, the message under way is
+    // cut there, and nothing the peer sends reaches the line again until the beam is back: at the
+    // peer's next request, or, with breakLastsOneMessage set (a "SPOOL" run asks nothing), with
+    // the peer's next message.
+    std::optional<int> breakStreamAfter;
+    bool breakLastsOneMessage = false;
 };
 
 }  // namespace sim

@@ -37,6 +37,7 @@ bool PeerSim::takeRaw() {
     rawWanted_ = 0;
     rawPrefix_.clear();
     requestLog_.append(unit);
+    beamBroken_ = false;
     handleRaw(unit);
     return true;
 }
@@ -64,6 +65,7 @@ bool PeerSim::takeFrame() {
     const QByteArray frame = buffer_.left(found->length);
     buffer_.remove(0, found->length);
     requestLog_.append(frame);
+    beamBroken_ = false;
     if (faults_.silentAlways) return true;
     if (faults_.silentRequests > 0) {
         --faults_.silentRequests;
@@ -113,7 +115,23 @@ bool PeerSim::sendReply(QByteArray reply) {
     return good;
 }
 
-void PeerSim::sendMessage(const QByteArray& message) { emitBytes(message); }
+void PeerSim::sendMessage(const QByteArray& message) {
+    if (beamBroken_) {
+        beamBroken_ = !faults_.breakLastsOneMessage;
+        if (beamBroken_) return;
+    }
+    if (faults_.breakStreamAfter) {
+        const int passing = std::max(*faults_.breakStreamAfter, 0);
+        if (message.size() > passing) {
+            faults_.breakStreamAfter.reset();
+            beamBroken_ = true;
+            emitBytes(message.left(passing));
+            return;
+        }
+        *faults_.breakStreamAfter = passing - int(message.size());
+    }
+    emitBytes(message);
+}
 
 QByteArray PeerSim::dataBlock(std::uint8_t number, QByteArrayView data) {
     if (faults_.misnumberedBlock == number) {

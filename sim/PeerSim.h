@@ -103,6 +103,7 @@ private:
     QList<QByteArray> requestLog_;
     PeerFaults faults_;
     QByteArray heldReply_;
+    bool beamBroken_ = false;  // breakStreamAfter cut a message: nothing goes out until the beam is back
     Output output_;
     TimeSource timeSource_ = [] { return Clock::now(); };
 };

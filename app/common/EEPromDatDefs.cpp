@@ -18,6 +18,7 @@ std::array<std::uint8_t, kToolFileStageSize> ToolFileStage{};
 std::int16_t ToolFileStageCount = 0;
 std::array<std::uint8_t, kToolFileBodySize> ToolFileImage{};
 bool ToolEEReceived = false;
+bool ToolEERefused = false;
 
 namespace {
 
@@ -114,6 +115,7 @@ void reset() {
     ToolFileStageCount = 0;
     ToolFileImage = {};
     ToolEEReceived = false;
+    ToolEERefused = false;
 }
 
 }  // namespace EEPromDatDefs

@@ -27,6 +27,9 @@ extern std::array<std::uint8_t, kToolFileStageSize> ToolFileStage;
 extern std::int16_t ToolFileStageCount;  // bytes staged in ToolFileStage
 extern std::array<std::uint8_t, kToolFileBodySize> ToolFileImage;
 extern bool ToolEEReceived;
+// A whole "FILE" message whose blocks did not check (a block number out of place or a bad CRC):
+// its configuration was not taken. Cleared with ToolEEReceived by the request that asks for it.
+extern bool ToolEERefused;
 
 // --- Regions ---
 // The 22 named regions, in the order in which configuration files list them. Together they cover

@@ -40,6 +40,8 @@ bool FetchBlock(std::uint8_t block) {
 
     const bool arrived = BlockReceived;
     BlockReceived = false;
+    // The block's bytes stopped coming: late ones are not the next request's answer.
+    if (!arrived) CommsLinks::DropBrokenMessages();
     if (CalcCrc(BlockStage, kDataBlockSize) != 0) {
         logCrcError(BlockStage);
         return false;
@@ -73,6 +75,7 @@ bool FetchEEBlock(std::uint8_t block) {
     for (int i = 0; !EEBlockReceived && i <= steps && !LinkState::Lost(); ++i)
         CoreExchange::StepMs(gap, [] { return EEBlockReceived; });
 
+    if (!EEBlockReceived) CommsLinks::DropBrokenMessages();
     const auto& buffer = EEPromDatDefs::BlockBuffer;
     if (CalcCrc(buffer, kDataBlockSize) != 0) {
         logCrcError(buffer);

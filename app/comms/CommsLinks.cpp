@@ -3,6 +3,8 @@
 #include "app/common/CommDef.h"
 #include "app/comms/CommsLog.h"
 #include "app/comms/LinkTransport.h"
+#include "app/comms/MessageCutter.h"
+#include "app/comms/StreamProcessors.h"
 
 namespace CommsLinks {
 namespace {
@@ -48,6 +50,14 @@ CommsLog& serialLog() {
 CommsLog& activeLog() {
     if (CommDef::LinkMode == 1 && links().irda) return links().irda->log();
     return serialLog();
+}
+
+void DropBrokenMessages() {
+    for (LinkTransport* link : {links().serial, links().irda}) {
+        if (MessageCutter* cutter = link ? link->receivePath() : nullptr) cutter->DropBrokenMessage();
+    }
+    // Also when neither window had one under way: a staging left by a caller outside the cutters.
+    ResetStreamStaging();
 }
 
 void reset() {

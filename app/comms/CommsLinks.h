@@ -31,6 +31,12 @@ CommsLog& serialLog();
 // The log of the active link window, for the frames the exchange sends.
 CommsLog& activeLog();
 
+// A command or transfer gave up, or a new frame is about to go out: the message that either link
+// window's receive path had begun and not completed is dropped, with every stream's staging
+// (MessageCutter::DropBrokenMessage), so the next reply is read at once and late bytes of the
+// broken message are never taken for it.
+void DropBrokenMessages();
+
 void reset();
 
 }  // namespace CommsLinks

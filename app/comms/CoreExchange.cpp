@@ -127,6 +127,9 @@ bool exchange(FuncRequest& request, const char* header, const QString& caller, i
         }
     }
     datawaiting = false;
+    // Given up: a reply or stream message begun and not completed would take the next reply's
+    // bytes for its own.
+    if (!ok) CommsLinks::DropBrokenMessages();
     return ok;
 }
 
@@ -152,6 +155,7 @@ bool SendBufferAndWait(const QByteArray& frame) {
         if (++i > CommsTimeout) break;
     }
     datawaiting = false;
+    if (LinkState::Lost() || i > CommsTimeout) CommsLinks::DropBrokenMessages();
     if (LinkState::Lost()) return false;
     if (i <= CommsTimeout) return true;
     platform::MsgBox(QStringLiteral("Timeout attempting to send message"));
@@ -171,6 +175,8 @@ bool SendProgFrame(ProgFrame& frame) {
 void TransmitFrame(const QByteArray& frame) {
     // Nothing goes out over a lost link, even when its port or stack would still take it.
     if (LinkState::Lost()) return;
+    // A new command starts clean: what an earlier one left half received is not its answer.
+    CommsLinks::DropBrokenMessages();
     if (LinkMode == 1) {
         if (LinkTransport* irda = CommsLinks::irdaLink()) irda->writeBytes(frame);
     } else if (LinkTransport* link = CommsLinks::serialLink(); link && link->portOpen()) {

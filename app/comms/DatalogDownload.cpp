@@ -3,6 +3,7 @@
 #include "app/comms/BlockFuncs.h"
 #include "app/common/CommDef.h"
 #include "app/comms/CommFuncs.h"
+#include "app/comms/CommsLinks.h"
 #include "app/comms/CoreExchange.h"
 #include "app/comms/LinkState.h"
 #include "app/common/ConfigControlSettings.h"
@@ -63,6 +64,9 @@ void waitForStream(int expected, DatalogProgress* progress) {
             ++j;
         }
     }
+    // The stream stopped short: a block it had begun is dropped, and the missing rows are
+    // fetched one by one.
+    if (BlockDat.RxBlockCount < expected) CommsLinks::DropBrokenMessages();
 }
 
 bool readActuatorValues() {

@@ -55,6 +55,7 @@ public:
     bool portOpen() const override { return true; }
     void writeBytes(const QByteArray& frame) override { SendData(frame); }
     CommsLog& log() override { return log_; }
+    MessageCutter* receivePath() override { return &cutter_; }
 
 private:
     class EventSink;

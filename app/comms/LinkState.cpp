@@ -48,6 +48,8 @@ void MarkLost(const QString& reason) {
     // On the log of the link that went, without bringing up a link window for it.
     LinkTransport* link = CommDef::LinkMode == 1 ? CommsLinks::irdaLink() : CommsLinks::loadedSerialLink();
     if (link) link->log().AppendText(QStringLiteral("Link lost: ") + reason);
+    // Nothing more comes over it: a message it had begun is never completed.
+    CommsLinks::DropBrokenMessages();
     emit notifier().lost(reason);
     TellUser();
 }

@@ -2,6 +2,7 @@
 #include <QByteArray>
 
 class CommsLog;
+class MessageCutter;
 
 // What the exchange needs of a link: the serial link window (a serial port to the USB IrDA
 // adaptor or the modem) or the IrDA link window (the IrDA stack module). Received bytes do not
@@ -23,4 +24,6 @@ public:
     virtual void setTxRxLamps(bool /*tx*/, bool /*rx*/) {}
     // The link window's comms log.
     virtual CommsLog& log() = 0;
+    // The receive path the link feeds (null for a link without one).
+    virtual MessageCutter* receivePath() { return nullptr; }
 };

@@ -23,12 +23,37 @@ MessageCutter::MessageCutter(CommsLog& log, LogLabels window) : log_(log), windo
     unendedAnswer_.setSingleShot(true);
     unendedAnswer_.setTimerType(Qt::PreciseTimer);  // never early: an answer is not cut short
     QObject::connect(&unendedAnswer_, &QTimer::timeout, &unendedAnswer_, [this] { modemAnswerUnended(); });
+    quietGap_.setSingleShot(true);
+    quietGap_.setTimerType(Qt::PreciseTimer);  // never early: a message at the link's pace is not cut short
+    QObject::connect(&quietGap_, &QTimer::timeout, &quietGap_, [this] { DropBrokenMessage(); });
 }
 
 void MessageCutter::receive(const QByteArray& bytes) {
     if (rxLampHook_) rxLampHook_();
     append(bytes);
     cut();
+    watchQuietGap();
+}
+
+void MessageCutter::watchQuietGap() {
+    if (messageUnderWay())
+        quietGap_.start(kQuietGapMs);
+    else
+        quietGap_.stop();
+}
+
+int MessageCutter::DropBrokenMessage() {
+    quietGap_.stop();
+    if (!messageUnderWay()) return 0;
+    // Nothing complete is left in the ring (the cut hands on every whole message at once), so
+    // every unread byte belongs to the broken message.
+    const int dropped = rxCount_;
+    rxReadIndex_ = rxWriteIndex_;
+    rxCount_ = 0;
+    rxState_ = kNone;
+    ResetStreamStaging();
+    log_.AppendText(QStringLiteral("Incomplete message dropped: %1 bytes").arg(dropped));
+    return dropped;
 }
 
 void MessageCutter::ResetCommsBuffers() {
@@ -37,6 +62,7 @@ void MessageCutter::ResetCommsBuffers() {
     rxCount_ = 0;
     rxState_ = kNone;
     unendedAnswer_.stop();
+    quietGap_.stop();
 }
 
 void MessageCutter::append(const QByteArray& bytes) {
@@ -222,6 +248,7 @@ void MessageCutter::modemAnswerUnended() {
     if (rxState_ != kModemMessage) return;
     handOverModemMessage(rxCount_);  // fewer than kMaxMessageLength bytes, all of this message
     cut();
+    watchQuietGap();
 }
 
 void MessageCutter::dispatch(std::int16_t state, const QByteArray& message) {

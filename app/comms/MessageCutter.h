@@ -32,6 +32,16 @@ class CommsLog;
 //   recognition is dropped too and the scan starts again at the new read position.
 // - ResetCommsBuffers() empties the ring and also forgets the recognised header (RxState); a new
 //   link window makes a new cutter, so a fresh load starts clean as well.
+// - A message whose header was recognised but whose bytes stopped coming (the beam broken, the
+//   line cut) never swallows what comes after it:
+//   - DropBrokenMessage() drops it when the command it answers gives up, and before the next
+//     frame goes out (CommsLinks::DropBrokenMessages, on both link windows), so the next reply is
+//     read at once;
+//   - where no command comes between (a "SPOOL" run, the rest of a "BLOCK" stream), it is dropped
+//     once the line has been quiet for kQuietGapMs, so the first whole message after the gap is
+//     taken. That is far longer than any gap inside one message (a byte takes 33 ms on a modem
+//     at 300 bit/s; the IrDA stack hands on a frame at least every half second, its longest
+//     turn-around), so a message delivered in pieces at the link's pace still joins.
 // - The reply decoder gets exactly the 12 bytes of the reply.
 //
 // How it resynchronises after garbage: bytes at the read position that match no header (nor CR
@@ -52,6 +62,8 @@ public:
     static constexpr int kHeaderLength = 5;
     static constexpr int kReplyLength = 12;
     static constexpr int kProgAckLength = 5;
+    // How long the line stays quiet before a message under way is taken as broken.
+    static constexpr int kQuietGapMs = 1000;
     // RxMessage holds index 0 to 1024: the longest message handed on (a "LOGG" chunk whose
     // ToolExpectedLength is out of range is cut at this length).
     static constexpr int kMaxMessageLength = 1025;
@@ -94,6 +106,12 @@ public:
     // link window drains its port before calling this, as those bytes are dropped as well.)
     void ResetCommsBuffers();
 
+    // Drops the message whose header was recognised and whose bytes have not all come (logged
+    // as "Incomplete message dropped: N bytes"), and the streams' staging (ResetStreamStaging):
+    // bytes of it that come late are then stray and never taken for a reply. A modem answer
+    // under way is left alone: it is the modem's, not an answer to a command. The bytes dropped.
+    int DropBrokenMessage();
+
     // Modem messages (CR LF at the read position, no header), each whole answer taken out of the
     // ring and handed over. Without a hook they are dropped.
     void setModemHook(ModemHook hook) { modemHook_ = std::move(hook); }
@@ -119,6 +137,9 @@ private:
     void handOverModemMessage(int length);
     // The line stayed quiet with a modem message awaited: it is handed over as it stands.
     void modemAnswerUnended();
+    // Runs the quiet-gap timer while a recognised message waits for its bytes.
+    void watchQuietGap();
+    bool messageUnderWay() const { return rxState_ != kNone && rxState_ != kModemMessage; }
     std::uint8_t at(int offset) const { return rxRing_[std::size_t((rxReadIndex_ + offset) % kRingSize)]; }
     std::array<std::uint8_t, kHeaderLength> headerAt(int offset) const;
     // Drops `count` bytes at the read position, each logged as "%" and its value.
@@ -141,4 +162,5 @@ private:
     int rxCount_ = 0;  // unread bytes, 0 to kRingSize (kept, as the indices alone cannot tell full from empty)
     std::int16_t rxState_ = kNone;
     QTimer unendedAnswer_;  // runs while a modem message is awaited; restarted by every arrival
+    QTimer quietGap_;       // runs while a recognised message is awaited; restarted by every arrival
 };

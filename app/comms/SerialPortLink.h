@@ -37,6 +37,7 @@ public:
     void setLampHook(LampHook hook) { lampHook_ = std::move(hook); }
 
     MessageCutter& cutter() { return *cutter_; }
+    MessageCutter* receivePath() override { return cutter_.get(); }
     QSerialPort& port() { return port_; }
 
 signals:

@@ -6,6 +6,7 @@
 
 #include "app/common/BlockDefsAndFuncs.h"
 #include "app/common/CommDef.h"
+#include "app/comms/BlockFuncs.h"
 #include "app/comms/CommsLog.h"
 #include "app/comms/Frames.h"
 #include "app/common/EEPromDatDefs.h"
@@ -99,6 +100,17 @@ bool TakeStagedBlocks(const StagedStream& s, TakeBlock take) {
     return true;
 }
 
+// The first of the four blocks staged for a "FILE" message that is not block k in place k with a
+// good CRC; -1 when all four check.
+int firstBadToolFileBlock() {
+    using namespace EEPromDatDefs;
+    for (int k = 0; k < kFileBodyLength / kDataBlockSize; ++k) {
+        const auto block = std::span<const std::uint8_t>(ToolFileStage).subspan(std::size_t(k * kDataBlockSize), kDataBlockSize);
+        if (block[0] != k || BlockDefsAndFuncs::CalcCrc(block, kDataBlockSize) != 0) return k;
+    }
+    return -1;
+}
+
 void storeBlock(const std::uint8_t* block) {
     using namespace BlockDefsAndFuncs;
     const std::uint8_t n = block[0];
@@ -142,12 +154,19 @@ void ProcessSTEEMsg(const QByteArray& bbuffer, std::int16_t bytes, CommsLog& log
         return;
     }
     if (ToolFileStageCount == kFileBodyLength) {
-        std::copy_n(ToolFileStage.begin(), kFileBodyLength, ToolFileImage.begin());
-        // Four blocks of 131 bytes: block number, 128 image bytes, two CRC bytes (not checked).
-        for (int i = 0; i < kImageSize; ++i) EEPROMImage[std::size_t(i)] = ToolFileImage[std::size_t(i + 1 + 3 * (i / 128))];
-        ToolEEReceived = true;
         CommDef::ToolFileInProgress = false;
         ToolFileStageCount = 0;
+        // A configuration is taken whole or not at all: a block out of place or with a bad CRC
+        // (a stream cut and joined with other bytes) leaves the image as it was.
+        if (const int bad = firstBadToolFileBlock(); bad >= 0) {
+            log.AppendText(QStringLiteral("FILE block %1 failed its check: configuration not taken").arg(bad));
+            ToolEERefused = true;
+            return;
+        }
+        std::copy_n(ToolFileStage.begin(), kFileBodyLength, ToolFileImage.begin());
+        // Four blocks of 131 bytes: block number, 128 image bytes, two CRC bytes.
+        for (int i = 0; i < kImageSize; ++i) EEPROMImage[std::size_t(i)] = ToolFileImage[std::size_t(i + 1 + 3 * (i / 128))];
+        ToolEEReceived = true;
     }
     // More than 524 staged (a count left over from an earlier, broken transfer): nothing is
     // stored; the next call then overflows the stage, which resets it for the message after.
@@ -195,7 +214,13 @@ void ProcessSTDLMsg(const QByteArray& bbuffer, std::int16_t bytes, CommsLog& log
     ToolLogLastSeq = s;
 }
 
-void ResetToolLogStream() {
+void ResetStreamStaging() {
+    CommDef::BlockInProgress = false;
+    BlockDefsAndFuncs::BlockStageCount = 0;
+    CommDef::EEBlockInProgress = false;
+    EEPromDatDefs::EEStageCount = 0;
+    CommDef::ToolFileInProgress = false;
+    EEPromDatDefs::ToolFileStageCount = 0;
     CommDef::ToolLogInProgress = false;
     CommDef::ToolLogCount = 0;
 }

@@ -40,15 +40,19 @@ inline constexpr int kSTDLHeaderLength = 6;    // "LOGG" + 1 byte + sequence num
 void ProcessBlockMsg(const QByteArray& bbuffer, std::int16_t bytes, CommsLog& log);
 // "EPROM": one block into BlockBuffer; raises EEBlockReceived.
 void ProcessEEBlockMsg(const QByteArray& bbuffer, std::int16_t bytes, CommsLog& log);
-// "FILE": the setting tool's 512-byte configuration into EEPROMImage; raises ToolEEReceived.
+// "FILE": the setting tool's 512-byte configuration into EEPROMImage; raises ToolEEReceived. The
+// four blocks are checked first (numbers 0-3 in order, each CRC good): a message that fails
+// leaves EEPROMImage alone and raises ToolEERefused instead.
 void ProcessSTEEMsg(const QByteArray& bbuffer, std::int16_t bytes, CommsLog& log);
 // "LOGG": one data-log chunk appended to ToolReceiveBuffer; raises ToolDLReceived. A chunk
 // repeating the last sequence number ends the transfer (and lowers datawaiting).
 void ProcessSTDLMsg(const QByteArray& bbuffer, std::int16_t bytes, CommsLog& log);
 
-// Forgets a "LOGG" chunk partly received (its in-progress flag and staged bytes), so that the
-// next chunk is read from its header: for a transfer that gave up on a chunk and asks again.
-void ResetToolLogStream();
+// Forgets every message partly staged: the in-progress flags and staging counts of "BLOCK",
+// "EPROM", "FILE" and "LOGG", so that the next message of each is read from its header. For a
+// command or transfer that gave up (MessageCutter::DropBrokenMessage); the last "LOGG" sequence
+// number is kept, as it belongs to the transfer, not to the message.
+void ResetStreamStaging();
 
 // "SPOOL": the live status record. Each link window owns one spool buffer (through its
 // MessageCutter); the two windows never share it.

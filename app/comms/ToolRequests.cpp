@@ -39,6 +39,7 @@ bool SendToolCommand(Integer function, Byte value) {
 bool ExtractToolEeprom(Integer slot) {
     // The "FILE" stream that follows raises the flag again once the configuration is stored.
     EEPromDatDefs::ToolEEReceived = false;
+    EEPromDatDefs::ToolEERefused = false;
     FuncRequest r = MakeRequest(kExtractToolEeprom, low(slot));
     if (!STfunc(r)) {
         GlobalsAndDefs::ImageSoftwareVersion.clear();

@@ -3,7 +3,10 @@
 // and overflow, and the reset.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
+#include <functional>
 #include <vector>
 
 #include "tests/support/CommsState.h"
@@ -558,6 +561,92 @@ TEST_F(MessageCutterTest, ANewCutterStartsClean) {
     EXPECT_EQ(fresh.unreadCount(), 0);
     fresh.receive(testmsg::actuatorReply(0x0B));
     EXPECT_TRUE(CommDef::datawaiting);
+}
+
+// --- A message whose bytes stop coming ---
+
+// The stream messages, each with the flag that says it was taken whole.
+struct StreamRow {
+    const char* name;
+    QByteArray message;
+    std::function<bool()> taken;
+};
+
+std::vector<StreamRow> streamRows() {
+    QByteArray image(512, '\0');
+    for (int i = 0; i < 512; ++i) image[i] = char(i * 7);
+    return {
+        {"BLOCK", testmsg::blockMsg(9, 3), [] { return BlockDefsAndFuncs::BlockReceived && BlockDat.Block[9][0] == 9; }},
+        {"EPROM", testmsg::epromMsg(2, 5), [] { return EEPromDatDefs::EEBlockReceived; }},
+        {"SPOOL", testmsg::spoolMsg(40), [] { return SpoolDefs::SpoolRecordWaiting; }},
+        {"FILE", testmsg::fileMsg(image), [] { return EEPromDatDefs::ToolEEReceived; }},
+        {"LOGG", testmsg::loggMsg(1, QByteArray(8, 'd')), [] { return CommDef::ToolDLReceived; }},
+    };
+}
+
+// Cut in the middle (the beam broken), then quiet: once the line has been quiet for the gap, the
+// half message is dropped, and the next whole message of the stream is taken rather than
+// swallowed as the half message's rest. Until then the half message waits for its bytes.
+TEST_F(MessageCutterTest, AHalfMessageIsDroppedAfterAQuietGapAndTheNextWholeOneIsTaken) {
+    for (const StreamRow& row : streamRows()) {
+        SCOPED_TRACE(row.name);
+        resetReceiveState();
+        CommDef::SpoolActive = true;
+        CommDef::ToolExpectedLength = 8;
+        log.clear();
+        cutter.receive(row.message.left(row.message.size() / 2));
+        ASSERT_NE(cutter.rxState(), 0);
+        ASSERT_TRUE(platform::PumpEvents(20 * Cutter::kQuietGapMs, [this] { return cutter.rxState() == 0; }));
+        EXPECT_EQ(cutter.unreadCount(), 0);
+        EXPECT_EQ(lines().last(), QStringLiteral("Incomplete message dropped: %1 bytes").arg(row.message.size() / 2));
+        EXPECT_FALSE(CommDef::BlockInProgress || CommDef::EEBlockInProgress || CommDef::ToolFileInProgress ||
+                     CommDef::ToolLogInProgress);
+
+        cutter.receive(row.message);
+        EXPECT_TRUE(row.taken());
+        EXPECT_EQ(cutter.unreadCount(), 0);
+        EXPECT_EQ(cutter.rxState(), 0);
+    }
+}
+
+// A message that comes in pieces at the link's pace (the IrDA stack's frames of at most 60 bytes,
+// up to half a second apart) is not broken: the pieces join into the one message. The pieces are
+// due one after another on the event loop, each before the gap that the one before started ends.
+TEST_F(MessageCutterTest, AMessageInPiecesAtTheLinksPaceStillJoins) {
+    Cutter irda{log, LogLabels::IrDALink};
+    QObject arrivals;  // goes before the cutter: no piece arrives after the test
+    const QByteArray block = testmsg::blockMsg(4, 1);
+    const int pieces[] = {60, 60, 16};
+    int at = 0, due = 0;
+    for (const int n : pieces) {
+        const QByteArray piece = block.mid(at, n);
+        QTimer::singleShot(due, &arrivals, [&irda, piece] { irda.receive(piece); });
+        at += n;
+        due += Cutter::kQuietGapMs / 2;
+    }
+    ASSERT_TRUE(platform::PumpEvents(20 * Cutter::kQuietGapMs, [] { return BlockDefsAndFuncs::BlockReceived; }));
+    EXPECT_EQ(BlockDat.Block[4][0], 4);
+    EXPECT_EQ(BlockDat.RxBlockCount, 1);
+    EXPECT_FALSE(log.text().contains(QStringLiteral("Incomplete message dropped")));
+}
+
+// The command that a half message would answer gave up: DropBrokenMessage forgets it at once,
+// with every stream's staging, and leaves a modem answer under way alone.
+TEST_F(MessageCutterTest, DropBrokenMessageForgetsTheHalfMessageButNotAModemAnswer) {
+    cutter.receive(testmsg::epromMsg(0).left(68));
+    CommDef::BlockInProgress = true;  // a staging that a caller outside the cutter left
+    BlockDefsAndFuncs::BlockStageCount = 40;
+    EXPECT_EQ(cutter.DropBrokenMessage(), 68);
+    EXPECT_EQ(cutter.rxState(), 0);
+    EXPECT_FALSE(CommDef::BlockInProgress);
+    EXPECT_EQ(BlockDefsAndFuncs::BlockStageCount, 0);
+    cutter.receive(testmsg::actuatorReply(0x0B, {'V', '2', '0', '5'}));
+    EXPECT_TRUE(CommDef::datawaiting) << "the next reply is read at once";
+
+    cutter.receive("\r\nCONNE");
+    EXPECT_EQ(cutter.DropBrokenMessage(), 0);
+    cutter.receive("CT 9600\r\n");
+    EXPECT_EQ(modemBytes(), QByteArray("\r\nCONNECT 9600\r\n"));
 }
 
 }  // namespace

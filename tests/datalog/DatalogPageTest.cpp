@@ -724,6 +724,54 @@ TEST_F(DatalogPage, ClearWithoutAnAnswerSendsNoProtect) {
     EXPECT_TRUE(link.takeRequests().isEmpty());
 }
 
+// The beam broken in the middle of a block of the event stream, and the actuator out of reach
+// until the download has given up: the download fails with its one message, and the link is ready
+// at once for the next command. A new Get asks for its first value once and loads; Zero Datalog
+// Data sends every write of its sequence once and says "Data Cleared".
+TEST_F(DatalogPage, AfterADownloadBrokenInABlockTheNextCommandIsAnsweredAtOnce) {
+    const QString clear = QStringLiteral("2B 00 00 00 00"), unprotect = QStringLiteral("10 00 00 00 00"),
+                  poke = QStringLiteral("C0 23 2A 00 00"), protect = QStringLiteral("11 00 00 00 00");
+    const QString question = QStringLiteral("Do you really want to clear ALL datalogger data?");
+    const auto page = openPage();
+    for (const int cutAt : {8 * 136 + 16, 24 * 136 + 40}) {
+        for (const bool thenClear : {false, true}) {
+            SCOPED_TRACE(std::to_string(cutAt) + (thenClear ? ", then Zero Datalog Data" : ", then Get"));
+            demoActuator();
+            sim.faults().breakStreamAfter = cutAt;
+            link.silenceAfter = [](const QByteArray& frame) { return std::uint8_t(frame[5]) == 0x2A && std::uint8_t(frame[7]) == 0x7F; };
+            boxes.messages.clear();
+            getInto(*page, env.filePath(QStringLiteral("broken.dfg")));
+            boxes.answers.clear();
+            ASSERT_EQ(boxes.texts().size(), 1) << boxes.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(boxes.texts()[0].startsWith(QLatin1String("The datalog download did not complete - nothing was saved.")));
+
+            // The actuator in reach again.
+            link.silenceAfter = {};
+            sim.faults().silentAlways = false;
+            link.takeRequests();
+            boxes.messages.clear();
+            if (thenClear) {
+                boxes.answers = {MsgResult::Yes};
+                click(page->cmdClear);
+                QStringList sent = link.takeRequests();
+                sent.removeAll(QStringLiteral("A0 23 00 00 00"));  // the constant read first when not known
+                EXPECT_EQ(sent, (QStringList{clear, unprotect, poke, protect}));
+                EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Data Cleared"));
+                EXPECT_EQ(boxes.texts(), QStringList{question});
+                EXPECT_EQ(sim.model().logBlocks[0xE0][1], 0) << "the simulated logger was cleared";
+            } else {
+                getInto(*page, env.filePath(QStringLiteral("again-%1.dfg").arg(cutAt)));
+                const QStringList sent = link.takeRequests();
+                ASSERT_FALSE(sent.isEmpty());
+                EXPECT_EQ(sent.first(), QStringLiteral("A0 2C 00 00 00"));
+                EXPECT_EQ(sent.count(QStringLiteral("A0 2C 00 00 00")), 1) << "the first request answered at once";
+                EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Data Loaded"));
+                EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+            }
+        }
+    }
+}
+
 // Zero All with one of its requests unanswered: the clearing stops at that request, the protect
 // command follows whenever the unprotect went out (an unanswered unprotect may still have
 // reached the actuator), the user gets one account of the failure and "Data Cleared" only when

@@ -164,6 +164,55 @@ TEST_F(ToolExplorer, GetRefusalsNeedNoTool) {
     EXPECT_EQ(boxes.texts(), QStringList{"Error - Cannot send Configuration Files to this Location"});
 }
 
+// A configuration from the tool is taken whole or not at all. Its "FILE" stream cut part way (the
+// beam broken), or whole with a block that fails its check: one message, no file, the image in
+// memory as it was; the explorer's next command is answered at its first request, and the next
+// Get saves the configuration whole.
+TEST_F(ToolExplorer, AConfigurationThatDoesNotArriveWholeSavesNothingAndTheNextCommandIsRead) {
+    const struct {
+        const char* name;
+        std::function<void(sim::SettingToolSim&)> fault;
+        const char* message;
+    } cases[] = {
+        {"cut after 188 bytes", [](sim::SettingToolSim& t) { t.faults().breakStreamAfter = 188; }, "Error saving file"},
+        {"block 2 spoiled", [](sim::SettingToolSim& t) { t.faults().badCrcBlock = 2; },
+         "Error saving file: the configuration from the Setting Tool did not arrive whole. Nothing was saved."},
+    };
+    const sim::ToolConfiguration stored = toolConfiguration("V205", 9);
+    onTool([&](sim::SettingToolSim& t) { *t.store().configuration(1) = stored; });
+    frmVeskSettingTool explorer;
+    explorer.cmdRefresh_Click();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EEPromDatDefs::Image held{};
+        held.fill(0xEE);
+        EEPromDatDefs::EEPROMImage = held;
+        onTool(c.fault);
+        boxes.messages.clear();
+        explorer.lblconfigTitle_Click(0);
+        nextPath = path(QString::fromLatin1(c.name) + QStringLiteral(".ucf"));
+        explorer.cmdSave_Click();
+        EXPECT_EQ(boxes.texts(), QStringList{QLatin1String(c.message)});
+        EXPECT_FALSE(QFile::exists(nextPath));
+        EXPECT_EQ(EEPromDatDefs::EEPROMImage, held);
+
+        onTool([](sim::SettingToolSim& t) { t.clearRequestLog(); });
+        explorer.cmdRefresh_Click();
+        EXPECT_EQ(boxes.texts().size(), 1) << boxes.texts().join('|').toStdString();
+        QList<int> functions;
+        for (const QByteArray& frame : runner->requestLog()) functions << std::uint8_t(frame[5]);
+        EXPECT_EQ(functions.count(0x71), 1) << "the slot table answered at its first request";
+        EXPECT_EQ(explorer.lblconfigTitle[0]->text(), QStringLiteral("          Configuration 1 - Full"));
+
+        explorer.lblconfigTitle_Click(0);
+        nextPath = path(QString::fromLatin1(c.name) + QStringLiteral(" again.ucf"));
+        explorer.cmdSave_Click();
+        EXPECT_EQ(boxes.texts().size(), 1) << boxes.texts().join('|').toStdString();
+        EXPECT_TRUE(std::equal(stored.image.begin(), stored.image.end(), EEPromDatDefs::EEPROMImage.begin()));
+        EXPECT_TRUE(QFile::exists(nextPath));
+    }
+}
+
 struct DatalogCase {
     const char* name;
     const char* version;

@@ -21,6 +21,7 @@ public:
     CommsLog& log() override { return log_; }
 
     MessageCutter& cutter() { return cutter_; }
+    MessageCutter* receivePath() override { return &cutter_; }
     // Every chunk the peer sent, in order.
     const QList<QByteArray>& delivered() const { return delivered_; }
 

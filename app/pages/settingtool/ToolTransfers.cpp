@@ -4,8 +4,10 @@
 #include <span>
 
 #include "app/common/CommDef.h"
+#include "app/common/EEPromDatDefs.h"
 #include "app/comms/LinkGate.h"
 #include "app/comms/CommFuncs.h"
+#include "app/comms/CommsLinks.h"
 #include "app/comms/CoreExchange.h"
 #include "app/comms/StreamProcessors.h"
 #include "app/pages/settingtool/ToolDatalogData.h"
@@ -51,7 +53,7 @@ bool waitForBlock(int n, bool big) {
 // Empties the receive path after a chunk that did not come whole.
 void resetReceive(const SerialHooks& serial) {
     if (serial.resetCommsBuffers) serial.resetCommsBuffers();
-    ResetToolLogStream();
+    CommsLinks::DropBrokenMessages();
 }
 
 QByteArray receivedBytes(int length) {
@@ -72,6 +74,19 @@ bool WaitForFlag(bool& flag, int turns) {
         turn([&flag] { return flag; });
     }
     return false;
+}
+
+ConfigurationFetch WaitForConfiguration(int turns) {
+    using EEPromDatDefs::ToolEEReceived;
+    using EEPromDatDefs::ToolEERefused;
+    for (int i = 0; i < turns && !ToolEEReceived && !ToolEERefused; ++i)
+        turn([] { return ToolEEReceived || ToolEERefused; });
+    const ConfigurationFetch fetch = ToolEEReceived ? ConfigurationFetch::Taken
+                                     : ToolEERefused ? ConfigurationFetch::Refused
+                                                     : ConfigurationFetch::NotArrived;
+    ToolEEReceived = ToolEERefused = false;
+    if (fetch != ConfigurationFetch::Taken) CommsLinks::DropBrokenMessages();
+    return fetch;
 }
 
 DatalogFetch GetDLFromST(int fileNumber, const SerialHooks& serial, const Progress& progress,

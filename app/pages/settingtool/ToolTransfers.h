@@ -37,6 +37,15 @@ using Progress = std::function<void(int value, int maximum)>;
 // the flag cleared) as soon as it is raised.
 bool WaitForFlag(bool& flag, int turns);
 
+// --- Configuration ---
+
+enum class ConfigurationFetch { Taken, Refused, NotArrived };
+// Waits for the "FILE" stream that follows ExtractToolEeprom: Taken once its configuration is in
+// EEPROMImage, Refused at once when its blocks did not check (the image is as it was),
+// NotArrived after `turns` turns without it. Unless taken, whatever of the stream came is dropped
+// from the receive path, so the explorer's next command reads its reply at once.
+ConfigurationFetch WaitForConfiguration(int turns);
+
 // --- Datalog ---
 
 struct DatalogFetch {

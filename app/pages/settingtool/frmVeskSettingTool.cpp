@@ -73,6 +73,8 @@ const QString kCommsError = QStringLiteral("Communications Error - Check link to
 const QString kGetCommsError = QStringLiteral("Communication Error - Please check link with Setting Tool");
 const QString kOpenError = QStringLiteral("Error Opening file to transfer");
 const QString kSaveError = QStringLiteral("Error saving file");
+const QString kConfigNotWhole =
+    QStringLiteral("Error saving file: the configuration from the Setting Tool did not arrive whole. Nothing was saved.");
 const QString kOverwriteWarning = QStringLiteral("Warning - Ok to overwrite all files stored in Tunewand");
 const QColor kGrey(0x80, 0x80, 0x80);
 const QColor kDarkBlue(0x00, 0x00, 0xC0);
@@ -684,8 +686,12 @@ void frmVeskSettingTool::cmdSave_Click() {
         message(kGetCommsError);
         reported = true;
     } else {
-        saved = ToolTransfers::WaitForFlag(EEPromDatDefs::ToolEEReceived, ToolTransfers::timings().waitTurns) &&
-                SaveSTUCF(ChosenFilePath);
+        const ToolTransfers::ConfigurationFetch fetch = ToolTransfers::WaitForConfiguration(ToolTransfers::timings().waitTurns);
+        if (fetch == ToolTransfers::ConfigurationFetch::Refused) {
+            message(kConfigNotWhole);
+            reported = true;
+        }
+        saved = fetch == ToolTransfers::ConfigurationFetch::Taken && SaveSTUCF(ChosenFilePath);
     }
     EnableStatus(true);
     if (saved) {
