@@ -1058,4 +1058,83 @@ TEST_F(DatalogPage, ReportsFromThePage) {
     EXPECT_TRUE(readAll(pdf).startsWith("%PDF"));
 }
 
+// The "Advanced Statistics" lines belong to a data log of the newer generation: both reports list
+// them for a V205 log on view, and neither lists them for a V103 log, alone or downloaded after
+// a V205 log whose values the page's advanced labels still hold.
+TEST_F(DatalogPage, ReportsListTheAdvancedStatisticsOfANewerLogOnly) {
+    const QStringList advanced{QStringLiteral("Total Motor Running Open Time: 88:24:5"),
+                               QStringLiteral("Total Motor Running Close Time: 83:38:37"),
+                               QStringLiteral("Total Time Powered from Battery: 1:30:0"),
+                               QStringLiteral("Total No. Handwheel Operations: 37"),
+                               QStringLiteral("Battery Voltage: 7.1 V"),
+                               QStringLiteral("Enclosure Temperature: 23 C")};
+    const QStringList captions{QStringLiteral("Total Motor Running Open Time"), QStringLiteral("Total Motor Running Close Time"),
+                               QStringLiteral("Total Time Powered from Battery"), QStringLiteral("Total No. Handwheel Operations"),
+                               QStringLiteral("Battery Voltage"), QStringLiteral("Enclosure Temperature")};
+    const struct {
+        const char* name;
+        std::vector<const char*> versions;  // the actuators whose logs are downloaded, in turn
+        bool listed;
+    } rows[] = {
+        {"a newer log", {"V205"}, true},
+        {"an older log after a newer one", {"V205", "V103"}, false},
+        {"an older log alone", {"V103"}, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        demoActuator();
+        link.takeRequests();
+        LinkState::Clear();
+        GlobalsAndDefs::MainSoftwareType = 0;
+        sim.model().setVersion(row.versions.front());
+        const auto page = openPage();  // reads the version of the actuator it opens over
+        for (std::size_t i = 0; i < row.versions.size(); ++i) {
+            if (i > 0) {  // a Log In to the next actuator, which reads its version
+                LinkState::Clear();
+                sim.model().setVersion(row.versions[i]);
+                ASSERT_TRUE(CommFuncs::GetSoftwareVersion());
+            }
+            const QString log = env.filePath(QStringLiteral("log%1.dfg").arg(i));
+            QFile::remove(log);
+            getInto(*page, log);
+            ASSERT_EQ(page->lblStatus->text(), QStringLiteral("Data Loaded"));
+        }
+        EXPECT_EQ(page->SSTab1->isTabVisible(3), row.listed);
+
+        page->OptWord->setChecked(true);
+        QTimer::singleShot(0, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        });
+        click(page->cmdReport);
+        const QString text = GlobalsAndDefs::ViewerText;
+        const QString csvPath = env.filePath(QStringLiteral("advanced.csv"));
+        QFile::remove(csvPath);
+        page->OptExcel->setChecked(true);
+        boxes.fileAnswers.push_back(csvPath);
+        click(page->cmdReport);
+        const QString csv = QString::fromLatin1(readAll(csvPath));
+        ASSERT_TRUE(text.contains(QStringLiteral("           Time: ")));
+        ASSERT_TRUE(csv.contains(QStringLiteral("\"Time: ")));
+
+        if (row.listed) {
+            QString lines;
+            for (const QString& line : advanced) lines += QStringLiteral("           ") + line + QStringLiteral("\r\n\r\n");
+            EXPECT_TRUE(text.endsWith(lines + QStringLiteral("  --REPORT END--\r\n"))) << text.right(600).toStdString();
+            QString cells;
+            for (const QString& line : advanced) cells += QLatin1Char('"') + line + QStringLiteral("\"\r\n");
+            EXPECT_TRUE(csv.endsWith(cells)) << csv.right(400).toStdString();
+        } else {
+            for (const QString& caption : captions) {
+                EXPECT_FALSE(text.contains(caption)) << caption.toStdString();
+                EXPECT_FALSE(csv.contains(caption)) << caption.toStdString();
+            }
+            // Both end with the last statistics line, the time of the maximum closing torque.
+            const QString last = QStringLiteral("Time: ") + page->lblMiscStat[11]->text();
+            EXPECT_TRUE(text.endsWith(QStringLiteral("           ") + last + QStringLiteral("\r\n\r\n  --REPORT END--\r\n")))
+                << text.right(300).toStdString();
+            EXPECT_TRUE(csv.endsWith(QLatin1Char('"') + last + QStringLiteral("\"\r\n"))) << csv.right(300).toStdString();
+        }
+    }
+}
+
 }  // namespace

@@ -60,7 +60,9 @@ TEST_F(DatalogReports, CsvLines) {
 }
 
 TEST_F(DatalogReports, TextReportLines) {
-    const QString text = TextReport(sample());
+    ReportInput in = sample();
+    in.softwareType = 4;
+    const QString text = TextReport(in);
     EXPECT_TRUE(text.startsWith(QStringLiteral("\r\n\r\n  ZR Datalog Report Generated: Tue 15 Dec 2026 02:06:52   Operator:Ann\r\n\r\n")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("           Advanced 5: v5\r\n\r\n  --REPORT END--\r\n")));
     const QStringList lines = text.split(QStringLiteral("\r\n\r\n"));
@@ -80,6 +82,14 @@ TEST_F(DatalogReports, TextReportLines) {
     EXPECT_EQ(lines[106], QStringLiteral("  MISCELLANEOUS STATISTICS"));
     EXPECT_EQ(lines[107], QStringLiteral("           Last Close Limit Trip: "));
     EXPECT_EQ(lines[111], QStringLiteral("           Clockwise Contactor Operations: 15890"));
+    EXPECT_EQ(lines[119], QStringLiteral("           Advanced 0: v0"));
+
+    // An older generation's report ends with the twelve statistics, as its CSV does.
+    in.softwareType = 3;
+    const QStringList lines3 = TextReport(in).split(QStringLiteral("\r\n\r\n"));
+    ASSERT_EQ(lines3.size(), 1 + 5 + 100 + 1 + 12 + 1);
+    EXPECT_EQ(lines3[118], QStringLiteral("           Time: "));
+    EXPECT_EQ(lines3[119], QStringLiteral("  --REPORT END--\r\n"));
 }
 
 TEST_F(DatalogReports, LongValuesWidenTheirRow) {

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <string>
+#include <utility>
 
 #include "app/common/CommDef.h"
 #include "app/common/GlobalsAndDefs.h"
@@ -399,15 +401,18 @@ TEST_F(MonitorPage, ARunEndedByALostLinkFilesItsLastRecordAndTheNextRunStartsFro
 
 // A run whose file cannot be created goes on, shown but not saved, after one message; its end
 // says, in the status's room, that nothing was saved, however it ends.
+// However long the message that the file could not be created stays up, the run ticks on behind
+// it, and its end says that nothing was saved: answered at once, the run ends after it; read past
+// the run's end, the run ends while it is up, and answering it changes nothing of that end.
 TEST_F(MonitorPage, ARunWhoseFileCouldNotBeCreatedSaysAtItsEndThatNothingWasSaved) {
     const struct {
         const char* what;
         std::function<void(frmSpool&)> run;
         QString status;
-    } cases[] = {
+    } ends[] = {
         {"completed",
          [this](frmSpool& page) {
-             for (int q = 0; q < 4; ++q) quarterSecond(page);
+             for (int q = 0; q < 32 && page.run().Running(); ++q) quarterSecond(page);  // 8 s of a 5 s run
          },
          QStringLiteral("Completed - nothing saved")},
         {"fallen silent",
@@ -424,26 +429,45 @@ TEST_F(MonitorPage, ARunWhoseFileCouldNotBeCreatedSaysAtItsEndThatNothingWasSave
          },
          QStringLiteral("Link lost - nothing saved")},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        LinkState::Clear();
-        boxes.messages.clear();
-        auto page = openPage();
-        page->txtSecs->setText(QStringLiteral("1"));
-        page->chkSaveToFile->click();
-        const QString path = env.filePath(QStringLiteral("no such folder/run.spl"));
-        page->txtFileName->setText(path);
-        click(page->cmdStartSpool);
-        ASSERT_TRUE(page->run().Running());
-        ASSERT_EQ(boxes.texts().size(), 1);
-        EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral("Unable to create the spool file"))) << boxes.texts()[0].toStdString();
-        EXPECT_EQ(page->lblStatus->text(), QStringLiteral("S-Error - not saving"));
-        c.run(*page);
-        EXPECT_FALSE(page->run().Running());
-        EXPECT_EQ(page->lblStatus->text(), c.status);
-        EXPECT_LE(page->lblStatus->fontMetrics().horizontalAdvance(c.status), page->lblStatus->contentsRect().width())
-            << "the status shows whole";
-        EXPECT_FALSE(QFile::exists(path));
+    for (const bool answeredAtOnce : {true, false}) {
+        for (const auto& end : ends) {
+            SCOPED_TRACE(std::string(end.what) + (answeredAtOnce ? ", the message answered at once" : ", while the message is up"));
+            LinkState::Clear();
+            boxes.messages.clear();
+            auto page = openPage();
+            page->txtSecs->setText(QStringLiteral("5"));
+            page->chkSaveToFile->click();
+            const QString path = env.filePath(QStringLiteral("no such folder/run.spl"));
+            page->txtFileName->setText(path);
+            QString statusAtEnd;
+            bool readPastTheEnd = false;  // the first message only: any other is answered at once
+            if (!answeredAtOnce) {
+                boxes.whileMessageIsUp = [&] {
+                    if (std::exchange(readPastTheEnd, true)) return;
+                    EXPECT_EQ(page->lblStatus->text(), QStringLiteral("S-Error - not saving"));
+                    end.run(*page);
+                    EXPECT_FALSE(page->run().Running());
+                    statusAtEnd = page->lblStatus->text();
+                };
+            }
+            click(page->cmdStartSpool);
+            boxes.whileMessageIsUp = {};
+            ASSERT_FALSE(boxes.texts().isEmpty());
+            EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral("Unable to create the spool file"))) << boxes.texts()[0].toStdString();
+            if (answeredAtOnce) {
+                ASSERT_EQ(boxes.texts().size(), 1);
+                ASSERT_TRUE(page->run().Running());
+                EXPECT_EQ(page->lblStatus->text(), QStringLiteral("S-Error - not saving"));
+                end.run(*page);
+            } else {
+                EXPECT_EQ(statusAtEnd, end.status) << "the end as the message is read";
+            }
+            EXPECT_FALSE(page->run().Running());
+            EXPECT_EQ(page->lblStatus->text(), end.status);
+            EXPECT_LE(page->lblStatus->fontMetrics().horizontalAdvance(end.status), page->lblStatus->contentsRect().width())
+                << "the status shows whole";
+            EXPECT_FALSE(QFile::exists(path));
+        }
     }
 }
 

@@ -26,6 +26,8 @@ QString whole(double value) { return Fixed(value, 0); }
 
 QString StatLine(const StatPair& pair) { return pair.first + QStringLiteral(": ") + pair.second; }
 
+bool ListsAdvanced(const ReportInput& in) { return in.softwareType > 3; }
+
 QString CsvText(const ReportInput& in) {
     QString out;
     out += csvLine({QStringLiteral("ZR Datalog Report Generated :"), QLatin1Char('\'') + DatalogDecode::DatalogDateText(in.generatedAt),
@@ -46,7 +48,7 @@ QString CsvText(const ReportInput& in) {
                         Fixed(t.OpenLastPeak, 2), Fixed(s.OpenStarts, 2)});
     }
     for (const StatPair& pair : in.statistics) out += csvLine({StatLine(pair)});
-    if (in.softwareType > 3)
+    if (ListsAdvanced(in))
         for (const StatPair& pair : in.advanced) out += csvLine({StatLine(pair)});
     return out;
 }
@@ -70,7 +72,8 @@ QString TextReport(const ReportInput& in) {
     lines << QStringLiteral("  MISCELLANEOUS STATISTICS");
     const QString indent(11, QLatin1Char(' '));
     for (const StatPair& pair : in.statistics) lines << indent + StatLine(pair);
-    for (const StatPair& pair : in.advanced) lines << indent + StatLine(pair);
+    if (ListsAdvanced(in))
+        for (const StatPair& pair : in.advanced) lines << indent + StatLine(pair);
     // Every line is followed by an empty one, except the last, which ends with one line break.
     return kCrLf + kCrLf + lines.join(kCrLf + kCrLf) + kCrLf + kCrLf + QStringLiteral("  --REPORT END--") + kCrLf;
 }

@@ -24,8 +24,13 @@ struct ReportInput {
     QString dataTimeStamp;         // the retrieval time of the data (begins with a space)
     std::array<StatPair, 12> statistics;  // "Statistics" tab, pairs 0-11
     std::array<StatPair, 6> advanced;     // "Advanced Statistics" tab
-    int softwareType = 0;          // the CSV lists the advanced pairs only above 3
+    int softwareType = 0;          // of the data log on view: see ListsAdvanced
 };
+
+// Whether the reports list the "Advanced Statistics" pairs: only for a data log of the newer
+// generation (software type above 3). An older log has none, and the page's labels would still
+// hold those of a newer log shown before it.
+bool ListsAdvanced(const ReportInput& input);
 
 // "caption: value"
 QString StatLine(const StatPair& pair);

@@ -1012,10 +1012,12 @@ void frmSpool::cmdStartSpool_Click() {
         header.relaySettings = PageRelaySettings;
         header.clockSync = GlobalsAndDefs::ClockSync;
         if (const auto failure = writer_.Open(path, header)) {
-            // The run goes on, shown but not saved.
-            platform::MsgBox(*failure, platform::MsgButtons::Ok, kProgramTitle);
-            setStatusText(QStringLiteral("S-Error - not saving"));
+            // The run goes on, shown but not saved. It is marked so before the message: the run
+            // ticks on while the message is read, and one that ends meanwhile (completed, silent,
+            // its link lost) says so with "nothing saved", which nothing here overwrites.
             unsaved_ = true;
+            setStatusText(QStringLiteral("S-Error - not saving"));
+            platform::MsgBox(*failure, platform::MsgButtons::Ok, kProgramTitle);
         } else {
             SpoolFileOpen = true;
         }
