@@ -65,8 +65,12 @@ dlgFileViewer::dlgFileViewer(QWidget* parent)
 }
 
 void dlgFileViewer::Form_Load() {
-    txtReport->setPlainText(GlobalsAndDefs::ViewerText);
-    setWindowTitle(ViewerReport::ViewerCaption(GlobalsAndDefs::ViewerMode));
+    // The shared report is taken once, here: another report shown later replaces the shared
+    // text and mode, not this viewer's.
+    report_ = GlobalsAndDefs::ViewerText;
+    mode_ = GlobalsAndDefs::ViewerMode;
+    txtReport->setPlainText(report_);
+    setWindowTitle(ViewerReport::ViewerCaption(mode_));
     // The caller may have shown the hourglass while it built the report.
     platform::SetFormBusy(false, nullptr);
 }
@@ -92,16 +96,15 @@ void dlgFileViewer::cmdCopy_Click() {
 }
 
 void dlgFileViewer::cmdPrint_Click() {
-    // Prints the report as the caller gave it: edits in the box are not printed.
+    // Prints the report this viewer was opened with: edits in the box are not printed.
     if (platform::MsgBox(QStringLiteral("Print report to default windows printer?"), platform::MsgButtons::YesNo,
                          QStringLiteral("Print Window?"), platform::MsgIcon::Question, 1) != platform::MsgResult::Yes)
         return;
     QPrinter printer;
     if (!platform::ChoosePrinter(printer, windowTitle(), this)) return;  // the user cancelled
-    const int mode = GlobalsAndDefs::ViewerMode;
-    printer.setPageOrientation(ViewerReport::PrintsLandscape(mode) ? QPageLayout::Landscape : QPageLayout::Portrait);
-    const QString text = ViewerReport::PrintedText(mode, GlobalsAndDefs::ViewerText, UserDefs::LoggedInUser,
-                                                   QDateTime::currentDateTime());
+    printer.setPageOrientation(ViewerReport::PrintsLandscape(mode_) ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const QString text =
+        ViewerReport::PrintedText(mode_, report_, UserDefs::LoggedInUser, QDateTime::currentDateTime());
     if (!platform::PrintPlainText(printer, text, platform::ReportFont(10)))
         platform::MsgBox(QStringLiteral("Error 874190 - Unable to Print Report"), platform::MsgButtons::Ok,
                          QStringLiteral("ZR-Kestrix"));

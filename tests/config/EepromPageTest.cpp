@@ -25,12 +25,16 @@
 #include "app/common/SessionState.h"
 #include "app/common/UserDefs.h"
 #include "app/session/ViewerReport.h"
+#include "app/session/dlgFileViewer.h"
+#include "platform/Printing.h"
 #include "platform/SettingsStore.h"
 #include "sim/ActuatorSim.h"
 #include "tests/config/OptionCardSamples.h"
 #include "tests/support/CommsState.h"
 #include "tests/support/LosingLink.h"
+#include "tests/support/ModalWindow.h"
 #include "tests/support/MsgBoxRecorder.h"
+#include "tests/support/PdfPages.h"
 #include "tests/support/TempEnvironment.h"
 
 namespace {
@@ -87,7 +91,10 @@ protected:
         CommsLinks::setSerialLinkFactory([this] { return &link; });
         for (int i = 0; i < sim::ActuatorModel::kEepromSize; ++i) sim.model().eeprom[std::size_t(i)] = pattern(i);
     }
-    void TearDown() override { CommsLinks::reset(); }
+    void TearDown() override {
+        CommsLinks::reset();
+        platform::setPrintHook({});
+    }
 
     std::unique_ptr<frmSoftware> openPage(const char* userType) {
         UserDefs::CurrentUserType = QString::fromLatin1(userType);
@@ -590,6 +597,36 @@ TEST_F(EepromPage, ImageFillsAreThePagesOwnAndSendNothingUntilSendData) {
         for (std::size_t i = 0; i < took.size(); ++i)
             EXPECT_EQ(EEPROMImage[i], took[i]) << "image " << i << ": memory takes what the actuator took, no more";
     }
+}
+
+// The datalogger dump stays open while the user goes on; a RAM dump shown and closed meanwhile
+// replaces the shared report, yet the dump's Print prints the dump.
+TEST_F(EepromPage, TheDataloggerDumpLeftOpenPrintsItselfAfterARamDump) {
+    const auto page = openPage("Wizard");
+    boxes.answers.push_back(MsgResult::Yes);  // "Remember: This takes six minutes! Proceed?"
+    click(page->cmdViewDataloggerBottom);
+    auto* dump = page->findChild<dlgFileViewer*>();
+    ASSERT_NE(dump, nullptr);
+    EXPECT_TRUE(dump->isVisible());
+    EXPECT_TRUE(dump->txtReport->toPlainText().startsWith(QStringLiteral("ZR Datalogger image hex dump. Time = ")));
+
+    boxes.answers.push_back(MsgResult::Yes);  // "This could take some time: Proceed?"
+    QString ramShown;
+    ASSERT_TRUE(InModalWindowOpenedBy(page->cmdRAMview, [&](QWidget* viewer) {
+        ramShown = viewer->findChild<QPlainTextEdit*>(QStringLiteral("txtReport"))->toPlainText();
+    }));
+    EXPECT_TRUE(ramShown.startsWith(QStringLiteral("ZR RAM image hex dump. Time = ")));
+    ASSERT_EQ(page->findChildren<dlgFileViewer*>().size(), 1);
+
+    const QString path = env.filePath(QStringLiteral("dump.pdf"));
+    platform::setPrintHook([&path](const platform::PrintRequest&) { return path; });
+    boxes.answers.push_back(MsgResult::Yes);  // "Print report to default windows printer?"
+    click(dump->cmdPrint);
+    const std::optional<QString> printed = PdfText(path);
+    ASSERT_TRUE(printed.has_value()) << "pdftotext reads the printout (scripts/install-deps.sh installs it)";
+    EXPECT_TRUE(printed->startsWith(QStringLiteral("ZR Datalogger image hex dump. Time = "))) << printed->left(200).toStdString();
+    EXPECT_FALSE(printed->contains(QStringLiteral("ZR RAM image hex dump")));
+    dump->close();
 }
 
 TEST_F(EepromPage, VersionButtonShowsTheReplyWithoutChangingTheGeneration) {

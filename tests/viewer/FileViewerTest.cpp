@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 #include "app/session/UserFile.h"
 #include "app/common/UserDefs.h"
@@ -159,6 +160,43 @@ TEST_F(FileViewerTest, APrintoutHoldsEveryCharacterOfALineWiderThanThePage) {
         ASSERT_TRUE(printed.has_value()) << "pdftotext reads the printout (scripts/install-deps.sh installs it)";
         EXPECT_EQ(withoutBlanks(*printed).toStdString(), withoutBlanks(GlobalsAndDefs::ViewerText).toStdString());
         EXPECT_GT(printed->count(QLatin1Char('\n')), 4) << "the wide lines went on in further lines";
+    }
+}
+
+// A viewer left open (the EEPROM page's datalogger dump is shown modeless) prints the report and
+// in the orientation it was opened with, though another report has been shown and closed since.
+TEST_F(FileViewerTest, AViewerLeftOpenPrintsItsOwnReportAfterAnotherWasShown) {
+    struct Case {
+        int firstMode;
+        int otherMode;
+        bool landscape;  // the first report's
+    };
+    const QString first = QStringLiteral("FIRSTREPORT 0000: 00 01 02 03\r\nFIRSTREPORT 0010: 10 11 12 13");
+    const QString other = QStringLiteral("OTHERREPORT Torque 45\r\nOTHERREPORT Starts 12");
+    for (const Case& c : {Case{0, 3, true}, Case{3, 0, false}}) {
+        SCOPED_TRACE(c.firstMode);
+        GlobalsAndDefs::ViewerText = first;
+        GlobalsAndDefs::ViewerMode = static_cast<std::int16_t>(c.firstMode);
+        dlgFileViewer viewer;
+        viewer.show();
+
+        GlobalsAndDefs::ViewerText = other;
+        GlobalsAndDefs::ViewerMode = static_cast<std::int16_t>(c.otherMode);
+        {
+            dlgFileViewer second;
+            QTimer::singleShot(0, &second, [&second] { second.OKButton->click(); });
+            second.exec();
+            EXPECT_EQ(second.txtReport->toPlainText().split('\n'), other.split(QStringLiteral("\r\n")));
+        }
+
+        const QString path = env.filePath(QStringLiteral("left-open%1.pdf").arg(c.firstMode));
+        printTo(viewer, path);
+        const std::optional<QString> printed = PdfText(path);
+        ASSERT_TRUE(printed.has_value()) << "pdftotext reads the printout (scripts/install-deps.sh installs it)";
+        EXPECT_TRUE(printed->contains(QStringLiteral("FIRSTREPORT 0010: 10 11 12 13"))) << printed->toStdString();
+        EXPECT_FALSE(printed->contains(QStringLiteral("OTHERREPORT"))) << printed->toStdString();
+        EXPECT_EQ(readPdf(path).landscape, c.landscape);
+        EXPECT_EQ(viewer.windowTitle(), ViewerReport::ViewerCaption(c.firstMode));
     }
 }
 
