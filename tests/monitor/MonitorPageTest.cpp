@@ -37,6 +37,8 @@
 #include "tests/monitor/FillingDevice.h"
 #include "tests/monitor/MonitorFixture.h"
 #include "tests/support/CommsState.h"
+#include "platform/EventWait.h"
+#include "app/comms/MessageCutter.h"
 #include "tests/support/LosingLink.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/TempEnvironment.h"
@@ -135,6 +137,32 @@ TEST_F(MonitorPage, LiveRunIsShownSavedAndPlayedBack) {
     page->OptMode[0]->click();
     EXPECT_EQ(page->txtFileName->text(), QStringLiteral("No File Selected"));
     EXPECT_FALSE(page->reader().IsOpen());
+}
+
+// The beam broken for a moment in the middle of a record: that record is lost, and once the line
+// has been quiet for a second the half record is dropped, so the next whole record is filed
+// rather than joined to it and rejected.
+TEST_F(MonitorPage, ARecordBrokenPartWayCostsOnlyItself) {
+    auto page = openPage();
+    const QString path = env.filePath(QStringLiteral("broken.spl"));
+    page->chkSaveToFile->click();
+    boxes.fileAnswers.push_back(path);
+    click(page->cmdFile);
+    click(page->cmdStartSpool);
+    ASSERT_TRUE(page->run().Running());
+    sim.faults().breakStreamAfter = 10 * 23 + 10;  // in the 11th record
+    sim.faults().breakLastsOneMessage = true;
+    for (int q = 0; q < 11; ++q) quarterSecond(*page);
+    ASSERT_TRUE(platform::PumpEvents(20 * MessageCutter::kQuietGapMs, [this] { return link.cutter().rxState() == 0; }));
+    for (int q = 0; q < 40 && page->run().Running(); ++q) quarterSecond(*page);
+    EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Spool Completed"));
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(link.log().text().contains(QStringLiteral("Checksum Error")));
+
+    SpoolFile::SpoolReader reader;
+    ASSERT_EQ(reader.Open(path).status, SpoolFile::SpoolReader::Status::Loaded);
+    EXPECT_EQ(reader.RecordCount(), 39) << "every record but the broken one";
+    reader.Close();
 }
 
 // The debug box is the wizard mode's, entered at the log-in window, with the wizard's type: a user
