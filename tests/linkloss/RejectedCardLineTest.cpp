@@ -24,6 +24,7 @@
 #include "app/pages/configuration/frmConfigure.h"
 #include "app/pages/configuration/frmVirtualNameplate.h"
 #include "app/pages/configuration/frmZRT.h"
+#include "app/common/Language.h"
 #include "app/pages/options/frmModbus.h"
 #include "app/pages/options/frmProfibus.h"
 #include "app/pages/options/frmTrevolant.h"
@@ -402,6 +403,65 @@ TEST_F(RejectedCardLine, ACardNotGivenIsNamedByItsWindowsWhateverItsKind) {
             EXPECT_EQ(refilled[i].shown, filled[i].shown);
             EXPECT_EQ(refilled[i].enabled, filled[i].enabled);
         }
+        closeWindows();
+    }
+}
+
+// The part-turn page showed A's module (its Get); then the user loads B's file, which holds no
+// part-turn line at all (B has no module), straight after the Get or after a file whose module
+// line is cut (its one box). The page offers nothing as the module's settings: its controls show
+// none, greyed, and its status line says that the file holds none; its Send and its Save are
+// refused with one message naming the file now loaded (never a line of the file before); nothing
+// is written and no file saved. A Get shows A's module again.
+TEST_F(RejectedCardLine, APartTurnPageLoadedFromAFileWithoutTheModuleNamesThatFile) {
+    for (const bool cutFirst : {true, false}) {
+        SCOPED_TRACE(cutFirst ? "after a file whose module line is cut" : "straight after the Get");
+        const QString withoutModule = file("b-no-module.ucf");
+        QFile::remove(withoutModule);
+        ASSERT_TRUE(QFile::copy(fileOfB(linkLossFitPartTurn, linkLossFitModbus), withoutModule));
+        ASSERT_EQ(linesOf(withoutModule).filter(QStringLiteral("ZRT_5")), QStringList{});
+        const QString cutFile = damaged(fileOfB(linkLossFitPartTurn, linkLossFitPartTurn), "ZRT_5", QStringLiteral("ZRT_5\t51313031"));
+
+        auto* page = linkLossShown(new frmZRT);
+        linkLossClick(page->cmdGetFromZR);
+        ASSERT_EQ(page->cbType->currentIndex(), 1) << "A's DOV250";
+        const sim::ActuatorModel actuatorA = sim.model();
+
+        if (cutFirst) {
+            boxes.messages.clear();
+            boxes.fileAnswers.assign(1, cutFile);
+            linkLossClick(page->cmdLoad);
+            ASSERT_EQ(boxes.messages.size(), 1u) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(boxes.messages[0].text, kZRTNotGiven);
+        }
+        boxes.messages.clear();
+        boxes.fileAnswers.assign(1, withoutModule);
+        linkLossClick(page->cmdLoad);
+        EXPECT_EQ(boxes.texts(), QStringList{});
+        EXPECT_EQ(page->lblAlert->text(), QStringLiteral("b-no-module.ucf ") + language::LangText[195] +
+                                              QStringLiteral(" - not shown: ZRT module settings (the file holds none)"))
+            << page->lblAlert->text().toStdString();
+        EXPECT_EQ(page->cbType->currentIndex(), -1);
+        EXPECT_EQ(page->lblZRTSpeed->text(), QString());
+        EXPECT_EQ(page->txtSoftware->text(), QString());
+        for (const QWidget* control : std::initializer_list<const QWidget*>{page->cbType, page->hsbZRTSpeed, page->hsbZRTSlwSpeed})
+            EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+
+        const QString notInFile = QStringLiteral("The file b-no-module.ucf holds no ZRT module settings, so nothing is ");
+        const QString readFirst = QStringLiteral(". Use Get Settings (or Load) before ");
+        boxes.messages.clear();
+        boxes.answers.assign(4, platform::MsgResult::Yes);
+        linkLossClick(page->cmdSendToZR);
+        EXPECT_EQ(boxes.texts(), QStringList{notInFile + QStringLiteral("sent") + readFirst + QStringLiteral("sending.")});
+        const QString saved = saveInto(page->cmdSave, "refused.ucf");
+        EXPECT_EQ(boxes.texts(), QStringList{notInFile + QStringLiteral("saved") + readFirst + QStringLiteral("saving.")});
+        EXPECT_FALSE(QFile::exists(saved));
+        EXPECT_EQ(sim.model().channel5.registers, actuatorA.channel5.registers);
+        EXPECT_EQ(sim.model().ram, actuatorA.ram);
+
+        linkLossClick(page->cmdGetFromZR);
+        EXPECT_EQ(page->cbType->currentIndex(), 1);
+        EXPECT_TRUE(page->cbType->isEnabled());
         closeWindows();
     }
 }
