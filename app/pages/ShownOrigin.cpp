@@ -38,7 +38,12 @@ void ShownOrigin::NoteLeftOut(const QObject* control, const QString& name, const
 
 void ShownOrigin::NoteCardNotGiven(OptionCards::Kind card, const QString& line) {
     NoteLeftOut(nullptr, OptionCardLines::NotLoadedName(card, line), QString());
-    notedNotGiven_.push_back({card, line});
+    notedNotGiven_.push_back({card, line, {}});
+}
+
+void ShownOrigin::NoteCardNotInFile(OptionCards::Kind card, const QString& fileName) {
+    NoteLeftOut(nullptr, OptionCards::NameOf(card) + QStringLiteral(" settings (the file holds none)"), QString());
+    notedNotGiven_.push_back({card, {}, fileName});
 }
 
 void ShownOrigin::FilledWith(LinkGate::Origin origin) {
@@ -52,8 +57,12 @@ void ShownOrigin::FilledWith(LinkGate::Origin origin) {
 bool ShownOrigin::PassCardGiven(bool saving) const {
     if (notGiven_.empty()) return true;
     const NotGiven& card = notGiven_.front();
-    // Said as the file's box said it when it was loaded.
-    LinkGate::RefuseSend(OptionCardLines::RejectionText(card.card, OptionCardLines::KeyOfLine(card.line)) +
+    // A line that could not be read is said as the file's box said it when it was loaded.
+    const QString why = card.line.isEmpty()
+                            ? QStringLiteral("The file ") + card.file + QStringLiteral(" holds no ") +
+                                  OptionCards::NameOf(card.card) + QStringLiteral(" settings")
+                            : OptionCardLines::RejectionText(card.card, OptionCardLines::KeyOfLine(card.line));
+    LinkGate::RefuseSend(why +
                          (saving ? QStringLiteral(", so nothing is saved. Use ") : QStringLiteral(", so nothing is sent. Use ")) +
                          ReadCommandsText() + (saving ? QStringLiteral(" before saving.") : QStringLiteral(" before sending.")));
     return false;

@@ -48,6 +48,10 @@ public:
     // is looked at, with one message naming the line (PassCardGiven), until a fill of a card
     // whose settings were given.
     void NoteCardNotGiven(OptionCards::Kind card, const QString& line);
+    // While a fill runs: the configuration it shows was loaded from a file (`fileName`, without
+    // its folder) that holds no line of `card` at all, so the window shows none of that card's
+    // settings: told and refused as NoteCardNotGiven, naming that file.
+    void NoteCardNotInFile(OptionCards::Kind card, const QString& fileName);
     // The stamp that ends a fill: what it showed came over `origin`; the values it noted are left out.
     void FilledWith(LinkGate::Origin origin);
     void FilledOverThisLink() { FilledWith(LinkGate::Origin::ThisLink()); }
@@ -83,9 +87,10 @@ public:
     // "Speed (read 10), Slow Speed (read 7)".
     static QString ListOf(const std::vector<LeftOut>& values);
 
-    // The first gate of a Send (or, `saving`, of a Save) of the window: one message naming the
-    // file's line of a card the last fill noted as not given (NoteCardNotGiven). The gates below
-    // ask it first; a window that looks at its boxes before them asks it before.
+    // The first gate of a Send (or, `saving`, of a Save) of the window, and of every command that
+    // writes into the card: one message naming the file's line of a card the last fill noted as
+    // not given (NoteCardNotGiven), or the file that holds none (NoteCardNotInFile). The gates
+    // below ask it first; a window that looks at its boxes before them asks it before.
     bool PassCardGiven(bool saving) const;
 
     // The gate of a command that sends shown values: PassCardGiven; Pass(); then one message naming this
@@ -137,10 +142,12 @@ private:
     // The refusal of a Save that would write values left out (`saved` as for PassToSave).
     bool passLeftOutToSave(std::initializer_list<const QObject*> saved) const;
 
-    // A card whose file line could not be read, with that line.
+    // A card whose file line could not be read, with that line; or, the line empty, a card the
+    // file (named) holds no line of.
     struct NotGiven {
         OptionCards::Kind card;
         QString line;
+        QString file;
     };
 
     LinkGate::Origin origin_;  // none: the window's defaults

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QFile>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -24,6 +25,9 @@
 #include "app/pages/configuration/frmConfigure.h"
 #include "app/pages/configuration/frmVirtualNameplate.h"
 #include "app/pages/configuration/frmZRT.h"
+#include "app/common/Language.h"
+#include "app/common/UserDefs.h"
+#include "app/pages/options/frmDevicenet.h"
 #include "app/pages/options/frmModbus.h"
 #include "app/pages/options/frmProfibus.h"
 #include "app/pages/options/frmTrevolant.h"
@@ -402,6 +406,141 @@ TEST_F(RejectedCardLine, ACardNotGivenIsNamedByItsWindowsWhateverItsKind) {
             EXPECT_EQ(refilled[i].shown, filled[i].shown);
             EXPECT_EQ(refilled[i].enabled, filled[i].enabled);
         }
+        closeWindows();
+    }
+}
+
+// The part-turn page showed A's module (its Get); then the user loads B's file, which holds no
+// part-turn line at all (B has no module), straight after the Get or after a file whose module
+// line is cut (its one box). The page offers nothing as the module's settings: its controls show
+// none, greyed, and its status line says that the file holds none; its Send and its Save are
+// refused with one message naming the file now loaded (never a line of the file before); nothing
+// is written and no file saved. A Get shows A's module again.
+TEST_F(RejectedCardLine, APartTurnPageLoadedFromAFileWithoutTheModuleNamesThatFile) {
+    for (const bool cutFirst : {true, false}) {
+        SCOPED_TRACE(cutFirst ? "after a file whose module line is cut" : "straight after the Get");
+        const QString withoutModule = file("b-no-module.ucf");
+        QFile::remove(withoutModule);
+        ASSERT_TRUE(QFile::copy(fileOfB(linkLossFitPartTurn, linkLossFitModbus), withoutModule));
+        ASSERT_EQ(linesOf(withoutModule).filter(QStringLiteral("ZRT_5")), QStringList{});
+        const QString cutFile = damaged(fileOfB(linkLossFitPartTurn, linkLossFitPartTurn), "ZRT_5", QStringLiteral("ZRT_5\t51313031"));
+
+        auto* page = linkLossShown(new frmZRT);
+        linkLossClick(page->cmdGetFromZR);
+        ASSERT_EQ(page->cbType->currentIndex(), 1) << "A's DOV250";
+        const sim::ActuatorModel actuatorA = sim.model();
+
+        if (cutFirst) {
+            boxes.messages.clear();
+            boxes.fileAnswers.assign(1, cutFile);
+            linkLossClick(page->cmdLoad);
+            ASSERT_EQ(boxes.messages.size(), 1u) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(boxes.messages[0].text, kZRTNotGiven);
+        }
+        boxes.messages.clear();
+        boxes.fileAnswers.assign(1, withoutModule);
+        linkLossClick(page->cmdLoad);
+        EXPECT_EQ(boxes.texts(), QStringList{});
+        EXPECT_EQ(page->lblAlert->text(), QStringLiteral("b-no-module.ucf ") + language::LangText[195] +
+                                              QStringLiteral(" - not shown: ZRT module settings (the file holds none)"))
+            << page->lblAlert->text().toStdString();
+        EXPECT_EQ(page->cbType->currentIndex(), -1);
+        EXPECT_EQ(page->lblZRTSpeed->text(), QString());
+        EXPECT_EQ(page->txtSoftware->text(), QString());
+        for (const QWidget* control : std::initializer_list<const QWidget*>{page->cbType, page->hsbZRTSpeed, page->hsbZRTSlwSpeed})
+            EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+
+        const QString notInFile = QStringLiteral("The file b-no-module.ucf holds no ZRT module settings, so nothing is ");
+        const QString readFirst = QStringLiteral(". Use Get Settings (or Load) before ");
+        boxes.messages.clear();
+        boxes.answers.assign(4, platform::MsgResult::Yes);
+        linkLossClick(page->cmdSendToZR);
+        EXPECT_EQ(boxes.texts(), QStringList{notInFile + QStringLiteral("sent") + readFirst + QStringLiteral("sending.")});
+        const QString saved = saveInto(page->cmdSave, "refused.ucf");
+        EXPECT_EQ(boxes.texts(), QStringList{notInFile + QStringLiteral("saved") + readFirst + QStringLiteral("saving.")});
+        EXPECT_FALSE(QFile::exists(saved));
+        EXPECT_EQ(sim.model().channel5.registers, actuatorA.channel5.registers);
+        EXPECT_EQ(sim.model().ram, actuatorA.ram);
+
+        linkLossClick(page->cmdGetFromZR);
+        EXPECT_EQ(page->cbType->currentIndex(), 1);
+        EXPECT_TRUE(page->cbType->isEnabled());
+        closeWindows();
+    }
+}
+
+// A page's own command that writes into its card (a calibration, Set Now, a test command).
+struct CardWritingButton {
+    const char* name;
+    LinkLossFit fit;   // A and B hold the same cards
+    const char* key;   // B's line that the damaged file holds as `line`
+    QString line;
+    std::function<std::pair<QWidget*, QAbstractButton*>()> open;  // the page, and its button
+    const char* userType = UserDefs::kServiceUser;
+};
+
+template <class W>
+std::function<std::pair<QWidget*, QAbstractButton*>()> pageButton(QPushButton* W::*button) {
+    return [button] {
+        W* page = linkLossShown(new W);
+        return std::pair<QWidget*, QAbstractButton*>{page, page->*button};
+    };
+}
+
+const CardWritingButton kCardWritingButtons[] = {
+    {"the Vesk module's Calibrate Analogue Input Max", notGivenPositionerAndVesk, "VSKBUS_5", QStringLiteral("MODBUS_5\t"),
+     pageButton(&frmVeskOption::cmdAnaInpMax)},
+    {"the positioner's low Set Now", linkLossFitTrevolant, "TREVOLANT_3", "TREVOLANT_3\t" + kImageBytes0To4,
+     pageButton(&frmTrevolant::cmdSetLow)},
+    {"the positioner's high Set Now", linkLossFitTrevolant, "TREVOLANT_3", "TREVOLANT_3\t" + kImageBytes0To4,
+     pageButton(&frmTrevolant::cmdSetHigh)},
+    {"the DeviceNet card's analogue input max Set Now", linkLossFitDeviceNet, "DEVICENET_3",
+     "DEVICENET_3\t" + kImageBytes0To4, pageButton(&frmDevicenet::cmdSetAnalogInputMax)},
+    {"the DeviceNet card's serial number Change", linkLossFitDeviceNet, "DEVICENET_3", "DEVICENET_3\t" + kImageBytes0To4,
+     pageButton(&frmDevicenet::cmdSetSerNo), UserDefs::kWizardType},
+    {"the Profibus card's Stop", linkLossFitProfibus, "PROFIBUS_3", "PROFIBUS_3\t" + kImageBytes0To4,
+     pageButton(&frmProfibus::cmdStop)},
+    {"the Profibus card's Close", linkLossFitProfibus, "PROFIBUS_3", "PROFIBUS_3\t" + kImageBytes0To4,
+     pageButton(&frmProfibus::cmdClose)},
+    {"the Profibus card's Open", linkLossFitProfibus, "PROFIBUS_3", "PROFIBUS_3\t" + kImageBytes0To4,
+     pageButton(&frmProfibus::cmdOpen)},
+    {"the Profibus card's ESD", linkLossFitProfibus, "PROFIBUS_3", "PROFIBUS_3\t" + kImageBytes0To4,
+     pageButton(&frmProfibus::cmdESD)},
+    {"the Profibus card's Demand Position", linkLossFitProfibus, "PROFIBUS_3", "PROFIBUS_3\t" + kImageBytes0To4,
+     pageButton(&frmProfibus::cmdPosition)},
+};
+
+// A page that has read its card over A (its Get), then loaded B's file whose line of that card is
+// cut: each of its commands that write into the card is greyed, or refused with at most one
+// message, which names the line; nothing reaches the actuator, whatever the user answers.
+TEST_F(RejectedCardLine, EveryCommandWritingIntoACardNotGivenWritesNothing) {
+    for (const CardWritingButton& row : kCardWritingButtons) {
+        SCOPED_TRACE(row.name);
+        const QString damagedFile = damaged(fileOfB(row.fit, row.fit), row.key, row.line);
+        UserDefs::CurrentUserType = QString::fromLatin1(row.userType);
+        const auto [page, button] = row.open();
+        linkLossClick(page->findChild<QAbstractButton*>(QStringLiteral("cmdGetFromZR")));
+        boxes.messages.clear();
+        boxes.fileAnswers.assign(1, damagedFile);
+        linkLossClick(page->findChild<QAbstractButton*>(QStringLiteral("cmdLoad")));
+        ASSERT_EQ(boxes.messages.size(), 1u) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+        const sim::ActuatorModel before = sim.model();
+
+        boxes.messages.clear();
+        boxes.answers.assign(4, platform::MsgResult::Yes);
+        if (button->isEnabled() && button->isVisible()) linkLossClick(button);
+        boxes.answers.clear();
+        ASSERT_LE(boxes.messages.size(), 1u) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+        for (const QString& said : boxes.texts())
+            EXPECT_TRUE(said.startsWith(QStringLiteral("Incorrect number of bytes on Line: ") + OptionCardLines::KeyOfLine(row.line)))
+                << said.toStdString();
+        for (const auto& [now, was] : {std::pair{&sim.model().channel3, &before.channel3},
+                                       std::pair{&sim.model().channel5, &before.channel5}}) {
+            EXPECT_EQ(now->registers, was->registers);
+            EXPECT_EQ(now->eepromWords, was->eepromWords);
+        }
+        EXPECT_EQ(sim.model().ram, before.ram);
+        EXPECT_EQ(sim.model().eeprom, before.eeprom);
         closeWindows();
     }
 }

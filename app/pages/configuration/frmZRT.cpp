@@ -285,11 +285,11 @@ bool frmZRT::ShowSettings() {
         ShowNotLoaded(unread);
         return false;
     }
-    withheld_.Release();
     // Only what was read from a drive module over this link (or loaded from a file's module line
     // during it) is the module's: the settings' start values, or an earlier actuator's, are no
-    // value read, and the page claims none.
+    // value read, and the page claims none (controls withheld by an earlier fill stay so).
     if (!LinkGate::OriginOfCard(OptionCards::Kind::PartTurn).IsThisLink()) return false;
+    withheld_.Release();
     const OptionCardSettings& s = OptionDefs::Settings;
     // A value its control cannot show leaves the control without it (a type beyond the list
     // chooses none; a bar keeps its value) and is noted with what was read: Send refuses it
@@ -429,13 +429,23 @@ void frmZRT::cmdSendToZR_Click() {
 }
 
 void frmZRT::ShowNotLoaded(const QString& unreadLine) {
-    withheld_.Withhold(shownControls());
-    for (const auto& [control, name] : settingControls()) shown_.NoteLeftOut(control, name, QString());
-    // No choice of the user's stands in for the module's other settings: the file would hold
-    // the line as it stood, not what the page shows.
-    shown_.NoteCardNotGiven(OptionCards::Kind::PartTurn, unreadLine);
-    shown_.FilledWith(LinkGate::Origin());
+    showNoModule([this, &unreadLine] {
+        for (const auto& [control, name] : settingControls()) shown_.NoteLeftOut(control, name, QString());
+        // No choice of the user's stands in for the module's other settings: the file would hold
+        // the line as it stood, not what the page shows.
+        shown_.NoteCardNotGiven(OptionCards::Kind::PartTurn, unreadLine);
+    });
     lblAlert->setText(shown_.Told(QString()));
+}
+
+void frmZRT::ShowNotInFile(const QString& fileName) {
+    showNoModule([this, &fileName] { shown_.NoteCardNotInFile(OptionCards::Kind::PartTurn, fileName); });
+}
+
+void frmZRT::showNoModule(const std::function<void()>& noteWhy) {
+    withheld_.Withhold(shownControls());
+    noteWhy();
+    shown_.FilledWith(LinkGate::Origin());
 }
 
 void frmZRT::cmdLoad_Click() {
@@ -457,15 +467,20 @@ void frmZRT::cmdLoad_Click() {
     ConfigControlSettings::UnpackEEPROMImage();
     GetAndSaveSettings::SettingsLoaded = true;
     GlobalsAndDefs::MainSoftwareType = ConfigControlSettings::SettingsVersion;
-    // A file the user chose during this link, when it held the module's line.
-    const bool filled = ShowSettings();
+    // A file the user chose during this link, when it held the module's line. A file without
+    // one gives no module settings: the page shows none (not the settings an earlier read or
+    // file left in memory), and its Send and Save name this file.
+    const QString fileName = QFileInfo(path).fileName();
+    const bool holdsModule = OptionCardLines::FileHoldsCard(OptionCards::Kind::PartTurn, OptionDefs::Settings);
+    const bool filled = holdsModule && ShowSettings();
     if (filled) shown_.FilledFromCard(OptionCards::Kind::PartTurn);
+    if (!holdsModule) ShowNotInFile(fileName);
     takeHeld();
     ConfigPageStore::saveConfigFilePath(path);
-    // What this fill could not show is told; a file without the module's line showed nothing.
-    const QString loaded = QFileInfo(path).fileName() + QLatin1Char(' ') + zrtText(195);
+    // What this fill could not show is told.
+    const QString loaded = fileName + QLatin1Char(' ') + zrtText(195);
     const bool notLoaded = !OptionCardLines::UnreadLineOf(OptionCards::Kind::PartTurn, OptionDefs::Settings).isEmpty();
-    lblAlert->setText(filled || notLoaded ? shown_.Told(loaded) : loaded);
+    lblAlert->setText(filled || notLoaded || !holdsModule ? shown_.Told(loaded) : loaded);
 }
 
 void frmZRT::cmdSave_Click() {

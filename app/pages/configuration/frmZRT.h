@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -35,6 +36,10 @@ public:
     // not be read: the controls show none of the module's settings held, and every value is left
     // out until a Get or a whole file.
     void ShowNotLoaded(const QString& unreadLine);
+    // The configuration in memory was loaded from a file (`fileName`) that holds no module line:
+    // the controls show none of the module's settings, as for ShowNotLoaded, and a Send or Save
+    // names that file.
+    void ShowNotInFile(const QString& fileName);
     // The Send's own steps before it writes: a type must be chosen (none: nothing may be sent);
     // the speed bar's minimum follows the type, raising a lower value (its label follows). Then
     // the values the page shows (CollectShown); none when they may not be sent.
@@ -123,6 +128,9 @@ private:
     std::optional<PartTurnSettings::Shown> CollectShown();
     // The configuration in memory, taken as the page's at the end of each of its fills.
     void takeHeld();
+    // A fill that shows nothing of the module: the controls withheld, and `noteWhy` noting what
+    // it left out and why the file gave none.
+    void showNoModule(const std::function<void()>& noteWhy);
 
     // Which link the settings on the controls came over: Send takes nothing else.
     ShownOrigin shown_;

@@ -375,7 +375,9 @@ int OptionPageBase::WriteChannel() const {
     return OptionPageRules::WriteChannel(card_.kind, OptionCards::FoundSlots());
 }
 
-bool OptionPageBase::PassToWriteCard(int channel) const { return LinkGate::PassToWriteCard(card_.kind, channel); }
+bool OptionPageBase::PassToWriteCard(int channel, const QString& refused) const {
+    return Shown.PassCardGiven(false) && LinkGate::PassToWriteCard(card_.kind, channel, refused);
+}
 
 void OptionPageBase::SetControlsEnabled(bool enabled, Qt::CursorShape busyCursor) {
     QList<QWidget*> controls{cmdGetFromZR, cmdSendToZR, imgMainMenu, lblMain};

@@ -138,9 +138,13 @@ public:
     OptionCards::Kind CardKind() const { return card_.kind; }
     // The channel this page writes on (and reads on itself).
     int WriteChannel() const;
-    // The gate of a command that writes to this page's card on `channel`: the link, and this kind
-    // of card found there over the link now up (one message naming what is there when not).
-    bool PassToWriteCard(int channel) const;
+    // The gate of a command that writes to this page's card on `channel` what the page does not
+    // show (a calibration, a test command): first, the page's card given (a page loaded from a
+    // file whose line of the card could not be read writes nothing into the card: one message
+    // naming the line, ShownOrigin::PassCardGiven, which PassToSendShown asks first as well);
+    // then the link, and this kind of card found there over the link now up (one message naming
+    // what is there when not). `refused`: what was not done, as for LinkGate::PassToWriteCard.
+    bool PassToWriteCard(int channel, const QString& refused = {}) const;
     // The gate of a command that writes values the page shows to its card: the values shown
     // filled over this link, and the card found on `channel` (WriteChannel() when not given).
     // `sent`: the controls the command writes, as for ShownOrigin::PassToSend (empty: all shown).

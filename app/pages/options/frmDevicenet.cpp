@@ -338,7 +338,7 @@ void frmDevicenet::cmdSetAnalogInputMax_Click() {
                                 .arg(kAnalogMaxHighRegister)
                                 .arg(kAnalogMaxLow)
                                 .arg(kAnalogMaxHigh);
-    if (Busy() || !LinkGate::PassToWriteCard(CardKind(), WriteChannel(), refused)) return;
+    if (Busy() || !PassToWriteCard(WriteChannel(), refused)) return;
     EnableDeviceNetControls(false);
     if (LinkGate::Confirm(QStringLiteral("You are about to setup the analog input max\r\n\r\nContinue?"), MsgButtons::YesNo,
                           QStringLiteral("Program New analog input max?"), MsgIcon::Critical, 1)) {

@@ -412,9 +412,9 @@ void frmVeskOption::cmdSendToZR_Click() {
 void frmVeskOption::cmdAnaInpMax_Click() {
     if (Busy()) return;
     // The register is the module's: written only into a Vesk module found over this link, the
-    // one the page's Get read.
+    // one the page's Get read, and not while the page shows a file that gave none of its settings.
     const int channel = WriteChannel();
-    if (!LinkGate::PassToWriteCard(CardKind(), channel, CalibrateRefusedText())) return;
+    if (!PassToWriteCard(channel, CalibrateRefusedText())) return;
     EnableOptionControls(false);
     if (!CommFuncs::PokeOption(kCalibrateRegister, kCalibrateValue, 0x33, channel))
         lblAlert->setText(QStringLiteral("ZR Communications Error"));
