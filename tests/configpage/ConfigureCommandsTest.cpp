@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QSerialPort>
 #include <QApplication>
 #include <QRegularExpression>
 
@@ -62,13 +63,16 @@ std::int64_t countAt(const std::array<std::uint8_t, sim::ActuatorModel::kRamSize
     return ram[std::size_t(at)] | ram[std::size_t(at + 1)] << 8 | std::int64_t(ram[std::size_t(at + 2)]) << 16;
 }
 
-// A link that can spoil the echo of the replies to chosen requests, every time they are sent.
+// A link that can spoil the echo of the replies to chosen requests, or lose chosen requests on
+// the line, every time they are sent.
 class EchoSpoilingLink : public BusyNotingLink {
 public:
     EchoSpoilingLink(sim::ActuatorSim& actuator) : BusyNotingLink(actuator), actuator_(actuator) {}
     std::function<bool(const QByteArray&)> spoil;
+    std::function<bool(const QByteArray&)> lose;
     void writeBytes(const QByteArray& frame) override {
         if (spoil && spoil(frame)) actuator_.faults().wrongEchoNextReply = 8;  // the first byte echoed
+        if (lose && lose(frame)) actuator_.faults().silentRequests = 1;
         BusyNotingLink::writeBytes(frame);
     }
 
@@ -173,6 +177,121 @@ TEST_F(ConfigureCommands, GetWithNoAnswerToTheVersionRequestStopsThereWithOneMes
     EXPECT_EQ(page->lblAlert->text(), language::LangText[181]);
     EXPECT_TRUE(page->cmdGetFromZR->isEnabled());
     EXPECT_FALSE(CommDef::CommsBusy);
+}
+
+// The request for EEPROM block `block`.
+bool isBlockRequest(const QByteArray& frame, int block) {
+    return frame.size() == 11 && std::uint8_t(frame[5]) == 0x0C && std::uint8_t(frame[6]) == block;
+}
+
+// A file of an actuator that closes anticlockwise with red at the closed limit, saved from the
+// page; then memory holds nothing, and the actuator closes clockwise with green, so a Get that
+// showed any of it would show that.
+class ConfigureCloseSetup : public ConfigureCommands {
+protected:
+    void SetUp() override {
+        ConfigureCommands::SetUp();
+        actuatorHolds([] {
+            C::CtrlConfig |= 0x01;
+            C::Konfig |= 0x04;
+        });
+        sim::FitModbusCard(sim.model().channel(3));
+        platform::setFileDialogHook([this](const platform::FileDialogRequest&) { return path; });
+        frmConfigure* page = openPageAndGet();
+        click(page->cmdSave);
+        ASSERT_TRUE(QFile::exists(path));
+        delete page;
+        actuatorHolds([] {});
+        resetConfigurationState();  // nothing in memory: a page opens holding nothing
+    }
+    // The file's close setup as the user sees it: the direction picture (anticlockwise) and the
+    // LED swatch (red) on view, and the two buttons that change them enabled.
+    static void expectTheFilesCloseSetup(frmConfigure* page) {
+        EXPECT_TRUE(page->imgDirection->isVisible()) << "the direction picture";
+        EXPECT_TRUE(page->shpLed->isVisible()) << "the LED swatch";
+        EXPECT_TRUE(page->imgDirection->pixmap().toImage() == page->ImageList[1].toImage()) << "closes anticlockwise";
+        const QImage swatch = page->shpLed->grab().toImage();
+        EXPECT_EQ(swatch.pixelColor(swatch.width() / 2, swatch.height() / 2), QColor(255, 0, 0));
+        EXPECT_TRUE(page->cmdChangeDirectionToClose->isEnabled());
+        EXPECT_TRUE(page->cmdChangeColour->isEnabled());
+    }
+    // Loads the file into `page`.
+    void load(frmConfigure* page) {
+        click(page->cmdLoad);
+        ASSERT_EQ(page->lblAlert->text(), QStringLiteral("anticlockwise.ucf ") + language::LangText[195]);
+    }
+
+    PrivateTempDir dir;
+    const QString path = dir.filePath(QStringLiteral("anticlockwise.ucf"));
+};
+
+// A Get that fails, at whatever stage, leaves the page with the file it holds: its close direction
+// and LED colour stay on view with their buttons ready, and a Load again shows them as well.
+TEST_F(ConfigureCloseSetup, AFailedGetKeepsTheLoadedCloseDirectionAndColourOnView) {
+    const QString failed = QStringLiteral("Failed fetching configuration from actuator - ");
+    const struct {
+        const char* stage;
+        std::function<void()> fail;
+        std::function<QString()> said;  // the one box of the failure
+    } stages[] = {
+        {"the version request unanswered", [this] { sim.faults().silentAlways = true; },
+         [&failed] { return failed + QStringLiteral("no answer to the software version request"); }},
+        {"an EEPROM block unanswered",
+         [this] { spoilingLink.lose = [](const QByteArray& f) { return isBlockRequest(f, 2); }; },
+         [&failed] { return failed + QStringLiteral("Error: 0"); }},
+        {"a card register unanswered", [this] { sim.model().channel(3).silentRegisters = {52}; },
+         [] { return language::LangText[182]; }},
+        {"the link lost",
+         [this] {
+             spoilingLink.lose = [this](const QByteArray& f) {
+                 if (!isBlockRequest(f, 1)) return false;
+                 sim.faults().silentAlways = true;
+                 QTimer::singleShot(30, [] { LinkState::ReportPortError(QSerialPort::ResourceError); });
+                 return true;
+             };
+         },
+         LinkState::NoticeText},
+    };
+    for (const auto& stage : stages) {
+        SCOPED_TRACE(stage.stage);
+        LinkState::Clear();
+        sim.faults() = sim::PeerFaults{};
+        sim.model().channel(3).silentRegisters.clear();
+        spoilingLink.lose = {};
+        frmConfigure* page = openPage();
+        load(page);
+        expectTheFilesCloseSetup(page);
+
+        stage.fail();
+        boxes.messages.clear();
+        click(page->cmdGetFromZR);
+        EXPECT_EQ(boxes.texts(), QStringList{stage.said()}) << "the Get failed there";
+        {
+            SCOPED_TRACE("after the failed Get");
+            expectTheFilesCloseSetup(page);
+        }
+        sim.faults() = sim::PeerFaults{};
+        spoilingLink.lose = {};
+        load(page);
+        {
+            SCOPED_TRACE("loaded again");
+            expectTheFilesCloseSetup(page);
+        }
+        delete page;
+    }
+}
+
+// A page that holds nothing shows no close direction or colour after a failed Get; a Load then
+// shows the file's.
+TEST_F(ConfigureCloseSetup, ALoadAfterAFailedGetOnAnEmptyPageShowsTheFilesCloseDirectionAndColour) {
+    frmConfigure* page = openPage();
+    sim.faults().silentAlways = true;
+    click(page->cmdGetFromZR);
+    EXPECT_FALSE(page->imgDirection->isVisible());
+    EXPECT_FALSE(page->shpLed->isVisible());
+    sim.faults().silentAlways = false;
+    load(page);
+    expectTheFilesCloseSetup(page);
 }
 
 // The colour the user sees in the header band, read from the drawn label (a corner clear of the text).

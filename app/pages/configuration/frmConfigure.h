@@ -445,6 +445,9 @@ private:
     void watchShownValues();
     bool startFill();
     void endFill();
+    // The close direction picture and the LED colour on view with their two buttons enabled, or
+    // hidden with the buttons disabled.
+    void showCloseSetup(bool shown);
     bool fetchConfiguration();
     void showPartTurnOrMultiTurnTab();
     // The limits tabs' shared steps.

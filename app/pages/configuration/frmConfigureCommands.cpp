@@ -149,7 +149,12 @@ void frmConfigure::GetSettingsFromActuator(bool fetch) {
     SessionState::SuppressChangeNotice = true;
     SetControlsEnabled(false);
     lblAlert->setText(text(180));
-    if (fetch && !fetchConfiguration()) return;
+    if (fetch && !fetchConfiguration()) {
+        // Nothing read is shown: a page holding a file or an earlier read still shows its close
+        // direction and colour, and lets the user change them.
+        if (filledOrSent_) showCloseSetup(true);
+        return;
+    }
     FillTriggerLists();
     lblAlert->setText(text(183));
     // The page's own read stamps what it shows; showing the settings again (leaving the defaults
@@ -194,10 +199,7 @@ bool frmConfigure::fetchConfiguration() {
 // The start of a display: the direction picture and the LED hidden until it ends. While another
 // transfer runs nothing is shown: false after saying so.
 bool frmConfigure::startFill() {
-    imgDirection->hide();
-    shpLed->hide();
-    cmdChangeDirectionToClose->setEnabled(false);
-    cmdChangeColour->setEnabled(false);
+    showCloseSetup(false);
     if (!CommDef::CommsBusy) return true;
     lblAlert->setText(text(179));
     UtilityFuncs::WaitMs(500);
@@ -206,11 +208,15 @@ bool frmConfigure::startFill() {
 
 // The end of a display: the direction picture and the LED back, the notice armed again.
 void frmConfigure::endFill() {
-    imgDirection->show();
-    shpLed->show();
-    cmdChangeDirectionToClose->setEnabled(true);
-    cmdChangeColour->setEnabled(true);
+    showCloseSetup(true);
     SessionState::SuppressChangeNotice = false;
+}
+
+void frmConfigure::showCloseSetup(bool shown) {
+    imgDirection->setVisible(shown);
+    shpLed->setVisible(shown);
+    cmdChangeDirectionToClose->setEnabled(shown);
+    cmdChangeColour->setEnabled(shown);
 }
 
 // --- View Defaults / View Current ---
@@ -309,6 +315,8 @@ void frmConfigure::cmdLoad_Click() {
     ConfigPageStore::saveConfigFilePath(path);
     lblAlert->setText(shown_.Told(title + QLatin1Char(' ') + text(195)));
     SetControlsEnabled(true);
+    // The file's close direction and colour, whatever an earlier Get left hidden.
+    showCloseSetup(true);
     noteFilledOrSent();
 }
 
