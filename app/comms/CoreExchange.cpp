@@ -155,9 +155,10 @@ bool SendBufferAndWait(const QByteArray& frame) {
         if (++i > CommsTimeout) break;
     }
     datawaiting = false;
-    if (LinkState::Lost() || i > CommsTimeout) CommsLinks::DropBrokenMessages();
-    if (LinkState::Lost()) return false;
+    if (LinkState::Lost()) return false;  // the loss dropped whatever had come
     if (i <= CommsTimeout) return true;
+    // Given up: a reply begun and not completed would take the next reply's bytes for its own.
+    CommsLinks::DropBrokenMessages();
     platform::MsgBox(QStringLiteral("Timeout attempting to send message"));
     return false;
 }

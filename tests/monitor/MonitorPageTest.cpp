@@ -428,10 +428,9 @@ TEST_F(MonitorPage, ARunEndedByALostLinkFilesItsLastRecordAndTheNextRunStartsFro
 }
 
 // A run whose file cannot be created goes on, shown but not saved, after one message; its end
-// says, in the status's room, that nothing was saved, however it ends.
-// However long the message that the file could not be created stays up, the run ticks on behind
-// it, and its end says that nothing was saved: answered at once, the run ends after it; read past
-// the run's end, the run ends while it is up, and answering it changes nothing of that end.
+// says, in the status's room, that nothing was saved, however it ends and however long the
+// message stays up: answered at once, the run ends after it; read past the run's end, the run
+// ends while it is up, and answering it changes nothing of that end.
 TEST_F(MonitorPage, ARunWhoseFileCouldNotBeCreatedSaysAtItsEndThatNothingWasSaved) {
     const struct {
         const char* what;
