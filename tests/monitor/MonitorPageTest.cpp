@@ -488,6 +488,11 @@ TEST_F(MonitorPage, ARunWhoseFileCouldNotBeCreatedSaysAtItsEndThatNothingWasSave
                 end.run(*page);
             } else {
                 EXPECT_EQ(statusAtEnd, end.status) << "the end as the message is read";
+                // The loss tells the user once, and nothing else shows.
+                const QStringList expected = QLatin1String(end.what) == QLatin1String("link lost")
+                                                 ? QStringList{boxes.texts()[0], LinkState::NoticeText()}
+                                                 : QStringList{boxes.texts()[0]};
+                EXPECT_EQ(boxes.texts(), expected);
             }
             EXPECT_FALSE(page->run().Running());
             EXPECT_EQ(page->lblStatus->text(), end.status);
