@@ -14,7 +14,11 @@ namespace adaptor {
 //
 // Bytes that arrive are collected into a receive buffer; when an event loop runs, a socket
 // notifier collects them as they come, so a wait that lets events run wakes at once on a reply.
-// Every operation is safe on a closed or vanished line: a send fails, nothing is waiting.
+// The line is held exclusively: a second opener of the device, root included, is refused.
+// A line that hangs up (the device unplugged, the far end closed) is released as soon as a read
+// or write meets it: it is then closed, a send fails at once, and only a new open takes the
+// device again. Every operation is safe on a closed or vanished line: a send fails, nothing is
+// waiting.
 class SerialLine {
 public:
     SerialLine();
@@ -26,7 +30,8 @@ public:
     void setCommPort(int port) { port_ = port; }
     int commPort() const { return port_; }
 
-    // False when the device does not exist, cannot be opened or is not a terminal.
+    // False when the device does not exist, cannot be opened, is not a terminal or is held by
+    // another opener.
     bool open();
     void close();
     bool isOpen() const { return fd_ >= 0; }
@@ -40,6 +45,8 @@ public:
 
 private:
     void collect();
+    void release();
+    void releaseIfGone(int error);
 
     int port_ = 1;
     int fd_ = -1;

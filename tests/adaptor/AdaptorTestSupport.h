@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QList>
+#include <QObject>
 #include <cstdint>
 #include <initializer_list>
 
@@ -26,6 +29,31 @@ inline QByteArray bytes(std::initializer_list<std::uint8_t> values) {
     for (const std::uint8_t v : values) out.append(char(v));
     return out;
 }
+
+// Counts, while it lives, the notifications the event loop hands to socket notifiers: a line that
+// keeps reporting itself ready with nothing to read gets thousands a second, a resting one none.
+class NotifierActivations : public QObject {
+public:
+    NotifierActivations() { QCoreApplication::instance()->installEventFilter(this); }
+    ~NotifierActivations() override { QCoreApplication::instance()->removeEventFilter(this); }
+    NotifierActivations(const NotifierActivations&) = delete;
+    NotifierActivations& operator=(const NotifierActivations&) = delete;
+    int count() const { return count_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::SockAct) ++count_;
+        return false;
+    }
+
+private:
+    int count_ = 0;
+};
+
+// Far fewer notifications than a line that spins gets in the same stretch of event-loop time,
+// and more than a line that noticed its hang-up needs.
+inline constexpr int kRestingNotifications = 10;
+inline constexpr int kIdleStretchMs = 500;
 
 class AdaptorOnPort1 : public ::testing::Test {
 protected:

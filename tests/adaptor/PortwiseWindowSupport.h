@@ -61,6 +61,14 @@ protected:
         QTest::keyClick(rows, Qt::Key_Return);
     }
 
+    // The one message box so far: a port error with the given text, titled "Error".
+    void expectOnePortErrorBox(const QString& text) {
+        ASSERT_EQ(boxes.messages.size(), 1u);
+        EXPECT_EQ(boxes.messages[0].text, text);
+        EXPECT_EQ(boxes.messages[0].title, QStringLiteral("Error"));
+        EXPECT_EQ(boxes.messages[0].icon, platform::MsgIcon::Exclamation);
+    }
+
     // The names of the selected options, one entry per group that has one.
     static QStringList selectedOptions(Frm_Portwise& window) {
         QStringList selected;

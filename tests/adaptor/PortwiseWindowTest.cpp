@@ -1,7 +1,8 @@
 // The set-up window against the simulated adaptor: start-up with and without an adaptor, the
 // read-back shown as choices, the bytes each tab's Send writes, the store, the port change (also
-// to the port already chosen, which probes again) and the refusal of a write whose choices were
-// never made.
+// to the port already chosen, which probes again), the refusal of a write whose choices were
+// never made, an adaptor pulled out while the window waits for the user, and a second copy of
+// the utility on a port the first holds.
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "platform/EventWait.h"
 #include "tests/adaptor/PortwiseWindowSupport.h"
 
 using namespace adaptortest;
@@ -20,6 +22,8 @@ namespace {
 const QString kReady = QStringLiteral("Quenvax TL770MX READY.");
 const QString kNotDetected = QStringLiteral("TL770MX NOT DETECT.");
 const QString kChooseFirst = QStringLiteral("Setting not selected, please select every setting on this tab first.");
+const QString kCannotWrite = QStringLiteral("Can not write to COM port, please try another port.");
+const QString kPByteSet = QStringLiteral("P-Byte is Successfully Set");
 
 TEST_F(PortwiseWindow, StartUpWithTheAdaptorShowsItsSettingsOnAllTabs) {
     onAdaptor([](sim::AdaptorSim& a) { a.settings() = {0x0B, 0x93, 0x02}; });
@@ -64,10 +68,7 @@ TEST_F(PortwiseWindow, StartUpWithoutTheAdaptorDisablesTheSettingsButNotThePortL
         EXPECT_EQ(settingControlsNot(*window, false), QStringList{});
         EXPECT_TRUE(window->Cmb_Port->isEnabled());
         if (c.deviceMissing) {
-            ASSERT_EQ(boxes.messages.size(), 1u);
-            EXPECT_EQ(boxes.messages[0].text, QStringLiteral("Cannot open COM1, please try another port."));
-            EXPECT_EQ(boxes.messages[0].title, QStringLiteral("Error"));
-            EXPECT_EQ(boxes.messages[0].icon, platform::MsgIcon::Exclamation);
+            expectOnePortErrorBox(QStringLiteral("Cannot open COM1, please try another port."));
         } else {
             EXPECT_TRUE(boxes.messages.empty());
         }
@@ -171,9 +172,66 @@ TEST_F(PortwiseWindow, WriteOnALineThatIsGoneIsNotReportedAsASuccess) {
     auto window = startWindow();
     window->Comm1.close();
     click(*window, "Send_P");
-    EXPECT_EQ(window->statusText(), QStringLiteral("Can not write to COM port, please try another port."));
+    EXPECT_EQ(window->statusText(), kCannotWrite);
     EXPECT_EQ(countOf(adaptor::command::kWritePByte), 0);
     EXPECT_EQ(settingControlsNot(*window, true), QStringList{});
+}
+
+TEST_F(PortwiseWindow, AdaptorPulledOutLeavesTheWindowRestingUntilThePortIsChosenAgain) {
+    auto window = startWindow();
+    ASSERT_EQ(window->statusText(), kReady);
+
+    NotifierActivations notifications;
+    runner.hangUp();
+    platform::PumpEvents(kIdleStretchMs);
+    EXPECT_LT(notifications.count(), kRestingNotifications);
+
+    const long long waitedBefore = platform::RequestedWaitMs();
+    click(*window, "Send_P");
+    EXPECT_EQ(window->statusText(), kCannotWrite);
+    EXPECT_EQ(platform::RequestedWaitMs(), waitedBefore);
+    EXPECT_TRUE(boxes.messages.empty());
+
+    // Plugged in again, the adaptor comes back as a new terminal behind the same port number.
+    sim::AdaptorSim replugged;
+    replugged.settings() = {0x0B, 0x93, 0x02};
+    sim::PtyPeerRunner back{replugged};
+    ASSERT_TRUE(back.isRunning());
+    platform::setDevicePathForPort(1, back.devicePath());
+    choosePort(*window, 1);
+    EXPECT_EQ(window->statusText(), kReady);
+    EXPECT_EQ(window->lastReadBack(), (adaptor::SettingBytes{0x0B, 0x93, 0x02}));
+    click(*window, "Opt_PP_1");
+    click(*window, "Send_P");
+    EXPECT_EQ(window->statusText(), kPByteSet);
+    EXPECT_EQ(back.requestLog(), (QList<QByteArray>{bytes({0xAC}), bytes({0xAD}), bytes({0xAB, 0x01}), bytes({0xAD})}));
+    EXPECT_TRUE(boxes.messages.empty());
+}
+
+// Two copies of the utility on one adaptor would take each other's answers. The tests commonly
+// run as root, whom the terminal's exclusive mode does not keep out.
+TEST_F(PortwiseWindow, SecondCopyIsRefusedThePortTheFirstHolds) {
+    auto first = startWindow();
+    ASSERT_EQ(first->statusText(), kReady);
+
+    auto second = startWindow();
+    expectOnePortErrorBox(QStringLiteral("Cannot open COM1, please try another port."));
+    EXPECT_EQ(second->statusText(), kNotDetected);
+    EXPECT_EQ(settingControlsNot(*second, false), QStringList{});
+    EXPECT_EQ(countOf(adaptor::command::kProbe), 1);
+
+    // The first keeps its line as it was.
+    click(*first, "Opt_PP_2");
+    click(*first, "Send_P");
+    EXPECT_EQ(first->statusText(), kPByteSet);
+    EXPECT_EQ(adaptorSettings().protocol, 2);
+
+    // Once the first has ended, the second takes the port when it is chosen again.
+    first.reset();
+    choosePort(*second, 1);
+    EXPECT_EQ(second->statusText(), kReady);
+    EXPECT_EQ(settingControlsNot(*second, true), QStringList{});
+    EXPECT_EQ(boxes.messages.size(), 1u);
 }
 
 struct StoreCase {
@@ -221,10 +279,7 @@ TEST_F(PortwiseWindow, PortChangeToAMissingPortSaysSoAndTheListStaysUsable) {
     ASSERT_EQ(window->statusText(), kReady);
 
     choosePort(*window, 7);
-    ASSERT_EQ(boxes.messages.size(), 1u);
-    EXPECT_EQ(boxes.messages[0].text, QStringLiteral("Can not open COM port, please try another port."));
-    EXPECT_EQ(boxes.messages[0].title, QStringLiteral("Error"));
-    EXPECT_EQ(boxes.messages[0].icon, platform::MsgIcon::Exclamation);
+    expectOnePortErrorBox(QStringLiteral("Can not open COM port, please try another port."));
     EXPECT_EQ(window->statusText(), kNotDetected);
     EXPECT_EQ(settingControlsNot(*window, false), QStringList{});
     EXPECT_TRUE(window->Cmb_Port->isEnabled());

@@ -1,5 +1,6 @@
 // The four exchanges over a pseudo-terminal against the simulated adaptor: their outcomes, the
-// pause before the probe, the discard step, the retries of a write and the time-outs.
+// pause before the probe, the discard step, the retries of a write and the time-outs; and the
+// line itself when its device goes away.
 #include <QElapsedTimer>
 
 #include "adaptorsetup/SerialLine.h"
@@ -167,6 +168,48 @@ TEST_F(Exchanges, ClosedLineFailsAWriteAtOnceAndSilencesTheOthers) {
     EXPECT_EQ(exchanges.readBack(), std::nullopt);
     EXPECT_EQ(exchanges.store(), StoreOutcome::TimedOut);
     EXPECT_TRUE(commands().isEmpty());
+}
+
+struct LossCase {
+    const char* name;
+    // How the line first meets its hang-up.
+    std::function<void(adaptor::SerialLine&)> meet;
+};
+
+// An adaptor pulled out (here the far end of its terminal closed) leaves a line that reads as
+// empty as an idle one; the line must tell it has gone, let the device go and stop notifying.
+TEST(SerialLine, LineWhoseDeviceGoesAwayIsReleasedAndRests) {
+    const std::vector<LossCase> cases{
+        {"while the window waits for the user",
+         [](adaptor::SerialLine& line) { platform::PumpEvents(kIdleStretchMs, [&] { return !line.isOpen(); }); }},
+        {"by a send", [](adaptor::SerialLine& line) { EXPECT_FALSE(line.output(adaptor::command::kProbe)); }},
+    };
+    for (const LossCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempEnvironment environment;
+        sim::AdaptorSim adaptorSim;
+        sim::PtyPeerRunner runner{adaptorSim};
+        ASSERT_TRUE(runner.isRunning());
+        platform::setDevicePathForPort(2, runner.devicePath());
+        adaptor::SerialLine line;
+        line.setCommPort(2);
+        ASSERT_TRUE(line.open());
+        adaptor::SetupExchanges exchanges{line, kFast};
+        ASSERT_EQ(exchanges.probe(), ProbeOutcome::Present);
+
+        NotifierActivations notifications;
+        runner.hangUp();
+        c.meet(line);
+        EXPECT_FALSE(line.isOpen());
+        platform::PumpEvents(kIdleStretchMs);
+        EXPECT_LT(notifications.count(), kRestingNotifications);
+
+        // Gone for good: a write fails without waiting and nothing is waiting.
+        const long long waitedBefore = platform::RequestedWaitMs();
+        EXPECT_EQ(exchanges.write(adaptor::command::kWriteHByte, [] { return std::uint8_t(3); }), WriteOutcome::LineFailed);
+        EXPECT_EQ(platform::RequestedWaitMs(), waitedBefore);
+        EXPECT_EQ(line.inBufferCount(), 0);
+    }
 }
 
 TEST(SerialLine, PortThatDoesNotExistDoesNotOpen) {
