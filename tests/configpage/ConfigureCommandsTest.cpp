@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -29,6 +30,7 @@
 #include "app/common/UserDefs.h"
 #include "app/comms/LinkState.h"
 #include "app/config/ConfigFile.h"
+#include "app/config/HeldConfiguration.h"
 #include "app/config/SettingsPacking.h"
 #include "app/pages/configuration/ConfigPageStore.h"
 #include "app/pages/configuration/ConfigurePageRules.h"
@@ -184,6 +186,15 @@ bool isBlockRequest(const QByteArray& frame, int block) {
     return frame.size() == 11 && std::uint8_t(frame[5]) == 0x0C && std::uint8_t(frame[6]) == block;
 }
 
+// Each way a Get can fail, with the one box it gives: the actuator not answering the version
+// request, an EEPROM block, a register of its option card, or the link lost during the blocks
+// (told by the link alone).
+struct FailedGetStage {
+    const char* stage;
+    std::function<void()> fail;
+    std::function<QString()> said;
+};
+
 // A file of an actuator that closes anticlockwise with red at the closed limit, saved from the
 // page; then memory holds nothing, and the actuator closes clockwise with green, so a Get that
 // showed any of it would show that.
@@ -221,24 +232,21 @@ protected:
         ASSERT_EQ(page->lblAlert->text(), QStringLiteral("anticlockwise.ucf ") + language::LangText[195]);
     }
 
+    std::vector<FailedGetStage> failedGetStages();
+    void answerAgain();
+
     PrivateTempDir dir;
     const QString path = dir.filePath(QStringLiteral("anticlockwise.ucf"));
 };
 
-// A Get that fails, at whatever stage, leaves the page with the file it holds: its close direction
-// and LED colour stay on view with their buttons ready, and a Load again shows them as well.
-TEST_F(ConfigureCloseSetup, AFailedGetKeepsTheLoadedCloseDirectionAndColourOnView) {
+std::vector<FailedGetStage> ConfigureCloseSetup::failedGetStages() {
     const QString failed = QStringLiteral("Failed fetching configuration from actuator - ");
-    const struct {
-        const char* stage;
-        std::function<void()> fail;
-        std::function<QString()> said;  // the one box of the failure
-    } stages[] = {
+    return {
         {"the version request unanswered", [this] { sim.faults().silentAlways = true; },
-         [&failed] { return failed + QStringLiteral("no answer to the software version request"); }},
+         [failed] { return failed + QStringLiteral("no answer to the software version request"); }},
         {"an EEPROM block unanswered",
          [this] { spoilingLink.lose = [](const QByteArray& f) { return isBlockRequest(f, 2); }; },
-         [&failed] { return failed + QStringLiteral("Error: 0"); }},
+         [failed] { return failed + QStringLiteral("Error: 0"); }},
         {"a card register unanswered", [this] { sim.model().channel(3).silentRegisters = {52}; },
          [] { return language::LangText[182]; }},
         {"the link lost",
@@ -252,12 +260,22 @@ TEST_F(ConfigureCloseSetup, AFailedGetKeepsTheLoadedCloseDirectionAndColourOnVie
          },
          LinkState::NoticeText},
     };
-    for (const auto& stage : stages) {
+}
+
+// The actuator answering everything again, over a link that is up.
+void ConfigureCloseSetup::answerAgain() {
+    LinkState::Clear();
+    sim.faults() = sim::PeerFaults{};
+    sim.model().channel(3).silentRegisters.clear();
+    spoilingLink.lose = {};
+}
+
+// A Get that fails, at whatever stage, leaves the page with the file it holds: its close direction
+// and LED colour stay on view with their buttons ready, and a Load again shows them as well.
+TEST_F(ConfigureCloseSetup, AFailedGetKeepsTheLoadedCloseDirectionAndColourOnView) {
+    for (const FailedGetStage& stage : failedGetStages()) {
         SCOPED_TRACE(stage.stage);
-        LinkState::Clear();
-        sim.faults() = sim::PeerFaults{};
-        sim.model().channel(3).silentRegisters.clear();
-        spoilingLink.lose = {};
+        answerAgain();
         frmConfigure* page = openPage();
         load(page);
         expectTheFilesCloseSetup(page);
@@ -281,14 +299,117 @@ TEST_F(ConfigureCloseSetup, AFailedGetKeepsTheLoadedCloseDirectionAndColourOnVie
     }
 }
 
-// A page that holds nothing shows no close direction or colour after a failed Get; a Load then
-// shows the file's.
+// What the user sees of a page, control by control: shown or hidden, usable or greyed, and what
+// it shows (text, tick, bar position, picture, colour); the tab on view and the pointer. The
+// status line is left out: it tells of the last command.
+static QStringList pageLook(frmConfigure* page) {
+    QStringList look{QStringLiteral("tab %1").arg(page->SSTab1->currentIndex()),
+                     page->testAttribute(Qt::WA_SetCursor) ? QStringLiteral("hourglass") : QStringLiteral("pointer")};
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        if (w == page->lblAlert || w->isWindow()) continue;
+        QString shows = w->styleSheet();
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            shows += b->text() + (b->isChecked() ? QStringLiteral(" ticked") : QString());
+        else if (auto* bar = qobject_cast<QAbstractSlider*>(w))
+            shows += QString::number(bar->value());
+        else if (auto* box = qobject_cast<QLineEdit*>(w))
+            shows += box->text();
+        else if (auto* list = qobject_cast<QComboBox*>(w))
+            shows += list->currentText() + QStringLiteral(" of %1").arg(list->count());
+        else if (auto* notes = qobject_cast<QPlainTextEdit*>(w))
+            shows += notes->toPlainText();
+        else if (auto* label = qobject_cast<QLabel*>(w)) {
+            const QImage picture = label->pixmap().toImage();
+            shows += label->text() + QStringLiteral(" picture %1").arg(qHash(QByteArray::fromRawData(
+                                        reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes())));
+        }
+        look << QStringLiteral("%1 %2: %3%4 %5")
+                    .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(),
+                         w->isVisibleTo(page) ? QStringLiteral("shown") : QStringLiteral("hidden"),
+                         w->isEnabled() ? QStringLiteral(" usable") : QString(), shows);
+    }
+    return look;
+}
+
+// The lines of `after` that differ from `before`, as "before -> after" (the first few, and how
+// many differ).
+static std::string lookApart(const QStringList& before, const QStringList& after) {
+    if (before.size() != after.size()) return "the page has other controls";
+    QStringList apart;
+    for (qsizetype k = 0; k < before.size(); ++k)
+        if (before[k] != after[k]) apart << before[k] + QStringLiteral(" -> ") + after[k];
+    if (apart.size() > 5) apart = apart.first(5) << QStringLiteral("... %1 controls differ").arg(apart.size());
+    return apart.join('\n').toStdString();
+}
+
+// A page that held nothing before a Get that fails, at whatever stage, stays as it opened: greyed
+// but for Get Settings, Load and the way back, its start values and first close picture, no
+// hourglass. Its Save and Create .csv (their buttons greyed, clicked as a script would) are
+// refused with one message naming Get Settings, before any file dialog, and file nothing; its
+// Send is refused before reaching the actuator.
+TEST_F(ConfigureCloseSetup, AFailedGetLeavesAPageHoldingNothingAsItOpenedWithNothingToSave) {
+    const QString saveTo = dir.filePath(QStringLiteral("start-values.ucf"));
+    int fileDialogs = 0;
+    platform::setFileDialogHook([&](const platform::FileDialogRequest&) {
+        ++fileDialogs;
+        return saveTo;
+    });
+    const QString nothingToSave = HeldConfigurationSave::NoConfigurationText(QStringLiteral("Get Settings (or Load)"));
+    for (const FailedGetStage& stage : failedGetStages()) {
+        SCOPED_TRACE(stage.stage);
+        answerAgain();
+        frmConfigure* page = openPage();
+        const QStringList opened = pageLook(page);
+
+        stage.fail();
+        boxes.messages.clear();
+        click(page->cmdGetFromZR);
+        EXPECT_EQ(boxes.texts(), QStringList{stage.said()}) << "the Get failed there";
+        EXPECT_EQ(lookApart(opened, pageLook(page)), "");
+        for (QWidget* w : std::initializer_list<QWidget*>{page->cmdSave, page->cmdSendToZR, page->cmdReportExcel,
+                                                          page->cmdPrintScreen, page->cmdDefaults, page->frmCloseOn})
+            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        EXPECT_TRUE(page->cmdGetFromZR->isEnabled());
+        EXPECT_TRUE(page->cmdLoad->isEnabled());
+
+        answerAgain();
+        page->txtTurns->setText(QStringLiteral("25"));  // the span a user would type
+        const qsizetype requests = sim.requestLog().size();
+        const struct {
+            const char* name;
+            void (frmConfigure::*command)();
+        } writers[] = {{"Save", &frmConfigure::cmdSave_Click},
+                       {"Create .csv", &frmConfigure::cmdReportExcel_Click},
+                       {"Send Settings", &frmConfigure::cmdSendToZR_Click}};
+        for (const auto& writer : writers) {
+            SCOPED_TRACE(writer.name);
+            boxes.messages.clear();
+            (page->*writer.command)();
+            ASSERT_EQ(boxes.messages.size(), 1u) << boxes.texts().join('|').toStdString();
+            EXPECT_TRUE(boxes.messages[0].text.contains(QStringLiteral("Get Settings"))) << boxes.messages[0].text.toStdString();
+            if (writer.command != &frmConfigure::cmdSendToZR_Click) {
+                EXPECT_EQ(boxes.messages[0].text, nothingToSave);
+            }
+        }
+        EXPECT_EQ(fileDialogs, 0);
+        EXPECT_FALSE(QFile::exists(saveTo)) << "nothing filed";
+        EXPECT_EQ(sim.requestLog().size(), requests) << "nothing sent";
+        EXPECT_FALSE(page->PageFileSaved);
+        delete page;
+    }
+}
+
+// A page that holds nothing keeps its first close picture through a failed Get (greyed with the
+// rest); a Load then shows the file's.
 TEST_F(ConfigureCloseSetup, ALoadAfterAFailedGetOnAnEmptyPageShowsTheFilesCloseDirectionAndColour) {
     frmConfigure* page = openPage();
     sim.faults().silentAlways = true;
     click(page->cmdGetFromZR);
-    EXPECT_FALSE(page->imgDirection->isVisible());
-    EXPECT_FALSE(page->shpLed->isVisible());
+    EXPECT_TRUE(page->imgDirection->isVisible());
+    EXPECT_TRUE(page->shpLed->isVisible());
+    EXPECT_TRUE(page->imgDirection->pixmap().toImage() == page->ImageList[0].toImage()) << "the first picture";
+    EXPECT_FALSE(page->cmdChangeDirectionToClose->isEnabled());
+    EXPECT_FALSE(page->cmdChangeColour->isEnabled());
     sim.faults().silentAlways = false;
     load(page);
     expectTheFilesCloseSetup(page);
@@ -605,12 +726,15 @@ TEST_F(ConfigureCommands, CancelledFileDialogsChangeNothing) {
     EXPECT_TRUE(OptionDefs::IsZRTActuator) << "a cancelled load keeps the part-turn flag";
     EXPECT_TRUE(page->cmdLoad->isEnabled());
 
-    GetAndSaveSettings::SettingsLoaded = true;
-    page->txtZRTTurns->setText(QStringLiteral("0.25"));  // a travel the settings can hold
-    page->cmdSave->setEnabled(true);
+    // A Save of what a Get filled the page with, its dialog cancelled: said in the status line alone.
+    actuatorHolds([] {});
+    click(page->cmdGetFromZR);
+    ASSERT_EQ(page->lblAlert->text(), language::LangText[188]);
+    boxes.messages.clear();
     click(page->cmdSave);
     EXPECT_EQ(page->lblAlert->text(), language::LangText[266]);
     EXPECT_FALSE(page->PageFileSaved);
+    EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join('|').toStdString();
 }
 
 // A file that cannot be read or holds no configuration is refused with one message naming it;

@@ -644,14 +644,18 @@ void frmConfigure::Form_Load() {
     } else {
         SessionState::SuppressChangeNotice = false;
         ClearNameplate();
-        SetControlsEnabled(false);
-        cmdDefaults->setEnabled(false);
+        offerOnlyReads();
     }
+    HideMainMenu();
+}
+
+void frmConfigure::offerOnlyReads() {
+    SetControlsEnabled(false);
+    cmdDefaults->setEnabled(false);
     unsetCursor();
     for (QWidget* w : {static_cast<QWidget*>(lblMain), static_cast<QWidget*>(imgMainMenu),
                        static_cast<QWidget*>(cmdGetFromZR), static_cast<QWidget*>(cmdLoad)})
         w->setEnabled(true);
-    HideMainMenu();
 }
 
 // --- Showing the settings ---

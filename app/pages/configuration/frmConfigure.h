@@ -449,6 +449,15 @@ private:
     // hidden with the buttons disabled.
     void showCloseSetup(bool shown);
     bool fetchConfiguration();
+    // Whether the page holds a configuration: its own Get or Load, or the settings in memory when
+    // it opened, filled it. One that holds none offers only what fills it.
+    bool holdsConfiguration() const { return !held_.holdsNone; }
+    // The page holding no configuration: greyed but for Get Settings, Load and the way back to
+    // the menu, no hourglass.
+    void offerOnlyReads();
+    // The gate of a Save (and of the report made from one): false, said once, when the page holds
+    // no configuration.
+    bool passHoldsConfiguration();
     void showPartTurnOrMultiTurnTab();
     // The limits tabs' shared steps.
     enum class LimitsTab { MultiTurn, PartTurn };

@@ -145,14 +145,21 @@ void frmConfigure::showPartTurnOrMultiTurnTab() {
 
 void frmConfigure::GetSettingsFromActuator(bool fetch) {
     if (!LinkGate::Pass()) return;
+    const bool closeSetupOnView = imgDirection->isVisibleTo(this);
     if (!startFill()) return;
     SessionState::SuppressChangeNotice = true;
     SetControlsEnabled(false);
     lblAlert->setText(text(180));
     if (fetch && !fetchConfiguration()) {
         // Nothing read is shown: a page holding a file or an earlier read still shows its close
-        // direction and colour, and lets the user change them.
-        if (filledOrSent_) showCloseSetup(true);
+        // direction and colour, and lets the user change them; a page holding nothing shows the
+        // picture it showed before, greyed with the rest.
+        if (holdsConfiguration()) {
+            showCloseSetup(true);
+        } else {
+            imgDirection->setVisible(closeSetupOnView);
+            shpLed->setVisible(closeSetupOnView);
+        }
         return;
     }
     FillTriggerLists();
@@ -182,14 +189,19 @@ void frmConfigure::noteFilledOrSent() {
     held_.Within([this] { filledOrSent_ = pageState(); });
 }
 
-// Reads the whole configuration. On a failure the page is enabled again, its status line says
-// so, and the user is told once: of an option card that did not answer here, of an unanswered
-// version request or a failed EEPROM block by the fetch itself.
+// Reads the whole configuration. On a failure nothing was read: a page holding a configuration is
+// enabled again, one holding none is greyed as it opened (its controls show no configuration to
+// edit, send or save); its status line says so, and the user is told once: of an option card that
+// did not answer here, of an unanswered version request or a failed EEPROM block by the fetch
+// itself.
 bool frmConfigure::fetchConfiguration() {
     const std::int16_t r = FetchActuatorConfig();
     if (r == ConfigFetchResult::Success) return true;
     CommDef::CommsBusy = false;
-    SetControlsEnabled(true);
+    if (holdsConfiguration())
+        SetControlsEnabled(true);
+    else
+        offerOnlyReads();
     SessionState::SuppressChangeNotice = false;
     lblAlert->setText(text(181));
     if (r == ConfigFetchResult::OptionNotAnswered) tell(text(182));
@@ -330,6 +342,7 @@ bool frmConfigure::SaveSettingsFile() {
     // Control Options or a log-in has put in the image and the option cards since: no link needed.
     // Asked before the entries are read: a box the fill could not fill (the part-turn span of a
     // module whose settings were not loaded) is no entry of the user's to complain of.
+    if (!passHoldsConfiguration()) return false;
     if (!shown_.PassToSaveInto(held_)) {
         lblAlert->setText(text(266));
         return false;
@@ -374,6 +387,16 @@ bool frmConfigure::SaveSettingsFile() {
     lblAlert->setText(title + QLatin1Char(' ') + text(265));
     SetControlsEnabled(true);
     return true;
+}
+
+// A page that holds no configuration (nothing read or loaded into it since it opened, a failed
+// Get included) shows only its start values: a Save or a report of them is refused with one
+// message naming the reads, before any dialog.
+bool frmConfigure::passHoldsConfiguration() {
+    if (holdsConfiguration()) return true;
+    LinkGate::RefuseSend(HeldConfigurationSave::NoConfigurationText(shown_.ReadCommandsText()));
+    lblAlert->setText(text(266));
+    return false;
 }
 
 // --- Send Settings ---

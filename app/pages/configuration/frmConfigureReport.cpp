@@ -38,6 +38,8 @@ bool writeReport(const QString& csvPath, const QString& configPath) {
 }  // namespace
 
 void frmConfigure::cmdReportExcel_Click() {
+    // Nothing to save, nothing to report: one message, not the save prompt first.
+    if (!passHoldsConfiguration()) return;
     configureReportTell(kSaveFirst);
     // The report is made from the file this Save writes, never from one saved or loaded before:
     // when Save is cancelled, refused or fails there is nothing to report on. Save has told a
