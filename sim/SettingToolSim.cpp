@@ -14,6 +14,7 @@ constexpr char kProgHeader[] = "PROG";
 constexpr int kRequestLength = 11;
 constexpr int kProgFrameLength = 7;
 constexpr int kConfigRecordLength = 535;
+constexpr int kRecordBlocksAt = 11;  // "CONF", 0, slot, "D", 4 version characters
 constexpr int kProgramChunk = 512;
 constexpr int kFirstLogBlock = 528;  // version characters and the four configuration blocks
 constexpr int kLogBlock = 512;
@@ -87,8 +88,27 @@ void SettingToolSim::extractConfiguration(const Request& r) {
     QByteArray message("FILE");
     message.append(char(0)).append(char(r.p6)).append(v.data(), 4);
     const QByteArrayView image(c.image);
-    for (int k = 0; k < 4; ++k) message += dataBlock(std::uint8_t(k), image.sliced(k * kBlockDataSize, kBlockDataSize));
+    for (int k = 0; k < 4; ++k) {
+        message += c.recordBlocks.isEmpty()
+                       ? dataBlock(std::uint8_t(k), image.sliced(k * kBlockDataSize, kBlockDataSize))
+                       : recordBlock(std::uint8_t(k), QByteArrayView(c.recordBlocks).sliced(k * kDataBlockSize, kDataBlockSize));
+    }
     sendMessage(message);
+}
+
+// A block of a stored record as it came, with the block faults applied as to a data block: a
+// misnumbered block (its CRC, over the data alone, still matching) or a spoiled CRC.
+QByteArray SettingToolSim::recordBlock(std::uint8_t number, QByteArrayView block) {
+    QByteArray out = block.toByteArray();
+    PeerFaults& f = faults();
+    if (f.misnumberedBlock == number) {
+        f.misnumberedBlock.reset();
+        out[0] = char(number + 1);
+    } else if (f.badCrcBlock == number) {
+        out[129] = char(u8(out, 129) ^ 0xFF);
+        if (!f.badCrcAlways) f.badCrcBlock.reset();
+    }
+    return out;
 }
 
 int SettingToolSim::logBlockCount(const QByteArray& file) const {
@@ -161,13 +181,14 @@ void SettingToolSim::storeRecord(const QByteArray& record) {
     ToolConfiguration c;
     for (int i = 0; i < 4; ++i) c.version[std::size_t(i)] = record.at(7 + i);
     for (int k = 0; k < 4 && good; ++k) {
-        const qsizetype at = 11 + qsizetype(k) * kDataBlockSize;
+        const qsizetype at = kRecordBlocksAt + qsizetype(k) * kDataBlockSize;
         const QByteArrayView data = QByteArrayView(record).sliced(at + 1, kBlockDataSize);
         const std::uint16_t crc = crc16(data);
         good = u8(record, at) == k && u8(record, at + 129) == byteOf(crc, 0) && u8(record, at + 130) == byteOf(crc, 1);
         std::copy(data.begin(), data.end(), c.image.begin() + k * kBlockDataSize);
     }
     if (good) {
+        c.recordBlocks = record.mid(kRecordBlocksAt, 4 * kDataBlockSize);
         *store_.configuration(uploadSlot_) = c;
         store_.status &= std::uint8_t(~SettingToolStore::kStatusError);
     } else {

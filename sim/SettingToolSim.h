@@ -16,7 +16,9 @@ namespace sim {
 // reply byte 7 echoes request byte 6 unless it carries data as said here):
 //   0x01 configuration of slot 1-10 (byte 6): bytes 7-10 = the stored version characters, then
 //        one 534-byte "FILE" message: "FILE", 0, the slot, the 4 version characters, then the
-//        image as four data blocks numbered 0-3. An empty or unknown slot gets '?'.
+//        image as four blocks numbered 0-3: the blocks of the record it came in, as they came,
+//        for a configuration the program sent (their CRC covers the 128 image bytes alone), else
+//        data blocks (CRC over block number and data). An empty or unknown slot gets '?'.
 //   0x03 datalog file 1-4 (byte 6), block n (byte 7): no reply frame; the tool answers with one
 //        "LOGG" chunk ("LOGG", the file number, the sequence number, the data), whose header
 //        raises the program's reply flag. The sequence number is the block number, so a transfer
@@ -30,8 +32,9 @@ namespace sim {
 //   0x05 upload into slot 1-10 (byte 6): byte 7 = the slot; the tool then takes the 535-byte
 //        configuration record ("CONF", 0, slot, "D", 4 version characters, four blocks of block
 //        number, 128 image bytes and the CRC of those 128 bytes). A record whose slot or CRCs are
-//        wrong is dropped and sets the error bit of the status; a good one clears it. Bytes that
-//        do not start with "CONF" end the wait and are read as requests again.
+//        wrong is dropped and sets the error bit of the status; a good one is stored with its
+//        blocks and clears it. Bytes that do not start with "CONF" end the wait and are read as
+//        requests again.
 //   0x06 program load of N bytes (bytes 7-9, low byte first): bytes 7-9 = 0 when 1 <= N <= 126976,
 //        else 0xFF 0xFF 0xFF and nothing starts. The old program is erased when a load starts.
 //        Then each "PROG" frame (offset from 1, low byte first) is followed by the chunk: 512
@@ -92,6 +95,7 @@ private:
                 std::uint8_t b10 = 0);
     void refuse(const Request& r, std::uint8_t status);
     void extractConfiguration(const Request& r);
+    QByteArray recordBlock(std::uint8_t number, QByteArrayView block);
     void extractDatalog(const Request& r);
     void upload(const Request& r);
     void startProgramLoad(const Request& r);

@@ -7,9 +7,13 @@
 namespace sim {
 
 // A configuration as the tool stores it: the actuator's software version and its 512-byte image.
+// One the program sent into a slot also keeps the four blocks of its record as they came (block
+// number, 128 image bytes, CRC of those 128 bytes), and goes back out in them; without them the
+// tool builds data blocks (CRC over block number and data).
 struct ToolConfiguration {
     std::array<char, 4> version{};
     std::array<std::uint8_t, 512> image{};
+    QByteArray recordBlocks;  // 524 bytes, or empty
 };
 
 // A datalog as the tool stores it: the configuration of the actuator it came from and the

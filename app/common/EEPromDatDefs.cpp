@@ -17,6 +17,8 @@ bool EEBlockReceived = false;
 std::array<std::uint8_t, kToolFileStageSize> ToolFileStage{};
 std::int16_t ToolFileStageCount = 0;
 std::array<std::uint8_t, kToolFileBodySize> ToolFileImage{};
+bool ToolFileHeld = false;
+std::optional<QString> ToolFileVersion;
 bool ToolEEReceived = false;
 bool ToolEERefused = false;
 
@@ -114,6 +116,8 @@ void reset() {
     ToolFileStage = {};
     ToolFileStageCount = 0;
     ToolFileImage = {};
+    ToolFileHeld = false;
+    ToolFileVersion.reset();
     ToolEEReceived = false;
     ToolEERefused = false;
 }

@@ -2,6 +2,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "app/common/BlockDefsAndFuncs.h"
 
@@ -25,8 +26,14 @@ inline constexpr int kToolFileStageSize = 541;
 inline constexpr int kToolFileBodySize = 524;  // four blocks of 131 bytes
 extern std::array<std::uint8_t, kToolFileStageSize> ToolFileStage;
 extern std::int16_t ToolFileStageCount;  // bytes staged in ToolFileStage
+// The body of the last whole "FILE" message whose blocks checked, held there until its request's
+// answer takes it into EEPROMImage (ProcessSTEEMsg, StreamProcessors.h).
 extern std::array<std::uint8_t, kToolFileBodySize> ToolFileImage;
-extern bool ToolEEReceived;
+extern bool ToolFileHeld;  // ToolFileImage holds a checked message not yet taken
+// The version the tool answered for the configuration asked of it, while its message has not yet
+// been taken; empty when no answered request waits for one.
+extern std::optional<QString> ToolFileVersion;
+extern bool ToolEEReceived;  // a configuration from the tool was taken into EEPROMImage
 // A whole "FILE" message whose blocks did not check (a block number out of place or a bad CRC):
 // its configuration was not taken. Cleared with ToolEEReceived by the request that asks for it.
 extern bool ToolEERefused;

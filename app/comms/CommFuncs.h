@@ -12,9 +12,9 @@
 // Every builder fills a fresh, zeroed 11-byte request (function code in byte 5, parameters in
 // bytes 6-9), sends it with ZRfunc (actuator) or STfunc (setting tool) and turns the reply
 // buffers of CommDef into its result. A builder returns false when the exchange failed; out
-// arguments and shared variables are then left as they were (ExtractToolEeprom and
-// GetSoftwareVersion say what they change all the same). Where a builder checks the reply's echo,
-// a failed check also gives false, although the actuator may have acted on the request.
+// arguments and shared variables are then left as they were (GetSoftwareVersion says what it
+// changes all the same). Where a builder checks the reply's echo, a failed check also gives
+// false, although the actuator may have acted on the request.
 //
 // The files: CommFuncs.cpp (actuator RAM, control registers, EEPROM, software version),
 // OptionRequests.cpp (option cards and the part-turn drive), ToolRequests.cpp (setting tool),
@@ -91,8 +91,9 @@ bool QueryZrtStatus();
 // A tool command with the caller's function and one value in byte 7 (the tool explorer: 0x80).
 bool SendToolCommand(Integer function, Byte value);
 // Asks the tool for a stored configuration (0x01). Clears ToolEEReceived first; answered, the
-// stored configuration's version goes to ImageSoftwareVersion and the configuration follows as a
-// "FILE" stream; not answered, ImageSoftwareVersion is emptied.
+// configuration follows as a "FILE" stream, and once that has come and checked, the image goes to
+// EEPROMImage with the answer's version to ImageSoftwareVersion, together, and ToolEEReceived is
+// raised (StreamProcessors.h). Not answered, or until then, memory is as it was.
 bool ExtractToolEeprom(Integer slot);
 // Asks the tool for a stored data log (0x03); it follows as "LOGG" chunks.
 bool ExtractToolDatalog(Integer file, Integer block);

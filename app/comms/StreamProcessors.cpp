@@ -10,6 +10,7 @@
 #include "app/comms/CommsLog.h"
 #include "app/comms/Frames.h"
 #include "app/common/EEPromDatDefs.h"
+#include "app/common/GlobalsAndDefs.h"
 #include "app/common/SpoolDefs.h"
 
 namespace {
@@ -100,15 +101,16 @@ bool TakeStagedBlocks(const StagedStream& s, TakeBlock take) {
     return true;
 }
 
-// The first of the four blocks staged for a "FILE" message that is not block k in place k with a
-// good CRC; -1 when all four check.
-int firstBadToolFileBlock() {
+// The held "FILE" body and the answered version, both there: memory takes them together.
+void takeToolConfigurationWhenWhole() {
     using namespace EEPromDatDefs;
-    for (int k = 0; k < kFileBodyLength / kDataBlockSize; ++k) {
-        const auto block = std::span<const std::uint8_t>(ToolFileStage).subspan(std::size_t(k * kDataBlockSize), kDataBlockSize);
-        if (block[0] != k || BlockDefsAndFuncs::CalcCrc(block, kDataBlockSize) != 0) return k;
-    }
-    return -1;
+    if (!ToolFileHeld || !ToolFileVersion) return;
+    // Four blocks of 131 bytes: block number, 128 image bytes, two CRC bytes.
+    for (int i = 0; i < kImageSize; ++i) EEPROMImage[std::size_t(i)] = ToolFileImage[std::size_t(i + 1 + 3 * (i / 128))];
+    GlobalsAndDefs::ImageSoftwareVersion = *ToolFileVersion;
+    ToolFileHeld = false;
+    ToolFileVersion.reset();
+    ToolEEReceived = true;
 }
 
 void storeBlock(const std::uint8_t* block) {
@@ -157,19 +159,55 @@ void ProcessSTEEMsg(const QByteArray& bbuffer, std::int16_t bytes, CommsLog& log
         CommDef::ToolFileInProgress = false;
         ToolFileStageCount = 0;
         // A configuration is taken whole or not at all: a block out of place or with a bad CRC
-        // (a stream cut and joined with other bytes) leaves the image as it was.
-        if (const int bad = firstBadToolFileBlock(); bad >= 0) {
+        // (a stream cut and joined with other bytes) leaves memory as it was.
+        if (const int bad = FirstBadToolFileBlock(std::span(ToolFileStage).first(kFileBodyLength)); bad >= 0) {
             log.AppendText(QStringLiteral("FILE block %1 failed its check: configuration not taken").arg(bad));
             ToolEERefused = true;
             return;
         }
         std::copy_n(ToolFileStage.begin(), kFileBodyLength, ToolFileImage.begin());
-        // Four blocks of 131 bytes: block number, 128 image bytes, two CRC bytes.
-        for (int i = 0; i < kImageSize; ++i) EEPROMImage[std::size_t(i)] = ToolFileImage[std::size_t(i + 1 + 3 * (i / 128))];
-        ToolEEReceived = true;
+        ToolFileHeld = true;
+        takeToolConfigurationWhenWhole();
     }
     // More than 524 staged (a count left over from an earlier, broken transfer): nothing is
     // stored; the next call then overflows the stage, which resets it for the message after.
+}
+
+unsigned ToolFileBlockForms(std::span<const std::uint8_t> block, int k) {
+    if (block.size() < std::size_t(kDataBlockSize) || block[0] != k) return 0;
+    unsigned forms = 0;
+    if (BlockDefsAndFuncs::CalcCrc(block, kDataBlockSize) == 0) forms |= kDataBlockForm;
+    constexpr int kImageBytes = kDataBlockSize - 3;  // between the block number and the CRC
+    const int carried = block[kImageBytes + 1] | (block[kImageBytes + 2] << 8);
+    if (BlockDefsAndFuncs::CalcCrc(block.subspan(1, kImageBytes), kImageBytes) == carried) forms |= kRecordBlockForm;
+    return forms;
+}
+
+int FirstBadToolFileBlock(std::span<const std::uint8_t> body) {
+    unsigned shared = kDataBlockForm | kRecordBlockForm;
+    for (int k = 0; k < kFileBodyLength / kDataBlockSize; ++k) {
+        if (body.size() < std::size_t((k + 1) * kDataBlockSize)) return k;
+        shared &= ToolFileBlockForms(body.subspan(std::size_t(k * kDataBlockSize), kDataBlockSize), k);
+        if (shared == 0) return k;
+    }
+    return -1;
+}
+
+void AwaitToolConfiguration() {
+    using namespace EEPromDatDefs;
+    ToolFileHeld = false;
+    ToolFileVersion.reset();
+    ToolEEReceived = ToolEERefused = false;
+}
+
+void ToolConfigurationAnswered(const QString& version) {
+    EEPromDatDefs::ToolFileVersion = version;
+    takeToolConfigurationWhenWhole();
+}
+
+void ForgetToolConfiguration() {
+    EEPromDatDefs::ToolFileHeld = false;
+    EEPromDatDefs::ToolFileVersion.reset();
 }
 
 void ProcessSTDLMsg(const QByteArray& bbuffer, std::int16_t bytes, CommsLog& log) {

@@ -1,7 +1,9 @@
 #pragma once
 #include <QByteArray>
+#include <QString>
 #include <array>
 #include <cstdint>
+#include <span>
 
 class CommsLog;
 
@@ -40,10 +42,36 @@ inline constexpr int kSTDLHeaderLength = 6;    // "LOGG" + 1 byte + sequence num
 void ProcessBlockMsg(const QByteArray& bbuffer, std::int16_t bytes, CommsLog& log);
 // "EPROM": one block into BlockBuffer; raises EEBlockReceived.
 void ProcessEEBlockMsg(const QByteArray& bbuffer, std::int16_t bytes, CommsLog& log);
-// "FILE": the setting tool's 512-byte configuration into EEPROMImage; raises ToolEEReceived. The
-// four blocks are checked first (numbers 0-3 in order, each CRC good): a message that fails
-// leaves EEPROMImage alone and raises ToolEERefused instead.
+// "FILE": the setting tool's 512-byte configuration. The four blocks are checked first
+// (FirstBadToolFileBlock): a message that fails is logged, changes nothing and raises
+// ToolEERefused. A message that checks is held in ToolFileImage and taken with the tool's answer
+// to the request that asked for it (below).
 void ProcessSTEEMsg(const QByteArray& bbuffer, std::int16_t bytes, CommsLog& log);
+
+// The two ways a block of a "FILE" message carries its CRC (131 bytes: block number, 128 image
+// bytes, CRC low byte first). A tool that builds its blocks itself sends data blocks, whose CRC
+// covers the block number and the data; a tool that gives back the record this program sent
+// into its slot sends the record's blocks, whose CRC covers the 128 image bytes alone.
+enum ToolBlockForm : unsigned { kDataBlockForm = 1u, kRecordBlockForm = 2u };
+// The forms in which `block` checks as block k: 0 when it is not numbered k or neither CRC fits.
+unsigned ToolFileBlockForms(std::span<const std::uint8_t> block, int k);
+// The first block of a 524-byte "FILE" body that breaks the rule, -1 when there is none. The rule:
+// the four blocks are numbered 0-3 in order and all four check in one form. A configuration is
+// one record, sent in one form; blocks of both forms are bytes of two transfers joined.
+int FirstBadToolFileBlock(std::span<const std::uint8_t> body);
+
+// A configuration asked of the setting tool comes in two parts, in either order (both may come in
+// one read): the tool's answer, which carries its version, and the "FILE" message, which carries
+// its image. Memory (EEPROMImage and ImageSoftwareVersion) takes both together, once both have
+// come and the message checked, and ToolEEReceived is raised; until then, and when either part
+// fails, memory is as it was.
+// The request is about to go out: nothing held from before counts; both flags are lowered.
+void AwaitToolConfiguration();
+// The tool answered with this version; the configuration is taken if its message has come.
+void ToolConfigurationAnswered(const QString& version);
+// The request failed or its wait gave up: a message that comes later is not taken.
+void ForgetToolConfiguration();
+
 // "LOGG": one data-log chunk appended to ToolReceiveBuffer; raises ToolDLReceived. A chunk
 // repeating the last sequence number ends the transfer (and lowers datawaiting).
 void ProcessSTDLMsg(const QByteArray& bbuffer, std::int16_t bytes, CommsLog& log);

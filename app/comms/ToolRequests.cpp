@@ -6,9 +6,8 @@
 #include "app/comms/CommFuncs.h"
 #include "app/comms/CoreExchange.h"
 #include "app/comms/Frames.h"
-#include "app/common/EEPromDatDefs.h"
+#include "app/comms/StreamProcessors.h"
 #include "app/common/OptionDefs.h"
-#include "app/common/GlobalsAndDefs.h"
 
 namespace CommFuncs {
 
@@ -37,15 +36,15 @@ bool SendToolCommand(Integer function, Byte value) {
 }
 
 bool ExtractToolEeprom(Integer slot) {
-    // The "FILE" stream that follows raises the flag again once the configuration is stored.
-    EEPromDatDefs::ToolEEReceived = false;
-    EEPromDatDefs::ToolEERefused = false;
+    // The answer's version and the "FILE" stream's image go into memory together, whichever
+    // comes last (the stream may come in the same read as the answer), and only when both came.
+    AwaitToolConfiguration();
     FuncRequest r = MakeRequest(kExtractToolEeprom, low(slot));
     if (!STfunc(r)) {
-        GlobalsAndDefs::ImageSoftwareVersion.clear();
+        ForgetToolConfiguration();
         return false;
     }
-    GlobalsAndDefs::ImageSoftwareVersion = detail::charsOf(replyBytes7to10());
+    ToolConfigurationAnswered(detail::charsOf(replyBytes7to10()));
     return true;
 }
 

@@ -13,12 +13,14 @@
 #include "app/comms/CommsLinks.h"
 #include "app/comms/Frames.h"
 #include "app/comms/ReplyDecoder.h"
+#include "app/comms/StreamProcessors.h"
 #include "app/common/EEPromDatDefs.h"
 #include "app/common/OptionDefs.h"
 #include "app/common/GlobalsAndDefs.h"
 #include "tests/support/FakeLink.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/Messages.h"
 
 namespace {
 
@@ -294,17 +296,27 @@ TEST_F(Builders, ToolProgramFlagIsSetByAnyNonZeroByte) {
     }
 }
 
-TEST_F(Builders, ExtractToolEepromTakesTheStoredVersionOrEmptiesIt) {
+// The stored version comes into memory with the configuration's image, when its "FILE" message
+// has come and checked; not answered, memory is as it was.
+TEST_F(Builders, ExtractToolEepromTakesTheStoredVersionWithTheImage) {
+    GlobalsAndDefs::ImageSoftwareVersion = QStringLiteral("H001");
     EEPromDatDefs::ToolEEReceived = true;
     replyWith({'V', '2', '0', '5'});
     ASSERT_TRUE(ExtractToolEeprom(1));
-    EXPECT_EQ(GlobalsAndDefs::ImageSoftwareVersion, QStringLiteral("V205"));
+    EXPECT_EQ(GlobalsAndDefs::ImageSoftwareVersion, QStringLiteral("H001")) << "not before the image";
     EXPECT_FALSE(EEPromDatDefs::ToolEEReceived) << "cleared before the request; the FILE stream raises it";
+    const QByteArray image(512, char(0x42));
+    const QByteArray file = testmsg::fileMsg(image);
+    ProcessSTEEMsg(file, std::int16_t(file.size()), serial.commsLog);
+    EXPECT_TRUE(EEPromDatDefs::ToolEEReceived);
+    EXPECT_EQ(GlobalsAndDefs::ImageSoftwareVersion, QStringLiteral("V205"));
+    EXPECT_EQ(EEPromDatDefs::EEPROMImage[511], 0x42);
 
+    GlobalsAndDefs::ImageSoftwareVersion = QStringLiteral("H001");
     EEPromDatDefs::ToolEEReceived = true;
     serial.open = false;
     EXPECT_FALSE(ExtractToolEeprom(1));
-    EXPECT_EQ(GlobalsAndDefs::ImageSoftwareVersion, QString());
+    EXPECT_EQ(GlobalsAndDefs::ImageSoftwareVersion, QStringLiteral("H001"));
     EXPECT_FALSE(EEPromDatDefs::ToolEEReceived);
 }
 

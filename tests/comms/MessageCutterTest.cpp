@@ -243,6 +243,7 @@ TEST_F(MessageCutterTest, FileMessageIsHandedOnWhole) {
     QByteArray image;
     for (int i = 0; i < 512; ++i) image.append(char(i));
     const QByteArray msg = testmsg::fileMsg(image);
+    ToolConfigurationAnswered(QStringLiteral("V205"));  // the tool answered the request for it
     for (int at = 0; at < msg.size(); at += 100) cutter.receive(msg.mid(at, 100));
     EXPECT_TRUE(EEPromDatDefs::ToolEEReceived);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(EEPromDatDefs::EEPROMImage.data()), 512), image);
@@ -579,7 +580,8 @@ std::vector<StreamRow> streamRows() {
         {"BLOCK", testmsg::blockMsg(9, 3), [] { return BlockDefsAndFuncs::BlockReceived && BlockDat.Block[9][0] == 9; }},
         {"EPROM", testmsg::epromMsg(2, 5), [] { return EEPromDatDefs::EEBlockReceived; }},
         {"SPOOL", testmsg::spoolMsg(40), [] { return SpoolDefs::SpoolRecordWaiting; }},
-        {"FILE", testmsg::fileMsg(image), [] { return EEPromDatDefs::ToolEEReceived; }},
+        // Whole and checked, it waits for its request's answer.
+        {"FILE", testmsg::fileMsg(image), [] { return EEPromDatDefs::ToolFileHeld; }},
         {"LOGG", testmsg::loggMsg(1, QByteArray(8, 'd')), [] { return CommDef::ToolDLReceived; }},
     };
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "tests/support/CommsState.h"
 #include "app/common/BlockDefsAndFuncs.h"
@@ -10,6 +11,7 @@
 #include "app/comms/CommsLog.h"
 #include "app/comms/StreamProcessors.h"
 #include "app/common/EEPromDatDefs.h"
+#include "app/common/GlobalsAndDefs.h"
 #include "app/common/SpoolDefs.h"
 #include "tests/support/Messages.h"
 #include "tests/support/MsgBoxRecorder.h"
@@ -31,8 +33,12 @@ class StreamProcessors : public ::testing::Test {
 protected:
     void SetUp() override {
         resetReceiveState();
+        GlobalsAndDefs::reset();
         log.setShowTime(false);
         log.setScreenBufferSize(CommsLog::kMaxBufferSize);
+        // As after the setting tool answered a request for a configuration: its "FILE" message
+        // is awaited.
+        ToolConfigurationAnswered(QStringLiteral("V205"));
     }
     void TearDown() override { EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join(" | ").toStdString(); }
 
@@ -359,6 +365,120 @@ TEST_F(StreamProcessors, FileStageOverflowDropsLogsAndResets) {
     stee(msg);
     EXPECT_TRUE(EEPromDatDefs::ToolEEReceived);
     EXPECT_EQ(first(EEPromDatDefs::EEPROMImage, 512), image512());
+}
+
+// A block of the record this program sends into a tool slot: block number, 128 data bytes, the
+// CRC of those 128 bytes alone.
+QByteArray recordBlock(std::uint8_t number, const QByteArray& data128) {
+    QByteArray b(1, char(number));
+    b.append(data128);
+    const std::uint16_t crc = testmsg::crc16(data128);
+    return b.append(char(crc & 0xFF)).append(char(crc >> 8));
+}
+
+// A "FILE" body of four blocks of image512(), block k in the form forms[k] ('D' data block, 'R'
+// record block) and numbered numbers[k].
+QByteArray fileBody(const char* forms, std::array<std::uint8_t, 4> numbers = {0, 1, 2, 3}) {
+    QByteArray body;
+    for (int k = 0; k < 4; ++k) {
+        const QByteArray data = image512().mid(128 * k, 128);
+        body += forms[k] == 'R' ? recordBlock(numbers[std::size_t(k)], data) : testmsg::dataBlock(numbers[std::size_t(k)], data);
+    }
+    return body;
+}
+
+// The tool's configuration is taken when its four blocks, numbered 0-3 in order, all check in
+// one form: the data block (CRC over number and data) or the program's own record (CRC over the
+// 128 image bytes). Anything else is refused, with memory as it was.
+TEST_F(StreamProcessors, FileBlocksCheckInEitherFormButOneForAll) {
+    const auto spoiled = [](QByteArray body, int at) {
+        body[at] = char(body[at] ^ 0x10);
+        return body;
+    };
+    const auto swapped = [](const QByteArray& body, int a, int b) {
+        QByteArray out = body;
+        out.replace(131 * a, 131, body.mid(131 * b, 131));
+        return out.replace(131 * b, 131, body.mid(131 * a, 131));
+    };
+    const struct {
+        const char* name;
+        QByteArray body;
+        int firstBad;
+    } cases[] = {
+        {"data blocks", fileBody("DDDD"), -1},
+        {"record blocks", fileBody("RRRR"), -1},
+        {"data blocks, then record blocks", fileBody("DDRR"), 2},
+        {"a record block among data blocks", fileBody("RDDD"), 1},
+        {"data blocks, block 1 numbered 2", fileBody("DDDD", {0, 2, 2, 3}), 1},
+        {"record blocks, block 3 numbered 7 (the number is not in their CRC)", fileBody("RRRR", {0, 1, 2, 7}), 3},
+        {"data blocks, 1 and 2 swapped", swapped(fileBody("DDDD"), 1, 2), 1},
+        {"record blocks, 0 and 3 swapped", swapped(fileBody("RRRR"), 0, 3), 0},
+        {"data blocks, an image byte of block 3 spoiled", spoiled(fileBody("DDDD"), 131 * 3 + 40), 3},
+        {"record blocks, an image byte of block 0 spoiled", spoiled(fileBody("RRRR"), 100), 0},
+        {"record blocks, a CRC byte of block 2 spoiled", spoiled(fileBody("RRRR"), 131 * 2 + 130), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.body.size(), 524);
+        EXPECT_EQ(FirstBadToolFileBlock({reinterpret_cast<const std::uint8_t*>(c.body.constData()), 524}), c.firstBad);
+
+        // The processor keeps the rule: the image and version together, or neither.
+        resetReceiveState();
+        EEPromDatDefs::EEPROMImage.fill(0xEE);
+        GlobalsAndDefs::ImageSoftwareVersion = QStringLiteral("H001");
+        ToolConfigurationAnswered(QStringLiteral("V301"));
+        stee(QByteArray("FILE") + QByteArray(6, '\0') + c.body);
+        const bool taken = c.firstBad < 0;
+        EXPECT_EQ(EEPromDatDefs::ToolEEReceived, taken);
+        EXPECT_EQ(EEPromDatDefs::ToolEERefused, !taken);
+        EXPECT_EQ(first(EEPromDatDefs::EEPROMImage, 512), taken ? image512() : QByteArray(512, char(0xEE)));
+        EXPECT_EQ(GlobalsAndDefs::ImageSoftwareVersion, taken ? QStringLiteral("V301") : QStringLiteral("H001"));
+        if (!taken) {
+            EXPECT_EQ(lines().last(), QStringLiteral("FILE block %1 failed its check: configuration not taken").arg(c.firstBad));
+        }
+    }
+}
+
+// The answer with its version and the "FILE" message with its image come in either order, and
+// memory takes them together once both came; a message that no answered request awaits (it came
+// after the wait gave up, or its request was not answered) changes nothing.
+TEST_F(StreamProcessors, AToolConfigurationIsTakenWithItsAnswerWhicheverComesFirst) {
+    const QByteArray msg = testmsg::fileMsg(image512());
+    const struct {
+        const char* name;
+        std::function<void(const std::function<void()>& file)> run;
+        bool taken;
+    } cases[] = {
+        {"answer, then message", [](const auto& file) { ToolConfigurationAnswered(QStringLiteral("V301")); file(); }, true},
+        {"message, then answer", [](const auto& file) { file(); ToolConfigurationAnswered(QStringLiteral("V301")); }, true},
+        {"message, no answer", [](const auto& file) { file(); ForgetToolConfiguration(); }, false},
+        {"answer, wait given up, message late",
+         [](const auto& file) {
+             ToolConfigurationAnswered(QStringLiteral("V301"));
+             ForgetToolConfiguration();
+             file();
+         },
+         false},
+        {"message of an earlier request, then a new request answered",
+         [](const auto& file) {
+             file();
+             AwaitToolConfiguration();
+             ToolConfigurationAnswered(QStringLiteral("V301"));
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetReceiveState();
+        EEPromDatDefs::EEPROMImage.fill(0xEE);
+        GlobalsAndDefs::ImageSoftwareVersion = QStringLiteral("H001");
+        AwaitToolConfiguration();
+        c.run([&] { stee(msg); });
+        EXPECT_EQ(EEPromDatDefs::ToolEEReceived, c.taken);
+        EXPECT_FALSE(EEPromDatDefs::ToolEERefused);
+        EXPECT_EQ(first(EEPromDatDefs::EEPROMImage, 512), c.taken ? image512() : QByteArray(512, char(0xEE)));
+        EXPECT_EQ(GlobalsAndDefs::ImageSoftwareVersion, c.taken ? QStringLiteral("V301") : QStringLiteral("H001"));
+    }
 }
 
 // --- "LOGG" ---

@@ -4,6 +4,7 @@
 #include "tests/settingtool/ExplorerFixture.h"
 
 #include <QTemporaryFile>
+#include <QTimer>
 
 #include "app/common/EEPromDatDefs.h"
 #include "app/common/GlobalsAndDefs.h"
@@ -11,6 +12,7 @@
 #include "app/comms/LinkState.h"
 #include "app/config/ConfigFile.h"
 #include "platform/EventWait.h"
+#include "app/pages/settingtool/ToolConfigRecord.h"
 #include "app/pages/settingtool/ToolDatalogData.h"
 #include "app/session/ClickLabel.h"
 #include "platform/AnsiText.h"
@@ -101,6 +103,9 @@ TEST_F(ToolExplorer, SendToToolPutsTheFileIntoTheSlotAndGetFromToolSavesIt) {
     ASSERT_TRUE(s.configurations[9].has_value());
     EXPECT_TRUE(std::equal(sent.begin(), sent.end(), s.configurations[9]->image.begin()));
     EXPECT_EQ(QByteArray(s.configurations[9]->version.data(), 4), QByteArray("V301"));
+    EXPECT_EQ(s.configurations[9]->recordBlocks,
+              ToolConfigRecord::FormatEEpromForST(10, QStringLiteral("V301"), sent).mid(ToolConfigRecord::kFirstBlockOffset))
+        << "the tool keeps the record's blocks, whose CRC covers the image bytes alone, and gives them back";
     EXPECT_EQ(explorer.Label1->text(), QStringLiteral("Sent plant.ucf To   Configuration 10"));
     EXPECT_FALSE(explorer.imgConfigIcon[9]->isHidden()) << "refreshed";
 
@@ -117,6 +122,14 @@ TEST_F(ToolExplorer, SendToToolPutsTheFileIntoTheSlotAndGetFromToolSavesIt) {
     EXPECT_EQ(lines[11], QStringLiteral("ID_MANU\t") + EEPromDatDefs::HexOfImageRange(140, 48));
     EXPECT_EQ(dialogs.back().title, QStringLiteral("Save EEProm File 1 - Empty As plant.ucf"));
     EXPECT_EQ(explorer.Label1->text(), QStringLiteral("Saved   Configuration 10 As back.ucf"));
+
+    // The file saved loads as the configuration sent.
+    EEPromDatDefs::EEPROMImage = {};
+    GlobalsAndDefs::ImageSoftwareVersion.clear();
+    ASSERT_TRUE(ConfigFile::LoadConfigFile(nextPath));
+    EXPECT_EQ(EEPromDatDefs::EEPROMImage, sent);
+    EXPECT_EQ(GlobalsAndDefs::ImageSoftwareVersion, QStringLiteral("V301"));
+    EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join('|').toStdString();
 }
 
 // A file that cannot be read or holds no configuration is refused by the reader with one
@@ -165,36 +178,67 @@ TEST_F(ToolExplorer, GetRefusalsNeedNoTool) {
 }
 
 // A configuration from the tool is taken whole or not at all. Its "FILE" stream cut part way (the
-// beam broken), or whole with a block that fails its check: one message, no file, the image in
-// memory as it was; the explorer's next command is answered at its first request, and the next
-// Get saves the configuration whole.
+// beam broken), not sent at all, whole with a block that fails its check (in either form), or cut
+// by a tool that hangs up: one message saying nothing was saved (over the lost link, the loss's
+// notice alone), no file, the image and version in memory as they were; the explorer's next
+// command is answered at its first request, and the next Get saves the configuration whole.
 TEST_F(ToolExplorer, AConfigurationThatDoesNotArriveWholeSavesNothingAndTheNextCommandIsRead) {
+    const QString notSaved =
+        QStringLiteral("Error saving file: the configuration from the Setting Tool did not arrive whole. Nothing was saved.");
     const struct {
         const char* name;
+        bool sentByUs;  // the slot holds a configuration this program sent: its record's blocks go back
         std::function<void(sim::SettingToolSim&)> fault;
-        const char* message;
+        bool hangUp;  // the tool hangs up once it has answered (the link does not come back: last)
     } cases[] = {
-        {"cut after 188 bytes", [](sim::SettingToolSim& t) { t.faults().breakStreamAfter = 188; }, "Error saving file"},
-        {"block 2 spoiled", [](sim::SettingToolSim& t) { t.faults().badCrcBlock = 2; },
-         "Error saving file: the configuration from the Setting Tool did not arrive whole. Nothing was saved."},
+        {"cut after 188 bytes", false, [](sim::SettingToolSim& t) { t.faults().breakStreamAfter = 188; }, false},
+        {"nothing after the answer", false, [](sim::SettingToolSim& t) { t.faults().breakStreamAfter = 0; }, false},
+        {"block 2 spoiled", false, [](sim::SettingToolSim& t) { t.faults().badCrcBlock = 2; }, false},
+        {"record block 1 spoiled", true, [](sim::SettingToolSim& t) { t.faults().badCrcBlock = 1; }, false},
+        {"record block 3 misnumbered", true, [](sim::SettingToolSim& t) { t.faults().misnumberedBlock = 3; }, false},
+        {"the tool hangs up after 188 bytes", true, [](sim::SettingToolSim& t) { t.faults().breakStreamAfter = 188; },
+         true},
     };
     const sim::ToolConfiguration stored = toolConfiguration("V205", 9);
-    onTool([&](sim::SettingToolSim& t) { *t.store().configuration(1) = stored; });
+    sim::ToolConfiguration sentByUs = stored;
+    EEPromDatDefs::Image image{};
+    std::copy(stored.image.begin(), stored.image.end(), image.begin());
+    sentByUs.recordBlocks =
+        ToolConfigRecord::FormatEEpromForST(1, QStringLiteral("V205"), image).mid(ToolConfigRecord::kFirstBlockOffset);
     frmVeskSettingTool explorer;
-    explorer.cmdRefresh_Click();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        onTool([&](sim::SettingToolSim& t) { *t.store().configuration(1) = c.sentByUs ? sentByUs : stored; });
+        explorer.cmdRefresh_Click();
         EEPromDatDefs::Image held{};
         held.fill(0xEE);
         EEPromDatDefs::EEPROMImage = held;
+        GlobalsAndDefs::ImageSoftwareVersion = QStringLiteral("H001");
         onTool(c.fault);
         boxes.messages.clear();
+        QTimer hangUp;
+        if (c.hangUp) {
+            // Once the program has the tool's answer and waits for the rest of the stream.
+            QObject::connect(&hangUp, &QTimer::timeout, [&] {
+                if (!EEPromDatDefs::ToolFileVersion) return;
+                hangUp.stop();
+                runner->hangUp();
+            });
+            hangUp.start(1);
+            ToolTransfers::timings().waitTurns = 500;  // the wait ends at the loss, long before
+        }
         explorer.lblconfigTitle_Click(0);
         nextPath = path(QString::fromLatin1(c.name) + QStringLiteral(".ucf"));
         explorer.cmdSave_Click();
-        EXPECT_EQ(boxes.texts(), QStringList{QLatin1String(c.message)});
+        EXPECT_EQ(boxes.texts(), QStringList{c.hangUp ? LinkState::NoticeText() : notSaved});
         EXPECT_FALSE(QFile::exists(nextPath));
         EXPECT_EQ(EEPromDatDefs::EEPROMImage, held);
+        EXPECT_EQ(GlobalsAndDefs::ImageSoftwareVersion, QStringLiteral("H001"));
+        if (c.hangUp) {
+            EXPECT_TRUE(LinkState::Lost());
+            EXPECT_LT(LinkState::WaitedSinceLossMs(), 1000) << "the wait ended at the loss";
+            continue;
+        }
 
         onTool([](sim::SettingToolSim& t) { t.clearRequestLog(); });
         explorer.cmdRefresh_Click();
@@ -209,6 +253,7 @@ TEST_F(ToolExplorer, AConfigurationThatDoesNotArriveWholeSavesNothingAndTheNextC
         explorer.cmdSave_Click();
         EXPECT_EQ(boxes.texts().size(), 1) << boxes.texts().join('|').toStdString();
         EXPECT_TRUE(std::equal(stored.image.begin(), stored.image.end(), EEPromDatDefs::EEPROMImage.begin()));
+        EXPECT_EQ(GlobalsAndDefs::ImageSoftwareVersion, QStringLiteral("V205"));
         EXPECT_TRUE(QFile::exists(nextPath));
     }
 }

@@ -85,8 +85,16 @@ ConfigurationFetch WaitForConfiguration(int turns) {
                                      : ToolEERefused ? ConfigurationFetch::Refused
                                                      : ConfigurationFetch::NotArrived;
     ToolEEReceived = ToolEERefused = false;
-    if (fetch != ConfigurationFetch::Taken) CommsLinks::DropBrokenMessages();
+    if (fetch != ConfigurationFetch::Taken) {
+        // Nothing of this transfer comes into memory later.
+        ForgetToolConfiguration();
+        CommsLinks::DropBrokenMessages();
+    }
     return fetch;
+}
+
+QString ConfigurationNotSavedText() {
+    return QStringLiteral("Error saving file: the configuration from the Setting Tool did not arrive whole. Nothing was saved.");
 }
 
 DatalogFetch GetDLFromST(int fileNumber, const SerialHooks& serial, const Progress& progress,

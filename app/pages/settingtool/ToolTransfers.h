@@ -41,10 +41,15 @@ bool WaitForFlag(bool& flag, int turns);
 
 enum class ConfigurationFetch { Taken, Refused, NotArrived };
 // Waits for the "FILE" stream that follows ExtractToolEeprom: Taken once its configuration is in
-// EEPROMImage, Refused at once when its blocks did not check (the image is as it was),
-// NotArrived after `turns` turns without it. Unless taken, whatever of the stream came is dropped
-// from the receive path, so the explorer's next command reads its reply at once.
+// memory (EEPROMImage with ImageSoftwareVersion), Refused at once when its blocks did not check,
+// NotArrived after `turns` turns without it (a lost link ends each turn at once). Unless taken,
+// memory is as it was and stays so (a stream that comes later is not taken), and whatever of the
+// stream came is dropped from the receive path, so the explorer's next command reads its reply
+// at once.
 ConfigurationFetch WaitForConfiguration(int turns);
+// The one message of a configuration fetch that was not taken, however it failed (over a lost
+// link the loss's own notice stands in for it).
+QString ConfigurationNotSavedText();
 
 // --- Datalog ---
 

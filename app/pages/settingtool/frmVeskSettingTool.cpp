@@ -73,8 +73,6 @@ const QString kCommsError = QStringLiteral("Communications Error - Check link to
 const QString kGetCommsError = QStringLiteral("Communication Error - Please check link with Setting Tool");
 const QString kOpenError = QStringLiteral("Error Opening file to transfer");
 const QString kSaveError = QStringLiteral("Error saving file");
-const QString kConfigNotWhole =
-    QStringLiteral("Error saving file: the configuration from the Setting Tool did not arrive whole. Nothing was saved.");
 const QString kOverwriteWarning = QStringLiteral("Warning - Ok to overwrite all files stored in Tunewand");
 const QColor kGrey(0x80, 0x80, 0x80);
 const QColor kDarkBlue(0x00, 0x00, 0xC0);
@@ -687,8 +685,9 @@ void frmVeskSettingTool::cmdSave_Click() {
         reported = true;
     } else {
         const ToolTransfers::ConfigurationFetch fetch = ToolTransfers::WaitForConfiguration(ToolTransfers::timings().waitTurns);
-        if (fetch == ToolTransfers::ConfigurationFetch::Refused) {
-            message(kConfigNotWhole);
+        if (fetch != ToolTransfers::ConfigurationFetch::Taken) {
+            // Cut, late or spoiled alike: memory is as it was and no file was written.
+            message(ToolTransfers::ConfigurationNotSavedText());
             reported = true;
         }
         saved = fetch == ToolTransfers::ConfigurationFetch::Taken && SaveSTUCF(ChosenFilePath);
