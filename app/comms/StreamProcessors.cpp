@@ -184,11 +184,9 @@ unsigned ToolFileBlockForms(std::span<const std::uint8_t> block, int k) {
 }
 
 int FirstBadToolFileBlock(std::span<const std::uint8_t> body) {
-    unsigned shared = kDataBlockForm | kRecordBlockForm;
     for (int k = 0; k < kFileBodyLength / kDataBlockSize; ++k) {
         if (body.size() < std::size_t((k + 1) * kDataBlockSize)) return k;
-        shared &= ToolFileBlockForms(body.subspan(std::size_t(k * kDataBlockSize), kDataBlockSize), k);
-        if (shared == 0) return k;
+        if (ToolFileBlockForms(body.subspan(std::size_t(k * kDataBlockSize), kDataBlockSize), k) == 0) return k;
     }
     return -1;
 }

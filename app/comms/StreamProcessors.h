@@ -56,8 +56,7 @@ enum ToolBlockForm : unsigned { kDataBlockForm = 1u, kRecordBlockForm = 2u };
 // The forms in which `block` checks as block k: 0 when it is not numbered k or neither CRC fits.
 unsigned ToolFileBlockForms(std::span<const std::uint8_t> block, int k);
 // The first block of a 524-byte "FILE" body that breaks the rule, -1 when there is none. The rule:
-// the four blocks are numbered 0-3 in order and all four check in one form. A configuration is
-// one record, sent in one form; blocks of both forms are bytes of two transfers joined.
+// the four blocks are numbered 0-3 in order and each checks in one of the two forms.
 int FirstBadToolFileBlock(std::span<const std::uint8_t> body);
 
 // A configuration asked of the setting tool comes in two parts, in either order (both may come in

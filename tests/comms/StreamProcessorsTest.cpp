@@ -387,10 +387,10 @@ QByteArray fileBody(const char* forms, std::array<std::uint8_t, 4> numbers = {0,
     return body;
 }
 
-// The tool's configuration is taken when its four blocks, numbered 0-3 in order, all check in
-// one form: the data block (CRC over number and data) or the program's own record (CRC over the
-// 128 image bytes). Anything else is refused, with memory as it was.
-TEST_F(StreamProcessors, FileBlocksCheckInEitherFormButOneForAll) {
+// The tool's configuration is taken when its four blocks, numbered 0-3 in order, each check in
+// one of two forms: the data block (CRC over number and data) or the program's own record (CRC
+// over the 128 image bytes). Anything else is refused, with memory as it was.
+TEST_F(StreamProcessors, FileBlocksEachCheckInEitherForm) {
     const auto spoiled = [](QByteArray body, int at) {
         body[at] = char(body[at] ^ 0x10);
         return body;
@@ -407,8 +407,8 @@ TEST_F(StreamProcessors, FileBlocksCheckInEitherFormButOneForAll) {
     } cases[] = {
         {"data blocks", fileBody("DDDD"), -1},
         {"record blocks", fileBody("RRRR"), -1},
-        {"data blocks, then record blocks", fileBody("DDRR"), 2},
-        {"a record block among data blocks", fileBody("RDDD"), 1},
+        {"data blocks, then record blocks", fileBody("DDRR"), -1},
+        {"a record block among data blocks", fileBody("RDDD"), -1},
         {"data blocks, block 1 numbered 2", fileBody("DDDD", {0, 2, 2, 3}), 1},
         {"record blocks, block 3 numbered 7 (the number is not in their CRC)", fileBody("RRRR", {0, 1, 2, 7}), 3},
         {"data blocks, 1 and 2 swapped", swapped(fileBody("DDDD"), 1, 2), 1},
