@@ -1,5 +1,6 @@
 #include "app/config/ConfigFile.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
 #include <optional>
@@ -227,6 +228,15 @@ bool SaveConfigFileLines(const QString& path, const QStringList& lines) {
     return saved;
 }
 
+namespace {
+LoadedFile& lastLoaded() {
+    static LoadedFile loaded;
+    return loaded;
+}
+}  // namespace
+
+const LoadedFile& LastLoaded() { return lastLoaded(); }
+
 bool LoadConfigFile(bool toCompareImage, const QString& path) {
     const ConfigFileText::ReadResult text = ConfigFileText::ReadConfiguration(path);
     if (!text.ok) return false;
@@ -243,6 +253,7 @@ bool LoadConfigFile(bool toCompareImage, const QString& path) {
     if (!toCompareImage) {
         const LinkGate::Origin file = LinkGate::Origin::FileThisLink();
         LinkGate::SetOrigin(LinkGate::Read::Settings, file);
+        lastLoaded() = {QFileInfo(path).fileName(), file};
         LinkGate::SetOrigin(LinkGate::Read::EepromImage, file);
         ReadImageTexts(QStringLiteral("..."), file);
         for (const OptionCards::Kind card : staged.cardsLoaded) LinkGate::NoteCardRead(card, file);

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "app/common/EEPromDatDefs.h"
+#include "app/comms/LinkGate.h"
 
 // The configuration file (.ucf): one actuator's whole configuration as Windows-1252 text with
 // CR LF line ends. A "DATIM" line, the 22 region lines of the image (key, TAB, hex), at most one
@@ -59,6 +60,18 @@ bool SaveToolConfigFile(const QString& path, const QString& mainSoftwareVersion,
 // 5Line, a card stamp of no source): the variables keep what they held, which is no source's now.
 bool LoadConfigFile(bool toCompareImage, const QString& path);
 inline bool LoadConfigFile(const QString& path) { return LoadConfigFile(false, path); }
+
+// The file the last load into EEPROMImage (not for comparison) read: its name without its folder,
+// and the stamp that load gave the settings. Memory holds that file's configuration while the
+// settings keep a stamp of that source (a read, or another file, gives them another). Whichever
+// window loaded it, a window that shows an option card's settings asks this to know that the
+// configuration in memory is a file's, and which (one that holds no line of its card gives none
+// of that card). No file before the first load.
+struct LoadedFile {
+    QString fileName;
+    LinkGate::Origin origin;
+};
+const LoadedFile& LastLoaded();
 
 // Stores the hex pairs after the line's first TAB into EEPROMImage (or EEPROMCompareImage) from
 // index start; a bad line is shown ("Bad data line: ", "ReadData Error :") and ends only itself.

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <algorithm>
 
+#include "app/common/OptionDefs.h"
+#include "app/config/ConfigFile.h"
 #include "app/config/OptionCardLines.h"
 
 namespace {
@@ -44,6 +46,29 @@ void ShownOrigin::NoteCardNotGiven(OptionCards::Kind card, const QString& line) 
 void ShownOrigin::NoteCardNotInFile(OptionCards::Kind card, const QString& fileName) {
     NoteLeftOut(nullptr, OptionCards::NameOf(card) + QStringLiteral(" settings (the file holds none)"), QString());
     notedNotGiven_.push_back({card, {}, fileName});
+}
+
+bool ShownOrigin::NoteCardOfMemory(OptionCards::Kind card) {
+    if (const QString unread = OptionCardLines::UnreadLineOf(card, OptionDefs::Settings); !unread.isEmpty()) {
+        NoteCardNotGiven(card, unread);
+        return false;
+    }
+    if (const QString file = FileWithoutCard(card); !file.isEmpty()) {
+        NoteCardNotInFile(card, file);
+        return false;
+    }
+    return true;
+}
+
+QString ShownOrigin::FileWithoutCard(OptionCards::Kind card) {
+    // Memory holds the last file loaded while the settings keep that load's stamp (edited or not),
+    // whichever window loaded it and whatever it did after.
+    const ConfigFile::LoadedFile& file = ConfigFile::LastLoaded();
+    const bool fileInMemory =
+        !file.fileName.isEmpty() && LinkGate::OriginOf(LinkGate::Read::Settings).SameSource(file.origin);
+    // The cards a file holds are those its configuration goes with: the loader names no other.
+    if (!fileInMemory || OptionCardLines::FileHoldsCard(card, OptionDefs::Settings)) return {};
+    return file.fileName;
 }
 
 void ShownOrigin::FilledWith(LinkGate::Origin origin) {

@@ -52,6 +52,16 @@ public:
     // its folder) that holds no line of `card` at all, so the window shows none of that card's
     // settings: told and refused as NoteCardNotGiven, naming that file.
     void NoteCardNotInFile(OptionCards::Kind card, const QString& fileName);
+    // While a fill from the configuration in memory runs: whether that configuration gives
+    // `card`'s settings. When its file's line of the card could not be read (NoteCardNotGiven), or
+    // it is a file that holds no line of the card (NoteCardNotInFile, FileWithoutCard), the fill
+    // notes so and the answer is false: the window shows none of the card, whatever settings an
+    // earlier read or file left in memory, and sends and saves none of them.
+    bool NoteCardOfMemory(OptionCards::Kind card);
+    // The name of the file whose configuration memory holds (ConfigFile::LastLoaded, whichever
+    // window loaded it), when that file holds no line of `card`; empty while memory holds a read,
+    // or a file that holds the card's line.
+    static QString FileWithoutCard(OptionCards::Kind card);
     // The stamp that ends a fill: what it showed came over `origin`; the values it noted are left out.
     void FilledWith(LinkGate::Origin origin);
     void FilledOverThisLink() { FilledWith(LinkGate::Origin::ThisLink()); }

@@ -211,8 +211,8 @@ TEST_F(OptionPageShown, APageOpenedAfterALogInSavesWhatItOpenedWithOrLoaded) {
 // A configuration file of A (a V103 actuator with a Modbus card on channel 3 and a DeviceNet card
 // on channel 5), loaded on each card page over the link to B (a V205 actuator with a Profibus card
 // after Get Settings) and saved again: the same option lines and version. A change made on the
-// page is the one difference. A page whose card the file lacks would save none of what it shows:
-// refused with one message, and no file.
+// page is the one difference. A page whose card the file lacks shows none of it and would save
+// none of what it shows: refused with one message naming the file, and no file.
 TEST_F(OptionPageShown, AFileLoadedOnAPageAndSavedAgainKeepsItsCardsAndVersion) {
     const QString ofA = file("a.ucf");
     const QString again = file("again.ucf");
@@ -245,8 +245,8 @@ TEST_F(OptionPageShown, AFileLoadedOnAPageAndSavedAgainKeepsItsCardsAndVersion) 
         if (fileHoldsCard) {
             EXPECT_EQ(optShownLines(again), linesOfA) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
         } else {
-            EXPECT_EQ(boxes.texts(), QStringList{OptionPageRules::NoCardInFileText(w.page->CardKind(),
-                                                                                  QStringLiteral("Get Settings (or Load)"))});
+            EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("The file a.ucf holds no ") + OptionCards::NameOf(w.page->CardKind()) +
+                                                 QStringLiteral(" settings, so nothing is saved. Use Get Settings (or Load) before saving.")});
             EXPECT_FALSE(QFile::exists(again));
         }
         closeWindows();

@@ -27,6 +27,7 @@
 #include "app/pages/configuration/frmZRT.h"
 #include "app/common/Language.h"
 #include "app/common/UserDefs.h"
+#include "app/pages/options/frmCorvasc.h"
 #include "app/pages/options/frmDevicenet.h"
 #include "app/pages/options/frmModbus.h"
 #include "app/pages/options/frmProfibus.h"
@@ -322,6 +323,28 @@ void expectShowsNoneOf(const std::vector<ShownSetting>& now, const std::vector<S
     }
 }
 
+// A window that shows every control as it did after a fill (`filled`): each value, and each
+// control enabled as it was.
+void expectShowsAsFilled(const std::vector<ShownSetting>& now, const std::vector<ShownSetting>& filled) {
+    ASSERT_EQ(now.size(), filled.size());
+    for (std::size_t i = 0; i < filled.size(); ++i) {
+        SCOPED_TRACE(filled[i].name.toStdString());
+        EXPECT_EQ(now[i].shown, filled[i].shown);
+        EXPECT_EQ(now[i].enabled, filled[i].enabled);
+    }
+}
+
+// Nothing was written into the actuator since it was `before`: its RAM, its EEPROM, and both
+// option channels' registers and stored words are as they were.
+void expectNothingWritten(const sim::ActuatorModel& now, const sim::ActuatorModel& before) {
+    for (const auto& [channel, was] : {std::pair{&now.channel3, &before.channel3}, std::pair{&now.channel5, &before.channel5}}) {
+        EXPECT_EQ(channel->registers, was->registers);
+        EXPECT_EQ(channel->eepromWords, was->eepromWords);
+    }
+    EXPECT_EQ(now.ram, before.ram);
+    EXPECT_EQ(now.eeprom, before.eeprom);
+}
+
 // A file whose card line does not give every byte of the card, whatever the card's kind, loads
 // with that card not given: after a Get over A, B's file so damaged, loaded on the card's own page
 // (or by the Virtual Nameplate before the page opens), gives one box naming the line; the page
@@ -390,22 +413,11 @@ TEST_F(RejectedCardLine, ACardNotGivenIsNamedByItsWindowsWhateverItsKind) {
         EXPECT_TRUE(boxes.messages[0].text.startsWith(notGiven)) << boxes.messages[0].text.toStdString();
         EXPECT_FALSE(QFile::exists(saved));
 
-        for (const auto& [now, before] : {std::pair{&sim.model().channel3, &actuatorA.channel3},
-                                          std::pair{&sim.model().channel5, &actuatorA.channel5}}) {
-            EXPECT_EQ(now->registers, before->registers);
-            EXPECT_EQ(now->eepromWords, before->eepromWords);
-        }
-        EXPECT_EQ(sim.model().ram, actuatorA.ram);
+        expectNothingWritten(sim.model(), actuatorA);
 
         // A Get fills the page again, every control as the first Get left it.
         linkLossClick(w.get);
-        const std::vector<ShownSetting> refilled = shownSettingsOf(w.window, w.alert);
-        ASSERT_EQ(refilled.size(), filled.size());
-        for (std::size_t i = 0; i < filled.size(); ++i) {
-            SCOPED_TRACE(filled[i].name.toStdString());
-            EXPECT_EQ(refilled[i].shown, filled[i].shown);
-            EXPECT_EQ(refilled[i].enabled, filled[i].enabled);
-        }
+        expectShowsAsFilled(shownSettingsOf(w.window, w.alert), filled);
         closeWindows();
     }
 }
@@ -466,6 +478,148 @@ TEST_F(RejectedCardLine, APartTurnPageLoadedFromAFileWithoutTheModuleNamesThatFi
         EXPECT_EQ(page->cbType->currentIndex(), 1);
         EXPECT_TRUE(page->cbType->isEnabled());
         closeWindows();
+    }
+}
+
+// A window that shows one card's settings, and its commands that write into the card beside Send
+// (by objectName).
+struct NoCardRow {
+    const char* name;
+    LinkLossFit fit;        // A holds the card
+    LinkLossFit otherCard;  // B holds a card of another kind, and none of this one
+    OptionCards::Kind card;
+    std::function<NotGivenCardWindow()> open;
+    std::vector<const char*> writing;
+    const char* userType = UserDefs::kServiceUser;
+};
+
+const NoCardRow kNoCardRows[] = {
+    {"the positioner page", linkLossFitTrevolant, linkLossFitModbus, OptionCards::Kind::Trevolant,
+     [] { return notGivenWindowOf(linkLossShown(new frmTrevolant)); }, {"cmdSetLow", "cmdSetHigh"}},
+    {"the two-wire network page", linkLossFitCorvasc, linkLossFitModbus, OptionCards::Kind::Corvasc,
+     [] { return notGivenWindowOf(linkLossShown(new frmCorvasc)); }, {}},
+    {"the Profibus page", linkLossFitProfibus, linkLossFitModbus, OptionCards::Kind::Profibus,
+     [] { return notGivenWindowOf(linkLossShown(new frmProfibus)); }, {"cmdStop", "cmdClose", "cmdOpen", "cmdESD", "cmdPosition"}},
+    {"the DeviceNet page", linkLossFitDeviceNet, linkLossFitModbus, OptionCards::Kind::DeviceNet,
+     [] { return notGivenWindowOf(linkLossShown(new frmDevicenet)); }, {"cmdSetAnalogInputMax", "cmdSetSerNo"},
+     UserDefs::kWizardType},
+    {"the Modbus page", linkLossFitModbus, linkLossFitProfibus, OptionCards::Kind::Modbus,
+     [] { return notGivenWindowOf(linkLossShown(new frmModbus)); }, {}},
+    // B's Modbus card sits where A's Vesk module does: a Modbus-type line, but not the module's.
+    {"the Vesk module's page", linkLossFitVesk, linkLossFitModbus, OptionCards::Kind::Vesk,
+     [] { return notGivenWindowOf(linkLossShown(new frmVeskOption)); }, {"cmdAnaInpMax"}},
+    {"the part-turn page", linkLossFitPartTurn, linkLossFitModbus, OptionCards::Kind::PartTurn,
+     [] { return notGivenWindowOf(linkLossShown(new frmZRT)); }, {}},
+};
+
+// How the file without the card reaches the window.
+enum class NoCardLoad { OwnLoadAfterGet, OwnLoadAfterFile, FirstOpenedAfterConfigurationPage };
+
+// A window that showed A's card (its Get, or then A's file with the card loaded on it) loads B's
+// file, which holds no line of that card; or the configuration page loads B's file and the window
+// is opened after it. Either way the window shows none of the card (nothing of A's read or file
+// stands in), greyed, and its status line says the file holds none, as does a window opened
+// afresh over the same memory; its Send, its Save and each of its commands that write into the
+// card are refused with one message naming that file; nothing reaches the actuator (no request
+// at all) and no file is saved. A's file, and then a Get, fill the window again as the Get did.
+TEST_F(RejectedCardLine, AWindowFilledFromAFileWithoutItsCardShowsAndWritesNoneOfIt) {
+    for (const NoCardRow& row : kNoCardRows) {
+        for (const NoCardLoad by : {NoCardLoad::OwnLoadAfterGet, NoCardLoad::OwnLoadAfterFile,
+                                    NoCardLoad::FirstOpenedAfterConfigurationPage}) {
+            SCOPED_TRACE(std::string(row.name) + (by == NoCardLoad::OwnLoadAfterGet    ? ", its own Load after its Get"
+                                                  : by == NoCardLoad::OwnLoadAfterFile ? ", its own Load after A's file"
+                                                                                       : ", opened after the configuration page's Load"));
+            const QString fileOfB = this->fileOfB(row.fit, row.otherCard);
+            ASSERT_TRUE(fileOfB.endsWith(QLatin1String("/b.ucf")));
+            UserDefs::CurrentUserType = QString::fromLatin1(row.userType);
+            const QString cardName = OptionCards::NameOf(row.card);
+
+            // A's card read on its window, and filed as A's file.
+            NotGivenCardWindow w = row.open();
+            const std::vector<ShownSetting> opened = shownSettingsOf(w.window, w.alert);
+            linkLossClick(w.get);
+            const std::vector<ShownSetting> filled = shownSettingsOf(w.window, w.alert);
+            const QString ofA = file("a.ucf");
+            QFile::remove(ofA);
+            ASSERT_TRUE(ConfigFile::SaveConfigFile(ofA));
+
+            boxes.messages.clear();
+            if (by == NoCardLoad::OwnLoadAfterFile) {
+                boxes.fileAnswers.assign(1, ofA);
+                linkLossClick(w.load);
+                ASSERT_FALSE(w.alert->text().contains(QStringLiteral("holds none"))) << w.alert->text().toStdString();
+            }
+            boxes.fileAnswers.assign(1, fileOfB);
+            if (by == NoCardLoad::FirstOpenedAfterConfigurationPage) {
+                closeWindows();
+                linkLossClick(linkLossShown(new frmConfigure)->cmdLoad);
+                closeWindows();
+                w = row.open();
+            } else {
+                linkLossClick(w.load);
+            }
+            boxes.fileAnswers.clear();
+            EXPECT_EQ(boxes.texts(), QStringList{});
+            const QString told = cardName + QStringLiteral(" settings (the file holds none)");
+            EXPECT_TRUE(w.alert->text().endsWith(told)) << w.alert->text().toStdString();
+            if (by != NoCardLoad::FirstOpenedAfterConfigurationPage) {
+                EXPECT_TRUE(w.alert->text().contains(QLatin1String("b.ucf"))) << w.alert->text().toStdString();
+            }
+
+            // Nothing of A's card on the window, nor on one opened afresh over the same memory.
+            const std::vector<ShownSetting> blanked = shownSettingsOf(w.window, w.alert);
+            {
+                NotGivenCardWindow again = row.open();
+                EXPECT_TRUE(again.alert->text().endsWith(told)) << again.alert->text().toStdString();
+                expectShowsNoneOf(shownSettingsOf(again.window, again.alert), opened, filled, blanked);
+                again.window->close();
+            }
+            expectShowsNoneOf(blanked, opened, filled, blanked);
+
+            // Every command that writes is refused with one message naming the file.
+            const QString notInFile = QStringLiteral("The file b.ucf holds no ") + cardName + QStringLiteral(" settings, so nothing is ");
+            const QString refusedSend = notInFile + QStringLiteral("sent. Use Get Settings (or Load) before sending.");
+            const sim::ActuatorModel actuatorA = sim.model();
+            const qsizetype requests = sim.requestLog().size();
+            const auto clickAnsweringYes = [this](QAbstractButton* command) {
+                boxes.messages.clear();
+                boxes.answers.assign(4, platform::MsgResult::Yes);
+                linkLossClick(command);
+                boxes.answers.clear();
+                return boxes.texts();
+            };
+            EXPECT_EQ(clickAnsweringYes(w.send), QStringList{refusedSend});
+            boxes.fileDialogs.clear();
+            const QString saved = saveInto(w.save, "refused.ucf");
+            boxes.fileAnswers.clear();
+            EXPECT_EQ(boxes.texts(), QStringList{notInFile + QStringLiteral("saved. Use Get Settings (or Load) before saving.")});
+            EXPECT_TRUE(boxes.fileDialogs.empty()) << "refused before the dialog";
+            EXPECT_FALSE(QFile::exists(saved));
+            int clicked = 0;
+            for (const char* name : row.writing) {
+                SCOPED_TRACE(name);
+                auto* command = w.window->findChild<QAbstractButton*>(QLatin1String(name));
+                ASSERT_NE(command, nullptr);
+                if (!command->isVisible() || !command->isEnabled()) continue;  // out of reach: nothing to refuse
+                ++clicked;
+                EXPECT_EQ(clickAnsweringYes(command), QStringList{refusedSend});
+            }
+            EXPECT_EQ(clicked > 0, !row.writing.empty()) << "the row's commands are within reach";
+            EXPECT_EQ(sim.requestLog().size(), requests) << "no request reaches the actuator";
+            expectNothingWritten(sim.model(), actuatorA);
+
+            // A's file fills the window again, and so does a Get: every control as the Get left it.
+            for (QAbstractButton* fill : {w.load, w.get}) {
+                SCOPED_TRACE(fill == w.load ? "A's file loaded" : "Get");
+                boxes.messages.clear();
+                boxes.fileAnswers.assign(1, ofA);
+                linkLossClick(fill);
+                boxes.fileAnswers.clear();
+                EXPECT_FALSE(w.alert->text().contains(QStringLiteral("holds none"))) << w.alert->text().toStdString();
+                expectShowsAsFilled(shownSettingsOf(w.window, w.alert), filled);
+            }
+            closeWindows();
+        }
     }
 }
 
@@ -534,13 +688,7 @@ TEST_F(RejectedCardLine, EveryCommandWritingIntoACardNotGivenWritesNothing) {
         for (const QString& said : boxes.texts())
             EXPECT_TRUE(said.startsWith(QStringLiteral("Incorrect number of bytes on Line: ") + OptionCardLines::KeyOfLine(row.line)))
                 << said.toStdString();
-        for (const auto& [now, was] : {std::pair{&sim.model().channel3, &before.channel3},
-                                       std::pair{&sim.model().channel5, &before.channel5}}) {
-            EXPECT_EQ(now->registers, was->registers);
-            EXPECT_EQ(now->eepromWords, was->eepromWords);
-        }
-        EXPECT_EQ(sim.model().ram, before.ram);
-        EXPECT_EQ(sim.model().eeprom, before.eeprom);
+        expectNothingWritten(sim.model(), before);
         closeWindows();
     }
 }

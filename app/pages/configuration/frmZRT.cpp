@@ -285,6 +285,12 @@ bool frmZRT::ShowSettings() {
         ShowNotLoaded(unread);
         return false;
     }
+    // A file that holds no module line (loaded here, or in another window before this one opened)
+    // gives none of the module's settings: not an earlier read's, nor the start values.
+    if (const QString file = ShownOrigin::FileWithoutCard(OptionCards::Kind::PartTurn); !file.isEmpty()) {
+        ShowNotInFile(file);
+        return false;
+    }
     // Only what was read from a drive module over this link (or loaded from a file's module line
     // during it) is the module's: the settings' start values, or an earlier actuator's, are no
     // value read, and the page claims none (controls withheld by an earlier fill stay so).
@@ -440,6 +446,7 @@ void frmZRT::ShowNotLoaded(const QString& unreadLine) {
 
 void frmZRT::ShowNotInFile(const QString& fileName) {
     showNoModule([this, &fileName] { shown_.NoteCardNotInFile(OptionCards::Kind::PartTurn, fileName); });
+    lblAlert->setText(shown_.Told(QString()));
 }
 
 void frmZRT::showNoModule(const std::function<void()>& noteWhy) {
@@ -468,19 +475,16 @@ void frmZRT::cmdLoad_Click() {
     GetAndSaveSettings::SettingsLoaded = true;
     GlobalsAndDefs::MainSoftwareType = ConfigControlSettings::SettingsVersion;
     // A file the user chose during this link, when it held the module's line. A file without
-    // one gives no module settings: the page shows none (not the settings an earlier read or
-    // file left in memory), and its Send and Save name this file.
-    const QString fileName = QFileInfo(path).fileName();
-    const bool holdsModule = OptionCardLines::FileHoldsCard(OptionCards::Kind::PartTurn, OptionDefs::Settings);
-    const bool filled = holdsModule && ShowSettings();
+    // one, or whose line could not be read, gives no module settings: the page shows none (not
+    // the settings an earlier read or file left in memory), and its Send and Save name this file
+    // (or its line).
+    const bool filled = ShowSettings();
     if (filled) shown_.FilledFromCard(OptionCards::Kind::PartTurn);
-    if (!holdsModule) ShowNotInFile(fileName);
     takeHeld();
     ConfigPageStore::saveConfigFilePath(path);
     // What this fill could not show is told.
-    const QString loaded = fileName + QLatin1Char(' ') + zrtText(195);
-    const bool notLoaded = !OptionCardLines::UnreadLineOf(OptionCards::Kind::PartTurn, OptionDefs::Settings).isEmpty();
-    lblAlert->setText(filled || notLoaded || !holdsModule ? shown_.Told(loaded) : loaded);
+    const QString loaded = QFileInfo(path).fileName() + QLatin1Char(' ') + zrtText(195);
+    lblAlert->setText(filled || !shown_.CardsGiven() ? shown_.Told(loaded) : loaded);
 }
 
 void frmZRT::cmdSave_Click() {

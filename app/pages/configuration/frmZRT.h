@@ -30,15 +30,17 @@ public:
     explicit frmZRT(QWidget* parent = nullptr);
 
     // Fills the controls from the part-turn settings; false (nothing filled) off-line with no
-    // file, and when no drive module's settings came over this link.
+    // file, when no drive module's settings came over this link, and when the configuration in
+    // memory is a file whose module line could not be read (ShowNotLoaded) or that holds none
+    // (ShowNotInFile), whichever window loaded it.
     bool ShowSettings();
     // The configuration in memory was loaded from a file whose module line (`unreadLine`) could
     // not be read: the controls show none of the module's settings held, and every value is left
     // out until a Get or a whole file.
     void ShowNotLoaded(const QString& unreadLine);
     // The configuration in memory was loaded from a file (`fileName`) that holds no module line:
-    // the controls show none of the module's settings, as for ShowNotLoaded, and a Send or Save
-    // names that file.
+    // the controls show none of the module's settings, as for ShowNotLoaded, the status line says
+    // the file holds none, and a Send or Save names that file.
     void ShowNotInFile(const QString& fileName);
     // The Send's own steps before it writes: a type must be chosen (none: nothing may be sent);
     // the speed bar's minimum follows the type, raising a lower value (its label follows). Then

@@ -299,12 +299,13 @@ void OptionPageBase::Form_Load() {
 void OptionPageBase::fillStamped(const std::function<LinkGate::Origin()>& fill) {
     // The fill shows the settings variables, and its controls' handlers may store back into them.
     ShownCard = OptionDefs::Settings;
-    // Loaded from a file whose line of this card could not be read, the variables hold no
-    // settings of that file: the page shows none of them, and sends and files none until a Get
-    // or a whole file fills it.
-    const QString unread = OptionCardLines::UnreadLineOf(card_.kind, OptionDefs::Settings);
+    // Loaded (here or in another window) from a file whose line of this card could not be read,
+    // or that holds none, the variables hold no settings of that file (only what an earlier read
+    // or file left): the page shows none of them, and sends, writes and files none until a Get or
+    // a file with the card's line fills it.
+    const bool given = Shown.NoteCardOfMemory(card_.kind);
     LinkGate::Origin origin;
-    if (unread.isEmpty()) {
+    if (given) {
         withheld_.Release();
         origin = fill();
         // The sliders' value labels follow the fill; what their handlers store again is the
@@ -316,12 +317,11 @@ void OptionPageBase::fillStamped(const std::function<LinkGate::Origin()>& fill) 
         OptionDefs::Settings = filled;
     } else {
         withheld_.Withhold(settingControls());
-        Shown.NoteCardNotGiven(card_.kind, unread);
     }
     ShownCard = OptionDefs::Settings;
     Shown.FilledWith(origin);
     held_ = HeldConfiguration::FromMemory(LinkGate::OriginOf(LinkGate::Read::Settings));
-    if (!unread.isEmpty()) lblAlert->setText(Shown.Told(QString()));
+    if (!given) lblAlert->setText(Shown.Told(QString()));
 }
 
 QList<QWidget*> OptionPageBase::settingControls() const {
@@ -474,16 +474,17 @@ void OptionPageBase::cmdLoad_Click() {
     ConfigControlSettings::UnpackEEPROMImage();
     GetAndSaveSettings::SettingsLoaded = true;
     GlobalsAndDefs::MainSoftwareType = ConfigControlSettings::SettingsVersion;
-    // A file the user chose during this link, when it held this card's line; else the settings
-    // the card had before.
+    // A file the user chose during this link, when it held this card's line; a file that holds
+    // none, or whose line could not be read, shows none of the card (nothing that an earlier read
+    // or file left in memory stands in for it).
     fillStamped([this] {
         ShowLoadedSettings();
         return LinkGate::OriginOfCard(card_.kind);
     });
     ConfigPageStore::saveConfigFilePath(path);
-    // A file whose line of this card could not be read says so beside the load.
-    const bool cardLoaded = OptionCardLines::UnreadLineOf(card_.kind, OptionDefs::Settings).isEmpty();
-    lblAlert->setText(cardLoaded ? LoadedAlert(title) : Shown.Told(LoadedAlert(title)));
+    // A file that gave none of this card says so beside the load, naming the file (the page's
+    // own text tells of a fill, which did not run).
+    lblAlert->setText(Shown.CardsGiven() ? LoadedAlert(title) : Shown.Told(OptionPageBase::LoadedAlert(title)));
 }
 
 // --- Print Screen, Help, Main Menu ---

@@ -31,7 +31,10 @@ struct SliderSpec;
 // (ShowCardSettings), its lists and its Send Settings.
 //
 // The page shows and edits the card's settings variables in OptionDefs::Settings; Get Settings
-// and Load renew them (for every card they read) and refill this page only. Shown keeps which
+// and Load renew them (for every card they read) and refill this page only. A configuration
+// file that gives none of this card (no line of it, or one that could not be read) fills the page
+// with nothing: every setting control empty and greyed, the alert line saying so, and Send, Save
+// and every command writing into the card refused naming the file or its line. Shown keeps which
 // link the values on the page came over, taken from the stamp of this card's settings (a Get or a
 // Load that did not read this card leaves them an earlier link's); a Send (or a command that
 // writes shown values) asks the gate with it, so a read in another window never lets this page's
@@ -139,9 +142,10 @@ public:
     // The channel this page writes on (and reads on itself).
     int WriteChannel() const;
     // The gate of a command that writes to this page's card on `channel` what the page does not
-    // show (a calibration, a test command): first, the page's card given (a page loaded from a
-    // file whose line of the card could not be read writes nothing into the card: one message
-    // naming the line, ShownOrigin::PassCardGiven, which PassToSendShown asks first as well);
+    // show (a calibration, a test command): first, the page's card given (a page filled from a
+    // file whose line of the card could not be read, or that holds none, writes nothing into the
+    // card: one message naming the line or the file, ShownOrigin::PassCardGiven, which
+    // PassToSendShown asks first as well);
     // then the link, and this kind of card found there over the link now up (one message naming
     // what is there when not). `refused`: what was not done, as for LinkGate::PassToWriteCard.
     bool PassToWriteCard(int channel, const QString& refused = {}) const;
@@ -231,8 +235,9 @@ protected:
     }
     // The page's own setting controls: every control its fill puts a value of the card on, and
     // every label that shows such a value (the shared frames' controls and the aux-input editor
-    // are counted already). Loaded from a file whose line of this card could not be read, the
-    // page shows none of them (WithheldControls).
+    // are counted already). Filled from a file whose line of this card could not be read, or
+    // that holds none (loaded on this page or in another window before it opened), the page
+    // shows none of them (WithheldControls).
     virtual QList<QWidget*> PageSettingControls() const = 0;
     // The page's own lists, filled and preselected at load (ListFilling is set meanwhile).
     virtual void FillPageLists() {}

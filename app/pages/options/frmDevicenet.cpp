@@ -152,8 +152,8 @@ QList<QWidget*> frmDevicenet::BusyFrames() const {
 }
 
 QList<QWidget*> frmDevicenet::PageSettingControls() const {
-    return {txtDeviceNetAddDec, udnDeviceNetAdd, txtDeviceNetAddHex, cbBaudRate,
-            txtSerNo[0],        txtSerNo[1],     txtSerNo[2],        txtSerNo[3]};
+    return {txtDeviceNetAddDec, udnDeviceNetAdd, txtDeviceNetAddHex, cbBaudRate, txtSerNo[0],
+            txtSerNo[1],        txtSerNo[2],     txtSerNo[3],        txtReadBack};
 }
 
 // --- Load ---

@@ -52,9 +52,13 @@ void frmModbus::buildLayout() {
     // The analogue input maximum: never shown.
     fraAnInpMax = frame(this, QStringLiteral("fraAnInpMax"), QStringLiteral("Analogue Input Max"), kColumn2, 5640,
                         kColumn2Width, 960);
-    hsbAnalogInMax = sliderRow(fraAnInpMax, kColumn2Width, 300,
-                               {"Maximum:", "hsbAnalogInMax", "lblAnalogInMax", 1023, 1, 512, "512", "0", "1023"})
-                         .bar;
+    const SliderRow analogueMax = sliderRow(fraAnInpMax, kColumn2Width, 300,
+                                            {"Maximum:", "hsbAnalogInMax", "lblAnalogInMax", 1023, 1, 512, "512", "0", "1023"});
+    hsbAnalogInMax = analogueMax.bar;
+    // Its label follows it, so that it shows the value again once a page that showed nothing of
+    // the card is filled.
+    connect(hsbAnalogInMax, &QScrollBar::valueChanged, analogueMax.value,
+            [label = analogueMax.value](int v) { label->setText(QString::number(v)); });
     fraAnInpMax->hide();
 
     BuildAuxInputs(kColumn3, 600, kColumn3Width, 2400);
