@@ -254,11 +254,13 @@ void ActuatorSim::spoolTick() {
 }
 
 std::optional<PeerSim::Clock::time_point> ActuatorSim::timerDue() const {
-    if (!spooling_) return std::nullopt;
-    return nextSpool_;
+    const std::optional<Clock::time_point> pause = PeerSim::timerDue();
+    if (!spooling_) return pause;
+    return pause ? std::min(*pause, nextSpool_) : nextSpool_;
 }
 
 void ActuatorSim::timerFired(Clock::time_point now) {
+    PeerSim::timerFired(now);
     if (!spooling_ || now < nextSpool_) return;
     spoolTick();
     // The next message keeps to the 250 ms grid unless the runner fell more than a period behind.

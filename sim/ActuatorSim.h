@@ -73,7 +73,7 @@ public:
     // Sends the next "SPOOL" message now (tests call it instead of waiting for the timer).
     void spoolTick();
 
-    // While spooling, a runner calls timerFired every 250 ms.
+    // While spooling, a runner calls timerFired every 250 ms; also when a paused output resumes.
     std::optional<Clock::time_point> timerDue() const override;
     void timerFired(Clock::time_point now) override;
 

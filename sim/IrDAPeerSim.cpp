@@ -119,6 +119,7 @@ void IrDAPeerSim::answerSnrm(const QByteArray& frame) {
 }
 
 void IrDAPeerSim::handleAsSecondary(const QByteArray& frame) {
+    if (interrupted()) return;
     const std::uint8_t control = byteAt(frame, 1);
     if ((byteAt(frame, 0) & kCr) == 0 || (control & kPf) == 0) return;  // only polls are answered
     if ((control & 0x01) == 0) {
@@ -218,7 +219,13 @@ void IrDAPeerSim::sendIFrame() {
     frame.append(outgoing_.front());
     iFrameOut_ = true;
     sendFrame(frame);
+    if (behaviour.interruptAfter && outgoing_.front().contains(behaviour.interruptAfter->after)) {
+        interruptedUntil_ = Clock::now() + behaviour.interruptAfter->lasting;
+        behaviour.interruptAfter.reset();
+    }
 }
+
+bool IrDAPeerSim::interrupted() const { return interruptedUntil_ && Clock::now() < *interruptedUntil_; }
 
 void IrDAPeerSim::sendControl(std::uint8_t control) {
     if (behaviour.badNrNext && (control & 0x03) == 0x01) {

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -47,6 +48,14 @@ public:
         bool rdNext = false;         // the next poll is answered with RD
         // The threshold value the UA carries; none: the value the SNRM offered (0xFF without one).
         std::optional<std::uint8_t> uaThreshold;
+        // The beam broken for a moment as a secondary: once an I-frame whose payload holds
+        // `after` has gone out, the station hears and answers nothing for `lasting` (on the
+        // steady clock), then goes on where it was. Used up by that frame.
+        struct Interruption {
+            QByteArray after;
+            std::chrono::milliseconds lasting{0};
+        };
+        std::optional<Interruption> interruptAfter;
     };
 
     IrDAPeerSim() = default;
@@ -120,6 +129,8 @@ private:
     void sendIFrame();
     void sendControl(std::uint8_t control);
     std::uint8_t addressByte() const;
+    // True while an interruption (Behaviour::interruptAfter) lasts.
+    bool interrupted() const;
 
     Output output_;
     sir::Decoder decoder_;
@@ -136,6 +147,7 @@ private:
     std::uint8_t connectionAddress_ = 0;
     std::uint8_t vs_ = 0;
     std::uint8_t vr_ = 0;
+    std::optional<Clock::time_point> interruptedUntil_;
 };
 
 }  // namespace sim

@@ -48,6 +48,14 @@ struct PeerFaults {
     // the peer's next message.
     std::optional<int> breakStreamAfter;
     bool breakLastsOneMessage = false;
+
+    // The link pauses part way through what the peer sends, replies included (a link layer
+    // recovering by itself): this many more bytes pass, then nothing reaches the line for
+    // pauseMs, then the rest goes out, followed by whatever the peer sent meanwhile. The pause
+    // ends on the peer's timer (PeerSim::timerFired; the actuator's timers include it), so it
+    // needs a runner.
+    std::optional<int> pauseOutputAfter;
+    int pauseMs = 0;
 };
 
 }  // namespace sim

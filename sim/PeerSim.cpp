@@ -3,6 +3,7 @@
 #include "sim/DataBlock.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace sim {
 
@@ -161,6 +162,31 @@ void PeerSim::emitBytes(QByteArray bytes) {
         bytes.prepend(heldReply_);
         heldReply_.clear();
     }
+    if (pausedUntil_) {
+        paused_ += bytes;
+        return;
+    }
+    if (faults_.pauseOutputAfter) {
+        const int passing = std::max(*faults_.pauseOutputAfter, 0);
+        if (bytes.size() > passing) {
+            faults_.pauseOutputAfter.reset();
+            paused_ = bytes.mid(passing);
+            pausedUntil_ = now() + std::chrono::milliseconds(faults_.pauseMs);
+            bytes.truncate(passing);
+        } else {
+            *faults_.pauseOutputAfter = passing - int(bytes.size());
+        }
+    }
+    write(bytes);
+}
+
+void PeerSim::timerFired(Clock::time_point now) {
+    if (!pausedUntil_ || now < *pausedUntil_) return;
+    pausedUntil_.reset();
+    write(std::exchange(paused_, {}));
+}
+
+void PeerSim::write(const QByteArray& bytes) {
     if (!output_ || bytes.isEmpty()) return;
     const qsizetype chunk = faults_.splitSize > 0 ? faults_.splitSize : bytes.size();
     for (qsizetype at = 0; at < bytes.size(); at += chunk) output_(bytes.mid(at, chunk));

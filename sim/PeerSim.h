@@ -54,9 +54,10 @@ public:
 
     PeerFaults& faults() { return faults_; }
 
-    // For a runner: when the peer next wants timerFired() called, if at all.
-    std::optional<Clock::time_point> timerDue() const override { return std::nullopt; }
-    void timerFired(Clock::time_point /*now*/) override {}
+    // For a runner: when the peer next wants timerFired() called, if at all (the end of a
+    // pause of its output). A peer with timers of its own calls these too.
+    std::optional<Clock::time_point> timerDue() const override { return pausedUntil_; }
+    void timerFired(Clock::time_point now) override;
 
 protected:
     explicit PeerSim(QList<FrameKind> kinds);
@@ -92,6 +93,8 @@ protected:
 
 private:
     void emitBytes(QByteArray bytes);
+    // Writes the bytes on the line, in chunks when a fault says so.
+    void write(const QByteArray& bytes);
     bool takeRaw();
     bool takeFrame();
 
@@ -104,6 +107,8 @@ private:
     PeerFaults faults_;
     QByteArray heldReply_;
     bool beamBroken_ = false;  // breakStreamAfter cut a message: nothing goes out until the beam is back
+    QByteArray paused_;        // output held by a pause (pauseOutputAfter) until pausedUntil_
+    std::optional<Clock::time_point> pausedUntil_;
     Output output_;
     TimeSource timeSource_ = [] { return Clock::now(); };
 };

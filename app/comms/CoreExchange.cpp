@@ -8,6 +8,7 @@
 #include "app/comms/CommsLog.h"
 #include "app/comms/LinkState.h"
 #include "app/comms/LinkTransport.h"
+#include "app/comms/ReplyWait.h"
 #include "app/common/UtilityFuncs.h"
 #include "platform/EventWait.h"
 #include "platform/MsgBox.h"
@@ -17,6 +18,8 @@ using namespace CommDef;
 namespace CoreExchange {
 
 void StepMs(int ms, const std::function<bool()>& wakeWhen) {
+    // Whatever arrives during the step is awaited: a message that pauses here is not broken.
+    const ReplyWait waiting;
     // A link lost meanwhile ends the step at once: nothing more will come over it.
     const auto wake = [&wakeWhen] { return LinkState::Lost() || (wakeWhen && wakeWhen()); };
     if (LinkState::Lost()) {

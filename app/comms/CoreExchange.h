@@ -13,6 +13,7 @@ inline constexpr int kStepMs = 20;
 inline constexpr int kToolReplySteps = 100;  // the setting tool's fixed reply wait
 
 // One wait step: 20 ms with window events let run, ending early as soon as wakeWhen is true.
+// Every wait for a reply or stream is made of these steps; each holds a ReplyWait.
 void Step(const std::function<bool()>& wakeWhen = {});
 // The same with a length of its own (the EEPROM block wait steps by InterByteGap).
 void StepMs(int ms, const std::function<bool()>& wakeWhen = {});

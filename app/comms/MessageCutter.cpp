@@ -7,6 +7,7 @@
 #include "app/common/CommDef.h"
 #include "app/comms/CommsLog.h"
 #include "app/comms/ModemDialling.h"
+#include "app/comms/ReplyWait.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ MessageCutter::MessageCutter(CommsLog& log, LogLabels window) : log_(log), windo
     QObject::connect(&unendedAnswer_, &QTimer::timeout, &unendedAnswer_, [this] { modemAnswerUnended(); });
     quietGap_.setSingleShot(true);
     quietGap_.setTimerType(Qt::PreciseTimer);  // never early: a message at the link's pace is not cut short
-    QObject::connect(&quietGap_, &QTimer::timeout, &quietGap_, [this] { DropBrokenMessage(); });
+    QObject::connect(&quietGap_, &QTimer::timeout, &quietGap_, [this] { quietGapOver(); });
 }
 
 void MessageCutter::receive(const QByteArray& bytes) {
@@ -40,6 +41,16 @@ void MessageCutter::watchQuietGap() {
         quietGap_.start(kQuietGapMs);
     else
         quietGap_.stop();
+}
+
+void MessageCutter::quietGapOver() {
+    // A command still waits for this message: the link is pausing, and the wait's own end
+    // decides. Looked at again a gap later, when that wait may be over.
+    if (ReplyWait::Held()) {
+        quietGap_.start(kQuietGapMs);
+        return;
+    }
+    DropBrokenMessage();
 }
 
 int MessageCutter::DropBrokenMessage() {

@@ -32,16 +32,19 @@ class CommsLog;
 //   recognition is dropped too and the scan starts again at the new read position.
 // - ResetCommsBuffers() empties the ring and also forgets the recognised header (RxState); a new
 //   link window makes a new cutter, so a fresh load starts clean as well.
-// - A message whose header was recognised but whose bytes stopped coming (the beam broken, the
-//   line cut) never swallows what comes after it:
-//   - DropBrokenMessage() drops it when the command it answers gives up, and before the next
-//     frame goes out (CommsLinks::DropBrokenMessages, on both link windows), so the next reply is
-//     read at once;
-//   - where no command comes between (a "SPOOL" run, the rest of a "BLOCK" stream), it is dropped
-//     once the line has been quiet for kQuietGapMs, so the first whole message after the gap is
-//     taken. That is far longer than any gap inside one message (a byte takes 33 ms on a modem
-//     at 300 bit/s; the IrDA stack hands on a frame at least every half second, its longest
-//     turn-around), so a message delivered in pieces at the link's pace still joins.
+// - A message whose header was recognised and whose bytes pause is not taken for broken while a
+//   command still waits for it: a link layer that recovers by itself (the IrDA stack re-polling a
+//   silent station every half second and keeping its link for 3 s, a USB adaptor's own IrLAP,
+//   an error-correcting modem) hands the rest on late, and the message joins whatever the pause,
+//   within that wait (every wait step holds a ReplyWait). It never swallows what comes after it:
+//   - DropBrokenMessage() drops it when the command it answers gives up (its own wait over after
+//     its retries, its block or stream given up), on a lost link, and before the next frame goes
+//     out (CommsLinks::DropBrokenMessages, on both link windows), so the next reply is read at
+//     once;
+//   - where nothing waits for it (a live "SPOOL" run, a message begun after its command gave
+//     up), it is dropped once the line has been quiet for kQuietGapMs with no wait held, so the
+//     next whole message is taken. The gap is longer than IrLAP keeps a silent link, so a
+//     message that a link still up is delivering is not cut short.
 // - The reply decoder gets exactly the 12 bytes of the reply.
 //
 // How it resynchronises after garbage: bytes at the read position that match no header (nor CR
@@ -62,8 +65,11 @@ public:
     static constexpr int kHeaderLength = 5;
     static constexpr int kReplyLength = 12;
     static constexpr int kProgAckLength = 5;
-    // How long the line stays quiet before a message under way is taken as broken.
-    static constexpr int kQuietGapMs = 1000;
+    // How long the line stays quiet, with no command waiting, before a message under way is
+    // taken as broken. Longer than the link layers' own recovery: IrLAP keeps a silent link for
+    // its disconnect time (3 s, the least it negotiates and what an actuator offers) and then
+    // hands on what it held, so a gap of more than that means the rest is not coming.
+    static constexpr int kQuietGapMs = 4000;
     // RxMessage holds index 0 to 1024: the longest message handed on (a "LOGG" chunk whose
     // ToolExpectedLength is out of range is cut at this length).
     static constexpr int kMaxMessageLength = 1025;
@@ -139,6 +145,8 @@ private:
     void modemAnswerUnended();
     // Runs the quiet-gap timer while a recognised message waits for its bytes.
     void watchQuietGap();
+    // The line stayed quiet for the gap: the message under way is dropped unless a wait holds.
+    void quietGapOver();
     bool messageUnderWay() const { return rxState_ != kNone && rxState_ != kModemMessage; }
     std::uint8_t at(int offset) const { return rxRing_[std::size_t((rxReadIndex_ + offset) % kRingSize)]; }
     std::array<std::uint8_t, kHeaderLength> headerAt(int offset) const;

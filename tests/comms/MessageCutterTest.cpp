@@ -6,13 +6,16 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "tests/support/CommsState.h"
 #include "app/common/BlockDefsAndFuncs.h"
 #include "app/common/CommDef.h"
 #include "app/comms/CommsLog.h"
+#include "app/comms/CoreExchange.h"
 #include "app/comms/MessageCutter.h"
 #include "app/comms/ModemDialling.h"
 #include "app/common/EEPromDatDefs.h"
@@ -586,29 +589,73 @@ std::vector<StreamRow> streamRows() {
     };
 }
 
-// Cut in the middle (the beam broken), then quiet: once the line has been quiet for the gap, the
-// half message is dropped, and the next whole message of the stream is taken rather than
-// swallowed as the half message's rest. Until then the half message waits for its bytes.
-TEST_F(MessageCutterTest, AHalfMessageIsDroppedAfterAQuietGapAndTheNextWholeOneIsTaken) {
-    for (const StreamRow& row : streamRows()) {
+// Cut in the middle (the beam broken), then quiet, with no command waiting for the message (a
+// live run): once the line has been quiet for the gap, the half message is dropped, and the next
+// whole message of the stream is taken rather than swallowed as the half message's rest. Not
+// before IrLAP gives up a silent link (3 s), as until then the rest may still come. One cutter a
+// stream, all quiet at once.
+TEST_F(MessageCutterTest, WithNothingWaitingAHalfMessageIsDroppedAfterTheQuietGapAndTheNextWholeOneIsTaken) {
+    CommDef::ToolExpectedLength = 8;
+    const std::vector<StreamRow> rows = streamRows();
+    std::vector<std::unique_ptr<CommsLog>> logs;
+    std::vector<std::unique_ptr<Cutter>> cutters;
+    QElapsedTimer clock;
+    clock.start();
+    for (const StreamRow& row : rows) {
+        logs.push_back(std::make_unique<CommsLog>());
+        logs.back()->setShowTime(false);
+        cutters.push_back(std::make_unique<Cutter>(*logs.back(), LogLabels::SerialLink));
+        cutters.back()->receive(row.message.left(row.message.size() / 2));
+        ASSERT_NE(cutters.back()->rxState(), 0) << row.name;
+    }
+    const auto allDropped = [&cutters] {
+        return std::all_of(cutters.begin(), cutters.end(), [](const auto& c) { return c->rxState() == 0; });
+    };
+    ASSERT_TRUE(platform::PumpEvents(20 * Cutter::kQuietGapMs, allDropped));
+    EXPECT_GT(clock.elapsed(), 3000) << "a pause the link layer recovers from is not a break";
+
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const StreamRow& row = rows[i];
         SCOPED_TRACE(row.name);
-        resetReceiveState();
-        CommDef::SpoolActive = true;
-        CommDef::ToolExpectedLength = 8;
-        log.clear();
-        cutter.receive(row.message.left(row.message.size() / 2));
-        ASSERT_NE(cutter.rxState(), 0);
-        ASSERT_TRUE(platform::PumpEvents(20 * Cutter::kQuietGapMs, [this] { return cutter.rxState() == 0; }));
-        EXPECT_EQ(cutter.unreadCount(), 0);
-        EXPECT_EQ(lines().last(), QStringLiteral("Incomplete message dropped: %1 bytes").arg(row.message.size() / 2));
+        EXPECT_EQ(cutters[i]->unreadCount(), 0);
+        EXPECT_EQ(logs[i]->text(), QStringLiteral("Incomplete message dropped: %1 bytes\r\n").arg(row.message.size() / 2));
         EXPECT_FALSE(CommDef::BlockInProgress || CommDef::EEBlockInProgress || CommDef::ToolFileInProgress ||
                      CommDef::ToolLogInProgress);
 
-        cutter.receive(row.message);
+        cutters[i]->receive(row.message);
         EXPECT_TRUE(row.taken());
-        EXPECT_EQ(cutter.unreadCount(), 0);
-        EXPECT_EQ(cutter.rxState(), 0);
+        EXPECT_EQ(cutters[i]->unreadCount(), 0);
+        EXPECT_EQ(cutters[i]->rxState(), 0);
     }
+}
+
+// While a command waits (its wait's steps hold a ReplyWait), a message whose bytes pause far
+// longer than the gap, a link layer recovering, is kept, and joins when the rest comes. Once no
+// wait holds any more, a half message still standing is dropped a gap later.
+TEST_F(MessageCutterTest, AHalfMessageIsKeptAcrossALongPauseWhileACommandWaits) {
+    Cutter irda{log, LogLabels::IrDALink};
+    CommsLog otherLog;
+    Cutter other{otherLog, LogLabels::IrDALink};
+    const QByteArray joining = testmsg::epromMsg(2, 5);
+    const QByteArray left = testmsg::blockMsg(4, 1);
+    irda.receive(joining.left(60));
+    other.receive(left.left(60));
+
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < Cutter::kQuietGapMs + 500) CoreExchange::StepMs(CoreExchange::kStepMs);
+    EXPECT_EQ(irda.rxState(), Cutter::kEEBlock) << "kept while a command waits";
+    EXPECT_EQ(other.rxState(), Cutter::kBlock);
+
+    irda.receive(joining.mid(60));
+    EXPECT_TRUE(EEPromDatDefs::EEBlockReceived);
+    EXPECT_EQ(EEPromDatDefs::BlockBuffer[0], 2);
+    EXPECT_EQ(irda.unreadCount(), 0);
+    EXPECT_FALSE(log.text().contains(QStringLiteral("Incomplete message dropped")));
+
+    // The wait is over without giving up (nothing dropped the half message): the gap does.
+    ASSERT_TRUE(platform::PumpEvents(20 * Cutter::kQuietGapMs, [&other] { return other.rxState() == 0; }));
+    EXPECT_TRUE(otherLog.text().contains(QStringLiteral("Incomplete message dropped: 60 bytes")));
 }
 
 // A message that comes in pieces at the link's pace (the IrDA stack's frames of at most 60 bytes,

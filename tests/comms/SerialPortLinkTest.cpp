@@ -11,7 +11,9 @@
 #include "app/comms/CoreExchange.h"
 #include "app/comms/LinkState.h"
 #include "app/comms/SerialPortLink.h"
+#include "app/common/EEPromDatDefs.h"
 #include "app/common/GlobalsAndDefs.h"
+#include "app/config/ConfigFetch.h"
 #include "sim/ActuatorSim.h"
 #include "sim/PtyPeerRunner.h"
 #include "tests/support/CommsState.h"
@@ -74,6 +76,44 @@ TEST_F(SerialPort, AClosedPortRefusesTheRequest) {
     EXPECT_FALSE(ZRfunc(r));
     EXPECT_EQ(boxes.texts(), QStringList{"Error 2203: ZRfunc found port not open"});
     EXPECT_FALSE(link.linesReady());
+}
+
+// The line pauses 2.5 s part way through a message, well within the 6 s reply wait, as a link
+// layer recovering by itself pauses (the USB adaptor's IrLAP, an error-correcting modem), and then
+// the rest comes: the message joins, and the read of the four EEPROM blocks asks each block once.
+TEST_F(SerialPort, AMessageThatPausesWithinItsWaitJoinsAndNothingIsAskedTwice) {
+    const struct {
+        const char* name;
+        int passing;  // bytes that go out before the pause
+    } rows[] = {{"the reply", 6}, {"the EPROM message", 12 + 60}};
+    CommDef::CommsTimeout = 300;
+    QByteArray image;
+    runner.call([&] {
+        auto& eeprom = sim.model().eeprom;
+        for (std::size_t i = 0; i < eeprom.size(); ++i) eeprom[i] = std::uint8_t(i * 5 + 1);
+        image = QByteArray(reinterpret_cast<const char*>(eeprom.data()), 512);
+    });
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EEPromDatDefs::EEPROMImage = {};
+        runner.call([&] {
+            sim.clearRequestLog();
+            sim.faults().pauseOutputAfter = row.passing;
+            sim.faults().pauseMs = 2500;
+        });
+        EXPECT_EQ(FetchEEPROMStrings(), ConfigFetchResult::Success);
+
+        bool paused = false;
+        runner.call([&] { paused = !sim.faults().pauseOutputAfter; });
+        EXPECT_TRUE(paused);
+        QStringList blocks;
+        for (const QByteArray& request : runner.requestLog())
+            if (std::uint8_t(request[5]) == 0x0C) blocks << QString::number(std::uint8_t(request[6]));
+        EXPECT_EQ(blocks, QStringList({"0", "1", "2", "3"}));
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(EEPromDatDefs::EEPROMImage.data()), 512), image);
+        EXPECT_FALSE(link.log().text().contains(QStringLiteral("Incomplete message dropped")));
+        EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join('|').toStdString();
+    }
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <chrono>
 #include <memory>
 
 #include "app/common/CommDef.h"
+#include "app/common/EEPromDatDefs.h"
+#include "app/comms/BlockFuncs.h"
 #include "app/comms/LinkState.h"
 #include "app/comms/CommsLinks.h"
 #include "app/links/IrDAComms.h"
@@ -42,6 +45,7 @@ protected:
         platform::SaveSetting(QStringLiteral("User Information"), QStringLiteral("ConnectChan"), QString::number(kPort));
 
         resetReceiveState();
+        GlobalsAndDefs::reset();  // no actuator version known before the window reads one
         CommsLinks::reset();
         PageOpenFlags::reset();
         UserDefs::reset();
@@ -103,6 +107,48 @@ TEST_F(EndToEnd, TheLinkWindowFindsTheActuatorReadsItsVersionAndSeesTheBeamGo) {
     // The link is lost: one message, which says to log in again.
     EXPECT_TRUE(LinkState::Lost());
     EXPECT_EQ(boxes.texts(), QStringList{LinkState::NoticeText()});
+}
+
+// The beam broken for a moment right after the frame that carries the head of an "EPROM" message
+// (the actuator silent for under a second, and for most of the 3 s it keeps a silent link): the
+// stack re-polls it every half second and, once it answers, hands on the rest of the message,
+// which the block wait takes. The block is read at its first request, whole.
+TEST_F(EndToEnd, ABeamBrokenForAMomentInAnEEPROMBlockCostsNoRequest) {
+    QByteArray block;  // the image bytes of EEPROM block 1
+    runner.call([&] {
+        actuator.model().setVersion("V217");
+        auto& eeprom = actuator.model().eeprom;
+        for (std::size_t i = 0; i < eeprom.size(); ++i) eeprom[i] = std::uint8_t(i * 7 + 3);
+        block = QByteArray(reinterpret_cast<const char*>(eeprom.data()) + 128, 128);
+        peer.behaviour.uaThreshold = 0x01;  // the actuator keeps a silent link for 3 s
+    });
+    window = std::make_unique<IrDAComms>();
+    ASSERT_NE(window->stack(), nullptr) << boxes.texts().join(" | ").toStdString();
+    ASSERT_TRUE(platform::PumpEvents(20000, [] { return GlobalsAndDefs::ActuatorSoftwareVersion == "V217"; }))
+        << logLines().join('\n').toStdString();
+
+    for (const int pauseMs : {700, 2500}) {
+        SCOPED_TRACE(pauseMs);
+        runner.call([&] {
+            actuator.clearRequestLog();
+            peer.behaviour.interruptAfter = {QByteArray("EPROM"), std::chrono::milliseconds(pauseMs)};
+        });
+        EXPECT_TRUE(BlockDefsAndFuncs::FetchEEBlock(1)) << logLines().join('\n').toStdString();
+
+        bool interrupted = false;
+        QList<QByteArray> requests;
+        runner.call([&] {
+            interrupted = !peer.behaviour.interruptAfter;
+            requests = actuator.requestLog();
+        });
+        EXPECT_TRUE(interrupted) << "the beam was broken in the message";
+        EXPECT_EQ(requests.size(), 1) << "the block was asked for once\n" << logLines().join('\n').toStdString();
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(EEPromDatDefs::BlockBuffer.data()) + 1, 128), block);
+        EXPECT_FALSE(window->commsLog().text().contains(QStringLiteral("Incomplete message dropped")));
+    }
+    EXPECT_TRUE(logLines().contains(QStringLiteral("IrDA Beam Interrupted...")));
+    EXPECT_FALSE(LinkState::Lost());
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(" | ").toStdString();
 }
 
 // Unloading the window, as Log Out does, leaves nothing of the link: the stack object is gone, its

@@ -140,8 +140,8 @@ TEST_F(MonitorPage, LiveRunIsShownSavedAndPlayedBack) {
 }
 
 // The beam broken for a moment in the middle of a record: that record is lost, and once the line
-// has been quiet for a second the half record is dropped, so the next whole record is filed
-// rather than joined to it and rejected.
+// has been quiet for the gap (nothing waits for a live run's records) the half record is dropped,
+// so the next whole record is filed rather than joined to it and rejected.
 TEST_F(MonitorPage, ARecordBrokenPartWayCostsOnlyItself) {
     auto page = openPage();
     const QString path = env.filePath(QStringLiteral("broken.spl"));
