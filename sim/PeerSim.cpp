@@ -140,11 +140,14 @@ QByteArray PeerSim::dataBlock(std::uint8_t number, QByteArrayView data) {
         return makeDataBlock(std::uint8_t(number + 1), data);
     }
     QByteArray block = makeDataBlock(number, data);
-    if (faults_.badCrcBlock == number) {
-        block[129] = char(u8(block, 129) ^ 0xFF);
-        if (!faults_.badCrcAlways) faults_.badCrcBlock.reset();
-    }
+    spoilCrcIfDue(block, number);
     return block;
+}
+
+void PeerSim::spoilCrcIfDue(QByteArray& block, std::uint8_t number) {
+    if (faults_.badCrcBlock != number) return;
+    block[129] = char(u8(block, 129) ^ 0xFF);
+    if (!faults_.badCrcAlways) faults_.badCrcBlock.reset();
 }
 
 int PeerSim::blockStreamLength(int requested) {

@@ -88,6 +88,9 @@ protected:
     void sendMessage(const QByteArray& message);
     // A data block of the given number and data, with its CRC spoiled when a fault says so.
     QByteArray dataBlock(std::uint8_t number, QByteArrayView data);
+    // Block `number` with its CRC spoiled when badCrcBlock says so (the fault used up unless it
+    // lasts).
+    void spoilCrcIfDue(QByteArray& block, std::uint8_t number);
     // How many blocks of a requested "BLOCK" stream go out (a stall fault cuts it short).
     int blockStreamLength(int requested);
 

@@ -104,9 +104,8 @@ QByteArray SettingToolSim::recordBlock(std::uint8_t number, QByteArrayView block
     if (f.misnumberedBlock == number) {
         f.misnumberedBlock.reset();
         out[0] = char(number + 1);
-    } else if (f.badCrcBlock == number) {
-        out[129] = char(u8(out, 129) ^ 0xFF);
-        if (!f.badCrcAlways) f.badCrcBlock.reset();
+    } else {
+        spoilCrcIfDue(out, number);
     }
     return out;
 }

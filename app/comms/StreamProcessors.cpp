@@ -101,6 +101,16 @@ bool TakeStagedBlocks(const StagedStream& s, TakeBlock take) {
     return true;
 }
 
+// Block k of a "FILE" body, numbered k and checking as a data block (CRC over number and data)
+// or as a block of this program's own record (CRC over the 128 image bytes alone).
+bool toolFileBlockChecks(std::span<const std::uint8_t> block, int k) {
+    if (block[0] != k) return false;
+    if (BlockDefsAndFuncs::CalcCrc(block, kDataBlockSize) == 0) return true;
+    constexpr int kImageBytes = kDataBlockSize - 3;  // between the block number and the CRC
+    const int carried = block[kImageBytes + 1] | (block[kImageBytes + 2] << 8);
+    return BlockDefsAndFuncs::CalcCrc(block.subspan(1, kImageBytes), kImageBytes) == carried;
+}
+
 // The held "FILE" body and the answered version, both there: memory takes them together.
 void takeToolConfigurationWhenWhole() {
     using namespace EEPromDatDefs;
@@ -173,20 +183,10 @@ void ProcessSTEEMsg(const QByteArray& bbuffer, std::int16_t bytes, CommsLog& log
     // stored; the next call then overflows the stage, which resets it for the message after.
 }
 
-unsigned ToolFileBlockForms(std::span<const std::uint8_t> block, int k) {
-    if (block.size() < std::size_t(kDataBlockSize) || block[0] != k) return 0;
-    unsigned forms = 0;
-    if (BlockDefsAndFuncs::CalcCrc(block, kDataBlockSize) == 0) forms |= kDataBlockForm;
-    constexpr int kImageBytes = kDataBlockSize - 3;  // between the block number and the CRC
-    const int carried = block[kImageBytes + 1] | (block[kImageBytes + 2] << 8);
-    if (BlockDefsAndFuncs::CalcCrc(block.subspan(1, kImageBytes), kImageBytes) == carried) forms |= kRecordBlockForm;
-    return forms;
-}
-
 int FirstBadToolFileBlock(std::span<const std::uint8_t> body) {
     for (int k = 0; k < kFileBodyLength / kDataBlockSize; ++k) {
         if (body.size() < std::size_t((k + 1) * kDataBlockSize)) return k;
-        if (ToolFileBlockForms(body.subspan(std::size_t(k * kDataBlockSize), kDataBlockSize), k) == 0) return k;
+        if (!toolFileBlockChecks(body.subspan(std::size_t(k * kDataBlockSize), kDataBlockSize), k)) return k;
     }
     return -1;
 }

@@ -48,15 +48,11 @@ void ProcessEEBlockMsg(const QByteArray& bbuffer, std::int16_t bytes, CommsLog& 
 // to the request that asked for it (below).
 void ProcessSTEEMsg(const QByteArray& bbuffer, std::int16_t bytes, CommsLog& log);
 
-// The two ways a block of a "FILE" message carries its CRC (131 bytes: block number, 128 image
-// bytes, CRC low byte first). A tool that builds its blocks itself sends data blocks, whose CRC
-// covers the block number and the data; a tool that gives back the record this program sent
-// into its slot sends the record's blocks, whose CRC covers the 128 image bytes alone.
-enum ToolBlockForm : unsigned { kDataBlockForm = 1u, kRecordBlockForm = 2u };
-// The forms in which `block` checks as block k: 0 when it is not numbered k or neither CRC fits.
-unsigned ToolFileBlockForms(std::span<const std::uint8_t> block, int k);
 // The first block of a 524-byte "FILE" body that breaks the rule, -1 when there is none. The rule:
-// the four blocks are numbered 0-3 in order and each checks in one of the two forms.
+// the four blocks (131 bytes: block number, 128 image bytes, CRC low byte first) are numbered 0-3
+// in order and each checks in one of two forms. A tool that builds its blocks itself sends data
+// blocks, whose CRC covers the block number and the data; a tool that gives back the record this
+// program sent into its slot sends the record's blocks, whose CRC covers the 128 image bytes alone.
 int FirstBadToolFileBlock(std::span<const std::uint8_t> body);
 
 // A configuration asked of the setting tool comes in two parts, in either order (both may come in
