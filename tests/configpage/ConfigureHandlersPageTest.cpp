@@ -458,6 +458,34 @@ TEST_F(ConfigureHandlersPageTest, BoostSwapsTheTorqueBarForTheBoostControls) {
     EXPECT_EQ(page->lblBoostInhibit->text(), QStringLiteral("30%"));
 }
 
+// Ticking Boost shows the stop condition that Send writes: "150% rated" where the page held none
+// (Send writes it unless "Stall" is chosen); the one the page was filled with where it held one.
+TEST_F(ConfigureHandlersPageTest, TickingBoostShowsTheStopConditionThatIsSent) {
+    const struct {
+        const char* what;
+        int filledOpTor;  // the open torque the page is filled with
+        bool stallShown;  // after Boost is ticked (untick first where the fill ticked it)
+        int sentOpTor;
+    } cases[] = {
+        {"no boost before: 150% rated", 80, false, 101},
+        {"boost with 150% rated before", 101, false, 101},
+        {"boost with Stall before", 102, true, 102},
+    };
+    for (const auto& c : cases) {
+        C::OPTor = static_cast<std::uint8_t>(c.filledOpTor);
+        frmConfigure* page = openPage();
+        if (page->chkBoost->isChecked()) page->chkBoost->click();
+        page->chkBoost->click();
+        ASSERT_TRUE(page->chkBoost->isChecked()) << c.what;
+        EXPECT_EQ(page->optBoostMode[0]->isChecked(), c.stallShown) << c.what;
+        EXPECT_EQ(page->optBoostMode[1]->isChecked(), !c.stallShown) << c.what;
+        EXPECT_EQ(page->ReadLocalControls(), ConfigureCollect::Outcome::Collected) << c.what;
+        EXPECT_EQ(C::OPTor, c.sentOpTor) << c.what;
+        deleteTopLevelWindows();
+        Pages::reset();
+    }
+}
+
 TEST_F(ConfigureHandlersPageTest, InterrupterTimerEnablesItsFramesAndSwitchesTabs) {
     frmConfigure* page = openPage();
     const auto frames = {page->fraOnOff, page->fraStartStop, page->fraDiagram};

@@ -227,6 +227,10 @@ void frmConfigure::torque_Change(QScrollBar* bar, QLabel* caption) {
 }
 
 void frmConfigure::chkBoost_Click() {
+    // Send writes "150% rated" unless "Stall" is chosen, so a tick on a page that holds no stop
+    // condition yet (its configuration had no boost) shows that choice rather than neither.
+    if (chkBoost->isChecked() && !optBoostMode[0]->isChecked() && !optBoostMode[1]->isChecked())
+        optBoostMode[1]->setChecked(true);
     showBoostControls(chkBoost->isChecked());
     NoteSettingsModified();
 }
