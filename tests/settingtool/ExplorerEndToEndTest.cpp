@@ -55,6 +55,20 @@ TEST_F(ToolExplorer, RefreshShowsTheSlotsVersionStatusAndPartition) {
     EXPECT_EQ(explorer.cmbFiles->count(), 1);
     EXPECT_FALSE(explorer.lblconfigTitle[0]->isEnabled());
     EXPECT_EQ(explorer.lblStatus->text(), QStringLiteral("OK"));
+
+    // Back in the file partition every caption is drawn on the grid's own background again: a
+    // datalog caption looks as a configuration caption does, not black.
+    onTool([](sim::SettingToolSim& t) { t.store().setFormat(0); });
+    explorer.cmdRefresh_Click();
+    ASSERT_TRUE(explorer.OptPart[0]->isChecked());
+    const QImage window = explorer.grab().toImage();
+    const auto backgroundOf = [&](const QWidget* label) { return window.pixel(label->mapTo(&explorer, QPoint(1, 1))); };
+    const QRgb configBackground = backgroundOf(explorer.lblconfigTitle[0]);
+    for (ClickLabel* label : explorer.lbldataTitle) {
+        EXPECT_TRUE(label->isEnabled()) << label->objectName().toStdString();
+        EXPECT_EQ(backgroundOf(label), configBackground) << label->objectName().toStdString();
+        EXPECT_NE(backgroundOf(label), qRgb(0, 0, 0)) << label->objectName().toStdString();
+    }
 }
 
 // The status lamp follows the link: lost when the port's device goes, and still lost after a

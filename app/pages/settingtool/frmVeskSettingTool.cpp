@@ -416,10 +416,14 @@ void frmVeskSettingTool::ShowToolDirectory() {
     for (int n = 1; n <= rules::kDatalogSlots; ++n) {
         const bool full = rules::DatalogSlotFull(b, n);
         ClickLabel* label = lbldataTitle[std::size_t(n - 1)];
+        // Left as the configuration captions were by the program partition: no border, no
+        // background of its own; a selection made in the file partition keeps its highlight.
+        if (datalogCaptionsDark_) styleSlotLabel(label, false, QStringLiteral("transparent"));
         label->setEnabled(true);
         label->setText(rules::DatalogSlotCaption(n, full));
         imgDataIcon[std::size_t(n - 1)]->setVisible(full);
     }
+    datalogCaptionsDark_ = false;
 }
 
 void frmVeskSettingTool::ShowProgramPartition() {
@@ -443,6 +447,7 @@ void frmVeskSettingTool::ShowProgramPartition() {
         styleSlotLabel(lbldataTitle[std::size_t(i)], false, QStringLiteral("black"));
         lbldataTitle[std::size_t(i)]->setEnabled(false);
     }
+    datalogCaptionsDark_ = true;
 }
 
 void frmVeskSettingTool::highlightSlot(int selected) {

@@ -137,4 +137,7 @@ private:
     QByteArray datalogImage_;
     bool unloaded_ = false;
     bool busyPointer_ = false;
+    // The program partition draws the datalog captions on black; the file partition gives them
+    // their own background back.
+    bool datalogCaptionsDark_ = false;
 };
