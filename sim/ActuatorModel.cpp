@@ -139,6 +139,9 @@ void ActuatorModel::fillDemoConfiguration() {
         0x40,                // 323 interlocks
     };
     std::copy(std::begin(settings), std::end(settings), eeprom.begin() + kSettingsFirst);
+    // The manufacturing data area (188-253) erased, as on an actuator that was given no
+    // nameplate text.
+    std::fill(eeprom.begin() + 188, eeprom.begin() + 254, std::uint8_t(0xFF));
     putCount(&eeprom[324], kCountBase + kDemoStrokeCounts);
     eeprom[329] = 4;   // interrupter prescale, 1 s
     eeprom[331] = 6;   // off time
