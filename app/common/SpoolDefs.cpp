@@ -42,8 +42,42 @@ bool SpoolRecordWaiting = false;
 bool SpoolMessageArrived = false;
 bool SpoolMessageSeen = false;
 
+namespace {
+
+// A ring: the oldest waiting record at queueHead, queueCount of them.
+std::array<SpoolRecord, kSpoolQueueLength> queue;
+int queueHead = 0;
+int queueCount = 0;
+
+}  // namespace
+
+bool QueueRecord(const SpoolRecord& record) {
+    if (!SpoolRecordWaiting) queueHead = queueCount = 0;
+    const bool room = queueCount < kSpoolQueueLength;
+    if (!room) {
+        queueHead = (queueHead + 1) % kSpoolQueueLength;
+        --queueCount;
+    }
+    queue[std::size_t((queueHead + queueCount) % kSpoolQueueLength)] = record;
+    ++queueCount;
+    SpoolRecordWaiting = true;
+    return room;
+}
+
+std::vector<SpoolRecord> TakeRecords() {
+    std::vector<SpoolRecord> taken;
+    if (SpoolRecordWaiting) {
+        taken.reserve(std::size_t(queueCount));
+        for (int i = 0; i < queueCount; ++i) taken.push_back(queue[std::size_t((queueHead + i) % kSpoolQueueLength)]);
+    }
+    queueHead = queueCount = 0;
+    SpoolRecordWaiting = false;
+    return taken;
+}
+
 void ClearStream() {
     SpoolDat = SpoolRecord{};
+    queueHead = queueCount = 0;
     SpoolRecordWaiting = SpoolMessageArrived = false;
 }
 

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 // The 20-byte live status record, as the "SPOOL" stream delivers it and spool files store it.
 // A decoded data-logger event record uses the same layout.
@@ -37,13 +38,26 @@ struct SpoolRecord {
 
 namespace SpoolDefs {
 
-extern SpoolRecord SpoolDat;        // the current live status record
-extern bool SpoolRecordWaiting;     // a decoded record waits for the event monitor
+extern SpoolRecord SpoolDat;        // the current live status record: the newest decoded
+extern bool SpoolRecordWaiting;     // decoded records wait for the event monitor
 extern bool SpoolMessageArrived;    // a "SPOOL" message was decoded since spooling started
 extern bool SpoolMessageSeen;       // set by every call of the spool processor
 
-// The stream as a new run starts: no record, none waiting, none arrived. Nothing that playback,
-// a data-log view or an earlier run left in the shared record passes for a record of the run.
+// The records decoded and not yet taken wait in arrival order, so that a burst (a link that
+// paused and then delivers what the actuator sent meanwhile) is taken whole: records come 4 a
+// second, and the queue holds 8 s of them.
+inline constexpr int kSpoolQueueLength = 32;
+// A decoded record joins the queue and SpoolRecordWaiting is raised. A full queue makes room by
+// dropping its oldest record (the one that waited longest): false then, and the record's counter
+// shows the gap to whoever takes the records. A reader that lowered SpoolRecordWaiting itself has
+// taken what waited (SpoolDat, the newest), so the queue starts again from this record.
+bool QueueRecord(const SpoolRecord& record);
+// Every waiting record, oldest first, taken: SpoolRecordWaiting is lowered.
+std::vector<SpoolRecord> TakeRecords();
+
+// The stream as a new run starts: no record, none waiting (the queue empty), none arrived.
+// Nothing that playback, a data-log view or an earlier run left in the shared record passes for
+// a record of the run.
 void ClearStream();
 
 void reset();

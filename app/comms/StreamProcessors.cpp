@@ -313,10 +313,6 @@ void SpoolProcessor::decode(const std::uint8_t* message, CommsLog& log) {
     static constexpr std::array<int, 17> kRecordByte = {3, 4, 7, 8, 9, 10, 11, 5, 6, 19, 15, 14, 13, 12, 17, 16, 18};
     for (std::size_t k = 0; k < kRecordByte.size(); ++k) SpoolDefs::SpoolDat.byteAt(kRecordByte[k]) = message[5 + k];
     SpoolDefs::SpoolMessageArrived = true;
-    if (SpoolDefs::SpoolRecordWaiting) {
-        // The flag stays raised; the record that was waiting has been overwritten.
-        log.AppendText(QStringLiteral("Warning: Spool messages are too fast?"));
-    } else {
-        SpoolDefs::SpoolRecordWaiting = true;
-    }
+    // Only a queue full of records that the monitor has not taken loses one.
+    if (!SpoolDefs::QueueRecord(SpoolDefs::SpoolDat)) log.AppendText(QStringLiteral("Warning: Spool messages are too fast?"));
 }

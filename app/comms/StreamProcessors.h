@@ -83,10 +83,11 @@ class SpoolProcessor {
 public:
     static constexpr int kSpoolBufferSize = 201;
 
-    // Decodes every whole, good 23-byte message of the call into SpoolDefs::SpoolDat and raises
-    // SpoolRecordWaiting (logging "Warning: Spool messages are too fast?" when it was still
-    // raised); a bad checksum logs "Checksum Error", a call shorter than 23 bytes logs "Short
-    // 'spool' message(n) in spool mode (discarded)". SpoolMessageSeen is set by every call.
+    // Decodes every whole, good 23-byte message of the call into SpoolDefs::SpoolDat and queues
+    // it for the monitor (SpoolDefs::QueueRecord, which raises SpoolRecordWaiting), logging
+    // "Warning: Spool messages are too fast?" when the queue was full and lost its oldest record;
+    // a bad checksum logs "Checksum Error", a call shorter than 23 bytes logs "Short 'spool'
+    // message(n) in spool mode (discarded)". SpoolMessageSeen is set by every call.
     void ProcessSpoolMsg(const QByteArray& bbuffer, std::int16_t bytes, CommsLog& log);
 
     // Bytes in the buffer between calls: always 0, as a call keeps nothing for the next one.

@@ -220,17 +220,21 @@ TEST_F(StreamProcessors, SpoolFieldsGoToTheRecordByTheTable) {
     EXPECT_EQ(spool.SpoolBufferCount(), 0);
 }
 
-TEST_F(StreamProcessors, TwoSpoolMessagesIn46BytesWarnTooFast) {
+TEST_F(StreamProcessors, TwoSpoolMessagesIn46BytesBothWaitInOrder) {
     spoolIn(testmsg::spoolMsg(1) + testmsg::spoolMsg(60));
 
     // Both decoded in order: the record holds the second (message bytes 5, 6 and 12 are 60,
-    // 61 and 67), and the first was still waiting for the monitor when the second came.
+    // 61 and 67), and the first still waits for the monitor behind it, without a warning.
     EXPECT_EQ(SpoolDefs::SpoolDat.ClockCount0, 60);
     EXPECT_EQ(SpoolDefs::SpoolDat.ClockCount1, 61);
     EXPECT_EQ(SpoolDefs::SpoolDat.PositionPercent, 67);
-    EXPECT_EQ(lines(), QStringList{QStringLiteral("Warning: Spool messages are too fast?")});
+    EXPECT_TRUE(log.text().isEmpty());
     EXPECT_TRUE(SpoolDefs::SpoolRecordWaiting);
     EXPECT_EQ(spool.SpoolBufferCount(), 0);
+    const std::vector<SpoolRecord> waiting = SpoolDefs::TakeRecords();
+    ASSERT_EQ(waiting.size(), 2u);
+    EXPECT_EQ(waiting[0].ClockCount0, 1);
+    EXPECT_EQ(waiting[1], SpoolDefs::SpoolDat);
 }
 
 TEST_F(StreamProcessors, SpoolWithBadChecksumChangesNothingButSeen) {
@@ -270,7 +274,7 @@ TEST_F(StreamProcessors, SpoolRemainderIsDroppedSoTheNextMessageDecodes) {
     EXPECT_EQ(SpoolDefs::SpoolDat.ClockCount0, 1);
     EXPECT_EQ(spool.SpoolBufferCount(), 0);
 
-    SpoolDefs::SpoolRecordWaiting = false;  // the monitor took the record
+    SpoolDefs::TakeRecords();  // the monitor took the record
     spoolIn(testmsg::spoolMsg(3));
     EXPECT_EQ(SpoolDefs::SpoolDat.ClockCount0, 3);
     EXPECT_TRUE(log.text().isEmpty());
@@ -285,11 +289,10 @@ TEST_F(StreamProcessors, SpoolCallPastTheBufferDropsCleanly) {
     EXPECT_EQ(SpoolDefs::SpoolDat.ClockCount0, 70);  // the eighth message
     const QStringList l = lines();
     ASSERT_FALSE(l.isEmpty());
-    EXPECT_EQ(l.first(), QStringLiteral("SPOOL stream overflow: 49 bytes dropped"));
-    EXPECT_EQ(l.count(QStringLiteral("Warning: Spool messages are too fast?")), 7);
+    EXPECT_EQ(l, QStringList{QStringLiteral("SPOOL stream overflow: 49 bytes dropped")});
+    EXPECT_EQ(SpoolDefs::TakeRecords().size(), 8u) << "all eight wait for the monitor";
     EXPECT_EQ(spool.SpoolBufferCount(), 0);
 
-    SpoolDefs::SpoolRecordWaiting = false;
     spoolIn(testmsg::spoolMsg(200));  // no pointer problem afterwards
     EXPECT_EQ(SpoolDefs::SpoolDat.ClockCount0, 200);
 }
@@ -301,7 +304,12 @@ TEST_F(StreamProcessors, EachSpoolProcessorHasItsOwnBuffer) {
     spoolIn(testmsg::spoolMsg(2));
     EXPECT_EQ(SpoolDefs::SpoolDat.ClockCount0, 2);
     EXPECT_EQ(irdaLog.text(), QString());
-    EXPECT_EQ(lines(), QStringList{QStringLiteral("Warning: Spool messages are too fast?")});
+    EXPECT_TRUE(log.text().isEmpty());
+    // The records wait in one queue, in the order the two windows received them.
+    const std::vector<SpoolRecord> waiting = SpoolDefs::TakeRecords();
+    ASSERT_EQ(waiting.size(), 2u);
+    EXPECT_EQ(waiting[0].ClockCount0, 1);
+    EXPECT_EQ(waiting[1].ClockCount0, 2);
 }
 
 // --- "FILE" ---

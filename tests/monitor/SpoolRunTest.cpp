@@ -92,16 +92,16 @@ class ScriptedSource : public RecordSource {
 public:
     std::deque<std::optional<int>> counters;
     bool arrived = false;
-    bool TakeRecord(SpoolRecord& record) override {
-        if (counters.empty()) return false;
+    std::vector<SpoolRecord> TakeRecords() override {
+        if (counters.empty()) return {};
         const auto c = counters.front();
         counters.pop_front();
-        if (!c) return false;
-        record = SpoolRecord{};
+        if (!c) return {};
+        SpoolRecord record;
         record.ClockCount0 = std::uint8_t(*c & 0xFF);
         record.ClockCount1 = std::uint8_t(*c >> 8);
         arrived = true;
-        return true;
+        return {record};
     }
     bool MessageArrived() const override { return arrived; }
 };
@@ -112,23 +112,28 @@ TEST(SpoolRunTick, CompletesAtTheRequestedCountAndReportsMissedRecords) {
     run.Start(40, 1000);
     source.counters = {1, 2, 5, 7};
     TickResult t = run.Tick(1125, source);
-    ASSERT_TRUE(t.record);
-    EXPECT_FALSE(t.missed) << "the first record's counter 1 is no gap";
+    ASSERT_EQ(t.records.size(), 1u);
+    EXPECT_FALSE(t.records[0].missed) << "the first record's counter 1 is no gap";
     ASSERT_TRUE(t.remaining);
     EXPECT_EQ((*t.remaining)[0], "10");
-    EXPECT_FALSE(run.Tick(1250, source).missed);
+    t = run.Tick(1250, source);
+    ASSERT_EQ(t.records.size(), 1u);
+    EXPECT_FALSE(t.records[0].missed);
     t = run.Tick(1375, source);
-    EXPECT_TRUE(t.missed);
-    EXPECT_EQ(t.missedLog, "PreviousCount: 2   GetDoubleSpoolDatTime: 5");
+    ASSERT_EQ(t.records.size(), 1u);
+    EXPECT_TRUE(t.records[0].missed);
+    EXPECT_EQ(t.records[0].missedLog, "PreviousCount: 2   GetDoubleSpoolDatTime: 5");
     t = run.Tick(1500, source);
-    EXPECT_EQ(t.missedLog, "PreviousCount: 5   GetDoubleSpoolDatTime: 7");
+    ASSERT_EQ(t.records.size(), 1u);
+    EXPECT_EQ(t.records[0].missedLog, "PreviousCount: 5   GetDoubleSpoolDatTime: 7");
     EXPECT_EQ(t.end, RunEnd::None);
     source.counters = {40};
     t = run.Tick(11000, source);
     EXPECT_EQ(t.end, RunEnd::Completed);
     EXPECT_FALSE(t.remaining) << "the run time is over: the boxes' texts go back";
     EXPECT_FALSE(run.Running());
-    EXPECT_EQ(run.Tick(11125, source).record, std::nullopt) << "a stopped run takes nothing";
+    source.counters = {41};
+    EXPECT_TRUE(run.Tick(11125, source).records.empty()) << "a stopped run takes nothing";
 }
 
 TEST(SpoolRunTick, OneShotCompletesAtItsFirstRecord) {
@@ -161,19 +166,36 @@ TEST(SpoolRunTick, ARunThatNeverReceivesTimesOut) {
     EXPECT_FALSE(run.Running());
 }
 
-TEST(SpoolRunTick, TakesTheLiveStreamsWaitingRecordOnce) {
+TEST(SpoolRunTick, TakesTheLiveStreamsWaitingRecordsOnce) {
     SpoolDefs::reset();
     LiveStreamSource live;
+    EXPECT_TRUE(live.TakeRecords().empty());
     SpoolRecord r;
-    EXPECT_FALSE(live.TakeRecord(r));
-    SpoolDefs::SpoolDat.ClockCount0 = 9;
-    SpoolDefs::SpoolRecordWaiting = true;
+    for (std::uint8_t c : {9, 10}) {
+        r.ClockCount0 = c;
+        SpoolDefs::QueueRecord(r);
+    }
     SpoolDefs::SpoolMessageArrived = true;
-    ASSERT_TRUE(live.TakeRecord(r));
-    EXPECT_EQ(r.ClockCount0, 9);
+    const std::vector<SpoolRecord> taken = live.TakeRecords();
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0].ClockCount0, 9);
+    EXPECT_EQ(taken[1].ClockCount0, 10);
     EXPECT_FALSE(SpoolDefs::SpoolRecordWaiting);
-    EXPECT_FALSE(live.TakeRecord(r));
+    EXPECT_TRUE(live.TakeRecords().empty());
     EXPECT_TRUE(live.MessageArrived());
+
+    // A reader that lowers the flag itself, as one reading the newest record alone does, has
+    // taken what waited: the next record starts the queue again.
+    SpoolDefs::QueueRecord(r);
+    SpoolDefs::SpoolRecordWaiting = false;
+    r.ClockCount0 = 11;
+    SpoolDefs::QueueRecord(r);
+    ASSERT_EQ(live.TakeRecords().size(), 1u);
+
+    // A new run's start leaves nothing waiting.
+    SpoolDefs::QueueRecord(r);
+    SpoolDefs::ClearStream();
+    EXPECT_TRUE(live.TakeRecords().empty());
     SpoolDefs::reset();
 }
 

@@ -89,12 +89,7 @@ std::array<QString, 3> RemainingTimeTexts(double remaining) {
     return {twoDigits(seconds), twoDigits(minutes), twoDigits(hours)};
 }
 
-bool LiveStreamSource::TakeRecord(SpoolRecord& record) {
-    if (!SpoolDefs::SpoolRecordWaiting) return false;
-    SpoolDefs::SpoolRecordWaiting = false;
-    record = SpoolDefs::SpoolDat;
-    return true;
-}
+std::vector<SpoolRecord> LiveStreamSource::TakeRecords() { return SpoolDefs::TakeRecords(); }
 
 bool LiveStreamSource::MessageArrived() const { return SpoolDefs::SpoolMessageArrived; }
 
@@ -113,17 +108,22 @@ TickResult LiveRun::Tick(qint64 nowMs, RecordSource& source) {
     const double elapsed = double(nowMs - startMs_) / 1000;
     if (elapsed < RunSeconds()) r.remaining = RemainingTimeTexts(RunSeconds() - elapsed);
 
-    SpoolRecord record;
-    if (source.TakeRecord(record)) {
-        emptyTicks_ = 0;
-        r.record = record;
+    const std::vector<SpoolRecord> records = source.TakeRecords();
+    for (const SpoolRecord& record : records) {
+        TakenRecord& taken = r.records.emplace_back(TakenRecord{record});
         const double c = StatusDisplay::SpoolCount(record);
         if (c - 1 > previousCount_) {
-            r.missed = true;
-            r.missedLog = QStringLiteral("PreviousCount: %1   GetDoubleSpoolDatTime: %2").arg(previousCount_).arg(c);
+            taken.missed = true;
+            taken.missedLog = QStringLiteral("PreviousCount: %1   GetDoubleSpoolDatTime: %2").arg(previousCount_).arg(c);
         }
-        if (c >= totalCount_) r.end = RunEnd::Completed;
         previousCount_ = c;
+        if (c >= totalCount_) {
+            r.end = RunEnd::Completed;
+            break;
+        }
+    }
+    if (!records.empty()) {
+        emptyTicks_ = 0;
     } else if (source.MessageArrived()) {
         if (++emptyTicks_ > kSilentTicks) r.end = RunEnd::Silence;
     } else if (++ticksBeforeData_ > kStartTimeoutTicks) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "app/common/SpoolDefs.h"
 
@@ -58,18 +59,18 @@ std::array<QString, 3> RemainingTimeTexts(double remainingSeconds);
 
 // --- The tick ---
 
-// Where the tick takes records: the live stream's shared record and flags by default.
+// Where the tick takes records: the live stream's queue and flags by default.
 class RecordSource {
 public:
     virtual ~RecordSource() = default;
-    // A record that waits, taken (the waiting flag cleared); false when none waits.
-    virtual bool TakeRecord(SpoolRecord& record) = 0;
+    // Every record that waits, oldest first, taken (none waits afterwards); empty when none waits.
+    virtual std::vector<SpoolRecord> TakeRecords() = 0;
     // A record has arrived since the run started.
     virtual bool MessageArrived() const = 0;
 };
 class LiveStreamSource : public RecordSource {
 public:
-    bool TakeRecord(SpoolRecord& record) override;
+    std::vector<SpoolRecord> TakeRecords() override;
     bool MessageArrived() const override;
 };
 
@@ -80,12 +81,20 @@ enum class RunEnd {
     NoData,     // no record came after the start
 };
 
+// A record of the run taken in a tick, with its counter check.
+struct TakenRecord {
+    SpoolRecord record;
+    bool missed = false;  // records were skipped before it
+    QString missedLog;    // the comms log's line about them
+};
+
 struct TickResult {
     // The boxes' remaining time, or (no value) their texts from the start put back.
     std::optional<std::array<QString, 3>> remaining;
-    std::optional<SpoolRecord> record;  // the record taken in this tick
-    bool missed = false;                // records were skipped before it
-    QString missedLog;                  // the comms log's line about them
+    // The run's records taken in this tick, in the order they came: each is filed and counted,
+    // and the display shows the last. Records behind the one that completes the run are not of
+    // the run and are left out.
+    std::vector<TakenRecord> records;
     RunEnd end = RunEnd::None;
 };
 

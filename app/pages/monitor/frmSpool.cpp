@@ -1036,23 +1036,27 @@ void frmSpool::tmrCheckForData_Timer() {
     } else {
         RestoreRunTimeBoxes();
     }
-    if (tick.record) {
+    if (!tick.records.empty()) {
+        // The newest record is shown; every one is filed and counted, in the order they came.
+        SpoolDefs::SpoolDat = tick.records.back().record;
         ShowLiveRecord();
         setStatusText(QStringLiteral("Event Received"));
-        if (chkSaveToFile->isChecked() && SpoolFileOpen) {
-            if (const auto failure = writer_.Append(*tick.record)) {
-                // A full disk: the records written before it stay, the run stops.
-                SpoolFileOpen = false;
-                EndRun();
-                setStatus(QStringLiteral("Spool Stopped - file write failed"), Lamp::Red);
-                platform::MsgBox(*failure, platform::MsgButtons::Ok, kProgramTitle);
-                return;
+        for (const SpoolRun::TakenRecord& taken : tick.records) {
+            if (chkSaveToFile->isChecked() && SpoolFileOpen) {
+                if (const auto failure = writer_.Append(taken.record)) {
+                    // A full disk: the records written before it stay, the run stops.
+                    SpoolFileOpen = false;
+                    EndRun();
+                    setStatus(QStringLiteral("Spool Stopped - file write failed"), Lamp::Red);
+                    platform::MsgBox(*failure, platform::MsgButtons::Ok, kProgramTitle);
+                    return;
+                }
+                CommsLinks::serialLog().AppendText(QStringLiteral("Adding Spool Record to File..."));
             }
-            CommsLinks::serialLog().AppendText(QStringLiteral("Adding Spool Record to File..."));
-        }
-        if (tick.missed) {
-            setStatusText(QStringLiteral("Missed Event!"));
-            CommsLinks::serialLog().AppendText(tick.missedLog);
+            if (taken.missed) {
+                setStatusText(QStringLiteral("Missed Event!"));
+                CommsLinks::serialLog().AppendText(taken.missedLog);
+            }
         }
     }
     // A run whose file could not be created says at its end that nothing of it was saved (a run
