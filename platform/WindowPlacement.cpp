@@ -61,7 +61,7 @@ QPoint BesideWindow(const QRect& area, const QSize& size, const QRect& other, in
         {other.right() + 1 + gap, alongY},                // to the right
         {other.left() - gap - size.width(), alongY},      // to the left
     };
-    QPoint best = WholeInside(area, QRect(spots[0], size));
+    QPoint best = area.topLeft();
     qint64 least = std::numeric_limits<qint64>::max();
     for (const QPoint& spot : spots) {
         const QPoint at = WholeInside(area, QRect(spot, size));

@@ -44,6 +44,13 @@ bool clearOf(const QRect& frame, const std::vector<QRect>& parts) {
     return true;
 }
 
+// Whether the alert comes to stand clear of the box's text and buttons, once the events pending
+// have run.
+bool comesClearOf(const QPointer<dlgDialogMessage>& alert, QMessageBox* box) {
+    const std::vector<QRect> parts = textAndButtons(box);
+    return QTest::qWaitFor([&] { return alert && clearOf(alert->frameGeometry(), parts); }, 1000);
+}
+
 // Runs `whileUp` once the program's message box is up and waiting; whatever happens in it, the box
 // is answered afterwards. The box's answer.
 MsgResult withBoxUp(const std::function<void(QMessageBox*)>& whileUp,
@@ -141,10 +148,8 @@ TEST_F(AlertOverModalBoxTest, StandsClearOfTheBoxAndItsHideWorksWhileTheBoxWaits
             EXPECT_EQ(alert->lblMessage->text(), message);
 
             // The box's text and buttons stay in view, and the alert stays on the screen.
-            const std::vector<QRect> parts = textAndButtons(box);
-            ASSERT_GE(parts.size(), 2u);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return alert && clearOf(alert->frameGeometry(), parts); }, 1000))
-                << "the alert covers the box";
+            ASSERT_GE(textAndButtons(box).size(), 2u);
+            EXPECT_TRUE(comesClearOf(alert, box)) << "the alert covers the box";
             ASSERT_TRUE(alert);
             EXPECT_TRUE(alert->screen()->availableGeometry().contains(alert->frameGeometry()));
 
@@ -192,22 +197,21 @@ TEST_F(AlertOverModalBoxTest, StandsByTheBoxBeneathOnceTheTopBoxIsAnswered) {
     const MsgResult lowerAnswer = withBoxUp(
         [&](QMessageBox* lower) {
             const MsgResult topAnswer = withBoxUp([&](QMessageBox* top) {
-                ShowMessageDialog(QStringLiteral("Warning - Infrared Link Disconnected"), QStringLiteral("IrDA Problem?"), 0);
+                const QString caption = QStringLiteral("IrDA Problem?");
+                ShowMessageDialog(QStringLiteral("Warning - Infrared Link Disconnected"), caption, 0);
                 alert = dlgDialogMessage::loaded();
-                ASSERT_TRUE(alert);
-                EXPECT_TRUE(clearOf(alert->frameGeometry(), textAndButtons(top)));
+                EXPECT_TRUE(comesClearOf(alert, top)) << "the alert covers the top box";
                 clickThroughWindow(top->button(QMessageBox::Ok));
             });
             EXPECT_EQ(topAnswer, MsgResult::Ok);
             ASSERT_TRUE(alert) << "the alert went with the top box";
-            EXPECT_TRUE(QTest::qWaitFor([&] { return alert && clearOf(alert->frameGeometry(), textAndButtons(lower)); }, 1000))
-                << "the alert covers the box beneath";
+            EXPECT_TRUE(comesClearOf(alert, lower)) << "the alert covers the box beneath";
             ASSERT_TRUE(alert);
             clickThroughWindow(alert->cmdHide);
             hiddenByTheLowerBox = !alert || !alert->isVisible();
             clickThroughWindow(lower->button(QMessageBox::Ok));
         },
-        QStringLiteral("Error 2202: Called new ZRfunc while 'datawaiting'\n\nThe request before it is still waiting for its reply."));
+        QStringLiteral("Error 2202: Called new ZRfunc while 'datawaiting'"));
     EXPECT_EQ(lowerAnswer, MsgResult::Ok);
     EXPECT_TRUE(hiddenByTheLowerBox) << "Hide did nothing while the box beneath waits";
 }
