@@ -1,11 +1,11 @@
 #include "platform/FileDialogs.h"
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "platform/DialogOwner.h"
 #include "platform/MsgBox.h"
 
 namespace platform {
@@ -44,7 +44,7 @@ QString qtFilter(const FilterPair& pair) {
 QString showSaveDialog(const FileDialogRequest& request, const QList<FilterPair>& pairs, int* selectedIndex) {
     QStringList filters;
     for (const FilterPair& pair : pairs) filters << qtFilter(pair);
-    QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialPath);
+    QFileDialog dialog(DialogOwner(), request.title, request.initialPath);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
@@ -86,7 +86,7 @@ QString withExtension(const QString& path, const QString& extension) {
 QString ShowFileDialog(const FileDialogRequest& request) {
     if (request.kind == FileDialogKind::Open) {
         if (fileDialogHook()) return fileDialogHook()(request);
-        return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title, request.initialPath,
+        return QFileDialog::getOpenFileName(DialogOwner(), request.title, request.initialPath,
                                             qtFilterFromPairs(request.filter));
     }
     const QList<FilterPair> pairs = filterPairs(request.filter);

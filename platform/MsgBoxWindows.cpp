@@ -1,11 +1,11 @@
 #include "platform/MsgBoxWindows.h"
 
-#include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <vector>
 
+#include "platform/DialogOwner.h"
 #include "platform/MsgBox.h"
 
 namespace platform {
@@ -46,7 +46,7 @@ QMessageBox::Icon qtIcon(MsgIcon i) {
 
 MsgResult showMessageBox(const MsgBoxRequest& req) {
     const auto defs = buttonsOf(req.buttons);
-    QMessageBox box(qtIcon(req.icon), req.title, req.text, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(qtIcon(req.icon), req.title, req.text, QMessageBox::NoButton, DialogOwner());
     for (const auto& d : defs) box.addButton(d.qt);
     if (req.defaultButton >= 0 && req.defaultButton < int(defs.size())) box.setDefaultButton(defs[req.defaultButton].qt);
     const int pressed = box.exec();
@@ -61,7 +61,7 @@ MsgResult showMessageBox(const MsgBoxRequest& req) {
 InputBoxAnswer showInputBox(const InputBoxRequest& req) {
     InputBoxAnswer answer;
     bool ok = false;
-    answer.text = QInputDialog::getText(QApplication::activeWindow(), req.title, req.prompt, QLineEdit::Normal,
+    answer.text = QInputDialog::getText(DialogOwner(), req.title, req.prompt, QLineEdit::Normal,
                                         req.defaultText, &ok);
     answer.accepted = ok;
     return answer;

@@ -51,6 +51,30 @@ QPoint ClearCorner(const QRect& area, const QSize& size, const std::vector<QRect
     return best;
 }
 
+QPoint BesideWindow(const QRect& area, const QSize& size, const QRect& other, int gap) {
+    const QPoint middle = other.center();
+    const int alongX = middle.x() - size.width() / 2;
+    const int alongY = middle.y() - size.height() / 2;
+    const QPoint spots[] = {
+        {alongX, other.bottom() + 1 + gap},               // below
+        {alongX, other.top() - gap - size.height()},      // above
+        {other.right() + 1 + gap, alongY},                // to the right
+        {other.left() - gap - size.width(), alongY},      // to the left
+    };
+    QPoint best = area.topLeft();
+    qint64 least = std::numeric_limits<qint64>::max();
+    for (const QPoint& spot : spots) {
+        const QPoint at = WholeInside(area, QRect(spot, size));
+        const qint64 covered = overlap(QRect(at, size), {other});
+        if (covered < least) {
+            least = covered;
+            best = at;
+        }
+        if (covered == 0) break;
+    }
+    return best;
+}
+
 QPoint WholeInside(const QRect& area, const QRect& frame) {
     // Past the right or bottom edge: back by the overhang; then past the left or top edge
     // (also when the window is larger than the area): to that edge.
@@ -73,6 +97,15 @@ void PlaceInClearCorner(QWidget* window, const std::vector<QRect>& occupied, con
     const QSize outer = window->frameGeometry().size().expandedTo(window->size());
     const QPoint at = ClearCorner(window->screen()->availableGeometry(), outer, occupied, order);
     window->move(at);
+}
+
+void PlaceBeside(QWidget* window, const QWidget* other) {
+    if (!window || !other || !other->screen()) return;
+    // The frames count: a title bar hides as much as the window's inside.
+    QSize outer = window->frameGeometry().size().expandedTo(window->size());
+    if (outer == window->size()) outer += other->frameGeometry().size().expandedTo(other->size()) - other->size();
+    constexpr int kGap = 8;
+    window->move(BesideWindow(other->screen()->availableGeometry(), outer, other->frameGeometry(), kGap));
 }
 
 }  // namespace platform

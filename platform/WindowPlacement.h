@@ -26,6 +26,16 @@ void PlaceInClearCorner(QWidget* window, const std::vector<QRect>& occupied, con
 // window larger than the area keeps its top-left corner (title bar) in view.
 QPoint WholeInside(const QRect& area, const QRect& frame);
 
+// Where a window of `size` goes beside the window whose frame is `other`, so that it hides nothing
+// of it: below it, above it, to its right or to its left, `gap` apart and centred on that side,
+// each moved whole inside `area` (WholeInside); the first of these that overlaps `other` nowhere,
+// or else the one that overlaps it least (the earlier of equals). The top-left point of the window.
+QPoint BesideWindow(const QRect& area, const QSize& size, const QRect& other, int gap);
+
+// Moves a top-level window to BesideWindow of `other` on the other's screen. A window not shown
+// yet has no frame: it is taken to get one as large as the other's.
+void PlaceBeside(QWidget* window, const QWidget* other);
+
 // Moves a top-level window that grew (or is shown) so that its frame lies whole on its screen's
 // available area.
 void KeepWholeOnScreen(QWidget* window);

@@ -5,11 +5,14 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 #include <cstdint>
 #include <limits>
 
-#include "platform/Twips.h"
+#include "platform/DialogOwner.h"
 #include "platform/InputGate.h"
+#include "platform/Twips.h"
+#include "platform/WindowPlacement.h"
 
 using platform::Twips;
 
@@ -27,6 +30,8 @@ dlgDialogMessage::dlgDialogMessage(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     // Only a notice: its OK works while the command that showed it waits.
     platform::KeepUsableInWaits(this);
+    // It closes itself: a message box must not become its child and go with it.
+    platform::MarkAsNotice(this);
     setModal(false);
     setWindowTitle(QStringLiteral("Alert Title Here"));
     setFixedSize(Twips(4650), Twips(1320));
@@ -71,6 +76,45 @@ void dlgDialogMessage::centreOnOwner() {
     if (area.isValid()) move(area.center() - rect().center());
 }
 
+bool dlgDialogMessage::event(QEvent* e) {
+    // A modal window came up over the alert and refuses its input: stand by it instead. Once the
+    // box's own showing is over, so that it stands where it will stay.
+    if (e->type() == QEvent::WindowBlocked)
+        QMetaObject::invokeMethod(this, &dlgDialogMessage::StandByModalBox, Qt::QueuedConnection);
+    return QDialog::event(e);
+}
+
+void dlgDialogMessage::StandByModalBox() {
+    QWidget* box = QApplication::activeModalWidget();
+    // A box of the alert's own would make each the other's owner.
+    if (box == this || (box && windowHandle() && windowHandle()->isAncestorOf(box->windowHandle()))) box = nullptr;
+    if (box == box_) return;
+    standAlone();
+    if (!box || !box->windowHandle()) return;
+
+    // Belonging to the box, the alert takes input while the box refuses it to every other window.
+    winId();
+    windowHandle()->setTransientParent(box->windowHandle());
+    box_ = box;
+    boxHides_ = connect(box->windowHandle(), &QWindow::visibleChanged, this, [this](bool visible) {
+        if (!visible) leaveBox();
+    });
+    platform::PlaceBeside(this, box);
+}
+
+void dlgDialogMessage::standAlone() {
+    disconnect(boxHides_);
+    box_ = nullptr;
+    if (windowHandle()) windowHandle()->setTransientParent(nullptr);
+}
+
+// The box is answered: the alert stays where it is, on its own again, or by the box that still
+// waits under the one answered.
+void dlgDialogMessage::leaveBox() {
+    standAlone();
+    QMetaObject::invokeMethod(this, &dlgDialogMessage::StandByModalBox, Qt::QueuedConnection);
+}
+
 dlgDialogMessage* dlgDialogMessage::loaded() { return current().data(); }
 
 int dlgDialogMessage::intervalMs(int seconds) {
@@ -95,5 +139,7 @@ void ShowMessageDialog(const QString& message, const QString& caption, int secon
     alert->setWindowTitle(caption);
     alert->Timer1->stop();
     if (const int ms = dlgDialogMessage::intervalMs(seconds); ms > 0) alert->Timer1->start(ms);
+    // Placed before it shows, so that it never stands over a box that waits for the user.
+    alert->StandByModalBox();
     alert->show();
 }

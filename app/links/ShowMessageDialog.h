@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 #include <QLabel>
+#include <QMetaObject>
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
 #include <QTimer>
@@ -8,6 +10,11 @@
 // The alert: a small modeless box with a title, a message and a "Hide" button, for link status
 // messages that must not stop the program. At most one is on screen; it is created by
 // ShowMessageDialog and deletes itself when it closes.
+//
+// While a message box (or any other modal window) waits for the user, the alert stands by that
+// box: it is placed beside it, clear of its text and buttons, and belongs to it for as long as the
+// box is up, so that its "Hide" still takes the click that the box refuses to every other window.
+// When the box goes the alert stays where it is, on its own again, with its countdown running on.
 class dlgDialogMessage : public QDialog {
     Q_OBJECT
 public:
@@ -29,9 +36,20 @@ public slots:
     void cmdHide_Click();
     void Timer1_Timer();
 
+    // Stands by the modal window that waits for the user now, or on its own when there is none.
+    void StandByModalBox();
+
+protected:
+    bool event(QEvent* e) override;
+
 private:
     void Form_Load();
     void centreOnOwner();
+    void standAlone();
+    void leaveBox();
+
+    QPointer<QWidget> box_;
+    QMetaObject::Connection boxHides_;
 };
 
 // Shows the alert with the message and the caption, and returns at once. With seconds not 0 the

@@ -1,7 +1,8 @@
 #include "app/session/dlgDialog.h"
 
-#include <QApplication>
+#include <QWidget>
 
+#include "platform/DialogOwner.h"
 #include "platform/Twips.h"
 
 using platform::Twips;
@@ -67,7 +68,7 @@ void dlgDialog::Timer1_Timer() {
 
 void InstallProbeDialog() {
     OptionProbe::setProbeDialog([] {
-        dlgDialog dialog(QApplication::activeWindow());
+        dlgDialog dialog(platform::DialogOwner());
         dialog.exec();
     });
 }

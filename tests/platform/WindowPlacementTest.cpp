@@ -1,4 +1,4 @@
-// Placing a window in a corner of the screen where it covers no open window.
+// Placing a window in a corner of the screen where it covers no open window, or beside another.
 #include <gtest/gtest.h>
 
 #include "platform/WindowPlacement.h"
@@ -34,6 +34,32 @@ TEST(ClearCorner, TheFirstCornerInOrderThatCoversNothingOrElseTheLeastCovered) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(platform::ClearCorner(c.area, c.size, c.occupied, c.order), c.expected);
+    }
+}
+
+TEST(BesideWindow, BelowAboveRightOrLeftOfTheOtherWholeOnTheAreaOrElseTheLeastCovering) {
+    const QRect screen(0, 0, 1024, 768);
+    const QSize alert(310, 100);
+    struct Case {
+        const char* name;
+        QRect area;
+        QRect other;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"room below: below, centred under it", screen, QRect(312, 284, 400, 200), {356, 492}},
+        {"no room below: above", screen, QRect(312, 600, 400, 150), {356, 492}},
+        {"as tall as the screen: to its right", screen, QRect(312, 0, 380, 768), {700, 333}},
+        {"tall at the right edge: to its left", screen, QRect(600, 0, 424, 768), {282, 333}},
+        {"to the right, moved back onto the area without touching it", screen, QRect(312, 0, 400, 768), {714, 333}},
+        {"the whole screen: the first place, kept on the area", screen, screen, {356, 668}},
+        {"an area that does not start at zero", QRect(100, 50, 800, 600), QRect(300, 60, 400, 100), {344, 168}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint at = platform::BesideWindow(c.area, alert, c.other, 8);
+        EXPECT_EQ(at, c.expected);
+        EXPECT_TRUE(c.area.contains(QRect(at, alert)));
     }
 }
 
