@@ -5,10 +5,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <algorithm>
+#include <utility>
 
 #include "app/common/OptionDefs.h"
 #include "app/config/ConfigFile.h"
 #include "app/config/OptionCardLines.h"
+#include "app/pages/options/OptionPageRules.h"
 
 namespace {
 
@@ -48,6 +50,22 @@ void ShownOrigin::NoteCardNotInFile(OptionCards::Kind card, const QString& fileN
     notedNotGiven_.push_back({card, {}, fileName});
 }
 
+void ShownOrigin::NoteCardNotFitted(OptionCards::Kind card) {
+    NoteLeftOut(nullptr, OptionCards::NameOf(card) + QStringLiteral(" settings (no such card fitted)"), QString());
+    notedNotFitted_ = true;
+}
+
+bool ShownOrigin::CardNotFoundOverThisLink(OptionCards::Kind card) {
+    if (!LinkGate::CardsFoundOverThisLink() || OptionPageRules::CardFitted(card, OptionCards::FoundSlots())) return false;
+    // A file loaded during this link is a source of its own, not the actuator's read.
+    const LinkGate::Origin settings = LinkGate::OriginOf(LinkGate::Read::Settings);
+    const LinkGate::Origin actuatorNow = LinkGate::Origin::ThisLink();
+    if (settings.OfThisLink() && !settings.SameSource(actuatorNow)) return false;
+    // The card's settings read from this very actuator over this link are its own, whatever a
+    // later probe of it found: only an earlier actuator's read or a file stands in for a card.
+    return !LinkGate::OriginOfCard(card).SameSource(actuatorNow);
+}
+
 bool ShownOrigin::NoteCardOfMemory(OptionCards::Kind card) {
     if (const QString unread = OptionCardLines::UnreadLineOf(card, OptionDefs::Settings); !unread.isEmpty()) {
         NoteCardNotGiven(card, unread);
@@ -55,6 +73,10 @@ bool ShownOrigin::NoteCardOfMemory(OptionCards::Kind card) {
     }
     if (const QString file = FileWithoutCard(card); !file.isEmpty()) {
         NoteCardNotInFile(card, file);
+        return false;
+    }
+    if (CardNotFoundOverThisLink(card)) {
+        NoteCardNotFitted(card);
         return false;
     }
     return true;
@@ -77,6 +99,7 @@ void ShownOrigin::FilledWith(LinkGate::Origin origin) {
     noted_.clear();
     notGiven_ = std::move(notedNotGiven_);
     notedNotGiven_.clear();
+    notFitted_ = std::exchange(notedNotFitted_, false);
 }
 
 bool ShownOrigin::PassCardGiven(bool saving) const {
@@ -130,6 +153,10 @@ QString ShownOrigin::ListOf(const std::vector<LeftOut>& values) {
     for (const LeftOut& v : values)
         items << (v.read.isEmpty() ? v.name : v.name + QStringLiteral(" (read ") + v.read + QLatin1Char(')'));
     return items.join(QStringLiteral(", "));
+}
+
+QString ShownOrigin::Told(const QString& done) const {
+    return notFitted_ ? OptionPageRules::NotFittedAlert() : Told(leftOut_, done);
 }
 
 QString ShownOrigin::Told(const std::vector<LeftOut>& values, const QString& done) {

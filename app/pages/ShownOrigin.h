@@ -52,12 +52,26 @@ public:
     // its folder) that holds no line of `card` at all, so the window shows none of that card's
     // settings: told and refused as NoteCardNotGiven, naming that file.
     void NoteCardNotInFile(OptionCards::Kind card, const QString& fileName);
+    // While a fill runs: the probe of the link now up found no card of `card`'s kind
+    // (CardNotFoundOverThisLink), so the window shows none of that card's settings. The status
+    // line says the card is not fitted (Told); the value left out keeps any Send or Save that
+    // looks at what was left out from writing what the window shows. The gates that name what the
+    // slot holds, or a file without the card, refuse first, as for any page whose card is not
+    // in its slot.
+    void NoteCardNotFitted(OptionCards::Kind card);
     // While a fill from the configuration in memory runs: whether that configuration gives
     // `card`'s settings. When its file's line of the card could not be read (NoteCardNotGiven), or
-    // it is a file that holds no line of the card (NoteCardNotInFile, FileWithoutCard), the fill
-    // notes so and the answer is false: the window shows none of the card, whatever settings an
-    // earlier read or file left in memory, and sends and saves none of them.
+    // it is a file that holds no line of the card (NoteCardNotInFile, FileWithoutCard), or the
+    // probe of the link now up found no such card (NoteCardNotFitted, CardNotFoundOverThisLink),
+    // the fill notes so and the answer is false: the window shows none of the card, whatever
+    // settings an earlier read or file left in memory, and sends and saves none of them.
     bool NoteCardOfMemory(OptionCards::Kind card);
+    // Whether the probe of the link now up has found no card of `card`'s kind in either slot
+    // while memory holds no file the user loaded during this link and the card's settings were
+    // not read from the actuator now connected: they are then an earlier read's or file's
+    // (another actuator's, or the start values). A file loaded since the probe shows its card as
+    // any file does.
+    static bool CardNotFoundOverThisLink(OptionCards::Kind card);
     // The name of the file whose configuration memory holds (ConfigFile::LastLoaded, whichever
     // window loaded it), when that file holds no line of `card`; empty while memory holds a read,
     // or a file that holds the card's line.
@@ -86,13 +100,16 @@ public:
     bool Whole() const { return leftOut_.empty(); }
     // Whether the last fill noted no card as not given (NoteCardNotGiven).
     bool CardsGiven() const { return notGiven_.empty(); }
+    // Whether the last fill noted its card as not fitted (NoteCardNotFitted).
+    bool CardNotFitted() const { return notFitted_; }
     // Whether the value on `control` is one the last fill left out (and the user has not chosen since).
     bool LeftOutOn(const QObject* control) const;
 
     // What the window says after its fill: `done` when nothing was left out; else `done` followed
     // by the values left out and what was read ("ZR Data Retrieved Successfully - not shown: Speed
-    // (read 10)"), or those alone when `done` is empty.
-    QString Told(const QString& done) const { return Told(leftOut_, done); }
+    // (read 10)"), or those alone when `done` is empty. A fill of a card not fitted says that
+    // alone ("Option card not fitted - no settings read").
+    QString Told(const QString& done) const;
     static QString Told(const std::vector<LeftOut>& values, const QString& done = {});
     // "Speed (read 10), Slow Speed (read 7)".
     static QString ListOf(const std::vector<LeftOut>& values);
@@ -165,5 +182,7 @@ private:
     std::vector<LeftOut> noted_;  // by the fill now running
     std::vector<NotGiven> notGiven_;
     std::vector<NotGiven> notedNotGiven_;  // by the fill now running
+    bool notFitted_ = false;
+    bool notedNotFitted_ = false;  // by the fill now running
     QList<const QAbstractButton*> readBy_;
 };

@@ -42,6 +42,7 @@ void WithheldControls::Withhold(const QList<QWidget*>& controls) {
             label->clear();
             continue;
         }
+        if (!blanked_.contains(w)) blanked_ << w;
         if (Holds(w)) continue;
         if (w->testAttribute(Qt::WA_ForceDisabled)) continue;
         w->setEnabled(false);
@@ -67,7 +68,16 @@ void WithheldControls::Withhold(const QList<QWidget*>& controls) {
     }
 }
 
+void WithheldControls::KeepWithheld() {
+    for (const QPointer<QWidget>& w : std::as_const(blanked_)) {
+        if (!w || w->testAttribute(Qt::WA_ForceDisabled)) continue;
+        w->setEnabled(false);
+        if (!Holds(w)) withheld_ << w;
+    }
+}
+
 void WithheldControls::Release() {
+    blanked_.clear();
     released_ = std::exchange(withheld_, {});
     for (const QPointer<QWidget>& w : std::as_const(released_))
         if (w) w->setEnabled(true);

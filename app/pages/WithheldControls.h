@@ -25,11 +25,16 @@ public:
     // emptied by Withhold, shows it even where the fill found the slider at the value it sets.
     // The window's handlers run as for any change: the caller keeps what they store.
     void Retell();
+    // After the window's own switches have run (a change of the session's type): every control
+    // withheld, and not labels, that they enabled is disabled again, and Release enables it.
+    void KeepWithheld();
     // Whether Withhold keeps `control` disabled: the window's own switches leave it so.
     bool Holds(const QWidget* control) const;
 
 private:
     std::vector<std::pair<QPointer<QWidget>, int>> startValues_;
+    // Every control Withhold showed nothing on, labels left out, until Release.
+    QList<QPointer<QWidget>> blanked_;
     QList<QPointer<QWidget>> withheld_;
     QList<QPointer<QWidget>> released_;
 };

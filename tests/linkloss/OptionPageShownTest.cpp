@@ -269,9 +269,9 @@ TEST_F(OptionPageShown, AFileLoadedOnAPageAndSavedAgainKeepsItsCardsAndVersion) 
 // A page whose card the configuration it holds lacks would save a file holding none of what it
 // shows: its Save is refused with one message, before any dialog, and writes no file. A holds
 // each page's card, B a card of another kind (a Modbus card for the Vesk option module, which
-// shares its bit); the page's Get over B says the card is not fitted. Opened over B, the page
-// holds B's configuration: refused. Left open since it showed A's card, it keeps A's card and
-// A's configuration, which the Get over B did not refill: it files them, with no message.
+// shares its bit); the page's Get over B says the card is not fitted. Opened over B, or left open
+// since it showed A's card, the page then shows none of A's card and holds B's configuration:
+// refused.
 TEST_F(OptionPageShown, APageWhoseCardTheConfigurationLacksSavesNothing) {
     const QString saved = file("page.ucf");
     std::vector<OptShownSaveRow> pages = optShownCardPages();
@@ -300,12 +300,6 @@ TEST_F(OptionPageShown, APageWhoseCardTheConfigurationLacksSavesNothing) {
             boxes.fileDialogs.clear();
             boxes.fileAnswers.assign(1, saved);
             linkLossClick(w.page->cmdSave);
-            if (openSinceA) {
-                EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
-                EXPECT_TRUE(QFile::exists(saved));
-                EXPECT_EQ(w.page->lblAlert->text(), QStringLiteral("File Saved"));
-                continue;
-            }
             EXPECT_EQ(boxes.texts(), QStringList{OptionPageRules::NoCardInFileText(w.page->CardKind(),
                                                                                   QStringLiteral("Get Settings (or Load)"))});
             EXPECT_TRUE(boxes.fileDialogs.empty()) << "refused before the dialog";

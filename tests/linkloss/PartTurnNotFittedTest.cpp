@@ -1,7 +1,7 @@
 // The part-turn page over an actuator without the part-turn drive module: its Get says that the
 // module is not fitted, as the option card pages do, and shows nothing as read; the page opened
-// there claims no value read either; its Save, which would file none of its values, is refused;
-// the page left open since it showed A's module files A's module with A's configuration.
+// there after a read says so as well and shows none of the module, greyed; its Save, which would
+// file none of its values, is refused, also on the page left open since it showed A's module.
 // Two simulated actuators: A with the module, B with channel 5 empty or holding another card; the
 // page opened over B, or left open since it showed A's module.
 #include <QComboBox>
@@ -49,25 +49,23 @@ TEST_F(PartTurnNotFitted, GetOverAnActuatorWithoutTheModuleSaysSoAndShowsNoValue
                 logInToB();
                 getSettings();
                 page = linkLossShown(new frmZRT);
-                EXPECT_EQ(page->lblAlert->text(), QString()) << "nothing was read to show";
-                EXPECT_EQ(partTurnShown(page), (PartTurnShown{-1, 40, 40})) << "the page's own start values";
+                EXPECT_EQ(page->lblAlert->text(), OptionPageRules::NotFittedAlert()) << "nothing was read to show";
             }
-            const PartTurnShown before = partTurnShown(page);
 
             boxes.messages.clear();
             linkLossClick(page->cmdGetFromZR);
             EXPECT_EQ(page->lblAlert->text(), OptionPageRules::NotFittedAlert());
             EXPECT_EQ(boxes.texts(), QStringList{});
-            EXPECT_EQ(partTurnShown(page), before) << "no value refilled";
+            EXPECT_EQ(partTurnShown(page), (PartTurnShown{-1, 40, 40})) << "the page's own start values, none of A's";
+            EXPECT_FALSE(page->cbType->isEnabled());
             EXPECT_TRUE(page->cmdGetFromZR->isEnabled());
 
             EXPECT_EQ(clickOnB(page->cmdSendToZR),
                       QStringList{LinkGate::CardNotFoundText(OptionCards::Kind::PartTurn, 5)});
             EXPECT_FALSE(sentToB);
 
-            // Left open since it showed A's module, the page keeps A's module and A's configuration,
-            // which the Get over B did not refill: it files them, with no message. Opened over B,
-            // it holds B's configuration, which has no module: a file would hold none of what the
+            // Opened over B, or left open since it showed A's module, the page holds B's
+            // configuration after its Get, which has no module: a file would hold none of what the
             // page shows. One message, before any dialog, and no file.
             const QString saved = file("part-turn.ucf");
             QFile::remove(saved);
@@ -75,13 +73,6 @@ TEST_F(PartTurnNotFitted, GetOverAnActuatorWithoutTheModuleSaysSoAndShowsNoValue
             boxes.fileDialogs.clear();
             boxes.fileAnswers.assign(1, saved);
             linkLossClick(page->cmdSave);
-            if (openSinceA) {
-                EXPECT_EQ(boxes.texts(), QStringList{});
-                EXPECT_EQ(savedLines(saved).filter(QStringLiteral("ZRT_5\t")),
-                          QStringList{QStringLiteral("ZRT_5\t51313031013C1E14280C08")});
-                EXPECT_EQ(page->lblAlert->text(), QStringLiteral("File Saved"));
-                continue;
-            }
             EXPECT_EQ(boxes.texts(), QStringList{OptionPageRules::NoCardInFileText(OptionCards::Kind::PartTurn,
                                                                                   QStringLiteral("Get Settings (or Load)"))});
             EXPECT_TRUE(boxes.fileDialogs.empty());

@@ -291,6 +291,12 @@ bool frmZRT::ShowSettings() {
         ShowNotInFile(file);
         return false;
     }
+    // The probe of the link now up found no module: what memory holds of one is an earlier
+    // actuator's read or file, and the page shows none of it.
+    if (ShownOrigin::CardNotFoundOverThisLink(OptionCards::Kind::PartTurn)) {
+        ShowNotFitted();
+        return false;
+    }
     // Only what was read from a drive module over this link (or loaded from a file's module line
     // during it) is the module's: the settings' start values, or an earlier actuator's, are no
     // value read, and the page claims none (controls withheld by an earlier fill stay so).
@@ -381,9 +387,13 @@ void frmZRT::cmdGetFromZR_Click() {
         lblAlert->setText(zrtTr8("Comms Error!"));
         return;
     }
-    // No drive module answered on channel 5: nothing of it was read, and the page keeps what it
-    // showed, as the option card pages do.
+    // No drive module answered on channel 5: nothing of it was read and nothing is refilled, as
+    // on the option card pages; what an earlier actuator's read or file left is shown as none.
     if (!OptionPageRules::CardFitted(OptionCards::Kind::PartTurn, OptionCards::FoundSlots())) {
+        if (ShownOrigin::CardNotFoundOverThisLink(OptionCards::Kind::PartTurn)) {
+            ShowNotFitted();
+            takeHeld();
+        }
         lblAlert->setText(OptionPageRules::NotFittedAlert());
         return;
     }
@@ -446,6 +456,11 @@ void frmZRT::ShowNotLoaded(const QString& unreadLine) {
 
 void frmZRT::ShowNotInFile(const QString& fileName) {
     showNoModule([this, &fileName] { shown_.NoteCardNotInFile(OptionCards::Kind::PartTurn, fileName); });
+    lblAlert->setText(shown_.Told(QString()));
+}
+
+void frmZRT::ShowNotFitted() {
+    showNoModule([this] { shown_.NoteCardNotFitted(OptionCards::Kind::PartTurn); });
     lblAlert->setText(shown_.Told(QString()));
 }
 

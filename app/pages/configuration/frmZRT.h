@@ -30,9 +30,10 @@ public:
     explicit frmZRT(QWidget* parent = nullptr);
 
     // Fills the controls from the part-turn settings; false (nothing filled) off-line with no
-    // file, when no drive module's settings came over this link, and when the configuration in
+    // file, when no drive module's settings came over this link, when the configuration in
     // memory is a file whose module line could not be read (ShowNotLoaded) or that holds none
-    // (ShowNotInFile), whichever window loaded it.
+    // (ShowNotInFile), whichever window loaded it, and when the probe of this link found no
+    // module (ShowNotFitted).
     bool ShowSettings();
     // The configuration in memory was loaded from a file whose module line (`unreadLine`) could
     // not be read: the controls show none of the module's settings held, and every value is left
@@ -42,6 +43,10 @@ public:
     // the controls show none of the module's settings, as for ShowNotLoaded, the status line says
     // the file holds none, and a Send or Save names that file.
     void ShowNotInFile(const QString& fileName);
+    // The probe of the link now up found no module on channel 5 (memory holding no file loaded
+    // since): the controls show none of the settings held, greyed, and the status line says the
+    // module is not fitted, until a Get or a file gives its settings.
+    void ShowNotFitted();
     // The Send's own steps before it writes: a type must be chosen (none: nothing may be sent);
     // the speed bar's minimum follows the type, raising a lower value (its label follows). Then
     // the values the page shows (CollectShown); none when they may not be sent.

@@ -17,6 +17,7 @@
 #include "app/common/GlobalsAndDefs.h"
 #include "app/common/Language.h"
 #include "app/common/SessionState.h"
+#include "app/common/UserDefs.h"
 #include "app/common/UtilityFuncs.h"
 #include "app/comms/LinkGate.h"
 #include "app/links/NumberBox.h"
@@ -273,6 +274,13 @@ void OptionPageBase::Form_Load() {
     Loading = true;
     AuxFilling = true;
     ListFilling = true;
+    // The page's type-dependent controls follow the session's type as it changes (Log In, Log
+    // Out, the wizard mode); what the page withholds stays greyed whatever the type opens.
+    ApplyUserAccess();
+    UserDefs::FollowSessionType(this, [this] {
+        ApplyUserAccess();
+        withheld_.KeepWithheld();
+    });
     PrepareLoad();
     FillPageLists();
     if (fraAuxInputs) {
@@ -307,6 +315,8 @@ void OptionPageBase::fillStamped(const std::function<LinkGate::Origin()>& fill) 
     LinkGate::Origin origin;
     if (given) {
         withheld_.Release();
+        // What the session's type keeps from the user stays so, whatever was withheld.
+        ApplyUserAccess();
         origin = fill();
         // The sliders' value labels follow the fill; what their handlers store again is the
         // fill's, and memory keeps it as the fill left it.
@@ -401,9 +411,10 @@ void OptionPageBase::cmdGetFromZR_Click() {
     SetControlsEnabled(false);
     const std::int16_t result = FetchActuatorConfig();
     // The fetch read this kind of card when the probe found it: never the other kind of
-    // Modbus-type module, whose registers are not this card's settings.
+    // Modbus-type module, whose registers are not this card's settings. Without one nothing is
+    // refilled, and what an earlier actuator's read or file left is shown as none (fillStamped).
     const bool fitted = OptionPageRules::CardFitted(card_.kind, OptionCards::FoundSlots());
-    if (result == ConfigFetchResult::Success && fitted) fillStamped([this] {
+    if (result == ConfigFetchResult::Success && (fitted || ShownOrigin::CardNotFoundOverThisLink(card_.kind))) fillStamped([this] {
         ShowFetchedSettings();
         return LinkGate::OriginOfCard(card_.kind);
     });

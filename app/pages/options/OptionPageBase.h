@@ -241,8 +241,12 @@ protected:
     virtual QList<QWidget*> PageSettingControls() const = 0;
     // The page's own lists, filled and preselected at load (ListFilling is set meanwhile).
     virtual void FillPageLists() {}
-    // What the page's load does before it fills its lists (user-type rules).
+    // What the page's load does before it fills its lists.
     virtual void PrepareLoad() {}
+    // The page's controls that depend on the session's type: run at the load, at each change of
+    // the type, and as a fill shows the card again. A control it enables while the page withholds
+    // the card's settings (WithheldControls) is greyed again at once.
+    virtual void ApplyUserAccess() {}
     // The setting frames and page controls that the busy switch covers besides Get, Send, the
     // aux-input frame and the Main Menu image and label.
     virtual QList<QWidget*> BusyFrames() const = 0;

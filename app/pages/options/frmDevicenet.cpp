@@ -158,12 +158,6 @@ QList<QWidget*> frmDevicenet::PageSettingControls() const {
 
 // --- Load ---
 
-void frmDevicenet::PrepareLoad() {
-    ApplyUserAccess();
-    // The serial number's controls follow the session's type as it changes.
-    UserDefs::FollowSessionType(this, [this] { ApplyUserAccess(); });
-}
-
 void frmDevicenet::ApplyUserAccess() {
     const bool editable = DeviceNetRules::SerialNumberEditable(UserDefs::CurrentUserType);
     for (QLineEdit* box : txtSerNo) box->setEnabled(editable);

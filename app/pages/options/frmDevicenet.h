@@ -48,9 +48,8 @@ public:
 
 protected:
     void ShowCardSettings() override { ShowDeviceNetSettings(); }
-    void PrepareLoad() override;
     // The serial number's boxes and "Change", for the types that may change it.
-    void ApplyUserAccess();
+    void ApplyUserAccess() override;
     void FillPageLists() override;
     QList<QWidget*> BusyFrames() const override;
     QList<QWidget*> PageSettingControls() const override;

@@ -268,12 +268,6 @@ void frmVeskOption::ArrangeForFieldbusType() {
     ApplyUserAccess();
 }
 
-void frmVeskOption::PrepareLoad() {
-    // The Profibus ID box follows the session's type as it changes (Log In, Log Out, the wizard
-    // mode), locked and unlocked alike.
-    UserDefs::FollowSessionType(this, [this] { ApplyUserAccess(); });
-}
-
 void frmVeskOption::ApplyUserAccess() {
     const IdBoxLook look = IdBoxFor(UserDefs::CurrentUserType);
     txtProfibusID->setReadOnly(look.lock);

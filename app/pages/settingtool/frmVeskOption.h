@@ -53,9 +53,8 @@ public:
 
     void DisplayOptionSettings();
     void ArrangeForFieldbusType();
-    void PrepareLoad() override;
     // The Profibus ID box: editable for the engineer types, read only for the others.
-    void ApplyUserAccess();
+    void ApplyUserAccess() override;
     // Copies the actuator type, the tag and the Profibus ID into their words; false (nothing
     // copied) when the Profibus ID is not hexadecimal.
     bool StoreOptionControls();
