@@ -33,14 +33,13 @@ qint64 overlap(const QRect& window, const std::vector<QRect>& occupied) {
     return total;
 }
 
-}  // namespace
-
-QPoint ClearCorner(const QRect& area, const QSize& size, const std::vector<QRect>& occupied,
-                   const std::vector<Corner>& order) {
-    QPoint best = area.topLeft();
+// The first of `spots` (top-left points of a window of `size`) that covers none of `occupied`,
+// else the one that covers least (the earlier of equals); `none` when there are no spots.
+QPoint leastCovering(const std::vector<QPoint>& spots, const QSize& size, const std::vector<QRect>& occupied,
+                     QPoint none) {
+    QPoint best = none;
     qint64 least = std::numeric_limits<qint64>::max();
-    for (Corner corner : order) {
-        const QPoint at = cornerPoint(area, size, corner);
+    for (const QPoint& at : spots) {
         const qint64 covered = overlap(QRect(at, size), occupied);
         if (covered < least) {
             least = covered;
@@ -51,28 +50,26 @@ QPoint ClearCorner(const QRect& area, const QSize& size, const std::vector<QRect
     return best;
 }
 
+}  // namespace
+
+QPoint ClearCorner(const QRect& area, const QSize& size, const std::vector<QRect>& occupied,
+                   const std::vector<Corner>& order) {
+    std::vector<QPoint> spots;
+    for (Corner corner : order) spots.push_back(cornerPoint(area, size, corner));
+    return leastCovering(spots, size, occupied, area.topLeft());
+}
+
 QPoint BesideWindow(const QRect& area, const QSize& size, const QRect& other, int gap) {
     const QPoint middle = other.center();
     const int alongX = middle.x() - size.width() / 2;
     const int alongY = middle.y() - size.height() / 2;
-    const QPoint spots[] = {
-        {alongX, other.bottom() + 1 + gap},               // below
-        {alongX, other.top() - gap - size.height()},      // above
-        {other.right() + 1 + gap, alongY},                // to the right
-        {other.left() - gap - size.width(), alongY},      // to the left
-    };
-    QPoint best = area.topLeft();
-    qint64 least = std::numeric_limits<qint64>::max();
-    for (const QPoint& spot : spots) {
-        const QPoint at = WholeInside(area, QRect(spot, size));
-        const qint64 covered = overlap(QRect(at, size), {other});
-        if (covered < least) {
-            least = covered;
-            best = at;
-        }
-        if (covered == 0) break;
-    }
-    return best;
+    std::vector<QPoint> spots;
+    for (const QPoint spot : {QPoint(alongX, other.bottom() + 1 + gap),             // below
+                              QPoint(alongX, other.top() - gap - size.height()),    // above
+                              QPoint(other.right() + 1 + gap, alongY),              // to the right
+                              QPoint(other.left() - gap - size.width(), alongY)})   // to the left
+        spots.push_back(WholeInside(area, QRect(spot, size)));
+    return leastCovering(spots, size, {other}, area.topLeft());
 }
 
 QPoint WholeInside(const QRect& area, const QRect& frame) {
