@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -530,6 +531,101 @@ TEST_F(ConfigureCommands, SendThenGetShowsWhatWasSent) {
     EXPECT_EQ(page->hsbLevel[5]->value(), 64);
     EXPECT_TRUE(page->optTWOpen->isChecked());
     EXPECT_TRUE(page->chkSafeMode->isChecked());
+}
+
+// A Get or a Load shows the open stop setting it read, whatever the page showed before: Boost
+// ticked only for a boost read, with its stop condition; a torque (a profiled one as "Prof.")
+// with Boost not ticked. Send Settings with no edit then writes back the byte read; a torque the
+// bar cannot show is named, and nothing is written.
+TEST_F(ConfigureCommands, GetAndLoadShowTheOpenStopSettingReadWhateverThePageShowedBefore) {
+    constexpr int kBoostTicked = -1;  // the page shows a plain torque, and the user ticks Boost
+    const struct {
+        const char* what;
+        int before;  // the open torque byte the page was filled with first, or kBoostTicked
+        int read;
+        bool boost;
+        bool stall;
+        QString openCaption;  // of the torque bar, when no boost; empty: the bar cannot show it
+    } rows[] = {
+        {"Boost ticked, then a profile at 80% read", kBoostTicked, 128 + 80, false, false, QStringLiteral("Prof.")},
+        {"a boost with Stall shown, then 80% read", 102, 80, false, false, QStringLiteral("80%")},
+        {"80% shown, then a boost with 150% rated read", 80, 101, true, false, QString()},
+        {"a boost with 150% rated shown, then one with Stall read", 101, 102, true, true, QString()},
+        {"a boost with Stall shown, then 30% read", 102, 30, false, false, QString()},
+    };
+    // A file holding each open torque, written from the image an actuator holding it has.
+    PrivateTempDir dir;
+    QString nextFile;
+    platform::setFileDialogHook([&nextFile](const platform::FileDialogRequest&) { return nextFile; });
+    const auto fileOf = [&dir](int opTor) { return dir.filePath(QStringLiteral("open%1.ucf").arg(opTor)); };
+    for (const int opTor : {30, 70, 80, 101, 102, 128 + 80}) {
+        actuatorHolds([opTor] { C::OPTor = std::uint8_t(opTor); });
+        std::copy(sim.model().eeprom.begin(), sim.model().eeprom.end(), EEPROMImage.begin());
+        C::SettingsVersion = 4;
+        GlobalsAndDefs::ImageSoftwareVersion = QStringLiteral("V205");
+        ASSERT_TRUE(ConfigFile::SaveConfigFile(fileOf(opTor)));
+        resetConfigurationState();
+    }
+
+    for (const bool load : {false, true}) {
+        // Fills the page by a Get or a Load of `opTor`; the status line as it ends.
+        const auto fill = [&](frmConfigure* page, int opTor) {
+            if (load) {
+                nextFile = fileOf(opTor);
+                click(page->cmdLoad);
+            } else {
+                actuatorHolds([opTor] { C::OPTor = std::uint8_t(opTor); });
+                click(page->cmdGetFromZR);
+            }
+            return page->lblAlert->text();
+        };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(load ? "Load: " : "Get: ") + row.what);
+            frmConfigure* page = openPage();
+            if (row.before == kBoostTicked) {
+                fill(page, 70);
+                click(page->chkBoost);
+                ASSERT_TRUE(page->chkBoost->isChecked());
+            } else {
+                fill(page, row.before);
+            }
+
+            const QString told = fill(page, row.read);
+            const bool shown = row.boost || !row.openCaption.isEmpty();
+            const QString done = load ? QFileInfo(nextFile).fileName() + ' ' + language::LangText[195]
+                                      : language::LangText[188];
+            EXPECT_EQ(told, shown ? done : done + QStringLiteral(" - not shown: Open torque (read 30)"));
+            EXPECT_EQ(page->chkBoost->isChecked(), row.boost);
+            if (row.boost) {
+                EXPECT_EQ(page->optBoostMode[0]->isChecked(), row.stall);
+                EXPECT_EQ(page->optBoostMode[1]->isChecked(), !row.stall);
+            } else {
+                EXPECT_TRUE(page->hsbOpenTorque->isVisibleTo(page));
+            }
+            if (!row.openCaption.isEmpty()) {
+                EXPECT_EQ(page->hsbOpenTorque->value(), row.read & 127);
+                EXPECT_EQ(page->lblOpenT->text(), row.openCaption);
+            }
+
+            sim.clearRequestLog();
+            boxes.messages.clear();
+            boxes.answers.push_back(MsgResult::Yes);
+            click(page->cmdSendToZR);
+            const QStringList writes = requestBodies().filter(QRegularExpression(QStringLiteral("^B0 ")));
+            if (shown) {
+                ASSERT_EQ(page->lblAlert->text(), language::LangText[270]) << boxes.texts().join('|').toStdString();
+                const QStringList torques = writes.filter(QRegularExpression(QStringLiteral("^B0 2A ")));
+                ASSERT_EQ(torques.size(), 1) << writes.join('|').toStdString();
+                EXPECT_EQ(torques[0].section(' ', 3, 3).toInt(nullptr, 16), row.read) << "the open torque written back";
+            } else {
+                ASSERT_EQ(boxes.texts().size(), 1) << boxes.texts().join('|').toStdString();
+                EXPECT_TRUE(boxes.texts()[0].contains(QStringLiteral("Open torque (read 30)"))) << boxes.texts()[0].toStdString();
+                EXPECT_TRUE(writes.isEmpty()) << writes.join('|').toStdString();
+            }
+            deleteTopLevelWindows();
+            Pages::reset();
+        }
+    }
 }
 
 // The ESD action's three options sit beside the frame of the contact's two: a click on one

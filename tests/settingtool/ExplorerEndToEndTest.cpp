@@ -71,6 +71,116 @@ TEST_F(ToolExplorer, RefreshShowsTheSlotsVersionStatusAndPartition) {
     }
 }
 
+// A slot chosen, then the tool taken to its program partition and back. While the program
+// partition greys the grid no slot is drawn chosen, and Get from Tool and Send to Tool act on none
+// (Send asks for a location). Back in the file partition the slot chosen is drawn chosen again,
+// the other captions on the grid's own background, and Get and Send act on it.
+TEST_F(ToolExplorer, AfterTheProgramPartitionTheChosenSlotIsDrawnChosenAndTheCommandsActOnIt) {
+    const QString language = path(QStringLiteral("deutsch.lang"));
+    {
+        QFile f(language);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(700, 'L'));
+    }
+    for (int i = 0; i < 512; ++i) EEPromDatDefs::EEPROMImage[std::size_t(i)] = std::uint8_t(i ^ 0x3C);
+    const QString plant = path(QStringLiteral("plant.ucf"));
+    ASSERT_TRUE(ConfigFile::SaveToolConfigFile(plant, QStringLiteral("V301")));
+    const EEPromDatDefs::Image plantImage = EEPromDatDefs::EEPROMImage;
+
+    const struct {
+        const char* way;
+        std::function<void(frmVeskSettingTool&)> toProgramPartition;
+    } ways[] = {
+        {"Configure Tool",
+         [this](frmVeskSettingTool& e) {
+             e.OptPart[1]->click();
+             boxes.answers.push_back(platform::MsgResult::Yes);
+             e.CmdUpPart->click();
+         }},
+        {"Load Language File to Tool",
+         [this, language](frmVeskSettingTool& e) {
+             boxes.answers.push_back(platform::MsgResult::Yes);
+             nextPath = language;
+             e.cmdLoadLangFile->click();
+         }},
+    };
+    const struct {
+        const char* name;
+        bool datalog;
+        int index;  // of its caption
+    } choices[] = {{"Datalogger 2", true, 1}, {"Configuration 3", false, 2}};
+
+    for (const auto& way : ways) {
+        for (const auto& slot : choices) {
+            SCOPED_TRACE(std::string(way.way) + ", " + slot.name);
+            onTool([](sim::SettingToolSim& t) { t.store().setFormat(0); });
+            frmVeskSettingTool explorer;
+            explorer.cmdRefresh_Click();
+            ClickLabel* chosen = slot.datalog ? explorer.lbldataTitle[std::size_t(slot.index)]
+                                              : explorer.lblconfigTitle[std::size_t(slot.index)];
+            chosen->clicked();
+            // The colour each caption is drawn on, inside its border and clear of its icon and text.
+            const auto drawnOn = [&explorer](const QWidget* label) {
+                return explorer.grab().toImage().pixel(label->mapTo(&explorer, QPoint(1, 1)));
+            };
+            const QRgb yellow = qRgb(255, 255, 0);
+            ASSERT_EQ(drawnOn(chosen), yellow);
+
+            way.toProgramPartition(explorer);
+            ASSERT_TRUE(explorer.OptPart[1]->isChecked());
+            ASSERT_EQ(store().format & sim::SettingToolStore::kProgramPartition, sim::SettingToolStore::kProgramPartition);
+            EXPECT_NE(drawnOn(chosen), yellow) << "the greyed grid shows no slot chosen";
+            boxes.messages.clear();
+            dialogs.clear();
+            onTool([](sim::SettingToolSim& t) { t.clearRequestLog(); });
+            explorer.cmdSave->click();
+            explorer.cmdLoad->click();
+            EXPECT_EQ(boxes.texts(), QStringList{"Please Select a File Location"}) << "Get says nothing, as with no slot chosen";
+            EXPECT_TRUE(dialogs.empty());
+            EXPECT_TRUE(runner->requestLog().isEmpty()) << "nothing asked of the tool";
+
+            // Back to the files; a datalog is stored meanwhile.
+            explorer.OptPart[0]->click();
+            explorer.CmdUpPart->click();
+            ASSERT_TRUE(explorer.OptPart[0]->isChecked());
+            onTool([](sim::SettingToolSim& t) {
+                *t.store().datalog(2) = sim::ToolDatalog{toolConfiguration("V103", 2), sim::SettingToolStore::makeDatalogData(155, 1)};
+            });
+            explorer.cmdRefresh->click();
+            EXPECT_EQ(drawnOn(chosen), yellow) << "drawn chosen again";
+            const QRgb grid = drawnOn(slot.datalog ? explorer.lblconfigTitle[0] : explorer.lbldataTitle[0]);
+            EXPECT_NE(grid, yellow);
+            std::vector<ClickLabel*> others(explorer.lblconfigTitle.begin(), explorer.lblconfigTitle.end());
+            others.insert(others.end(), explorer.lbldataTitle.begin(), explorer.lbldataTitle.end());
+            for (ClickLabel* label : others) {
+                if (label == chosen) continue;
+                EXPECT_EQ(drawnOn(label), grid) << label->objectName().toStdString();
+            }
+
+            boxes.messages.clear();
+            if (slot.datalog) {
+                nextPath = path(QStringLiteral("log2.dfg"));
+                explorer.cmdSave->click();
+                EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join('|').toStdString();
+                EXPECT_EQ(readFile(nextPath).size(), 132 + 132 * 155) << "the datalog of the slot shown chosen";
+                explorer.cmdLoad->click();
+                EXPECT_EQ(boxes.texts(), QStringList{"Error - Cannot send Configuration Files to this Location"});
+            } else {
+                nextPath = plant;
+                explorer.cmdLoad->click();
+                EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join('|').toStdString();
+                EXPECT_TRUE(store().configurations[std::size_t(slot.index)].has_value()) << "sent into the slot shown chosen";
+                EEPromDatDefs::EEPROMImage = {};
+                nextPath = path(QStringLiteral("back3.ucf"));
+                explorer.cmdSave->click();
+                EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join('|').toStdString();
+                EXPECT_EQ(EEPromDatDefs::EEPROMImage, plantImage) << "the configuration of the slot shown chosen";
+                EXPECT_TRUE(QFile::exists(nextPath));
+            }
+        }
+    }
+}
+
 // The status lamp follows the link: lost when the port's device goes, and still lost after a
 // Refresh that can no longer reach the tool.
 TEST_F(ToolExplorer, TheStatusLampSaysWhenTheLinkIsLost) {

@@ -777,20 +777,19 @@ void frmConfigure::showSettingsSteps(bool defaultsView) {
     }
     about(hsbOpenTorque, tr8("Open torque"), v.OPTor);
     const S::Boost boost = S::boostOf(v.OPTor);
+    // Boost stays ticked only for a boost read, whatever the page showed before: a torque read
+    // (plain or profiled, or one the bar cannot show) is shown on the torque bar, so that a Send
+    // of the page unedited writes back the byte read, not a boost over it.
+    chkBoost->setChecked(boost != S::Boost::None);
     if (boost != S::Boost::None) {
-        chkBoost->setChecked(true);
         optBoostMode[0]->setChecked(boost == S::Boost::Stall);
         optBoostMode[1]->setChecked(boost == S::Boost::Rated150);
         about(hsbBoostInhibit, tr8("Boost inhibit"), C::BoostInhib);
         setBar(hsbBoostInhibit, C::BoostInhib);
     } else if (const auto t = S::torqueShow(v.OPTor)) {
         setBar(hsbOpenTorque, t->value);
-        if (t->profiled) {
-            lblOpenT->setText(QStringLiteral("Prof."));
-        } else {
-            lblOpenT->setText(ConfigureCaptions::torqueCaption(hsbOpenTorque->value(), fullTorque));
-            chkBoost->setChecked(false);
-        }
+        lblOpenT->setText(t->profiled ? QStringLiteral("Prof.")
+                                      : ConfigureCaptions::torqueCaption(hsbOpenTorque->value(), fullTorque));
     } else {
         shown_.NoteLeftOut(hsbOpenTorque, tr8("Open torque"), QString::number(v.OPTor));
     }

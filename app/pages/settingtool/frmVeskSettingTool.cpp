@@ -416,14 +416,16 @@ void frmVeskSettingTool::ShowToolDirectory() {
     for (int n = 1; n <= rules::kDatalogSlots; ++n) {
         const bool full = rules::DatalogSlotFull(b, n);
         ClickLabel* label = lbldataTitle[std::size_t(n - 1)];
-        // Left as the configuration captions were by the program partition: no border, no
-        // background of its own; a selection made in the file partition keeps its highlight.
-        if (datalogCaptionsDark_) styleSlotLabel(label, false, QStringLiteral("transparent"));
         label->setEnabled(true);
         label->setText(rules::DatalogSlotCaption(n, full));
         imgDataIcon[std::size_t(n - 1)]->setVisible(full);
     }
-    datalogCaptionsDark_ = false;
+    // Back from the program partition, which drew every caption plain (the datalog ones on
+    // black): each caption is drawn on the grid's own background again, and the slot chosen
+    // before is drawn chosen, as the commands act on it. Within the file partition a choice keeps
+    // its highlight as it stands.
+    if (programPartitionShown_) highlightSlot(SelectedSlot);
+    programPartitionShown_ = false;
 }
 
 void frmVeskSettingTool::ShowProgramPartition() {
@@ -447,7 +449,7 @@ void frmVeskSettingTool::ShowProgramPartition() {
         styleSlotLabel(lbldataTitle[std::size_t(i)], false, QStringLiteral("black"));
         lbldataTitle[std::size_t(i)]->setEnabled(false);
     }
-    datalogCaptionsDark_ = true;
+    programPartitionShown_ = true;
 }
 
 void frmVeskSettingTool::highlightSlot(int selected) {
@@ -459,6 +461,8 @@ void frmVeskSettingTool::highlightSlot(int selected) {
         styleSlotLabel(lbldataTitle[std::size_t(i)], on, on ? "yellow" : "transparent");
     }
 }
+
+int frmVeskSettingTool::shownSlot() const { return programPartitionShown_ ? 0 : SelectedSlot; }
 
 void frmVeskSettingTool::lblconfigTitle_Click(int index) { highlightSlot(index + 1); }
 void frmVeskSettingTool::lbldataTitle_Click(int index) { highlightSlot(index + rules::kFirstDatalogSlot); }
@@ -575,15 +579,16 @@ void frmVeskSettingTool::setProgress(int value, int maximum) {
 
 void frmVeskSettingTool::cmdLoad_Click() {
     if (!LinkGate::Pass()) return;
-    if (SelectedSlot >= rules::kFirstDatalogSlot) {
+    const int slot = shownSlot();
+    if (slot >= rules::kFirstDatalogSlot) {
         message(QStringLiteral("Error - Cannot send Configuration Files to this Location"));
         return;
     }
-    if (SelectedSlot == 0) {
+    if (slot == 0) {
         message(QStringLiteral("Please Select a File Location"));
         return;
     }
-    SendSlot = SelectedSlot;
+    SendSlot = slot;
     if (!imgConfigIcon[std::size_t(SendSlot - 1)]->isHidden() &&
         !LinkGate::Confirm(QStringLiteral("This Operation will Replace the Existing File"), platform::MsgButtons::OkCancel,
                            kVeskSettingToolTitle, platform::MsgIcon::None, 0, platform::MsgResult::Ok))
@@ -654,11 +659,12 @@ void frmVeskSettingTool::cmdSave_Click() {
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogKind::Save;
     request.title = QStringLiteral("Save ") + cmbFiles->currentText() + QStringLiteral(" As ") + ChosenFileTitle;
-    if (SelectedSlot < 1 || SelectedSlot > rules::kFirstDatalogSlot + rules::kDatalogSlots - 1) return;
+    const int chosen = shownSlot();
+    if (chosen < 1 || chosen > rules::kFirstDatalogSlot + rules::kDatalogSlots - 1) return;
 
-    const bool datalog = SelectedSlot >= rules::kFirstDatalogSlot;
-    const QLabel* icon = datalog ? imgDataIcon[std::size_t(SelectedSlot - rules::kFirstDatalogSlot)]
-                                 : imgConfigIcon[std::size_t(SelectedSlot - 1)];
+    const bool datalog = chosen >= rules::kFirstDatalogSlot;
+    const QLabel* icon = datalog ? imgDataIcon[std::size_t(chosen - rules::kFirstDatalogSlot)]
+                                 : imgConfigIcon[std::size_t(chosen - 1)];
     request.filter = datalog ? FileFilters::Datalog : FileFilters::Ucf;
     FetchingDatalog = datalog;
     FetchingConfig = !datalog;
@@ -671,7 +677,7 @@ void frmVeskSettingTool::cmdSave_Click() {
     if (path.isEmpty()) return;
     ChosenFileTitle = fileTitle(path);
     setProgress(0, maximum);
-    const QString slot = slotName(SelectedSlot);
+    const QString slot = slotName(chosen);
     transferRunning(QStringLiteral("Saving ") + slot + QStringLiteral(" As ") + ChosenFileTitle);
     ChosenFilePath = path;
     EnableFileButtons(false);
@@ -683,9 +689,9 @@ void frmVeskSettingTool::cmdSave_Click() {
         // The .dfg is written only once every block has come, and the .ucf beside it only after
         // the .dfg: a broken transfer leaves neither.
         reported = true;
-        saved = GetDLFromST(SelectedSlot - rules::kFirstDatalogSlot + 1) && SaveToolDatalogFile(ChosenFilePath);
+        saved = GetDLFromST(chosen - rules::kFirstDatalogSlot + 1) && SaveToolDatalogFile(ChosenFilePath);
         if (saved && !SaveSTUCF(ToolConfigRecord::UcfPathBeside(ChosenFilePath))) saved = reported = false;
-    } else if (!CommFuncs::ExtractToolEeprom(SelectedSlot)) {
+    } else if (!CommFuncs::ExtractToolEeprom(chosen)) {
         message(kGetCommsError);
         reported = true;
     } else {

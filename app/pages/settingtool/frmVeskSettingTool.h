@@ -133,11 +133,14 @@ private:
     bool SaveToolDatalogFile(const QString& path);
     bool transfersPossible() const;
     QString slotName(int slot) const;
+    // The slot Get from Tool and Send to Tool act on: the one chosen while the grid shows it
+    // chosen; none while the program partition is shown.
+    int shownSlot() const;
 
     QByteArray datalogImage_;
     bool unloaded_ = false;
     bool busyPointer_ = false;
-    // The program partition draws the datalog captions on black; the file partition gives them
-    // their own background back.
-    bool datalogCaptionsDark_ = false;
+    // The program partition greys the slot grid: no slot is drawn chosen there (the datalog
+    // captions on black); the file partition draws the grid again, the slot chosen with it.
+    bool programPartitionShown_ = false;
 };
