@@ -32,8 +32,10 @@
 #include "app/pages/datalog/ColumnChart.h"
 #include "app/pages/datalog/DfgFile.h"
 #include "app/pages/datalog/TorqueReferenceFile.h"
+#include "app/pages/datalog/frmChoiceXThree.h"
 #include "app/pages/datalog/frmDatalog.h"
 #include "app/session/ViewerReport.h"
+#include "platform/AnsiText.h"
 #include "platform/Printing.h"
 #include "sim/ActuatorDatalog.h"
 #include "sim/ActuatorSim.h"
@@ -1056,6 +1058,182 @@ TEST_F(DatalogPage, ReportsFromThePage) {
     click(page->cmdPrintScreen);
     EXPECT_GT(QFile(pdf).size(), 1000);
     EXPECT_TRUE(readAll(pdf).startsWith("%PDF"));
+}
+
+// A data log cut short, loaded: its reports and its reference file hold what it holds and no
+// more. A value it lacks is blank in the reports, never 0.00 or 0, a line names what it lacks, the
+// statistics it lacks are left out, and neither the CSV's box nor anything else says "Created
+// Successfully" of it; a log that holds none of the torque, starts or statistics makes no report,
+// and a reference of latest peaks it lacks is refused: each with one message, nothing written,
+// the report viewer not opened. A whole log's reports and reference file are as they were.
+TEST_F(DatalogPage, ReportsAndTheReferenceFileHoldOnlyWhatTheLogHolds) {
+    using TorqueReferenceFile::CurveKind;
+    const auto page = openPage();
+    const QString wholePath = env.filePath(QStringLiteral("whole.dfg"));
+    getInto(*page, wholePath);
+    ASSERT_EQ(page->lblStatus->text(), QStringLiteral("Data Loaded"));
+    const QByteArray whole = readAll(wholePath);
+    // The whole log's values: a cut log holds these where it holds anything.
+    const DatalogDecode::TorqueTable torque = page->TorqueDat;
+    const DatalogDecode::StartTable starts = page->StartDat;
+    TorqueReferenceFile::Curves peaks{};
+    for (int i = 0; i < 100; ++i) {
+        peaks[std::size_t(i)] = torque[std::size_t(i)].CloseLastPeak;
+        peaks[std::size_t(100 + i)] = torque[std::size_t(i)].OpenLastPeak;
+    }
+    ASSERT_GT(peaks[85], 0);
+    ASSERT_GT(starts[85].OpenStarts, 0);
+    // The file is written as 128 event blocks, 0xC0-0xC7, 0xD0-0xDF (opening torque first), 0xE0, 0xF0.
+    const auto firstRecords = [&](int n) { return whole.left(DfgFile::kHeaderSize + n * DfgFile::kRecordSize); };
+    const QString everything = QStringLiteral("opening torque, closing torque, opening starts, closing starts, statistics");
+
+    using Choice = QPushButton* frmChoiceXThree::*;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString missing;       // the reports' and messages' list; empty for a whole log
+        int openingBands;      // opening torque held for bands 0 to this - 1
+        bool closing, starts, statistics;
+        Choice choice;         // the reference's choice, when the choice window is asked
+        std::optional<CurveKind> written;  // the reference file written, or refused for:
+        const char* refusedFor;
+    } rows[] = {
+        {"cut after its event blocks", firstRecords(128), everything, 0, false, false, false, nullptr, std::nullopt,
+         "opening torque, closing torque"},
+        {"its first 10000 bytes", whole.left(10000), everything, 0, false, false, false, nullptr, std::nullopt,
+         "opening torque, closing torque"},
+        {"cut within its opening torque blocks", firstRecords(128 + 8 + 5),
+         QStringLiteral("opening torque at 80-100%, closing torque, statistics"), 80, false, true, false, nullptr, std::nullopt,
+         "opening torque at 80-100%, closing torque"},
+        {"cut after its opening torque blocks, its opening reference", firstRecords(128 + 8 + 8),
+         QStringLiteral("closing torque, statistics"), 100, false, true, false, &frmChoiceXThree::cmdOpen, CurveKind::Opening, nullptr},
+        {"cut after its opening torque blocks, both references", firstRecords(128 + 8 + 8),
+         QStringLiteral("closing torque, statistics"), 100, false, true, false, &frmChoiceXThree::cmdBoth, std::nullopt,
+         "closing torque"},
+        {"cut after its torque blocks", firstRecords(128 + 8 + 16), QStringLiteral("statistics"), 100, true, true, false,
+         &frmChoiceXThree::cmdBoth, CurveKind::Both, nullptr},
+        {"whole", whole, QString(), 100, true, true, true, &frmChoiceXThree::cmdBoth, CurveKind::Both, nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString log = env.writeFile(QStringLiteral("log.dfg"), row.bytes);
+        boxes.fileAnswers.push_back(log);
+        click(page->cmdFileLoad);
+        ASSERT_EQ(page->lblStatus->text(), QStringLiteral("File Loaded"));
+        ASSERT_EQ(page->txtFileName->text(), log);
+        boxes.messages.clear();
+        boxes.fileDialogs.clear();
+        const bool reported = row.openingBands > 0 || row.closing || row.starts || row.statistics;
+        const QString notIn = QStringLiteral(" - not in the data log file: ") + row.missing + QStringLiteral("\nFile: ") + log;
+        // A band's values as the reports give them: the log's own, or blank where it lacks them.
+        const auto cell = [](bool held, double value, int decimals) { return held ? DatalogDecode::Fixed(value, decimals) : QString(); };
+        const auto openingHeld = [&](int band) { return band < row.openingBands; };
+
+        // The CSV report.
+        const QString csvPath = env.filePath(QStringLiteral("report.csv"));
+        QFile::remove(csvPath);
+        page->OptExcel->setChecked(true);
+        boxes.fileAnswers = {csvPath};
+        click(page->cmdReport);
+        boxes.fileAnswers.clear();
+        if (!reported) {
+            EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Csv report not made") + notIn});
+            EXPECT_TRUE(boxes.fileDialogs.empty()) << "no file is asked for";
+            EXPECT_FALSE(QFile::exists(csvPath));
+        } else {
+            EXPECT_EQ(boxes.texts(), QStringList{row.missing.isEmpty() ? QStringLiteral("Csv File Created Successfully")
+                                                                       : QStringLiteral("Csv File Created - not in the data log file, "
+                                                                                        "so not in the report: ") + row.missing});
+            const QStringList lines = QString::fromLatin1(readAll(csvPath)).split(QStringLiteral("\r\n"));
+            const int noted = row.missing.isEmpty() ? 0 : 1;
+            ASSERT_EQ(lines.size(), 2 + noted + 3 + 100 + (row.statistics ? 18 : 0) + 1);
+            if (noted) {
+                EXPECT_EQ(lines[2], QStringLiteral("\"Not in the data log file :\",\"") + row.missing + QLatin1Char('"'));
+            }
+            for (const int band : {0, 85, 99}) {
+                SCOPED_TRACE(band);
+                const auto& t = torque[std::size_t(band)];
+                const auto& s = starts[std::size_t(band)];
+                const QStringList cells{QStringLiteral("'%1 - %2").arg(band + 1).arg(band), cell(row.closing, t.CloseAverage, 2),
+                                        cell(row.closing, t.CloseLastPeak, 2),     cell(row.starts, s.CloseStarts, 2),
+                                        QStringLiteral("'%1 - %2").arg(band).arg(band + 1), cell(openingHeld(band), t.OpenAverage, 2),
+                                        cell(openingHeld(band), t.OpenLastPeak, 2), cell(row.starts, s.OpenStarts, 2)};
+                EXPECT_EQ(lines[2 + noted + 3 + band], QLatin1Char('"') + cells.join(QStringLiteral("\",\"")) + QLatin1Char('"'));
+            }
+            EXPECT_EQ(lines.filter(QStringLiteral("Last Close Limit Trip: ")).size(), row.statistics ? 1 : 0);
+        }
+
+        // The text report.
+        boxes.messages.clear();
+        GlobalsAndDefs::ViewerText = QStringLiteral("the report before");
+        page->OptWord->setChecked(true);
+        QTimer::singleShot(0, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        });
+        click(page->cmdReport);
+        QApplication::processEvents();
+        const QString text = GlobalsAndDefs::ViewerText;
+        if (!reported) {
+            EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Text report not made") + notIn});
+            EXPECT_EQ(text, QStringLiteral("the report before")) << "no report is shown";
+        } else {
+            EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+            const QStringList lines = text.split(QStringLiteral("\r\n\r\n"));
+            const int noted = row.missing.isEmpty() ? 0 : 1;
+            ASSERT_EQ(lines.size(), 1 + 2 + noted + 3 + 100 + (row.statistics ? 1 + 18 : 0) + 1);
+            if (noted) {
+                EXPECT_EQ(lines[3], QStringLiteral("  Not in the data log file: ") + row.missing);
+            }
+            for (const int band : {0, 85}) {
+                SCOPED_TRACE(band);
+                const auto& t = torque[std::size_t(band)];
+                const auto& s = starts[std::size_t(band)];
+                // Each value right-aligned in its field; a blank field is all spaces.
+                const QString expected = QStringLiteral("%1-%2%3%4%5%6%7%8")
+                                             .arg(band, 7)
+                                             .arg(QString::number(band + 1), -9)
+                                             .arg(cell(row.closing, t.CloseAverage, 2), 6)
+                                             .arg(cell(row.closing, t.CloseLastPeak, 2), 11)
+                                             .arg(cell(row.starts, s.CloseStarts, 0), 14)
+                                             .arg(cell(openingHeld(band), t.OpenAverage, 2), 13)
+                                             .arg(cell(openingHeld(band), t.OpenLastPeak, 2), 11)
+                                             .arg(cell(row.starts, s.OpenStarts, 0), 14);
+                EXPECT_EQ(lines[1 + 2 + noted + 3 + band], expected);
+            }
+            EXPECT_EQ(text.contains(QStringLiteral("  MISCELLANEOUS STATISTICS")), row.statistics);
+        }
+
+        // Save Reference File.
+        boxes.messages.clear();
+        boxes.fileDialogs.clear();
+        const QString trf = env.filePath(QStringLiteral("reference.trf"));
+        QFile::remove(trf);
+        page->lblRefFileName->setText(QStringLiteral("as before"));
+        bool choiceShown = false;
+        QTimer::singleShot(0, [&choiceShown, choice = row.choice] {
+            if (auto* window = qobject_cast<frmChoiceXThree*>(QApplication::activeModalWidget())) {
+                choiceShown = true;
+                QTest::mouseClick(choice ? window->*choice : window->cmdCancel, Qt::LeftButton);
+            }
+        });
+        boxes.fileAnswers = {trf};
+        click(page->cmdSaveRef);
+        QApplication::processEvents();
+        boxes.fileAnswers.clear();
+        // Without a whole direction of torque nothing is asked; otherwise the choice decides.
+        EXPECT_EQ(choiceShown, row.choice != nullptr);
+        if (row.written) {
+            EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(readAll(trf), platform::toAnsi(TorqueReferenceFile::CurveFileText(*row.written, peaks)));
+            EXPECT_EQ(page->lblRefFileName->text(), QStringLiteral("as before"));
+        } else {
+            EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Reference file not saved - not in the data log file: ") +
+                                                 QLatin1String(row.refusedFor) + QStringLiteral("\nFile: ") + log});
+            EXPECT_TRUE(boxes.fileDialogs.empty()) << "no file is asked for";
+            EXPECT_FALSE(QFile::exists(trf));
+            EXPECT_EQ(page->lblRefFileName->text(), QStringLiteral("No file saved"));
+        }
+    }
 }
 
 // The "Advanced Statistics" lines belong to a data log of the newer generation: both reports list

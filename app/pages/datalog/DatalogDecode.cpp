@@ -1,6 +1,7 @@
 #include "app/pages/datalog/DatalogDecode.h"
 
 #include <QLocale>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 
@@ -40,11 +41,68 @@ bool HoldsBlock(const BlockStore& store, int block) { return block != 0 && store
 int TorqueBlockOf(int band, bool opening) { return (opening ? 0xD0 : 0xD8) + band / kTorqueRecordsPerBlock; }
 int StartsBlockOf(int band, bool opening) { return (opening ? 0xC0 : 0xC4) + band / kStartsCountsPerBlock; }
 
-bool HoldsTorqueBlock(const BlockStore& store) {
-    for (int band = 0; band < kBands; band += kTorqueRecordsPerBlock)
-        for (const bool opening : {false, true})
-            if (HoldsBlock(store, TorqueBlockOf(band, opening))) return true;
-    return false;
+HeldParts HeldParts::Whole() {
+    HeldParts held;
+    held.blocks_.set();
+    return held;
+}
+
+HeldParts HeldParts::Of(const BlockStore& store) {
+    HeldParts held;
+    for (int block = 0x80; block < 0x100; ++block) held.blocks_.set(std::size_t(block), HoldsBlock(store, block));
+    return held;
+}
+
+bool HeldParts::HoldsStatistics() const { return blocks_.test(kStatisticsBlock); }
+
+namespace {
+
+// The per-band parts: its name and whether a band of it is held.
+struct BandPart {
+    int part;
+    const char* name;
+    bool (HeldParts::*held)(int, bool) const;
+    bool opening;
+};
+constexpr BandPart kBandParts[] = {
+    {HeldParts::OpeningTorque, "opening torque", &HeldParts::TorqueOf, true},
+    {HeldParts::ClosingTorque, "closing torque", &HeldParts::TorqueOf, false},
+    {HeldParts::OpeningStarts, "opening starts", &HeldParts::StartsOf, true},
+    {HeldParts::ClosingStarts, "closing starts", &HeldParts::StartsOf, false},
+};
+
+}  // namespace
+
+bool HeldParts::HoldsAny(int parts) const {
+    for (const BandPart& p : kBandParts)
+        if (parts & p.part)
+            for (int band = 0; band < kBands; ++band)
+                if ((this->*p.held)(band, p.opening)) return true;
+    return (parts & Statistics) && HoldsStatistics();
+}
+
+QString HeldParts::MissingText(int parts) const {
+    QStringList missing;
+    for (const BandPart& p : kBandParts) {
+        if (!(parts & p.part)) continue;
+        // The runs of bands lacking, as positions: bands 80-99 are 80-100%.
+        QStringList runs;
+        int lacking = 0;
+        for (int band = 0; band < kBands; ++band) {
+            if ((this->*p.held)(band, p.opening)) continue;
+            int last = band;
+            while (last + 1 < kBands && !(this->*p.held)(last + 1, p.opening)) ++last;
+            runs << QStringLiteral("%1-%2%").arg(band).arg(last + 1);
+            lacking += last - band + 1;
+            band = last;
+        }
+        if (lacking == kBands)
+            missing << QLatin1String(p.name);
+        else if (lacking > 0)
+            missing << QLatin1String(p.name) + QStringLiteral(" at ") + runs.join(QStringLiteral(", "));
+    }
+    if ((parts & Statistics) && !HoldsStatistics()) missing << QStringLiteral("statistics");
+    return missing.join(QStringLiteral(", "));
 }
 
 TorqueTable CopyBlockDatDataToTorqueDat(const BlockStore& store, int softwareType, RefCurveTable* refCurve) {

@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QString>
 #include <array>
+#include <bitset>
 #include <cstdint>
 
 #include "app/common/BlockDefsAndFuncs.h"
@@ -42,8 +43,45 @@ bool HoldsBlock(const BlockStore& store, int block);
 // The blocks a band's torque record and starts count come from.
 int TorqueBlockOf(int band, bool opening);
 int StartsBlockOf(int band, bool opening);
-// Whether the store holds any torque block (a log cut before them holds none).
-bool HoldsTorqueBlock(const BlockStore& store);
+
+// Which of the torque, starts and statistics a data log holds, band by band: taken from the store
+// when its blocks are decoded (a download read back from its file, or a file loaded) and kept
+// with the values decoded from it. A log cut short lacks blocks; what they would hold is in
+// neither the file nor the page, so nothing shows, reports or saves it, as zeros or otherwise.
+class HeldParts {
+public:
+    // The parts, to be combined.
+    enum Part {
+        OpeningTorque = 1,
+        ClosingTorque = 2,
+        OpeningStarts = 4,
+        ClosingStarts = 8,
+        Statistics = 16,
+        Torque = OpeningTorque | ClosingTorque,
+        AllParts = Torque | OpeningStarts | ClosingStarts | Statistics,
+    };
+
+    // Nothing held (an emptied store).
+    HeldParts() = default;
+    // Every block of a whole log.
+    static HeldParts Whole();
+    // What the store holds (HoldsBlock).
+    static HeldParts Of(const BlockStore& store);
+
+    bool TorqueOf(int band, bool opening) const { return blocks_.test(std::size_t(TorqueBlockOf(band, opening))); }
+    bool StartsOf(int band, bool opening) const { return blocks_.test(std::size_t(StartsBlockOf(band, opening))); }
+    bool HoldsStatistics() const;
+    // Whether the log holds all, or any, of the given parts.
+    bool HoldsAll(int parts) const { return MissingText(parts).isEmpty(); }
+    bool HoldsAny(int parts) const;
+    // What of the given parts the log lacks, for the user: "opening torque, closing starts at
+    // 64-100%, statistics" (a part lacking only some bands names their positions); empty when
+    // it lacks none.
+    QString MissingText(int parts) const;
+
+private:
+    std::bitset<256> blocks_;
+};
 
 // Torque per band from blocks 0xD0-0xD6 and 0xD8-0xDE. For software type 4 the records also
 // carry the reference torque, written into refCurve when given.

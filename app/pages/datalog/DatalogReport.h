@@ -11,6 +11,9 @@
 // viewer, both holding torque and starts for the 100 position bins (closing direction first)
 // and the statistics shown on the page. Fixed formats whatever the machine's locale: "." as the
 // decimal point, dates as DatalogDecode::DatalogDateText; lines end with CR LF.
+// A data log cut short is reported as far as it goes: a line after the heading names what it
+// lacks, a value it lacks is left blank, and the torque-and-starts table or the statistics are
+// left out when it holds none of them.
 namespace DatalogReport {
 
 // A statistics line: caption and the value text shown on the page.
@@ -25,6 +28,8 @@ struct ReportInput {
     std::array<StatPair, 12> statistics;  // "Statistics" tab, pairs 0-11
     std::array<StatPair, 6> advanced;     // "Advanced Statistics" tab
     int softwareType = 0;          // of the data log on view: see ListsAdvanced
+    // What of the torque, starts and statistics the data log holds.
+    DatalogDecode::HeldParts held = DatalogDecode::HeldParts::Whole();
 };
 
 // Whether the reports list the "Advanced Statistics" pairs: only for a data log of the newer
@@ -40,8 +45,10 @@ QString CsvText(const ReportInput& input);
 // The text report for the viewer.
 QString TextReport(const ReportInput& input);
 
-// One row of the text report's table (86 characters when every value fits its width).
-QString TextRow(int bin, const DatalogDecode::TorqueBin& torque, const DatalogDecode::StartBin& starts);
+// One row of the text report's table (86 characters when every value fits its width); a value
+// the log does not hold is blank.
+QString TextRow(int bin, const DatalogDecode::TorqueBin& torque, const DatalogDecode::StartBin& starts,
+                const DatalogDecode::HeldParts& held = DatalogDecode::HeldParts::Whole());
 
 // The report's bytes as stored: Windows-1252.
 QByteArray FileBytes(const QString& text);

@@ -514,8 +514,8 @@ void frmDatalog::TorqueChartHovered(ColumnChart* chart, int col) {
     lblBin[0]->setText(BinText(col));
     lblPeak[1]->setText(opening ? QStringLiteral("Open Latest") : QStringLiteral("Close Latest"));
     lblRef->setText(Fixed(RefCurve[std::size_t(opening ? kBands + col : col)], 2));
-    // A band whose torque block the log lacks has no values to show.
-    if (!HoldsBlock(BlockDefsAndFuncs::BlockDat, TorqueBlockOf(col, opening))) {
+    // A band whose torque the log lacks has no values to show.
+    if (!ShownParts.TorqueOf(col, opening)) {
         for (QLabel* l : {lbAve[0], lblPeak[0], lblLatTime[0]}) l->clear();
         return;
     }
@@ -530,8 +530,8 @@ void frmDatalog::StartsChartHovered(ColumnChart* chart, int col) {
     if (col < 0) return ClearStartsReadout();
     const bool opening = chart == shpOpenBorderStarts;
     const StartBin& bin = StartDat[std::size_t(col)];
-    // A band whose starts block the log lacks has no count to show.
-    if (HoldsBlock(BlockDefsAndFuncs::BlockDat, StartsBlockOf(col, opening)))
+    // A band whose starts the log lacks has no count to show.
+    if (ShownParts.StartsOf(col, opening))
         lblStartVal[1]->setText(Fixed(opening ? bin.OpenStarts : bin.CloseStarts, 0));
     else
         lblStartVal[1]->clear();
@@ -567,9 +567,11 @@ void frmDatalog::EnableShownDataControls() {
 
 void frmDatalog::ShowDecodedData() {
     const int type = DatalogSoftwareType;
+    // What the log holds goes with the values decoded from it, whatever fills the store later.
+    ShownParts = HeldParts::Of(BlockDefsAndFuncs::BlockDat);
     // A generation-4 log carries its own reference curve in its torque blocks; one cut before
     // them carries none.
-    const bool ownReference = type == 4 && HoldsTorqueBlock(BlockDefsAndFuncs::BlockDat);
+    const bool ownReference = type == 4 && ShownParts.HoldsAny(HeldParts::Torque);
     // The reference that came with the data log shown before goes with it; one loaded from a
     // reference-curve file stays, unless this log brings its own.
     if (referenceSource_ == ReferenceSource::Actuator || referenceSource_ == ReferenceSource::DatalogFile) ForgetReference();
@@ -585,7 +587,7 @@ void frmDatalog::ShowDecodedData() {
         for (ColumnChart* chart : {shpCloseBorder, shpOpenBorder}) {
             ColumnChart::Markers markers = chart->markers();
             for (int band = 0; band < kBands; ++band)
-                if (!HoldsBlock(BlockDefsAndFuncs::BlockDat, TorqueBlockOf(band, chart == shpOpenBorder))) markers[std::size_t(band)].reset();
+                if (!ShownParts.TorqueOf(band, chart == shpOpenBorder)) markers[std::size_t(band)].reset();
             chart->setMarkers(markers, kTorqueCeiling);
         }
         // The caller names where the log came from.
@@ -829,10 +831,23 @@ static DatalogReport::ReportInput reportInput(const frmDatalog& page) {
     constexpr std::size_t kAdvancedValue[6] = {0, 1, 6, 7, 8, 9};
     for (std::size_t i = 0; i < 6; ++i) in.advanced[i] = statPair(page.lblVeskMiscStatDescript[i], page.lblVeskMiscStat[kAdvancedValue[i]]);
     in.softwareType = page.DatalogSoftwareType;
+    in.held = page.ShownParts;
     return in;
 }
 
+void frmDatalog::RefuseForMissing(int parts, const QString& what) {
+    platform::MsgBox(what + QStringLiteral(" - not in the data log file: ") + ShownParts.MissingText(parts) +
+                         (shownFile_.isEmpty() ? QString() : QStringLiteral("\nFile: ") + shownFile_),
+                     platform::MsgButtons::Ok, kProgramTitle);
+}
+
+namespace {
+// A report lists what the log holds of these; one that holds none of them makes no report.
+constexpr int kReported = HeldParts::AllParts;
+}  // namespace
+
 void frmDatalog::WriteDatalogCsv() {
+    if (!ShownParts.HoldsAny(kReported)) return RefuseForMissing(kReported, QStringLiteral("Csv report not made"));
     platform::FileDialogRequest request;
     request.kind = platform::FileDialogKind::Save;
     request.title = QStringLiteral("Select Comma Separated Value File to save");
@@ -846,10 +861,15 @@ void frmDatalog::WriteDatalogCsv() {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) return failed(file.errorString());
     lblStatus->setText(QStringLiteral("File Created"));
-    platform::MsgBox(QStringLiteral("Csv File Created Successfully"), platform::MsgButtons::Ok, kProgramTitle);
+    // Created whole only from a whole log; the file itself names what it lacks.
+    const QString missing = ShownParts.MissingText(kReported);
+    platform::MsgBox(missing.isEmpty() ? QStringLiteral("Csv File Created Successfully")
+                                       : QStringLiteral("Csv File Created - not in the data log file, so not in the report: ") + missing,
+                     platform::MsgButtons::Ok, kProgramTitle);
 }
 
 void frmDatalog::WriteDatalogTextReport() {
+    if (!ShownParts.HoldsAny(kReported)) return RefuseForMissing(kReported, QStringLiteral("Text report not made"));
     GlobalsAndDefs::ViewerText = DatalogReport::TextReport(reportInput(*this));
     GlobalsAndDefs::ViewerMode = 3;
     dlgFileViewer viewer(this);
@@ -913,8 +933,20 @@ bool frmDatalog::SaveReferenceFile(const QString& path, int choice) {
 
 void frmDatalog::cmdSaveRef_Click() {
     if (busy_) return;
+    // A reference is made of latest peaks the log holds, every band of a direction, never of
+    // values it lacks: with neither direction whole there is nothing to choose from.
+    const auto refuse = [this](int parts) {
+        RefuseForMissing(parts, QStringLiteral("Reference file not saved"));
+        lblRefFileName->setText(kNoFileSaved);
+    };
+    if (!ShownParts.HoldsAll(HeldParts::OpeningTorque) && !ShownParts.HoldsAll(HeldParts::ClosingTorque))
+        return refuse(HeldParts::Torque);
     const int choice = frmChoiceXThree::Ask(this);
     if (choice == frmChoiceXThree::Cancel) return;
+    const int chosen = choice == frmChoiceXThree::Opening   ? HeldParts::OpeningTorque
+                       : choice == frmChoiceXThree::Closing ? HeldParts::ClosingTorque
+                                                            : HeldParts::Torque;
+    if (!ShownParts.HoldsAll(chosen)) return refuse(chosen);
     const QString path = platform::ShowFileDialog(
         {platform::FileDialogKind::Save, QStringLiteral("Save Torque Reference File"), FileFilters::TorqueReference, QString()});
     if (path.size() < 3 || !SaveReferenceFile(path, choice)) lblRefFileName->setText(kNoFileSaved);

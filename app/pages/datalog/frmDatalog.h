@@ -35,6 +35,9 @@ public:
     DatalogDecode::TorqueTable TorqueDat{};
     DatalogDecode::StartTable StartDat{};
     DatalogDecode::RefCurveTable RefCurve{};
+    // What of the torque, starts and statistics the data log on view holds (none before one is
+    // shown): its readouts, reports and reference file hold only that.
+    DatalogDecode::HeldParts ShownParts;
     std::array<std::uint8_t, 8> RelaySettings{};
     double SyncSeconds = 0;
     double RtcSeconds = 0;
@@ -63,7 +66,8 @@ public:
     // Places the reference markers from RefCurve: kind 0 closing only (the opening markers are
     // hidden), 1 opening only (the closing ones hidden), 2 both.
     void ShowReferenceCurve(int kind);
-    // Writes a reference-curve file of the latest peaks: choice 1 opening, 2 closing, 3 both.
+    // Writes a reference-curve file of the latest peaks: choice 1 opening, 2 closing, 3 both, all
+    // of whose torque the data log on view holds (the caller has asked ShownParts).
     // False (after the writer's message) when the file could not be written.
     bool SaveReferenceFile(const QString& path, int choice);
 
@@ -163,6 +167,9 @@ private:
     void EnableShownDataControls();
     bool SaveDatalogFile(const QDateTime& pcTime);
     void ZeroDatalog(bool alsoFram);
+    // The one message of a command refused for what the data log on view lacks: `what` was not
+    // made, and what of the given parts (DatalogDecode::HeldParts) the log lacks.
+    void RefuseForMissing(int parts, const QString& what);
     void WriteDatalogCsv();
     void WriteDatalogTextReport();
     void UpDown1_Change(int value);
