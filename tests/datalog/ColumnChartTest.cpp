@@ -70,6 +70,9 @@ TEST(ColumnChartWidget, PointerHighlightsAndReportsTheColumn) {
     chart.setValues(latest, average, 120);
     chart.show();
     QSignalSpy spy(&chart, &ColumnChart::hovered);
+    // The pointer first goes elsewhere: a move to where the pointer already is (left there by an
+    // earlier run of this test in the same process) sends no event.
+    QTest::mouseMove(&chart, QPoint(5, 5));
     // Pixel 185 is twip 2775: right of column 35's bar edge (2715), at column 36's (2790).
     QTest::mouseMove(&chart, QPoint(185, 40));
     ASSERT_FALSE(spy.isEmpty());
