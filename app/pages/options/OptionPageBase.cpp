@@ -327,6 +327,8 @@ void OptionPageBase::fillStamped(const std::function<LinkGate::Origin()>& fill) 
         OptionDefs::Settings = filled;
     } else {
         withheld_.Withhold(settingControls());
+        // Laid out as a page showing no card, whatever fill ran before (none, when it first opens so).
+        ArrangeShowingNoCard();
     }
     ShownCard = OptionDefs::Settings;
     Shown.FilledWith(origin);

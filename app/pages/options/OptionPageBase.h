@@ -247,6 +247,9 @@ protected:
     // the type, and as a fill shows the card again. A control it enables while the page withholds
     // the card's settings (WithheldControls) is greyed again at once.
     virtual void ApplyUserAccess() {}
+    // A page whose layout follows what its fill shows (a type, a version): laid out as it stands
+    // with none of its card shown. Run as the page shows none of its card, where no fill lays it out.
+    virtual void ArrangeShowingNoCard() {}
     // The setting frames and page controls that the busy switch covers besides Get, Send, the
     // aux-input frame and the Main Menu image and label.
     virtual QList<QWidget*> BusyFrames() const = 0;
