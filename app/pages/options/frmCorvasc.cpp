@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <algorithm>
 #include <QTimer>
+#include <utility>
 
 #include "app/common/OptionDefs.h"
 #include "app/common/PageOpenFlags.h"
@@ -219,11 +220,7 @@ void frmCorvasc::ClearMonitor() {
     demandBar_.Clear();
     feedbackBar_.Clear();
     // The lamp window, hidden since the run stopped, would show its lamps again at the next Run.
-    if (monitor) {
-        monitor->hide();
-        monitor->deleteLater();
-        monitor = nullptr;
-    }
+    if (monitor) std::exchange(monitor, nullptr)->Dismiss();
 }
 
 QList<QWidget*> frmCorvasc::BusyFrames() const {

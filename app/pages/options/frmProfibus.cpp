@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QTimer>
+#include <utility>
 
 #include "app/common/OptionDefs.h"
 #include "app/common/PageOpenFlags.h"
@@ -191,11 +192,7 @@ void frmProfibus::ClearMonitor() {
     torqueBar_.Clear();
     positionBar_.Clear();
     // The lamp window keeps its last lamps after a run: they go with the readings.
-    if (monitor) {
-        monitor->hide();
-        monitor->deleteLater();
-        monitor = nullptr;
-    }
+    if (monitor) std::exchange(monitor, nullptr)->Dismiss();
 }
 
 QList<QWidget*> frmProfibus::BusyFrames() const {
