@@ -175,11 +175,16 @@ QString CardNotFoundText(OptionCards::Kind card, int channel, const QString& ref
         QStringLiteral(": ");
     // The way through keeps what the window shows: Control Options finds the cards without
     // refilling any page, where a Get Settings would replace a file the user has just loaded.
-    if (!CardsFoundOverThisLink())
-        return nothing + QStringLiteral("the option cards of the actuator now connected have not been found since the "
-                                        "last Log In or call. Use Control Options on the main menu to find them, then "
-                                        "Send again: what this window shows stays as it is, and a file loaded here is "
-                                        "sent as loaded.");
+    if (!CardsFoundOverThisLink()) {
+        const QString notFound = QStringLiteral("the option cards of the actuator now connected have not been found "
+                                                "since the last Log In or call. Use Control Options on the main menu to "
+                                                "find them, then ");
+        // A command other than Send (a monitor, a calibration) is tried again as it is.
+        if (!refused.isEmpty()) return nothing + notFound + QStringLiteral("try again.");
+        return nothing + notFound +
+               QStringLiteral("Send again: what this window shows stays as it is, and a file loaded here is sent as "
+                              "loaded.");
+    }
     // The channel written to, and the other one that the command looked at for the card: the
     // part-turn module is looked for on channel 5 only.
     const OptionCards::Slots found = OptionCards::FoundSlots();

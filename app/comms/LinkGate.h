@@ -176,7 +176,8 @@ bool PassToWriteCard(OptionCards::Kind card, int channel, const QString& refused
 // That message: what the probe found on `channel` and on the other channel, where the command
 // looked for the card as well (not for the part-turn module, on channel 5 only); or, when it has
 // not found the cards over this link, the step that finds them (Control Options on the main menu),
-// which leaves what the window shows (a file loaded included) to be sent as it is.
+// which leaves what the window shows (a file loaded included) to be sent as it is; a command named
+// by `refused` is then tried again.
 QString CardNotFoundText(OptionCards::Kind card, int channel, const QString& refused = {});
 
 // Pass(), and then `card`'s settings must have been read over this link (or loaded from a file the

@@ -103,6 +103,11 @@ void ShownOrigin::FilledWith(LinkGate::Origin origin) {
 }
 
 bool ShownOrigin::PassCardGiven(bool saving) const {
+    return saving ? passCardGiven(QStringLiteral("so nothing is saved"), QStringLiteral("saving"))
+                  : passCardGiven(QStringLiteral("so nothing is sent"), QStringLiteral("sending"));
+}
+
+bool ShownOrigin::passCardGiven(const QString& so, const QString& before) const {
     if (notGiven_.empty()) return true;
     const NotGiven& card = notGiven_.front();
     // A line that could not be read is said as the file's box said it when it was loaded.
@@ -110,10 +115,14 @@ bool ShownOrigin::PassCardGiven(bool saving) const {
                             ? QStringLiteral("The file ") + card.file + QStringLiteral(" holds no ") +
                                   OptionCards::NameOf(card.card) + QStringLiteral(" settings")
                             : OptionCardLines::RejectionText(card.card, OptionCardLines::KeyOfLine(card.line));
-    LinkGate::RefuseSend(why +
-                         (saving ? QStringLiteral(", so nothing is saved. Use ") : QStringLiteral(", so nothing is sent. Use ")) +
-                         ReadCommandsText() + (saving ? QStringLiteral(" before saving.") : QStringLiteral(" before sending.")));
+    LinkGate::RefuseSend(why + QStringLiteral(", ") + so + QStringLiteral(". Use ") + ReadCommandsText() +
+                         QStringLiteral(" before ") + before + QLatin1Char('.'));
     return false;
+}
+
+bool ShownOrigin::PassToMonitorCard(OptionCards::Kind card, int channel) const {
+    return passCardGiven(QStringLiteral("so the monitor was not started"), QStringLiteral("starting it")) &&
+           LinkGate::PassToWriteCard(card, channel, QStringLiteral("The monitor was not started"));
 }
 
 void ShownOrigin::Chosen(const QObject* control) {

@@ -120,6 +120,19 @@ public:
     // below ask it first; a window that looks at its boxes before them asks it before.
     bool PassCardGiven(bool saving) const;
 
+    // The gate of a command that writes into `card` on option channel `channel` what the window
+    // does not show (a calibration, a test command): PassCardGiven, then the link and this kind of
+    // card found in that slot over it (LinkGate::PassToWriteCard, `refused` as there). One
+    // message when either fails.
+    bool PassToWriteCard(OptionCards::Kind card, int channel, const QString& refused = {}) const {
+        return PassCardGiven(false) && LinkGate::PassToWriteCard(card, channel, refused);
+    }
+    // The gate of a card's monitor, which polls the card in `channel` (and may write into it what
+    // it read): as PassToWriteCard, each refusal saying that the monitor was not started. A window
+    // that shows none of its card (not fitted, not given, or a file that holds none) starts no
+    // monitor of it, nor does one whose slot holds another kind of card.
+    bool PassToMonitorCard(OptionCards::Kind card, int channel) const;
+
     // The gate of a command that sends shown values: PassCardGiven; Pass(); then one message naming this
     // window's read commands when what it shows was not filled over this link; then one message
     // naming the values left out that the command writes (`sent`: the controls it writes; empty:
@@ -164,6 +177,8 @@ public:
     LinkGate::Origin OriginOnceCopied() const;
 
 private:
+    // PassCardGiven's refusal: `so` what was not done, `before` the command to use first.
+    bool passCardGiven(const QString& so, const QString& before) const;
     // The values left out that a command writes (`written`: its controls; empty: all shown).
     std::vector<LeftOut> leftOutWritten(std::initializer_list<const QObject*> written) const;
     // The refusal of a Save that would write values left out (`saved` as for PassToSave).

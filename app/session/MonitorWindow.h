@@ -31,6 +31,9 @@ public:
     void ShowOnTop();
     bool OnTop() const;
 
+    // Closes the window for good (its page makes a new one when it shows values again).
+    void Dismiss();
+
     void chkAlwaysOnTop_Click();
     void tmrCloseCheck_Timer();
 
@@ -54,9 +57,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Closes the window for good (its page makes a new one when it shows values again).
-    void Dismiss();
-
     QWidget* page_;
     const bool& pageOpen_;
     bool placed_ = false;

@@ -5,14 +5,21 @@
 // its status line says the card is not fitted, and every command of it that writes is refused
 // with nothing sent to B. A file with the card, or a Get over A, fills it again. A window greyed
 // for what it withholds (the card not fitted, or a file that holds none of it) stays greyed
-// whatever user type a log-in or the wizard mode brings.
+// whatever user type a log-in or the wizard mode brings, and its monitor of the card starts
+// nothing and shows nothing read before.
+#include <QApplication>
+#include <QCheckBox>
 #include <QFile>
+#include <QFrame>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 #include <string>
 
 #include "app/common/UserDefs.h"
+#include "app/pages/options/frmCorvascMonitor.h"
+#include "app/pages/options/frmProfMonitor.h"
 #include "app/config/ConfigFile.h"
 #include "app/pages/options/OptionPageRules.h"
 #include "app/session/frmMenuPage.h"
@@ -194,6 +201,139 @@ TEST_F(CardNotFoundOverThisLink, AGreyedCardWindowStaysGreyedWhateverTheUserType
             switchTo(link);
             linkLossClick(w.get);
             expectShowsAsFilled(shownSettingsOf(w.window, w.alert), filled);
+            closeWindows();
+        }
+    }
+}
+
+// A page's monitor of its card: its Run, one poll, and every reading it shows (on the page and in
+// a lamp window).
+struct CardMonitor {
+    NotGivenCardWindow w;
+    QAbstractButton* runStop;
+    std::function<void()> poll;
+    std::function<std::string()> readings;  // joined, as a failure shows them
+};
+
+// Each value label's text, and each bar's place and width.
+std::string readingsOn(const std::vector<const QLabel*>& values, const std::vector<const QFrame*>& bars) {
+    QStringList out;
+    for (const QLabel* value : values) out << value->objectName() + QLatin1Char('=') + value->text();
+    for (const QFrame* bar : bars) {
+        const QRect g = bar->geometry();
+        out << bar->objectName() + QStringLiteral("@%1+%2").arg(g.left()).arg(g.width());
+    }
+    // A lamp window left on screen shows its lamps.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if ((qobject_cast<frmCorvascMonitor*>(window) || qobject_cast<frmProfMonitor*>(window)) && window->isVisible())
+            out << window->objectName() + QStringLiteral(" shown");
+    return out.join(QStringLiteral(" | ")).toStdString();
+}
+
+std::vector<const QFrame*> shapes(const QWidget* page, std::initializer_list<const char*> names) {
+    std::vector<const QFrame*> out;
+    for (const char* name : names) out.push_back(page->findChild<QFrame*>(QLatin1String(name)));
+    return out;
+}
+
+// The pages with a monitor of their card, as kNoCardRows has them (A holds the card, B another).
+struct CardMonitorRow {
+    const NoCardRow& row;
+    std::function<CardMonitor()> open;
+};
+
+const NoCardRow& noCardRow(OptionCards::Kind card) {
+    return *std::find_if(std::begin(kNoCardRows), std::end(kNoCardRows), [card](const NoCardRow& r) { return r.card == card; });
+}
+
+const CardMonitorRow kCardMonitorRows[] = {
+    {noCardRow(OptionCards::Kind::Corvasc),
+     [] {
+         auto* p = linkLossShown(new frmCorvasc);
+         return CardMonitor{notGivenWindowOf(p), p->cmdRunStop, [p] { p->tmrMonitorLoop_Timer(); }, [p] {
+                                return readingsOn({p->lblPosDmdRead, p->lblPosFb},
+                                                  {p->shpPosit[1], p->shpDmdCursor, p->shpPosit[0], p->shpActCursor});
+                            }};
+     }},
+    {noCardRow(OptionCards::Kind::Profibus),
+     [] {
+         auto* p = linkLossShown(new frmProfibus);
+         return CardMonitor{notGivenWindowOf(p), p->cmdRunStop, [p] { p->tmrMonitorLoop_Timer(); }, [p] {
+                                return readingsOn({p->lblTorque, p->lblPosMon},
+                                                  {p->shpTorque, p->shpTPointer, p->shpPosition, p->shpPPointer});
+                            }};
+     }},
+    {noCardRow(OptionCards::Kind::Trevolant),
+     [] {
+         auto* p = linkLossShown(new frmTrevolant);
+         return CardMonitor{notGivenWindowOf(p), p->cmdRunStop, [p] { p->tmrMonitorLoop_Timer(); }, [p] {
+                                return readingsOn({p->lblProcDmd, p->lblProcFb, p->lblProcErr, p->lblPosDmd, p->lblPosFb,
+                                                   p->lblPosErr, p->lblStatOpMode, p->lblStatMIT, p->lblStatInput,
+                                                   p->lblStatReq},
+                                                  shapes(p, {"shpPosit_0", "shpPosit_1", "shpPosit_4", "shpPosit_6",
+                                                             "Shape1", "Shape2", "Shape3", "shpPpointer"}));
+                            }};
+     }},
+    {noCardRow(OptionCards::Kind::PartTurn),
+     [] {
+         auto* p = linkLossShown(new frmZRT);
+         return CardMonitor{notGivenWindowOf(p), p->cmdRunStop, [p] { p->tmrMonitorLoop_Timer(); }, [p] {
+                                QStringList out;
+                                for (const QLineEdit* value : p->txtMdata)
+                                    out << value->objectName() + QLatin1Char('=') + value->text() +
+                                               (value->isEnabled() ? QString() : QStringLiteral(" (greyed)"));
+                                for (const QCheckBox* bit : p->chkStatus)
+                                    if (bit->isChecked()) out << bit->objectName();
+                                return out.join(QStringLiteral(" | ")).toStdString();
+                            }};
+     }},
+};
+
+// A card's monitor on a window that shows none of the card (the probe of B's link found none, or
+// the file loaded over A's holds none) starts nothing: its Run is refused with one message, no
+// poll reaches the actuator connected, and what the monitor read of A's card before (a run over A,
+// stopped) is no longer shown: every reading is as the window showed it when it opened.
+TEST_F(CardNotFoundOverThisLink, AMonitorOnAWindowShowingNoCardReadsAndShowsNothing) {
+    for (const CardMonitorRow& monitorRow : kCardMonitorRows) {
+        const NoCardRow& row = monitorRow.row;
+        for (const Withheld why : {Withheld::NotFittedOverB, Withheld::FileHoldsNone}) {
+            SCOPED_TRACE(std::string(row.name) +
+                         (why == Withheld::NotFittedOverB ? ", no such card over B" : ", B's file holding none"));
+            const QString fileOfB = why == Withheld::FileHoldsNone ? this->fileOfB(row.fit, row.otherCard) : QString();
+            if (why == Withheld::NotFittedOverB) logInToNewA(row.fit, row.otherCard);
+            UserDefs::CurrentUserType = QString::fromLatin1(row.userType);
+            const CardMonitor m = monitorRow.open();
+            const std::string asOpened = m.readings();
+
+            // A run over A, which has the card, stopped.
+            linkLossClick(m.w.get);
+            linkLossClick(m.runStop);
+            m.poll();
+            ASSERT_NE(m.readings(), asOpened) << "the poll shows A's card";
+            linkLossClick(m.runStop);
+            ASSERT_EQ(m.runStop->text(), QStringLiteral("Run"));
+
+            const sim::ActuatorSim& connected = why == Withheld::NotFittedOverB ? b : sim;
+            if (why == Withheld::FileHoldsNone) {
+                boxes.fileAnswers.assign(1, fileOfB);
+                linkLossClick(m.w.load);
+                boxes.fileAnswers.clear();
+                EXPECT_TRUE(m.w.alert->text().endsWith(QStringLiteral("(the file holds none)"))) << m.w.alert->text().toStdString();
+            } else {
+                switchTo(bLink);
+                linkLossClick(m.w.get);
+                EXPECT_EQ(m.w.alert->text(), kNotFitted);
+            }
+            EXPECT_EQ(m.readings(), asOpened) << "none of what was read of A's card";
+
+            const qsizetype requests = connected.requestLog().size();
+            boxes.messages.clear();
+            linkLossClick(m.runStop);
+            EXPECT_EQ(boxes.texts().size(), 1) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(m.runStop->text(), QStringLiteral("Run"));
+            m.poll();
+            EXPECT_EQ(connected.requestLog().size(), requests) << "no poll reaches the actuator";
+            EXPECT_EQ(m.readings(), asOpened);
             closeWindows();
         }
     }

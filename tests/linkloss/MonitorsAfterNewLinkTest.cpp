@@ -1,14 +1,17 @@
-// A card page's monitor shows live values of the actuator it read them from: its bars, their
-// texts and the page's run of the monitor end with that link. Two simulated actuators: the
-// monitor runs over the first, then a new log-in (or a new call) reaches the second, and every
-// monitor value and bar is back as the page showed it when it opened, the monitor stopped and the
-// page usable; nothing read over the first link goes out to the second.
+// A card page's monitor (and the part-turn page's) shows live values of the actuator it read them
+// from: its bars, their texts and the page's run of the monitor end with that link. Two simulated
+// actuators: the monitor runs over the first, then a new log-in (or a new call) reaches the
+// second, and every monitor value and bar is back as the page showed it when it opened, the
+// monitor stopped and the page usable; nothing read over the first link goes out to the second.
+#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "app/comms/CommsLinks.h"
 #include "app/comms/LinkGate.h"
+#include "app/pages/configuration/frmZRT.h"
 #include "app/pages/options/frmCorvasc.h"
 #include "app/pages/options/frmProfibus.h"
 #include "app/pages/options/frmTrevolant.h"
@@ -24,6 +27,7 @@ struct MonitoredPage {
     std::function<void()> poll;
     std::vector<QLabel*> values;  // every text a poll writes
     std::vector<QFrame*> bars;    // every fill and pointer a poll moves
+    std::vector<QWidget*> boxes;  // every box and status bit a poll fills (the part-turn page's)
 };
 
 struct MonitorRow {
@@ -56,6 +60,13 @@ std::vector<MonitorRow> everyPageWithAMonitor() {
                                   {w->lblPosDmdRead, w->lblPosFb},
                                   {w->shpPosit[1], w->shpDmdCursor, w->shpPosit[0], w->shpActCursor}};
          }},
+        {"part-turn", linkLossFitPartTurn,
+         [] {
+             auto* w = linkLossShown(new frmZRT);
+             std::vector<QWidget*> boxes(w->txtMdata.begin(), w->txtMdata.end());
+             boxes.insert(boxes.end(), w->chkStatus.begin(), w->chkStatus.end());
+             return MonitoredPage{w, w->cmdGetFromZR, w->cmdRunStop, [w] { w->tmrMonitorLoop_Timer(); }, {}, {}, boxes};
+         }},
         {"analogue positioner", linkLossFitTrevolant,
          [] {
              auto* w = linkLossShown(new frmTrevolant);
@@ -81,6 +92,11 @@ QStringList monitorShows(const MonitoredPage& p) {
     for (const QFrame* bar : p.bars) {
         const QRect g = bar->geometry();
         out << bar->objectName() + QStringLiteral("@%1+%2").arg(g.left()).arg(g.width());
+    }
+    for (const QWidget* box : p.boxes) {
+        const QString greyed = box->isEnabled() ? QString() : QStringLiteral(" (greyed)");
+        if (const auto* text = qobject_cast<const QLineEdit*>(box)) out << box->objectName() + QLatin1Char('=') + text->text() + greyed;
+        if (const auto* bit = qobject_cast<const QCheckBox*>(box)) out << box->objectName() + QLatin1Char('=') + QString::number(bit->isChecked()) + greyed;
     }
     return out;
 }

@@ -337,8 +337,10 @@ TEST_F(ProfibusPage, TheMonitorWindowEndsWithItsPageAndItsLink) {
         EXPECT_FALSE(shown) << "closed";
 
         if (page) {
-            // Shown again, the page's window starts over: nothing of the earlier poll.
+            // Shown again, the page's window starts over: nothing of the earlier poll. (Over a new
+            // link the monitor starts once the card is found there: the page's Get finds it.)
             page->show();
+            click(page->cmdGetFromZR);
             click(page->cmdRunStop);
             ASSERT_TRUE(page->monitor);
             EXPECT_EQ(page->monitor->lblAlarmState[6]->text(), QStringLiteral("OK"));

@@ -22,6 +22,9 @@
 #include "app/common/OptionDefs.h"
 #include "app/common/Relays.h"
 #include "app/common/UserDefs.h"
+#include "app/comms/LinkGate.h"
+#include "app/comms/LinkState.h"
+#include "app/common/OptionCards.h"
 #include "app/comms/CommsLinks.h"
 #include "app/comms/IrDAStackFactory.h"
 #include "app/links/Comms.h"
@@ -451,6 +454,38 @@ WindowState trevolantWithCard(const char* state, bool monitoring) {
                 return window;
             },
             trevolantOverlaps(), Pages::Page::Trevolant};
+}
+
+// A page that shows one card's settings (a card page, the part-turn page), opened for the first
+// time after a log-in whose read found none of its card, with an earlier actuator's read of that
+// card still in memory: the page shows none of it, greyed, and is laid out all the same.
+template <class Page>
+WindowState pageShowingNoCard(const char* state, Pages::Page entry, const std::vector<layoutcheck::Overlap>& overlaps) {
+    return {kMain, QString::fromLatin1(state),
+            [](WindowSession& s) -> QWidget* {
+                logInAs("Ann", "Commissioning");
+                // The earlier actuator's read: every card's settings, the Vesk module a Profibus one.
+                OptionDefs::Settings.ModbusSettingsType = 3;
+                OptionDefs::Settings.VeskBusFieldbusType = 2;
+                for (const OptionCards::Kind card : OptionCards::kKinds) LinkGate::NoteCardRead(card);
+                // The log-in to this one, whose read found no option card.
+                LinkState::Clear();
+                const std::int16_t mode = CommDef::ConnectMode;
+                CommDef::ConnectMode = 2;
+                LinkGate::NoteRead(LinkGate::Read::Settings);
+                LinkGate::NoteCardsFound();
+                GetAndSaveSettings::SettingsLoaded = true;
+                auto* window = shown<Page>(s);
+                GetAndSaveSettings::SettingsLoaded = false;
+                CommDef::ConnectMode = mode;
+                OptionDefs::reset();
+                // In the state it is named for, or the layout check would cover a page filled as any other.
+                if (window->lblAlert->text() != QLatin1String("Option card not fitted - no settings read"))
+                    ADD_FAILURE() << window->objectName().toStdString() << " shows its card: "
+                                  << window->lblAlert->text().toStdString();
+                return window;
+            },
+            overlaps, entry};
 }
 
 // The Vesk option module page laid out for one fieldbus type (word 47), with the module's
@@ -934,6 +969,7 @@ const std::vector<WindowState>& Catalogue() {
         page<frmZRT>("frmZRT", Page::ZRT, kMainMenuLinkOverlaps),
         {kMain, QStringLiteral("frmZRT-wizard"), partTurnPageForTheWizard, kMainMenuLinkOverlaps, Page::ZRT},
         {kMain, QStringLiteral("frmZRT-wizard-monitoring"), partTurnPageMonitoring, kMainMenuLinkOverlaps, Page::ZRT},
+        pageShowingNoCard<frmZRT>("frmZRT-no-module", Page::ZRT, kMainMenuLinkOverlaps),
         page<frmDatalog>("frmDatalog", Page::Datalog),
         datalogOnTab(0),
         datalogOnTab(1),
@@ -967,19 +1003,24 @@ const std::vector<WindowState>& Catalogue() {
         page<frmTrevolant>("frmTrevolant", Page::Trevolant, trevolantOverlaps()),
         trevolantWithCard("frmTrevolant-card", false),
         trevolantWithCard("frmTrevolant-monitoring", true),
+        pageShowingNoCard<frmTrevolant>("frmTrevolant-no-card", Page::Trevolant, trevolantOverlaps()),
         page<frmCorvasc>("frmCorvasc", Page::Corvasc, corvascOverlaps()),
         networkPageWithCard<frmCorvasc>("frmCorvasc-card", Page::Corvasc, corvascOverlaps()),
+        pageShowingNoCard<frmCorvasc>("frmCorvasc-no-card", Page::Corvasc, corvascOverlaps()),
         monitorWithLamps<frmCorvascMonitor>("frmCorvascMonitor-lamps",
                                             [](frmCorvascMonitor& m) { m.ShowWords(0x8204, 0x0421); }),
         page<frmModbus>("frmModbus", Page::Modbus, kOptionPageOverlaps),
         optionPageWithCard<frmModbus>("frmModbus-mark1", Page::Modbus, "Commissioning", 1),
         optionPageWithCard<frmModbus>("frmModbus-mark2", Page::Modbus, "Commissioning", 2),
+        pageShowingNoCard<frmModbus>("frmModbus-no-card", Page::Modbus, kOptionPageOverlaps),
         page<frmProfibus>("frmProfibus", Page::Profibus, profibusOverlaps()),
         networkPageWithCard<frmProfibus>("frmProfibus-card", Page::Profibus, profibusOverlaps()),
+        pageShowingNoCard<frmProfibus>("frmProfibus-no-card", Page::Profibus, profibusOverlaps()),
         monitorWithLamps<frmProfMonitor>("frmProfMonitor-lamps",
                                          [](frmProfMonitor& m) { m.ShowRegisters({0x41, 0x02, 0x80}, 0x01, 0xC0); }),
         page<frmDevicenet>("frmDevicenet", Page::Devicenet, kOptionPageOverlaps),
         optionPageWithCard<frmDevicenet>("frmDevicenet-maker", Page::Devicenet, "Tazmek", 0),
+        pageShowingNoCard<frmDevicenet>("frmDevicenet-no-card", Page::Devicenet, kOptionPageOverlaps),
         page<frmSettingTool>("frmSettingTool", Page::SettingTool, settingToolOverlaps()),
         {kMain, QStringLiteral("frmSettingTool-lit"), settingToolLit, settingToolOverlaps()},
         page<frmVeskOption>("frmVeskOption", Page::VeskOption, kOptionPageOverlaps),
@@ -988,6 +1029,7 @@ const std::vector<WindowState>& Catalogue() {
         veskForType("frmVeskOption-profibus-end-user", 2, "End User"),
         veskForType("frmVeskOption-foundation", 3, "Commissioning"),
         veskForType("frmVeskOption-devicenet", 4, "Commissioning"),
+        pageShowingNoCard<frmVeskOption>("frmVeskOption-no-module", Page::VeskOption, kOptionPageOverlaps),
         {kMain, QStringLiteral("frmVeskSettingTool"), plain<frmVeskSettingTool>(), {}},
         {kMain, QStringLiteral("frmVeskSettingTool-service"), explorerForService, {}},
         // The adaptor utility, on each of its tabs.

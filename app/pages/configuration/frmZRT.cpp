@@ -129,6 +129,9 @@ frmZRT::frmZRT(QWidget* parent) : PageForm(PageOpenFlags::ZRTPageOpen, QStringLi
     tmrMonitorLoop->setInterval(kMonitorMs);
     connect(tmrMonitorLoop, &QTimer::timeout, this, &frmZRT::tmrMonitorLoop_Timer);
     tmrMonitorLoop->start();
+    // What the monitor shows was read over the link of its time, and its run was started there:
+    // a new log-in or call ends both.
+    LinkGate::OnNewLink(FraMonAll, [this] { clearMonitor(); });
 
     // Send names these reads when what the page shows was not read over the link now up; a value
     // the fill could not show counts again once the user chooses one in its control.
@@ -466,6 +469,8 @@ void frmZRT::ShowNotFitted() {
 
 void frmZRT::showNoModule(const std::function<void()>& noteWhy) {
     withheld_.Withhold(shownControls());
+    // What the monitor read is of a module the page no longer shows.
+    clearMonitor();
     noteWhy();
     shown_.FilledWith(LinkGate::Origin());
 }
@@ -566,7 +571,9 @@ void frmZRT::setMonitorControlsEnabled(bool enabled) {
 
 void frmZRT::cmdRunStop_Click() {
     if (cmdRunStop->text() == QLatin1String("Run")) {
-        if (!LinkGate::Pass()) return;
+        // The drive module's readings: none of a page that shows no module, nor of a channel that
+        // holds another card (one message, as the page's Send would give).
+        if (!shown_.PassToMonitorCard(OptionCards::Kind::PartTurn, PartTurnSettings::kChannel)) return;
         SetBusy(false);
         setRunStop(zrtTr8("Stop"), kStopRed);
         lblAlert->setText(zrtTr8("Monitoring ZRT Status"));
@@ -585,7 +592,14 @@ void frmZRT::tmrMonitorLoop_Timer() {
     // loss has been told once already).
     if (!LinkGate::Pass()) return StopMonitorAtLoss();
     ZRTMonitorBusy = true;
-    if (!CommFuncs::QueryZrtMonitor() || !CommFuncs::QueryZrtStatus()) {
+    const LinkGate::Origin link = LinkGate::Origin::ThisLink();
+    const bool read = CommFuncs::QueryZrtMonitor() && CommFuncs::QueryZrtStatus();
+    // A new link came while the poll waited: it ended the run, and what was read is not its actuator's.
+    if (!(link == LinkGate::Origin::ThisLink())) {
+        ZRTMonitorBusy = false;
+        return;
+    }
+    if (!read) {
         if (LinkState::Lost()) return StopMonitorAtLoss();
         // The monitor stops at once, so the failure is told once and not on every tick.
         StopMonitor();
@@ -607,6 +621,18 @@ void frmZRT::StopMonitor() {
     setRunStop(zrtTr8("Run"), kStoppedOlive);
     SetBusy(true);
     lblAlert->setText(zrtTr8("Monitoring Stopped"));
+}
+
+void frmZRT::clearMonitor() {
+    // Quietly: the status line goes back to its own first text at a new link, and a fill that
+    // shows no module says so itself.
+    if (cmdRunStop->text() == QLatin1String("Stop")) {
+        setRunStop(zrtTr8("Run"), kRunGreen);
+        SetBusy(true);
+    }
+    for (QLineEdit* box : txtMdata) box->clear();
+    for (QCheckBox* box : chkStatus) box->setChecked(false);
+    setMonitorControlsEnabled(false);
 }
 
 void frmZRT::StopMonitorAtLoss() {

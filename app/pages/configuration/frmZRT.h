@@ -121,6 +121,9 @@ private:
     void buildCommands();
     void Form_Load();
     void setMonitorControlsEnabled(bool enabled);
+    // The monitor as the page opens: a run stopped, no reading shown, its frames greyed (at a new
+    // link, and as the page shows no module).
+    void clearMonitor();
     void setRunStop(const QString& caption, const QColor& colour);
     void showSpeedLabels();
     // The controls of the module's settings, as the page names them (the Wizard's boxes for the

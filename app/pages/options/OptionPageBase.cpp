@@ -327,6 +327,11 @@ void OptionPageBase::fillStamped(const std::function<LinkGate::Origin()>& fill) 
         OptionDefs::Settings = filled;
     } else {
         withheld_.Withhold(settingControls());
+        // What the monitor read is of a card the page no longer shows (an earlier link's, or the
+        // card a file holds none of): back to what the page showed as it opened.
+        ClearMonitor();
+        // Laid out as a page showing no card, whatever fill ran before (none, when it first opens so).
+        ArrangeShowingNoCard();
     }
     ShownCard = OptionDefs::Settings;
     Shown.FilledWith(origin);
@@ -386,8 +391,10 @@ int OptionPageBase::WriteChannel() const {
 }
 
 bool OptionPageBase::PassToWriteCard(int channel, const QString& refused) const {
-    return Shown.PassCardGiven(false) && LinkGate::PassToWriteCard(card_.kind, channel, refused);
+    return Shown.PassToWriteCard(card_.kind, channel, refused);
 }
+
+bool OptionPageBase::PassToMonitorCard() const { return Shown.PassToMonitorCard(card_.kind, WriteChannel()); }
 
 void OptionPageBase::SetControlsEnabled(bool enabled, Qt::CursorShape busyCursor) {
     QList<QWidget*> controls{cmdGetFromZR, cmdSendToZR, imgMainMenu, lblMain};

@@ -149,6 +149,10 @@ public:
     // then the link, and this kind of card found there over the link now up (one message naming
     // what is there when not). `refused`: what was not done, as for LinkGate::PassToWriteCard.
     bool PassToWriteCard(int channel, const QString& refused = {}) const;
+    // The gate of the page's monitor (Run), which polls the card on WriteChannel(): a page that
+    // shows none of its card, or whose slot holds another kind of card over this link, starts
+    // none (one message, as ShownOrigin::PassToMonitorCard gives it).
+    bool PassToMonitorCard() const;
     // The gate of a command that writes values the page shows to its card: the values shown
     // filled over this link, and the card found on `channel` (WriteChannel() when not given).
     // `sent`: the controls the command writes, as for ShownOrigin::PassToSend (empty: all shown).
@@ -247,6 +251,12 @@ protected:
     // the type, and as a fill shows the card again. A control it enables while the page withholds
     // the card's settings (WithheldControls) is greyed again at once.
     virtual void ApplyUserAccess() {}
+    // A page with a monitor: the monitor as the page opened, a run stopped (quietly) and no reading
+    // shown, its lamp window closed. Run as the page shows none of its card, and at a new link.
+    virtual void ClearMonitor() {}
+    // A page whose layout follows what its fill shows (a type, a version): laid out as it stands
+    // with none of its card shown. Run as the page shows none of its card, where no fill lays it out.
+    virtual void ArrangeShowingNoCard() {}
     // The setting frames and page controls that the busy switch covers besides Get, Send, the
     // aux-input frame and the Main Menu image and label.
     virtual QList<QWidget*> BusyFrames() const = 0;

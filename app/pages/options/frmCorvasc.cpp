@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <algorithm>
 #include <QTimer>
+#include <utility>
 
 #include "app/common/OptionDefs.h"
 #include "app/common/PageOpenFlags.h"
@@ -207,15 +208,19 @@ void frmCorvasc::buildMonitor() {
     // What the monitor shows (and the readings it sends back with its next reads) came over the
     // link of its time, and its run was started there: a new log-in or call ends them, quietly
     // (the alert line goes back to its own first text).
-    LinkGate::OnNewLink(fraMonitor, [this] {
-        if (Monitoring()) {
-            setRunStop(false);
-            EnableCorvascControls(true, true);
-        }
-        MonitorReadings = {};
-        demandBar_.Clear();
-        feedbackBar_.Clear();
-    });
+    LinkGate::OnNewLink(fraMonitor, [this] { ClearMonitor(); });
+}
+
+void frmCorvasc::ClearMonitor() {
+    if (Monitoring()) {
+        setRunStop(false);
+        EnableCorvascControls(true, true);
+    }
+    MonitorReadings = {};
+    demandBar_.Clear();
+    feedbackBar_.Clear();
+    // The lamp window, hidden since the run stopped, would show its lamps again at the next Run.
+    if (monitor) std::exchange(monitor, nullptr)->Dismiss();
 }
 
 QList<QWidget*> frmCorvasc::BusyFrames() const {
@@ -470,7 +475,7 @@ void frmCorvasc::setRunStop(bool running) {
 
 void frmCorvasc::cmdRunStop_Click() {
     if (!Monitoring()) {
-        if (!LinkGate::Pass()) return;
+        if (!PassToMonitorCard()) return;
         EnableCorvascControls(false, true);
         setRunStop(true);
     } else {

@@ -107,6 +107,7 @@ protected:
     QString LoadedAlert(const QString& fileTitle) const override;
     // The sliders into ShownCard (CollectCorvascSettings), then the card into the variables.
     void CollectShownSettings() override;
+    void ClearMonitor() override;
 
 private:
     void buildLayout();

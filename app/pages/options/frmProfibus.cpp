@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QTimer>
+#include <utility>
 
 #include "app/common/OptionDefs.h"
 #include "app/common/PageOpenFlags.h"
@@ -168,14 +169,7 @@ void frmProfibus::buildMonitor() {
     tmrMonitorLoop->start();  // runs while the page is loaded; polls only while monitoring
     // What the monitor shows was read over the link of its time, and its run was started there:
     // a new log-in or call ends both, quietly (the alert line goes back to its own first text).
-    LinkGate::OnNewLink(fraMonitor, [this] {
-        if (Monitoring()) {
-            setRunStop(false, kRunGreen);
-            EnableProfibusControls(true, true);
-        }
-        torqueBar_.Clear();
-        positionBar_.Clear();
-    });
+    LinkGate::OnNewLink(fraMonitor, [this] { ClearMonitor(); });
 
     connect(cmdRunStop, &QPushButton::clicked, this, &frmProfibus::cmdRunStop_Click);
     connect(hsbPosDemand, &QScrollBar::valueChanged, this, &frmProfibus::hsbPosDemand_Change);
@@ -188,6 +182,17 @@ void frmProfibus::buildMonitor() {
         const TestCommand command = entry.second;
         connect(entry.first, &QPushButton::clicked, this, [this, command] { RunTestCommand(command); });
     }
+}
+
+void frmProfibus::ClearMonitor() {
+    if (Monitoring()) {
+        setRunStop(false, kRunGreen);
+        EnableProfibusControls(true, true);
+    }
+    torqueBar_.Clear();
+    positionBar_.Clear();
+    // The lamp window keeps its last lamps after a run: they go with the readings.
+    if (monitor) std::exchange(monitor, nullptr)->Dismiss();
 }
 
 QList<QWidget*> frmProfibus::BusyFrames() const {
@@ -360,7 +365,7 @@ void frmProfibus::setRunStop(bool running, const QString& idleColour) {
 
 void frmProfibus::cmdRunStop_Click() {
     if (!Monitoring()) {
-        if (!LinkGate::Pass()) return;
+        if (!PassToMonitorCard()) return;
         EnableProfibusControls(false, true);
         setRunStop(true, kRunGreen);
         lblAlert->setText(QStringLiteral("Monitoring Profibus Status"));

@@ -77,6 +77,7 @@ protected:
     QList<QWidget*> BusyFrames() const override;
     QList<QWidget*> PageSettingControls() const override;
     void ShowFetchedSettings() override;
+    void ClearMonitor() override;
 
 private:
     void buildLayout();

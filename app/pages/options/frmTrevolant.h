@@ -103,6 +103,8 @@ protected:
     QString FetchAlert(std::int16_t fetchResult) const override;
     QString LoadedAlert(const QString& fileTitle) const override;
     void Form_Unload() override;
+    // The monitor as the page opens: stopped, every value "?", the bars empty.
+    void ClearMonitor() override;
 
 private:
     void buildLayout();
@@ -118,8 +120,6 @@ private:
     void setRunStop(bool running);
     // The fill, with the feedback sense of `konfig`.
     void showSettings(std::uint8_t konfig);
-    // The monitor as the page opens: stopped, every value "?", the bars empty (at a new link).
-    void clearMonitor();
     // The card's values the controls show, those the fill left out empty.
     TrevolantRules::ShownValues shownValues() const;
 

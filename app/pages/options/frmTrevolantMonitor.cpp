@@ -95,10 +95,10 @@ void frmTrevolant::buildMonitor() {
     tmrMonitorLoop->start();  // runs while the page is loaded; polls only while the monitor runs
     connect(cmdRunStop, &QPushButton::clicked, this, &frmTrevolant::cmdRunStop_Click);
     // What the monitor shows was read over the link of its time, and its run was started there.
-    LinkGate::OnNewLink(fraMonitor, [this] { clearMonitor(); });
+    LinkGate::OnNewLink(fraMonitor, [this] { ClearMonitor(); });
 }
 
-void frmTrevolant::clearMonitor() {
+void frmTrevolant::ClearMonitor() {
     // Quietly: the alert line goes back to its own first text at the same time.
     if (Monitoring()) {
         setRunStop(false);
@@ -121,7 +121,7 @@ void frmTrevolant::setRunStop(bool running) {
 void frmTrevolant::cmdRunStop_Click() {
     if (Monitoring())
         StopTrevolantMonitor();
-    else if (LinkGate::Pass())
+    else if (PassToMonitorCard())
         StartTrevolantMonitor();
 }
 

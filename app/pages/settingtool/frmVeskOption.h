@@ -76,6 +76,8 @@ protected:
     void FillPageLists() override;
     QList<QWidget*> BusyFrames() const override;
     QList<QWidget*> PageSettingControls() const override;
+    // Showing no module the type reads empty: the layout of a page opened with no module's words.
+    void ArrangeShowingNoCard() override { ArrangeForFieldbusType(); }
 
 private:
     void buildLayout();
