@@ -3,7 +3,9 @@
 # The windows' captions are measured in Liberation Sans and Liberation Mono (fonts-liberation2),
 # free fonts with the widths of the fonts the layouts were drawn with; fontconfig finds them, also
 # on the offscreen platform the tests use. The tests read the text of the PDF files they print to
-# with pdftotext (poppler-utils).
+# with pdftotext (poppler-utils). What only a window manager decides is tested on a virtual X
+# server (xvfb) with the openbox window manager, reading the stacking order with xprop (x11-utils)
+# and clicking with the X server's pointer (xdotool).
 set -euo pipefail
 
 packages=(
@@ -12,6 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fontconfig fonts-liberation2 fonts-dejavu-core
   poppler-utils
+  xvfb openbox xdotool x11-utils
 )
 
 missing=()

@@ -76,11 +76,30 @@ void dlgDialogMessage::centreOnOwner() {
     if (area.isValid()) move(area.center() - rect().center());
 }
 
+namespace {
+// How far a window's frame reaches out of it on each side: none until a window manager has framed it.
+QMargins frameOf(const QWidget* w) {
+    const QRect frame = w->frameGeometry(), inside = w->geometry();
+    return {inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+            frame.bottom() - inside.bottom()};
+}
+}  // namespace
+
 bool dlgDialogMessage::event(QEvent* e) {
+    switch (e->type()) {
     // A modal window came up over the alert and refuses its input: stand by it instead. Once the
     // box's own showing is over, so that it stands where it will stay.
-    if (e->type() == QEvent::WindowBlocked)
+    case QEvent::WindowBlocked:
         QMetaObject::invokeMethod(this, &dlgDialogMessage::StandByModalBox, Qt::QueuedConnection);
+        break;
+    // Under a window manager the alert's frame, and where the manager puts it, are known only
+    // some time after it is shown; Qt tells of the frame with no event of its own.
+    case QEvent::Move:
+    case QEvent::Paint:
+        if (settling_ > 0) QMetaObject::invokeMethod(this, &dlgDialogMessage::settle, Qt::QueuedConnection);
+        break;
+    default: break;
+    }
     return QDialog::event(e);
 }
 
@@ -88,30 +107,74 @@ void dlgDialogMessage::StandByModalBox() {
     QWidget* box = QApplication::activeModalWidget();
     // A box of the alert's own would make each the other's owner.
     if (box == this || (box && windowHandle() && windowHandle()->isAncestorOf(box->windowHandle()))) box = nullptr;
-    if (box == box_) return;
-    standAlone();
-    if (!box || !box->windowHandle()) return;
+    if (box && !box->windowHandle()) box = nullptr;
+    if (box == box_ && !ownerChanged_) return;
+    ownerChanged_ = false;
+    disconnect(boxHides_);
+    box_ = box;
 
     // Belonging to the box, the alert takes input while the box refuses it to every other window.
     winId();
-    windowHandle()->setTransientParent(box->windowHandle());
-    box_ = box;
-    boxHides_ = connect(box->windowHandle(), &QWindow::visibleChanged, this, [this](bool visible) {
-        if (!visible) leaveBox();
-    });
-    platform::PlaceBeside(this, box);
+    windowHandle()->setTransientParent(box ? box->windowHandle() : nullptr);
+    if (box) {
+        boxHides_ = connect(box->windowHandle(), &QWindow::visibleChanged, this, [this](bool visible) {
+            if (!visible) leaveBox();
+        });
+        placeByBox();
+    }
+    tellWindowManager();
 }
 
-void dlgDialogMessage::standAlone() {
-    disconnect(boxHides_);
-    box_ = nullptr;
-    if (windowHandle()) windowHandle()->setTransientParent(nullptr);
+void dlgDialogMessage::placeByBox() {
+    if (!box_) return;
+    placedFrame_ = frameOf(this);
+    platform::PlaceBeside(this, box_);
+    standAt(pos());
+}
+
+// A window manager reads a window's owner when the window is shown, and keeps an owned window above
+// its owner: with the page above it, an alert shown before its owner changed would stand under the
+// page, out of reach of the pointer. So an alert on screen is shown again where it stands, without
+// taking the keyboard from the box.
+void dlgDialogMessage::tellWindowManager() {
+    if (!isVisible()) return;
+    const QPoint at = pos();
+    const bool wasPassive = testAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    hide();
+    show();
+    setAttribute(Qt::WA_ShowWithoutActivating, wasPassive);
+    raise();
+    standAt(at);
+}
+
+void dlgDialogMessage::standAt(QPoint at) {
+    standAt_ = at;
+    settling_ = kSettleTries;
+}
+
+// A window placed or shown before the window manager framed it stands as if it had no frame: its
+// title bar over the box's buttons, or a title bar's height away from where it stood. Once the
+// frame is known it is placed again. A few tries at most, and none once it stands where it should:
+// where the user then moves it, it stays.
+void dlgDialogMessage::settle() {
+    if (settling_ <= 0 || frameOf(this).isNull()) return;
+    --settling_;
+    if (box_ && frameOf(this) != placedFrame_) {
+        placeByBox();
+        return;
+    }
+    if (pos() == standAt_) settling_ = 0;
+    else move(standAt_);
 }
 
 // The box is answered: the alert stays where it is, on its own again, or by the box that still
 // waits under the one answered.
 void dlgDialogMessage::leaveBox() {
-    standAlone();
+    disconnect(boxHides_);
+    box_ = nullptr;
+    if (windowHandle()) windowHandle()->setTransientParent(nullptr);
+    ownerChanged_ = true;
     QMetaObject::invokeMethod(this, &dlgDialogMessage::StandByModalBox, Qt::QueuedConnection);
 }
 

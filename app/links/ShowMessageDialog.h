@@ -1,7 +1,9 @@
 #pragma once
 #include <QDialog>
 #include <QLabel>
+#include <QMargins>
 #include <QMetaObject>
+#include <QPoint>
 #include <QPointer>
 #include <QPushButton>
 #include <QString>
@@ -45,11 +47,22 @@ protected:
 private:
     void Form_Load();
     void centreOnOwner();
-    void standAlone();
+    void placeByBox();
+    void tellWindowManager();
+    void standAt(QPoint at);
+    void settle();
     void leaveBox();
 
     QPointer<QWidget> box_;
     QMetaObject::Connection boxHides_;
+    // The alert's owner changed since the window manager last saw it shown.
+    bool ownerChanged_ = false;
+    // The alert's frame when it was last placed by the box.
+    QMargins placedFrame_;
+    // Where the alert's frame should stand, and how many corrections are left to bring it there.
+    static constexpr int kSettleTries = 4;
+    QPoint standAt_;
+    int settling_ = 0;
 };
 
 // Shows the alert with the message and the caption, and returns at once. With seconds not 0 the
