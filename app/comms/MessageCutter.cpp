@@ -125,9 +125,13 @@ void MessageCutter::headerSideEffects(std::int16_t state) {
     switch (state) {
     case kChunkAck: CommDef::ToolChunkAck = true; break;
     case kToolLog:
-        // Raised at once, before the chunk's body has arrived; not a reply's echo.
-        CommDef::datawaiting = true;
-        CommDef::ReplyEchoFunction = -1;
+        // Raised at once, before the chunk's body has arrived; not a reply's echo. Only for the
+        // exchange that waits for it: a chunk that comes after its request gave up is still
+        // staged, but raises no flag for the next command to take as its answer.
+        if (ExchangeWait::Held()) {
+            CommDef::datawaiting = true;
+            CommDef::ReplyEchoFunction = -1;
+        }
         break;
     case kSpool:
         if (!CommDef::SpoolActive) {

@@ -23,3 +23,21 @@ public:
 private:
     static inline int holders_ = 0;
 };
+
+// Held by an exchange (ZRfunc, STfunc, SendBufferAndWait) from the moment its frame goes out
+// until it returns: the time in which a reply is somebody's answer. The reply flag is raised only
+// while one is held (RaiseReplyFlag); a whole reply that comes with none held answers a command
+// that gave up, and is logged and dropped instead of being left for the next command to find.
+// Exchanges nest (a timer's poll inside another's wait): a count, as ReplyWait.
+class ExchangeWait {
+public:
+    ExchangeWait() { ++holders_; }
+    ~ExchangeWait() { --holders_; }
+    ExchangeWait(const ExchangeWait&) = delete;
+    ExchangeWait& operator=(const ExchangeWait&) = delete;
+
+    static bool Held() { return holders_ > 0; }
+
+private:
+    static inline int holders_ = 0;
+};
