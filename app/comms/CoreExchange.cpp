@@ -153,7 +153,8 @@ bool STfunc(FuncRequest& request) {
 
 bool SendBufferAndWait(const QByteArray& frame) {
     if (!portReady(QStringLiteral("Can't send buffer: port not open"))) return false;
-    // A flag left up by an earlier, unclaimed reply is not the answer to this frame.
+    // A flag left up by anything before this frame (a modem message outside modem mode) is not
+    // its answer; a reply raises it only while an exchange waits.
     datawaiting = false;
     const ExchangeWait awaiting;
     TransmitFrame(frame);
