@@ -5,6 +5,7 @@
 
 #include "app/common/BlockDefsAndFuncs.h"
 #include "app/common/CommDef.h"
+#include "app/common/SpoolDefs.h"
 #include "app/comms/CommsLog.h"
 #include "app/comms/ModemDialling.h"
 #include "app/comms/ReplyWait.h"
@@ -36,9 +37,13 @@ void MessageCutter::receive(const QByteArray& bytes) {
     watchQuietGap();
 }
 
+int MessageCutter::QuietGapMs() {
+    return CommDef::SpoolActive ? std::max(kQuietGapMs, SpoolDefs::kRunTakesRecordMs) : kQuietGapMs;
+}
+
 void MessageCutter::watchQuietGap() {
     if (messageUnderWay())
-        quietGap_.start(kQuietGapMs);
+        quietGap_.start(QuietGapMs());
     else
         quietGap_.stop();
 }
@@ -47,7 +52,7 @@ void MessageCutter::quietGapOver() {
     // A command still waits for this message: the link is pausing, and the wait's own end
     // decides. Looked at again a gap later, when that wait may be over.
     if (ReplyWait::Held()) {
-        quietGap_.start(kQuietGapMs);
+        quietGap_.start(QuietGapMs());
         return;
     }
     DropBrokenMessage();
