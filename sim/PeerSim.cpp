@@ -185,6 +185,11 @@ void PeerSim::emitBytes(QByteArray bytes) {
 
 void PeerSim::timerFired(Clock::time_point now) {
     if (!pausedUntil_ || now < *pausedUntil_) return;
+    endPause();
+}
+
+void PeerSim::endPause() {
+    if (!pausedUntil_) return;
     pausedUntil_.reset();
     write(std::exchange(paused_, {}));
 }

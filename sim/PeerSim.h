@@ -58,6 +58,9 @@ public:
     // pause of its output). A peer with timers of its own calls these too.
     std::optional<Clock::time_point> timerDue() const override { return pausedUntil_; }
     void timerFired(Clock::time_point now) override;
+    // Ends a pause of the output now, whatever its length (the beam cleared when a test says):
+    // what it held goes out at once, in one write. Nothing happens when no pause is under way.
+    void endPause();
 
 protected:
     explicit PeerSim(QList<FrameKind> kinds);

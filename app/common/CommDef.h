@@ -33,8 +33,10 @@ extern std::int16_t CommsRetries;       // transmissions per request
 extern std::int16_t CommsTimeout;       // reply wait, in 20 ms steps
 
 extern bool SpoolActive;  // the event monitor is spooling live status
-extern bool datawaiting;  // reply flag: raised by the decoder, cleared by whoever waits for it
-extern bool CommsBusy;    // a page's multi-request transfer is running
+// Reply flag: raised by the decoder (and a "LOGG" header) only while an exchange waits for an
+// answer, cleared by whoever waits for it.
+extern bool datawaiting;
+extern bool CommsBusy;  // a page's multi-request transfer is running
 
 // --- Reply buffers (written only by the reply decoder) ---
 extern std::int32_t ReplyWord;                     // byte 8 + 256 x byte 9 (function 0x01)

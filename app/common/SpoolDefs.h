@@ -38,6 +38,16 @@ struct SpoolRecord {
 
 namespace SpoolDefs {
 
+// A live run takes the records that wait every kRunTickMs, and ends as stopped once no record has
+// come for kRunRecordWaitMs after the last one it took.
+inline constexpr int kRunTickMs = 125;
+inline constexpr int kRunRecordWaitMs = 5000;
+// How long after the last byte of a record under way the run may still take that record whole:
+// its wait runs from the tick that took the record before it (up to a tick after that record
+// came, and no later than this one's first bytes) and ends at a tick. A record whose rest comes
+// sooner is still the run's; the receive path keeps it that long (MessageCutter).
+inline constexpr int kRunTakesRecordMs = kRunRecordWaitMs + 2 * kRunTickMs;
+
 extern SpoolRecord SpoolDat;        // the current live status record: the newest decoded
 extern bool SpoolRecordWaiting;     // decoded records wait for the event monitor
 extern bool SpoolMessageArrived;    // a "SPOOL" message was decoded since spooling started

@@ -101,6 +101,8 @@ bool answered(std::uint8_t function, bool toTool) {
 // checksum, line wait, then CommsRetries attempts of replySteps + 1 steps each.
 bool exchange(FuncRequest& request, const char* header, const QString& caller, int replySteps) {
     if (lostLink()) return false;
+    // The flag is raised only while an exchange waits (ExchangeWait): up here, it is the answer
+    // of a command that still waits, which this one would take for its own.
     if (datawaiting) {
         datawaiting = false;
         platform::MsgBox(QStringLiteral("Error 2202: Called new ") + caller + QStringLiteral(" while 'datawaiting'"));
@@ -115,6 +117,9 @@ bool exchange(FuncRequest& request, const char* header, const QString& caller, i
     const std::uint8_t function = request[5];
     const bool toTool = std::string_view(header) == kToolRequestHeader;
     const auto replyArrived = [function, toTool] { return answered(function, toTool); };
+    // From the first frame on, a reply is this exchange's to take; once it returns, a reply that
+    // still comes is nobody's (the decoder drops it).
+    const ExchangeWait awaiting;
     bool ok = false;
     // A link lost during the exchange ends it: no further attempt is sent.
     for (int attempt = 1; attempt <= CommsRetries && !ok && !LinkState::Lost(); ++attempt) {
@@ -148,8 +153,10 @@ bool STfunc(FuncRequest& request) {
 
 bool SendBufferAndWait(const QByteArray& frame) {
     if (!portReady(QStringLiteral("Can't send buffer: port not open"))) return false;
-    // A flag left up by an earlier, unclaimed reply is not the answer to this frame.
+    // A flag left up by anything before this frame (a modem message outside modem mode) is not
+    // its answer; a reply raises it only while an exchange waits.
     datawaiting = false;
+    const ExchangeWait awaiting;
     TransmitFrame(frame);
     ++PacketsSent;
     int i = 0;

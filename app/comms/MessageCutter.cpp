@@ -5,6 +5,7 @@
 
 #include "app/common/BlockDefsAndFuncs.h"
 #include "app/common/CommDef.h"
+#include "app/common/SpoolDefs.h"
 #include "app/comms/CommsLog.h"
 #include "app/comms/ModemDialling.h"
 #include "app/comms/ReplyWait.h"
@@ -36,9 +37,13 @@ void MessageCutter::receive(const QByteArray& bytes) {
     watchQuietGap();
 }
 
+int MessageCutter::QuietGapMs() {
+    return CommDef::SpoolActive ? std::max(kQuietGapMs, SpoolDefs::kRunTakesRecordMs) : kQuietGapMs;
+}
+
 void MessageCutter::watchQuietGap() {
     if (messageUnderWay())
-        quietGap_.start(kQuietGapMs);
+        quietGap_.start(QuietGapMs());
     else
         quietGap_.stop();
 }
@@ -47,7 +52,7 @@ void MessageCutter::quietGapOver() {
     // A command still waits for this message: the link is pausing, and the wait's own end
     // decides. Looked at again a gap later, when that wait may be over.
     if (ReplyWait::Held()) {
-        quietGap_.start(kQuietGapMs);
+        quietGap_.start(QuietGapMs());
         return;
     }
     DropBrokenMessage();
@@ -125,9 +130,13 @@ void MessageCutter::headerSideEffects(std::int16_t state) {
     switch (state) {
     case kChunkAck: CommDef::ToolChunkAck = true; break;
     case kToolLog:
-        // Raised at once, before the chunk's body has arrived; not a reply's echo.
-        CommDef::datawaiting = true;
-        CommDef::ReplyEchoFunction = -1;
+        // Raised at once, before the chunk's body has arrived; not a reply's echo. Only for the
+        // exchange that waits for it: a chunk that comes after its request gave up is still
+        // staged, but raises no flag for the next command to take as its answer.
+        if (ExchangeWait::Held()) {
+            CommDef::datawaiting = true;
+            CommDef::ReplyEchoFunction = -1;
+        }
         break;
     case kSpool:
         if (!CommDef::SpoolActive) {

@@ -42,9 +42,10 @@ class CommsLog;
 //     out (CommsLinks::DropBrokenMessages, on both link windows), so the next reply is read at
 //     once;
 //   - where nothing waits for it (a live "SPOOL" run, a message begun after its command gave
-//     up), it is dropped once the line has been quiet for kQuietGapMs with no wait held, so the
-//     next whole message is taken. The gap is longer than IrLAP keeps a silent link, so a
-//     message that a link still up is delivering is not cut short.
+//     up), it is dropped once the line has been quiet for the gap with no wait held, so the
+//     next whole message is taken. The gap (kQuietGapMs) is longer than IrLAP keeps a silent
+//     link, so a message that a link still up is delivering is not cut short; during a live run
+//     it is no shorter than the time the run may still take the record (QuietGapMs).
 // - The reply decoder gets exactly the 12 bytes of the reply.
 //
 // How it resynchronises after garbage: bytes at the read position that match no header (nor CR
@@ -70,6 +71,10 @@ public:
     // its disconnect time (3 s, the least it negotiates and what an actuator offers) and then
     // hands on what it held, so a gap of more than that means the rest is not coming.
     static constexpr int kQuietGapMs = 4000;
+    // The gap in force now. During a live run (CommDef::SpoolActive) a record under way is kept
+    // as long as the run may still take it (SpoolDefs::kRunTakesRecordMs), never less than the
+    // link layers' gap: a pause shorter than the run's wait for a record loses nothing.
+    static int QuietGapMs();
     // RxMessage holds index 0 to 1024: the longest message handed on (a "LOGG" chunk whose
     // ToolExpectedLength is out of range is cut at this length).
     static constexpr int kMaxMessageLength = 1025;

@@ -6,6 +6,7 @@
 #include "app/comms/CommsLog.h"
 #include "app/comms/FunctionCodes.h"
 #include "app/comms/Frames.h"
+#include "app/comms/ReplyWait.h"
 #include "app/common/UtilityFuncs.h"
 #include "platform/MsgBox.h"
 
@@ -51,6 +52,15 @@ void ProcessInMsg(const QByteArray& bbuffer, std::int16_t /*bytes*/, std::int16_
     // 3. Status byte.
     if (at(5) != kReplyStatusGood) {
         log.AppendText(StatusText(at(5)) + printable);
+        return;
+    }
+
+    // A whole reply that comes while no exchange waits answers a command that gave up: it is
+    // nobody's. Logged and dropped, it takes no buffer and raises no flag, so the next command
+    // goes out at once and reads its own answer.
+    if (!ExchangeWait::Held()) {
+        log.AppendText(QStringLiteral("Late reply dropped: function ") + UtilityFuncs::FormatHexByte(at(6)) +
+                       QStringLiteral(", no command waiting"));
         return;
     }
 

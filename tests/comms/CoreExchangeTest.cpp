@@ -8,9 +8,11 @@
 #include "app/common/CommDef.h"
 #include "app/comms/CommsLinks.h"
 #include "app/comms/CoreExchange.h"
+#include "app/comms/ReplyDecoder.h"
 #include "tests/support/FakeLink.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/Messages.h"
 
 namespace {
 
@@ -120,6 +122,59 @@ TEST_F(Exchange, AFlagLeftUpRefusesTheNextRequestOnce) {
         EXPECT_TRUE(serial.written.empty());
         EXPECT_FALSE(CommDef::datawaiting);
         EXPECT_TRUE(c.tool ? STfunc(r) : ZRfunc(r)) << "the next call proceeds";
+    }
+}
+
+// A whole reply, decoded, is the answer of the exchange that waits for it and of no other. One
+// that comes while none waits (its command gave up) is logged and dropped: it takes no buffer and
+// raises no flag, and the next command reads its own at once, with no box. One that comes while a
+// command waits is that command's: a second command started before the first has taken it is
+// refused with Error 2202 and sends nothing.
+TEST_F(Exchange, AReplyAnswersOnlyTheExchangeThatWaitsForIt) {
+    const auto decode = [this](const QByteArray& reply) {
+        ProcessInMsg(reply, std::int16_t(reply.size()), kFromActuator, serial.commsLog);
+    };
+    {
+        SCOPED_TRACE("a reply after its command gave up");
+        CommDef::ReplyData4 = {7, 7, 7, 7};
+        decode(testmsg::actuatorReply(0x0B, {'V', '2', '0', '5'}));
+        EXPECT_TRUE(serial.commsLog.text().contains(QStringLiteral("Late reply dropped: function 0B, no command waiting")));
+        EXPECT_FALSE(CommDef::datawaiting);
+        EXPECT_EQ(CommDef::ReplyData4, (std::array<std::uint8_t, 4>{7, 7, 7, 7}));
+
+        serial.onWrite = [&decode](const QByteArray& f) {
+            const auto fn = std::uint8_t(f[5]);
+            FakeLink::answerLater(2, [&decode, fn] { decode(testmsg::actuatorReply(fn, {'V', '2', '0', '6'})); });
+        };
+        FuncRequest version = MakeRequest(0x0B);
+        EXPECT_TRUE(ZRfunc(version));
+        EXPECT_EQ(CommDef::ReplyData4, (std::array<std::uint8_t, 4>{'V', '2', '0', '6'}));
+        EXPECT_EQ(serial.written.size(), 1u);
+        EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join('|').toStdString();
+    }
+    {
+        SCOPED_TRACE("a command started while another waits");
+        serial.written.clear();
+        CommDef::CommsRetries = 2;
+        bool second = true;
+        // The first attempt's answer comes, and before its exchange sees it a timer starts
+        // another command; the retry's answer is taken.
+        serial.onWrite = [&decode, &second](const QByteArray& f) {
+            const auto fn = std::uint8_t(f[5]);
+            FakeLink::answerLater(2, [&decode, &second, fn] {
+                decode(testmsg::actuatorReply(fn, {1, 2, 3, 4}));
+                if (!second) return;
+                FuncRequest other = MakeRequest(0x0B);
+                second = ZRfunc(other);
+            });
+        };
+        FuncRequest clock = MakeRequest(0x20);
+        EXPECT_TRUE(ZRfunc(clock));
+        EXPECT_FALSE(second);
+        EXPECT_EQ(boxes.texts(), QStringList{"Error 2202: Called new ZRfunc while 'datawaiting'"});
+        ASSERT_EQ(serial.written.size(), 2u) << "the refused command sent nothing";
+        EXPECT_EQ(std::uint8_t(serial.written[1][5]), 0x20);
+        EXPECT_FALSE(CommDef::datawaiting);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "tests/support/CommsState.h"
@@ -18,6 +19,7 @@
 #include "app/comms/CoreExchange.h"
 #include "app/comms/MessageCutter.h"
 #include "app/comms/ModemDialling.h"
+#include "app/comms/ReplyWait.h"
 #include "app/common/EEPromDatDefs.h"
 #include "app/common/SpoolDefs.h"
 #include "tests/support/Messages.h"
@@ -79,6 +81,7 @@ protected:
     CommsLog log;
     Cutter cutter{log, LogLabels::SerialLink};
     std::vector<QByteArray> modemMessages;
+    std::optional<ExchangeWait> awaiting{std::in_place};  // a command waits for the replies handed in
 };
 
 // --- A reply cut at any point ---
@@ -199,21 +202,29 @@ TEST_F(MessageCutterTest, WithBlockInProgressEarlierHeadersStillWinAndAnythingEl
     EXPECT_EQ(cutter.unreadCount(), 0);
 }
 
-TEST_F(MessageCutterTest, LoggHeaderRaisesDatawaitingBeforeItsBody) {
-    CommDef::ToolExpectedLength = 8;
-    CommDef::ReplyEchoFunction = 0x03;
-    const QByteArray chunk = testmsg::loggMsg(1, "abcdefgh");
-    cutter.receive(chunk.left(5));
-    EXPECT_TRUE(CommDef::datawaiting);
-    EXPECT_EQ(CommDef::ReplyEchoFunction, -1);
-    EXPECT_EQ(cutter.rxState(), Cutter::kToolLog);
-    EXPECT_EQ(CommDef::ToolReceiveTotal, 0);
+// A "LOGG" header answers the tool's datalog request at once, before its body, while that request
+// waits; a chunk that comes after its request gave up is still stored (the transfer's own waits
+// take it), but raises no flag for the next command to take as its answer.
+TEST_F(MessageCutterTest, LoggHeaderRaisesDatawaitingBeforeItsBodyWhileItsRequestWaits) {
+    for (const bool waiting : {true, false}) {
+        SCOPED_TRACE(waiting ? "its request waits" : "its request gave up");
+        resetReceiveState();
+        if (!waiting) awaiting.reset();
+        CommDef::ToolExpectedLength = 8;
+        CommDef::ReplyEchoFunction = 0x03;
+        const QByteArray chunk = testmsg::loggMsg(1, "abcdefgh");
+        cutter.receive(chunk.left(5));
+        EXPECT_EQ(CommDef::datawaiting, waiting);
+        EXPECT_EQ(CommDef::ReplyEchoFunction, waiting ? -1 : 0x03);
+        EXPECT_EQ(cutter.rxState(), Cutter::kToolLog);
+        EXPECT_EQ(CommDef::ToolReceiveTotal, 0);
 
-    cutter.receive(chunk.mid(5));
-    EXPECT_EQ(CommDef::ToolReceiveTotal, 8);
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(CommDef::ToolReceiveBuffer.data()), 8), QByteArray("abcdefgh"));
-    EXPECT_TRUE(CommDef::ToolDLReceived);
-    EXPECT_EQ(cutter.rxState(), 0);
+        cutter.receive(chunk.mid(5));
+        EXPECT_EQ(CommDef::ToolReceiveTotal, 8);
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(CommDef::ToolReceiveBuffer.data()), 8), QByteArray("abcdefgh"));
+        EXPECT_TRUE(CommDef::ToolDLReceived);
+        EXPECT_EQ(cutter.rxState(), 0);
+    }
 }
 
 TEST_F(MessageCutterTest, LoggLengthOutOfRangeIsCutToTheMessageBuffer) {

@@ -27,6 +27,7 @@
 #include "app/common/CommDef.h"
 #include "app/comms/CommsLog.h"
 #include "app/comms/MessageCutter.h"
+#include "app/comms/ReplyWait.h"
 #include "app/comms/StreamProcessors.h"
 #include "app/common/EEPromDatDefs.h"
 #include "app/common/SpoolDefs.h"
@@ -208,6 +209,7 @@ protected:
     int streamOverflows = 0;
     int strays = 0;
     int badReplies = 0;
+    ExchangeWait awaiting;  // a command waits for the reply behind the garbage
 };
 
 TEST_P(ReceiveFuzz, AfterGarbageAValidReplyIsStillDecoded) {

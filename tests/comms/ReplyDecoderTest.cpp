@@ -9,6 +9,7 @@
 #include "app/comms/CommsLog.h"
 #include "app/comms/FunctionCodes.h"
 #include "app/comms/ReplyDecoder.h"
+#include "app/comms/ReplyWait.h"
 #include "tests/support/MsgBoxRecorder.h"
 #include "tests/support/Bytes.h"
 
@@ -148,6 +149,7 @@ DecodeCase R(const char* name, QByteArray bytes, const char* text) {
 class DecodeTable : public ::testing::TestWithParam<DecodeCase> {};
 
 void runCase(const DecodeCase& c, bool presetFlag) {
+    const ExchangeWait awaiting;  // the request's exchange waits for the reply
     MsgBoxRecorder boxes;
     presetBuffers(presetFlag);
     CommsLog log;
@@ -286,6 +288,7 @@ protected:
     void SetUp() override { presetBuffers(); }
     MsgBoxRecorder boxes;
     CommsLog log;
+    ExchangeWait awaiting;  // the request's exchange waits for the reply
 };
 
 TEST_F(ReplyDecoderTest, ActuatorPeekSetsTheWord) {
@@ -457,6 +460,7 @@ class AllCodes : public ::testing::TestWithParam<WalkCase> {};
 
 TEST_P(AllCodes, EachCodeIsNamedWithItsLabelAndRouteOrTakesTheUnknownPath) {
     const auto [source, labels] = GetParam();
+    const ExchangeWait awaiting;
     const int subs[] = {0x00, 0x01, 0x02, 0x03, 0x04, 0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xFD, 0xFF};
     MsgBoxRecorder boxes;
     std::set<QString> labelsSeen;

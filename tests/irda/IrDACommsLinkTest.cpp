@@ -6,6 +6,7 @@
 #include "app/comms/CoreExchange.h"
 #include "app/comms/LinkState.h"
 #include "app/comms/Frames.h"
+#include "app/comms/ReplyWait.h"
 #include "app/common/SpoolDefs.h"
 #include "tests/irda/IrDACommsFixture.h"
 #include "tests/support/Messages.h"
@@ -332,6 +333,7 @@ INSTANTIATE_TEST_SUITE_P(Packets, IrDARequest,
 
 TEST_F(IrDACommsTest, SecondNotificationForBytesAlreadyTakenLosesNothing) {
     load();
+    const ExchangeWait awaiting;  // a request waits for the reply
     // Two deliveries before the window runs: both notifications read the same event; the first
     // takes every byte, the second finds none.
     stack().deliver(testmsg::actuatorReply(0x20, {0x20, 4, 5, 6}).left(7));

@@ -425,14 +425,22 @@ TEST_F(CommsWindow, HexStringGoesOutAsItStands) {
     w->txtHexString->setText(QStringLiteral("48484330320B0000000040"));  // a version request
     w->cmdSendHex->click();
     EXPECT_EQ(CommDef::PacketsSent, 2);
-    // The actuator answers it; the reply is taken as any other.
-    EXPECT_TRUE(platform::PumpEvents(2000, [] { return CommDef::datawaiting; }));
+    // The actuator answers it. No command waits for that answer: it is logged and dropped, and
+    // the next command goes out and reads its own with no box.
+    EXPECT_TRUE(platform::PumpEvents(2000, [w] {
+        return w->log().text().contains(QStringLiteral("Late reply dropped: function 0B, no command waiting"));
+    }));
+    EXPECT_FALSE(CommDef::datawaiting);
     EXPECT_EQ(runner.requestLog().value(0), QByteArray::fromHex("48484330320B0000000040"));
     EXPECT_TRUE(w->log().text().contains(QStringLiteral("Tx")));
+    FuncRequest version = MakeRequest(0x0B);
+    EXPECT_TRUE(ZRfunc(version));
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join('|').toStdString();
+    EXPECT_EQ(CommDef::PacketsSent, 3);
 
     w->MSComm1().close();
     w->cmdSendHex->click();
-    EXPECT_EQ(CommDef::PacketsSent, 3) << "counted, but nothing sent on a closed port";
+    EXPECT_EQ(CommDef::PacketsSent, 4) << "counted, but nothing sent on a closed port";
 }
 
 // --- Lifecycle ---

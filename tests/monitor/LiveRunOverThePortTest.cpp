@@ -14,6 +14,7 @@
 #include "app/common/SpoolDefs.h"
 #include "app/common/UserDefs.h"
 #include "app/comms/CommsLinks.h"
+#include "app/comms/CommsLog.h"
 #include "app/pages/monitor/SpoolFile.h"
 #include "app/pages/monitor/StatusDisplay.h"
 #include "app/pages/monitor/frmSpool.h"
@@ -43,9 +44,24 @@ protected:
     std::unique_ptr<frmSpool> page;
 };
 
-// The beam held 2 s in the middle of the tenth record of a 10 s run: the rest of it and the
-// records sent meanwhile come in one read, and each of them is filed.
-TEST_F(LiveRunOverThePort, ARecordHeldPartWayAndTheRecordsBehindItAreAllFiled) {
+// The beam held part way through the tenth record of a 10 s run: the rest of it and the records
+// sent meanwhile come in one read. While the run still waits for a record (5 s) the record is
+// kept, even past the 4 s quiet gap that drops a half message outside a run, and every record is
+// filed in order. Held longer than that wait, the run ends "Spool Stopped" with the records
+// before the pause, and the half record is dropped once the run no longer waits for it.
+struct HeldRecord {
+    const char* name;
+    int pauseMs;
+    const char* end;  // the run's end text
+    int filed;        // records filed, in order from the first
+};
+
+void PrintTo(const HeldRecord& row, std::ostream* out) { *out << row.name; }
+
+class HeldRecordOverThePort : public LiveRunOverThePort, public ::testing::WithParamInterface<HeldRecord> {};
+
+TEST_P(HeldRecordOverThePort, IsFiledWhileTheRunWaitsForIt) {
+    const HeldRecord& row = GetParam();
     page = std::make_unique<frmSpool>();
     page->show();
     const QString path = env.filePath(QStringLiteral("paused.spl"));
@@ -54,21 +70,32 @@ TEST_F(LiveRunOverThePort, ARecordHeldPartWayAndTheRecordsBehindItAreAllFiled) {
     QTest::mouseClick(page->cmdFile, Qt::LeftButton);
     QTest::mouseClick(page->cmdStartSpool, Qt::LeftButton);
     ASSERT_TRUE(page->run().Running()) << boxes.texts().join('|').toStdString();
+    CommsLog& log = CommsLinks::serialLog();
+    log.setScreenBufferSize(CommsLog::kMaxBufferSize);  // the whole run's lines stay to be read
     // From here on the actuator sends nothing but its 23-byte records.
-    runner.call([this] {
+    runner.call([this, &row] {
         sim.faults().pauseOutputAfter = 9 * 23 + 10;
-        sim.faults().pauseMs = 2000;
+        sim.faults().pauseMs = row.pauseMs;
     });
 
     // The run's 40 records take 10 s; the bound only catches a run that never ends.
     ASSERT_TRUE(platform::PumpEvents(60000, [this] { return !page->run().Running(); }));
-    bool paused = false;
-    runner.call([&] { paused = !sim.faults().pauseOutputAfter; });
-    EXPECT_TRUE(paused) << "the link paused in a record";
-    EXPECT_EQ(page->lblStatus->text(), QStringLiteral("Spool Completed"));
-    const QString log = CommsLinks::serialLog().text();
-    EXPECT_FALSE(log.contains(QStringLiteral("Warning: Spool messages are too fast?")));
-    EXPECT_FALSE(log.contains(QStringLiteral("Incomplete message dropped")));
+    const auto pauseOver = [this] {
+        bool over = false;
+        runner.call([&] { over = !sim.faults().pauseOutputAfter && !sim.PeerSim::timerDue(); });
+        return over;
+    };
+    // What the pause held comes after a run that stopped: the half record's rest is stray then.
+    ASSERT_TRUE(platform::PumpEvents(60000, pauseOver));
+    EXPECT_EQ(page->lblStatus->text(), QLatin1String(row.end));
+    EXPECT_FALSE(log.text().contains(QStringLiteral("Warning: Spool messages are too fast?")));
+    if (row.filed == 40) {
+        EXPECT_FALSE(log.text().contains(QStringLiteral("Incomplete message dropped")));
+    } else {
+        EXPECT_TRUE(platform::PumpEvents(60000, [&log] {
+            return log.text().contains(QStringLiteral("Incomplete message dropped: 10 bytes"));
+        }));
+    }
     EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join('|').toStdString();
 
     SpoolFile::SpoolReader reader;
@@ -77,9 +104,16 @@ TEST_F(LiveRunOverThePort, ARecordHeldPartWayAndTheRecordsBehindItAreAllFiled) {
     SpoolRecord record;
     for (qint64 i = 1; reader.ReadRecord(i, record); ++i) counters << int(StatusDisplay::SpoolCount(record));
     reader.Close();
-    QList<int> every;
-    for (int c = 1; c <= 40; ++c) every << c;
-    EXPECT_EQ(counters, every) << "every record, in order";
+    QList<int> expected;
+    for (int c = 1; c <= row.filed; ++c) expected << c;
+    EXPECT_EQ(counters, expected) << "every record the run took, in order";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Pauses, HeldRecordOverThePort,
+    ::testing::Values(HeldRecord{"TwoSeconds", 2000, "Spool Completed", 40},
+                      HeldRecord{"LongerThanTheQuietGapShorterThanTheRunsWait", 4300, "Spool Completed", 40},
+                      HeldRecord{"LongerThanTheRunsWait", 6500, "Spool Stopped", 9}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

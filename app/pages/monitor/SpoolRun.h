@@ -14,9 +14,9 @@
 // milliseconds of a monotonic clock and records from a source, so tests drive both.
 namespace SpoolRun {
 
-inline constexpr int kTickMs = 125;
+inline constexpr int kTickMs = SpoolDefs::kRunTickMs;
 // Ticks without a record, once records have come, after which the run counts as stopped (5 s).
-inline constexpr int kSilentTicks = 40;
+inline constexpr int kSilentTicks = SpoolDefs::kRunRecordWaitMs / kTickMs;
 // Ticks after the start within which the first record must come (10 s).
 inline constexpr int kStartTimeoutTicks = 80;
 // The longest run the boxes allow: 4 h 33 min 3 s, in seconds.
