@@ -111,6 +111,7 @@ void dlgDialogMessage::StandByModalBox() {
     if (box == box_ && !ownerChanged_) return;
     ownerChanged_ = false;
     disconnect(boxHides_);
+    if (box_) box_->removeEventFilter(this);
     box_ = box;
 
     // Belonging to the box, the alert takes input while the box refuses it to every other window.
@@ -120,9 +121,18 @@ void dlgDialogMessage::StandByModalBox() {
         boxHides_ = connect(box->windowHandle(), &QWindow::visibleChanged, this, [this](bool visible) {
             if (!visible) leaveBox();
         });
+        // The box may still be moved after the alert was placed by it (a window manager places
+        // and frames a new window a moment after it shows): the alert follows it.
+        box->installEventFilter(this);
         placeByBox();
     }
     tellWindowManager();
+}
+
+bool dlgDialogMessage::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == box_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize))
+        QMetaObject::invokeMethod(this, &dlgDialogMessage::placeByBox, Qt::QueuedConnection);
+    return QDialog::eventFilter(watched, e);
 }
 
 void dlgDialogMessage::placeByBox() {
@@ -172,6 +182,7 @@ void dlgDialogMessage::settle() {
 // waits under the one answered.
 void dlgDialogMessage::leaveBox() {
     disconnect(boxHides_);
+    if (box_) box_->removeEventFilter(this);
     box_ = nullptr;
     if (windowHandle()) windowHandle()->setTransientParent(nullptr);
     ownerChanged_ = true;
