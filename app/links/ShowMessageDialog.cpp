@@ -58,6 +58,9 @@ dlgDialogMessage::dlgDialogMessage(QWidget* parent)
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &dlgDialogMessage::Timer1_Timer);
 
+    keepClear_.setInterval(kKeepClearMs);
+    connect(&keepClear_, &QTimer::timeout, this, &dlgDialogMessage::keepClearOfBox);
+
     Form_Load();
 }
 
@@ -111,6 +114,7 @@ void dlgDialogMessage::StandByModalBox() {
     if (box == box_ && !ownerChanged_) return;
     ownerChanged_ = false;
     disconnect(boxHides_);
+    keepClear_.stop();
     if (box_) box_->removeEventFilter(this);
     box_ = box;
 
@@ -124,6 +128,7 @@ void dlgDialogMessage::StandByModalBox() {
         // The box may still be moved after the alert was placed by it (a window manager places
         // and frames a new window a moment after it shows): the alert follows it.
         box->installEventFilter(this);
+        keepClear_.start();
         placeByBox();
     }
     tellWindowManager();
@@ -133,6 +138,10 @@ bool dlgDialogMessage::eventFilter(QObject* watched, QEvent* e) {
     if (watched == box_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize))
         QMetaObject::invokeMethod(this, &dlgDialogMessage::placeByBox, Qt::QueuedConnection);
     return QDialog::eventFilter(watched, e);
+}
+
+void dlgDialogMessage::keepClearOfBox() {
+    if (box_ && isVisible() && box_->isVisible() && frameGeometry().intersects(box_->frameGeometry())) placeByBox();
 }
 
 void dlgDialogMessage::placeByBox() {
@@ -156,6 +165,9 @@ void dlgDialogMessage::tellWindowManager() {
     setAttribute(Qt::WA_ShowWithoutActivating, wasPassive);
     raise();
     standAt(at);
+    // Some window managers give a window shown again the keyboard all the same: the box that waits
+    // takes it back, so that Enter answers the box rather than pressing Hide.
+    if (box_) box_->activateWindow();
 }
 
 void dlgDialogMessage::standAt(QPoint at) {
@@ -182,6 +194,7 @@ void dlgDialogMessage::settle() {
 // waits under the one answered.
 void dlgDialogMessage::leaveBox() {
     disconnect(boxHides_);
+    keepClear_.stop();
     if (box_) box_->removeEventFilter(this);
     box_ = nullptr;
     if (windowHandle()) windowHandle()->setTransientParent(nullptr);

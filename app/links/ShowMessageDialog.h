@@ -56,6 +56,12 @@ private:
 
     QPointer<QWidget> box_;
     QMetaObject::Connection boxHides_;
+    // While the alert stands by a box it looks every kKeepClearMs whether the two frames still
+    // stand apart: a window manager frames and places a box some time after it shows, with no
+    // event for the frame alone.
+    static constexpr int kKeepClearMs = 200;
+    QTimer keepClear_;
+    void keepClearOfBox();
     // The alert's owner changed since the window manager last saw it shown.
     bool ownerChanged_ = false;
     // The alert's frame when it was last placed by the box.

@@ -1,5 +1,6 @@
 // The IrDA link window as the link: creating and initialising the stack object, its failures,
 // the stack's notifications, requests answered through the stack, and releasing the object.
+#include <QTest>
 #include <array>
 #include <functional>
 
@@ -301,16 +302,22 @@ TEST_P(IrDARequest, ReplyArrivesWhateverThePackets) {
     QByteArray answer = testmsg::actuatorReply(0x20, {0x20, 1, 2, 3});
     if (d.withSpool) answer += testmsg::spoolMsg(0x10);
     // Each packet comes with its own receive event, as the stack delivers them.
+    std::size_t delivered = 0;
     s.onOutput = [&](const QByteArray&) {
         int ms = 0;
         for (const auto& [from, to] : d.packets) {
-            QTimer::singleShot(ms, [&s, bytes = answer.mid(from, to - from)] { s.deliver(bytes); });
+            QTimer::singleShot(ms, [&s, &delivered, bytes = answer.mid(from, to - from)] {
+                s.deliver(bytes);
+                ++delivered;
+            });
             ms += 5;
         }
     };
 
     FuncRequest request = MakeRequest(0x20);
     ASSERT_TRUE(ZRfunc(request));
+    // The exchange ends with the reply; packets behind it may still be on their way on a busy machine.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delivered == d.packets.size(); }, 20000));
     settle();
     ASSERT_EQ(s.outputs.size(), 1u) << "answered the first time, no retry";
     EXPECT_EQ(s.outputs[0], toBytes(request));
