@@ -113,9 +113,7 @@ void dlgDialogMessage::StandByModalBox() {
     if (box && !box->windowHandle()) box = nullptr;
     if (box == box_ && !ownerChanged_) return;
     ownerChanged_ = false;
-    disconnect(boxHides_);
-    keepClear_.stop();
-    if (box_) box_->removeEventFilter(this);
+    letGoOfBox();
     box_ = box;
 
     // Belonging to the box, the alert takes input while the box refuses it to every other window.
@@ -192,11 +190,15 @@ void dlgDialogMessage::settle() {
 
 // The box is answered: the alert stays where it is, on its own again, or by the box that still
 // waits under the one answered.
-void dlgDialogMessage::leaveBox() {
+void dlgDialogMessage::letGoOfBox() {
     disconnect(boxHides_);
     keepClear_.stop();
     if (box_) box_->removeEventFilter(this);
     box_ = nullptr;
+}
+
+void dlgDialogMessage::leaveBox() {
+    letGoOfBox();
     if (windowHandle()) windowHandle()->setTransientParent(nullptr);
     ownerChanged_ = true;
     QMetaObject::invokeMethod(this, &dlgDialogMessage::StandByModalBox, Qt::QueuedConnection);

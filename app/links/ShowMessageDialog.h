@@ -49,9 +49,12 @@ private:
     void Form_Load();
     void centreOnOwner();
     void placeByBox();
+    void keepClearOfBox();
     void tellWindowManager();
     void standAt(QPoint at);
     void settle();
+    // Stops watching the box the alert stood by (its hiding, moves and frame).
+    void letGoOfBox();
     void leaveBox();
 
     QPointer<QWidget> box_;
@@ -61,7 +64,6 @@ private:
     // event for the frame alone.
     static constexpr int kKeepClearMs = 200;
     QTimer keepClear_;
-    void keepClearOfBox();
     // The alert's owner changed since the window manager last saw it shown.
     bool ownerChanged_ = false;
     // The alert's frame when it was last placed by the box.
