@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <utility>
 
 #include "app/links/ShowMessageDialog.h"
 #include "platform/MsgBox.h"
@@ -89,6 +90,20 @@ bool standsInReach(const QPointer<dlgDialogMessage>& alert, const QWidget& page,
     return false;
 }
 
+// Where the alert's frame stands once it has stopped moving (read a few times, a quarter second
+// apart, until two reads agree).
+QPoint settledAt(const QPointer<dlgDialogMessage>& alert) {
+    QPoint last = alert ? alert->frameGeometry().topLeft() : QPoint();
+    QTest::qWaitFor(
+        [&] {
+            QTest::qWait(250);
+            const QPoint now = alert ? alert->frameGeometry().topLeft() : QPoint();
+            return std::exchange(last, now) == now;
+        },
+        kSettleMs);
+    return last;
+}
+
 bool closes(const QPointer<dlgDialogMessage>& alert) {
     return QTest::qWaitFor(
         [&] {
@@ -159,7 +174,12 @@ TEST_F(AlertUnderWindowManagerTest, StandsAbovePageBesideTheBoxAndARealClickReac
                 alert = dlgDialogMessage::loaded();
             }
             EXPECT_TRUE(standsInReach(alert, page, box)) << "the alert is under the page or over the box";
-            if (alert) besideTheBox = alert->frameGeometry().topLeft();
+            // Where the alert stands by the box once both have settled: the window manager frames
+            // the box a moment after it shows, and the alert then keeps clear of the frame.
+            if (alert && box && !c.hideWhileBoxUp) {
+                QTest::qWaitFor([&] { return !box || box->frameGeometry() != box->geometry(); }, kSettleMs);
+                besideTheBox = settledAt(alert);
+            }
             if (alert && c.hideWhileBoxUp) {
                 realClick(alert->cmdHide);
                 EXPECT_TRUE(closes(alert)) << "a click on Hide did not reach the alert while the box waits";
@@ -181,10 +201,12 @@ TEST_F(AlertUnderWindowManagerTest, StandsAbovePageBesideTheBoxAndARealClickReac
         // The box is answered: the alert stays on view above the page, where it stood, and its Hide
         // takes a click.
         ASSERT_TRUE(alert) << "the alert went with the box";
+        // Once it has been shown again on its own (the box's going is handled a moment later).
+        const QPoint standsAlone = settledAt(alert);
         EXPECT_TRUE(standsInReach(alert, page, nullptr)) << "the alert fell under the page when the box went";
         ASSERT_TRUE(alert);
         // Within a frame border's width: it may still have been settling by the box when it was read.
-        EXPECT_LE((alert->frameGeometry().topLeft() - besideTheBox).manhattanLength(), 4)
+        EXPECT_LE((standsAlone - besideTheBox).manhattanLength(), 4)
             << "the alert moved when the box went";
         realClick(alert->cmdHide);
         EXPECT_TRUE(closes(alert)) << "a click on Hide did not reach the alert after the box went";
