@@ -189,7 +189,12 @@ TEST_F(AlertUnderWindowManagerTest, StandsAbovePageBesideTheBoxAndARealClickReac
                 boxAnswered = QTest::qWaitFor([&] { return !box || !box->isVisible(); }, kSettleMs);
             }
             if (box && box->isVisible()) {
-                ADD_FAILURE() << "a click on OK did not answer the box";
+                const auto text = [](const QRect& r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString(); };
+                const QAbstractButton* ok = box->button(QMessageBox::Ok);
+                ADD_FAILURE() << "a click on OK did not answer the box; box " << text(box->frameGeometry()) << " OK at "
+                              << text(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size()))
+                              << (alert ? "; alert " + text(alert->frameGeometry()) : std::string("; no alert"))
+                              << " active " << (QApplication::activeWindow() == box ? "box" : "other");
                 box->reject();
             }
         });
