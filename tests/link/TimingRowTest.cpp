@@ -60,6 +60,9 @@ struct StoredTimingCase {
     ShownTiming shown;
 };
 
+void PrintTo(const StoredTimingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(LinkWindow w, std::ostream* os) { *os << (w == LinkWindow::IrDA ? "IrDA" : "Serial"); }
+
 const StoredTimingCase kStoredTimingCases[] = {
     {"NothingStored", {}, {50, 400, 3, 300}, {"50", 50, "400", 400, "3", 3, "6.00", 300}},
     // What the wizard mode's quick failures leave behind.
@@ -92,7 +95,8 @@ void store(const StoredComms& values) {
 // The keys given still hold what was stored.
 void expectStoredUnchanged(const StoredComms& values) {
     for (const auto& [key, value] : values)
-        EXPECT_EQ(platform::GetSetting(QStringLiteral("Comms"), key), value) << key.toStdString();
+        EXPECT_EQ(platform::GetSetting(QStringLiteral("Comms"), key).toStdString(), value.toStdString())
+            << key.toStdString();
 }
 
 class LinkWindowTimingRow
