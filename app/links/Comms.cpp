@@ -21,6 +21,7 @@
 #include "app/common/UserDefs.h"
 #include "app/common/UtilityFuncs.h"
 #include "app/links/NumberBox.h"
+#include "app/links/TimingRow.h"
 #include "platform/AnsiText.h"
 #include "platform/Beep.h"
 #include "platform/EventWait.h"
@@ -307,9 +308,7 @@ void Comms::connectHandlers() {
 
 void Comms::Form_Load() {
     const BusyScope busy(*this);
-    LoadCommsSettings();
-    CommsSettings::FixUpCommsVariables();
-    EEPromDatDefs::ResetStageCounts();
+    loadSettingsWithFixUp();
 
     // With LinkMode 1 the IrDA stack module holds the serial port: this window is up only for
     // its lamps and log, and must not open that port.
@@ -347,10 +346,17 @@ void Comms::Form_Load() {
 }
 
 void Comms::Form_Activate() {
+    loadSettingsWithFixUp();
+    applyDebugRights();
+}
+
+// The stored settings, with every timing value below 1 put back to its default; the timing row
+// shows the values then in use.
+void Comms::loadSettingsWithFixUp() {
     LoadCommsSettings();
     CommsSettings::FixUpCommsVariables();
+    TimingRow::ShowValuesInUse({txtByteGap, UpDown1, txtLogByteGap, UpDown2, txtRetry, UpDown3, txtComtime, UpDown4});
     EEPromDatDefs::ResetStageCounts();
-    applyDebugRights();
 }
 
 void Comms::applyDebugRights() {
@@ -471,7 +477,7 @@ void Comms::LoadCommsSettings() {
     chkLongMessages->setChecked(v.longMessages);
     chkShowTime->setChecked(v.showTime);
     debug_->Load(v.debug ? Qt::Checked : Qt::Unchecked);
-    // The variables take the stored values; the text boxes and up-downs keep showing theirs.
+    // The variables take the stored values; the timing row shows them once they are fixed up.
     InterByteGap = v.interByteGap;
     BlockInterByteGap = v.blockInterByteGap;
     CommsRetries = v.retries;
@@ -515,19 +521,19 @@ void Comms::txtPhoneNumber_Change() {
 
 void Comms::UpDown1_Change() {
     InterByteGap = std::int16_t(UpDown1->value());
-    txtByteGap->setText(QStringLiteral("%1").arg(UpDown1->value(), 2, 10, QLatin1Char('0')));
+    txtByteGap->setText(TimingRow::GapText(UpDown1->value()));
     SaveCommsSettings();
 }
 
 void Comms::UpDown2_Change() {
     BlockInterByteGap = std::int16_t(UpDown2->value());
-    txtLogByteGap->setText(QStringLiteral("%1").arg(UpDown2->value(), 2, 10, QLatin1Char('0')));
+    txtLogByteGap->setText(TimingRow::GapText(UpDown2->value()));
     SaveCommsSettings();
 }
 
 void Comms::UpDown3_Change() {
     CommsRetries = std::int16_t(UpDown3->value());
-    txtRetry->setText(QString::number(UpDown3->value()));
+    txtRetry->setText(TimingRow::RetriesText(UpDown3->value()));
     SaveCommsSettings();
 }
 

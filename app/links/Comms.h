@@ -176,6 +176,7 @@ private:
     void connectHandlers();
     bool openPort();
     void LoadCommsSettings();
+    void loadSettingsWithFixUp();
     // how: a message for the user's change, the log for the window's own save at its load.
     void SaveCommsSettings(platform::SettingsReport how = platform::SettingsReport::Message);
     CommsSettings::Values currentSettings() const;

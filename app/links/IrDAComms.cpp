@@ -17,6 +17,7 @@
 #include "app/common/PageOpenFlags.h"
 #include "app/comms/LinkState.h"
 #include "app/links/ShowMessageDialog.h"
+#include "app/links/TimingRow.h"
 #include "app/common/UserDefs.h"
 #include "app/common/UtilityFuncs.h"
 #include "platform/Fonts.h"
@@ -212,10 +213,12 @@ void IrDAComms::buildControls() {
 
 // --- Load, activation, unload ---
 
-// The stored settings, with every timing value below 1 put back to its default.
+// The stored settings, with every timing value below 1 put back to its default; the timing row
+// shows the values then in use.
 void IrDAComms::loadSettingsWithFixUp() {
     LoadCommsSettings();
     CommsSettings::FixUpCommsVariables();
+    TimingRow::ShowValuesInUse({txtByteGap, UpDown1, txtLogByteGap, UpDown2, txtRetry, UpDown3, txtComtime, UpDown4});
     EEPromDatDefs::ResetStageCounts();
 }
 
@@ -427,19 +430,19 @@ void IrDAComms::LoadCommsSettings() {
 
 void IrDAComms::UpDown1_Change() {
     CommDef::InterByteGap = std::int16_t(UpDown1->value());
-    txtByteGap->setText(QStringLiteral("%1").arg(UpDown1->value(), 2, 10, QChar('0')));
+    txtByteGap->setText(TimingRow::GapText(UpDown1->value()));
     SaveCommsSettings();
 }
 
 void IrDAComms::UpDown2_Change() {
     CommDef::BlockInterByteGap = std::int16_t(UpDown2->value());
-    txtLogByteGap->setText(QStringLiteral("%1").arg(UpDown2->value(), 2, 10, QChar('0')));
+    txtLogByteGap->setText(TimingRow::GapText(UpDown2->value()));
     SaveCommsSettings();
 }
 
 void IrDAComms::UpDown3_Change() {
     CommDef::CommsRetries = std::int16_t(UpDown3->value());
-    txtRetry->setText(QString::number(UpDown3->value()));
+    txtRetry->setText(TimingRow::RetriesText(UpDown3->value()));
     SaveCommsSettings();
 }
 

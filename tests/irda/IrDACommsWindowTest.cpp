@@ -188,7 +188,7 @@ TEST_F(IrDACommsTest, UpDownChangeSetsItsValueAndSavesAllSeven) {
     EXPECT_EQ(platform::SettingKeys(QStringLiteral("Comms")).size(), 7);
 }
 
-TEST_F(IrDACommsTest, LoadTakesStoredSettingsButLeavesTheUpDowns) {
+TEST_F(IrDACommsTest, LoadTakesStoredSettingsAndShowsThem) {
     const std::vector<std::pair<const char*, const char*>> stored = {
         {"LongMessageDisplay", "0"}, {"TimeDisplay", "0"}, {"Debug", "1"}, {"Interbytegap", "30"},
         {"Blockinterbytegap", "200"}, {"Retries", "5"}, {"Timeout", "50"},
@@ -206,9 +206,9 @@ TEST_F(IrDACommsTest, LoadTakesStoredSettingsButLeavesTheUpDowns) {
     EXPECT_EQ(CommDef::BlockInterByteGap, 200);
     EXPECT_EQ(CommDef::CommsRetries, 5);
     EXPECT_EQ(CommDef::CommsTimeout, 50);
-    EXPECT_EQ(w.txtByteGap->text(), QStringLiteral("50"));
-    EXPECT_EQ(w.txtComtime->text(), QStringLiteral("6.00"));
-    EXPECT_EQ(w.UpDown4->value(), 300);
+    EXPECT_EQ(w.txtByteGap->text(), QStringLiteral("30"));
+    EXPECT_EQ(w.txtComtime->text(), QStringLiteral("1.00"));
+    EXPECT_EQ(w.UpDown4->value(), 50);
     EXPECT_EQ(comms("Timeout"), QStringLiteral("50")) << "loading saves nothing";
 }
 

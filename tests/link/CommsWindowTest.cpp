@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(stored("Debug"), QStringLiteral("0"));
                          EXPECT_EQ(stored("Timeout"), QStringLiteral("300"));
                      }},
-        SettingsCase{"StoredValuesAreUsedWhileTheBoxesKeepTheirDesign",
+        SettingsCase{"StoredValuesAreUsedAndShown",
                      {{"Timeout", "500"}, {"Interbytegap", "75"}, {"Blockinterbytegap", "200"}, {"Retries", "5"},
                       {"PhoneNumber", "ATDT0123"}, {"Redial", "1"}, {"initialiseModem", "0"}},
                      [](Comms& w) {
@@ -211,9 +211,9 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(CommDef::InterByteGap, 75);
                          EXPECT_EQ(CommDef::BlockInterByteGap, 200);
                          EXPECT_EQ(CommDef::CommsRetries, 5);
-                         EXPECT_EQ(w.txtComtime->text(), QStringLiteral("6.00"));
-                         EXPECT_EQ(w.UpDown4->value(), 300);
-                         EXPECT_EQ(w.txtByteGap->text(), QStringLiteral("50"));
+                         EXPECT_EQ(w.txtComtime->text(), QStringLiteral("10.00"));
+                         EXPECT_EQ(w.UpDown4->value(), 500);
+                         EXPECT_EQ(w.txtByteGap->text(), QStringLiteral("75"));
                          EXPECT_EQ(CommDef::DialString, QStringLiteral("ATDT0123"));
                          EXPECT_TRUE(w.chkRedial->isChecked());
                          EXPECT_FALSE(w.chkModemInit->isChecked());
