@@ -34,6 +34,7 @@ public:
     // What the page shows, decoded from the last file read.
     DatalogDecode::TorqueTable TorqueDat{};
     DatalogDecode::StartTable StartDat{};
+    // The reference on view: its markers and the hover readout's "Ref" both come from it.
     DatalogDecode::RefCurveTable RefCurve{};
     // What of the torque, starts and statistics the data log on view holds (none before one is
     // shown): its readouts, reports and reference file hold only that.
@@ -63,9 +64,9 @@ public:
     // The hover readouts: a torque or starts chart reports the column under the pointer (-1: none).
     void TorqueChartHovered(ColumnChart* chart, int column);
     void StartsChartHovered(ColumnChart* chart, int column);
-    // Places the reference markers from RefCurve: kind 0 closing only (the opening markers are
-    // hidden), 1 opening only (the closing ones hidden), 2 both.
-    void ShowReferenceCurve(int kind);
+    // Places the reference markers from RefCurve: one at every band it holds a value for, none
+    // elsewhere (a one-direction reference file's other direction, the bands a cut log lacks).
+    void ShowReferenceCurve();
     // Writes a reference-curve file of the latest peaks: choice 1 opening, 2 closing, 3 both, all
     // of whose torque the data log on view holds (the caller has asked ShownParts).
     // False (after the writer's message) when the file could not be written.
