@@ -120,6 +120,16 @@ protected:
         QApplication::processEvents();
     }
 
+    // A step of a table's row: the page loads a data-log file, answered with its path.
+    using Step = std::function<void(frmDatalog&)>;
+    Step loadStep(const QString& path) {
+        return [this, path](frmDatalog& page) {
+            boxes.fileAnswers.push_back(path);
+            click(page.cmdFileLoad);
+            ASSERT_EQ(page.lblStatus->text(), QStringLiteral("File Loaded"));
+        };
+    }
+
     // Get into a named file, answering the replace question (when asked) with `replace`.
     void getInto(frmDatalog& page, const QString& path, MsgResult replace = MsgResult::Yes) {
         page.txtFileName->setText(path);
@@ -493,13 +503,6 @@ TEST_F(DatalogPage, AReferenceGoesWithTheLinkOrTheLogItCameWith) {
         env.writeFile(QStringLiteral("events-only.dfg"), bytes);
     }
     const auto newLogIn = [](frmDatalog&) { LinkState::Clear(); };
-    const auto load = [this](const QString& path) {
-        return [this, path](frmDatalog& page) {
-            boxes.fileAnswers.push_back(path);
-            click(page.cmdFileLoad);
-            ASSERT_EQ(page.lblStatus->text(), QStringLiteral("File Loaded"));
-        };
-    };
     const auto loadReference = [this, referenceFile](frmDatalog& page) {
         boxes.fileAnswers.push_back(referenceFile);
         click(page.cmdLoadRef);
@@ -508,19 +511,19 @@ TEST_F(DatalogPage, AReferenceGoesWithTheLinkOrTheLogItCameWith) {
     const QString ofTheFile = QStringLiteral("Reference File: ") + referenceFile + QStringLiteral(" Loaded");
     const struct {
         const char* name;
-        std::vector<std::function<void(frmDatalog&)>> steps;
+        std::vector<Step> steps;
         QString label;
         std::optional<double> closingBand0;
     } rows[] = {
         {"a new log-in", {newLogIn}, none, std::nullopt},
-        {"a data log without a reference loaded", {load(withoutReference)}, none, std::nullopt},
-        {"a new log-in, then a data log without a reference loaded", {newLogIn, load(withoutReference)}, none, std::nullopt},
-        {"a data log with its own reference loaded", {load(withOwnReference)},
+        {"a data log without a reference loaded", {loadStep(withoutReference)}, none, std::nullopt},
+        {"a new log-in, then a data log without a reference loaded", {newLogIn, loadStep(withoutReference)}, none, std::nullopt},
+        {"a data log with its own reference loaded", {loadStep(withOwnReference)},
          QStringLiteral("Reference Loaded from ") + withOwnReference, 77},
         {"a reference file loaded, then a new log-in", {loadReference, newLogIn}, ofTheFile, 55},
-        {"a reference file loaded, then a data log without a reference", {loadReference, load(withoutReference)}, ofTheFile, 55},
-        {"a generation-4 data log without torque blocks loaded", {load(eventsOnly)}, none, std::nullopt},
-        {"a reference file loaded, then a generation-4 data log without torque blocks", {loadReference, load(eventsOnly)},
+        {"a reference file loaded, then a data log without a reference", {loadReference, loadStep(withoutReference)}, ofTheFile, 55},
+        {"a generation-4 data log without torque blocks loaded", {loadStep(eventsOnly)}, none, std::nullopt},
+        {"a reference file loaded, then a generation-4 data log without torque blocks", {loadReference, loadStep(eventsOnly)},
          ofTheFile, 55},
     };
     for (const auto& row : rows) {
@@ -1053,13 +1056,6 @@ TEST_F(DatalogPage, TheReadoutsReferenceIsTheOneTheChartDraws) {
     };
     ASSERT_NE(own(12, false), own(12, true));
 
-    const auto load = [this](const QString& path) {
-        return [this, path](frmDatalog& page) {
-            boxes.fileAnswers.push_back(path);
-            click(page.cmdFileLoad);
-            ASSERT_EQ(page.lblStatus->text(), QStringLiteral("File Loaded"));
-        };
-    };
     const auto loadReference = [this](const QString& path) {
         return [this, path](frmDatalog& page) {
             boxes.fileAnswers.push_back(path);
@@ -1074,18 +1070,18 @@ TEST_F(DatalogPage, TheReadoutsReferenceIsTheOneTheChartDraws) {
     };
     const struct {
         const char* name;
-        std::vector<std::function<void(frmDatalog&)>> steps;
+        std::vector<Step> steps;
         bool referenceLoaded;
         std::vector<Hover> hovers;
     } rows[] = {
-        {"a cut log's own reference", {load(cut)}, true,
+        {"a cut log's own reference", {loadStep(cut)}, true,
          {{true, 12, own(12, true)}, {true, 90, std::nullopt}, {false, 12, std::nullopt}}},
-        {"an opening reference file over a whole log's own", {load(whole), loadReference(openingFile)}, true,
+        {"an opening reference file over a whole log's own", {loadStep(whole), loadReference(openingFile)}, true,
          {{true, 12, 41.25}, {false, 12, std::nullopt}}},
-        {"a closing reference file over a whole log's own", {load(whole), loadReference(closingFile)}, true,
+        {"a closing reference file over a whole log's own", {loadStep(whole), loadReference(closingFile)}, true,
          {{false, 12, 37.75}, {true, 12, std::nullopt}}},
-        {"a whole log's own reference", {load(whole)}, true, {{true, 12, own(12, true)}, {false, 90, own(90, false)}}},
-        {"no reference", {load(older)}, false, {{true, 12, std::nullopt}, {false, 12, std::nullopt}}},
+        {"a whole log's own reference", {loadStep(whole)}, true, {{true, 12, own(12, true)}, {false, 90, own(90, false)}}},
+        {"no reference", {loadStep(older)}, false, {{true, 12, std::nullopt}, {false, 12, std::nullopt}}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
