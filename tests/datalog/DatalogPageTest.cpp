@@ -1039,7 +1039,8 @@ TEST_F(DatalogPage, TheReadoutsReferenceIsTheOneTheChartDraws) {
     }
     // The first records of the whole log: its 128 event blocks, the eight starts blocks and the
     // opening torque blocks 0xD0-0xD4 (bands 0-79); no closing torque.
-    const QString cut = env.writeFile(QStringLiteral("cut.dfg"), readAll(whole).left(DfgFile::kHeaderSize + (128 + 8 + 5) * DfgFile::kRecordSize));
+    const QString cut =
+        env.writeFile(QStringLiteral("cut.dfg"), readAll(whole).left(DfgFile::kHeaderSize + (128 + 8 + 5) * DfgFile::kRecordSize));
     const auto referenceFile = [this](const char* name, CurveKind kind, double value) {
         TorqueReferenceFile::Curves curves{};
         curves.fill(value);
