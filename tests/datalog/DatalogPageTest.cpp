@@ -1083,6 +1083,8 @@ TEST_F(DatalogPage, TheReadoutsReferenceIsTheOneTheChartDraws) {
          {{false, 12, 37.75}, {true, 12, std::nullopt}}},
         {"a whole log's own reference", {loadStep(whole)}, true, {{true, 12, own(12, true)}, {false, 90, own(90, false)}}},
         {"no reference", {loadStep(older)}, false, {{true, 12, std::nullopt}, {false, 12, std::nullopt}}},
+        {"a whole log's own reference, hidden", {loadStep(whole), [this](frmDatalog& page) { click(page.cmdHideRef); }},
+         false, {{true, 12, std::nullopt}, {false, 90, std::nullopt}}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -513,8 +513,9 @@ void frmDatalog::TorqueChartHovered(ColumnChart* chart, int col) {
     const TorqueBin& bin = TorqueDat[std::size_t(col)];
     lblBin[0]->setText(BinText(col));
     lblPeak[1]->setText(opening ? QStringLiteral("Open Latest") : QStringLiteral("Close Latest"));
-    // The reference the chart draws for the band, from the same table as its marker.
-    lblRef->setText(RefReadoutText(RefCurve, col, opening));
+    // The reference the chart draws for the band, from the same table as its marker; with the
+    // reference hidden, none is drawn.
+    lblRef->setText(RefReadoutText(ReferenceOnView ? RefCurve : DatalogDecode::RefCurveTable{}, col, opening));
     // A band whose torque the log lacks has no values to show.
     if (!ShownParts.TorqueOf(col, opening)) {
         for (QLabel* l : {lbAve[0], lblPeak[0], lblLatTime[0]}) l->clear();
@@ -906,6 +907,7 @@ void frmDatalog::ShowReferenceCurve() {
     }
     shpCloseBorder->setMarkers(closing, kTorqueCeiling);
     shpOpenBorder->setMarkers(opening, kTorqueCeiling);
+    ReferenceOnView = true;
     // Markers on view can always be hidden again.
     cmdHideRef->setEnabled(true);
 }
@@ -979,6 +981,7 @@ void frmDatalog::ForgetReference() {
 void frmDatalog::cmdHideRef_Click() {
     shpCloseBorder->setMarkers({}, kTorqueCeiling);
     shpOpenBorder->setMarkers({}, kTorqueCeiling);
+    ReferenceOnView = false;
     cmdHideRef->setEnabled(false);
     lblRefFileName->setText(QStringLiteral("No Reference File Loaded"));
 }

@@ -34,8 +34,12 @@ public:
     // What the page shows, decoded from the last file read.
     DatalogDecode::TorqueTable TorqueDat{};
     DatalogDecode::StartTable StartDat{};
-    // The reference on view: its markers and the hover readout's "Ref" both come from it.
+    // The reference loaded: its markers and the hover readout's "Ref" both come from it while it
+    // is on view. Hiding it keeps its values (a Save Reference File or a new load replaces them).
     DatalogDecode::RefCurveTable RefCurve{};
+    // Whether RefCurve's markers are drawn: after Hide the page shows no reference, and the
+    // readout reads as with none loaded.
+    bool ReferenceOnView = false;
     // What of the torque, starts and statistics the data log on view holds (none before one is
     // shown): its readouts, reports and reference file hold only that.
     DatalogDecode::HeldParts ShownParts;
