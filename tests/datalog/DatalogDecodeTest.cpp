@@ -36,10 +36,15 @@ TEST(DatalogDecode, TorqueBandsComeFromTheirRecords) {
         EXPECT_EQ(ref[std::size_t(p.opening ? 100 + p.band : p.band)], 66);
     }
     EXPECT_EQ(t[1].OpenLastPeak, 0);
+    // A band of a block the store lacks has no reference, not the empty row's zero.
+    EXPECT_EQ(ref[RefIndex(1, true)], 0) << "block 0xD0 is held";
+    EXPECT_FALSE(ref[RefIndex(40, true)].has_value()) << "block 0xD2 is not";
+    EXPECT_FALSE(ref[RefIndex(40, false)].has_value()) << "block 0xDA is not";
     // The reference comes only with software type 4.
     RefCurveTable untouched{};
+    untouched.fill(9);
     CopyBlockDatDataToTorqueDat(s, 3, &untouched);
-    EXPECT_EQ(untouched[100], 0);
+    EXPECT_EQ(untouched[100], 9);
 }
 
 TEST(DatalogDecode, TorqueAbove120IsShownAs120) {

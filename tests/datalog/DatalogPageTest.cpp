@@ -120,6 +120,16 @@ protected:
         QApplication::processEvents();
     }
 
+    // A step of a table's row: the page loads a data-log file, answered with its path.
+    using Step = std::function<void(frmDatalog&)>;
+    Step loadStep(const QString& path) {
+        return [this, path](frmDatalog& page) {
+            boxes.fileAnswers.push_back(path);
+            click(page.cmdFileLoad);
+            ASSERT_EQ(page.lblStatus->text(), QStringLiteral("File Loaded"));
+        };
+    }
+
     // Get into a named file, answering the replace question (when asked) with `replace`.
     void getInto(frmDatalog& page, const QString& path, MsgResult replace = MsgResult::Yes) {
         page.txtFileName->setText(path);
@@ -493,13 +503,6 @@ TEST_F(DatalogPage, AReferenceGoesWithTheLinkOrTheLogItCameWith) {
         env.writeFile(QStringLiteral("events-only.dfg"), bytes);
     }
     const auto newLogIn = [](frmDatalog&) { LinkState::Clear(); };
-    const auto load = [this](const QString& path) {
-        return [this, path](frmDatalog& page) {
-            boxes.fileAnswers.push_back(path);
-            click(page.cmdFileLoad);
-            ASSERT_EQ(page.lblStatus->text(), QStringLiteral("File Loaded"));
-        };
-    };
     const auto loadReference = [this, referenceFile](frmDatalog& page) {
         boxes.fileAnswers.push_back(referenceFile);
         click(page.cmdLoadRef);
@@ -508,19 +511,19 @@ TEST_F(DatalogPage, AReferenceGoesWithTheLinkOrTheLogItCameWith) {
     const QString ofTheFile = QStringLiteral("Reference File: ") + referenceFile + QStringLiteral(" Loaded");
     const struct {
         const char* name;
-        std::vector<std::function<void(frmDatalog&)>> steps;
+        std::vector<Step> steps;
         QString label;
         std::optional<double> closingBand0;
     } rows[] = {
         {"a new log-in", {newLogIn}, none, std::nullopt},
-        {"a data log without a reference loaded", {load(withoutReference)}, none, std::nullopt},
-        {"a new log-in, then a data log without a reference loaded", {newLogIn, load(withoutReference)}, none, std::nullopt},
-        {"a data log with its own reference loaded", {load(withOwnReference)},
+        {"a data log without a reference loaded", {loadStep(withoutReference)}, none, std::nullopt},
+        {"a new log-in, then a data log without a reference loaded", {newLogIn, loadStep(withoutReference)}, none, std::nullopt},
+        {"a data log with its own reference loaded", {loadStep(withOwnReference)},
          QStringLiteral("Reference Loaded from ") + withOwnReference, 77},
         {"a reference file loaded, then a new log-in", {loadReference, newLogIn}, ofTheFile, 55},
-        {"a reference file loaded, then a data log without a reference", {loadReference, load(withoutReference)}, ofTheFile, 55},
-        {"a generation-4 data log without torque blocks loaded", {load(eventsOnly)}, none, std::nullopt},
-        {"a reference file loaded, then a generation-4 data log without torque blocks", {loadReference, load(eventsOnly)},
+        {"a reference file loaded, then a data log without a reference", {loadReference, loadStep(withoutReference)}, ofTheFile, 55},
+        {"a generation-4 data log without torque blocks loaded", {loadStep(eventsOnly)}, none, std::nullopt},
+        {"a reference file loaded, then a generation-4 data log without torque blocks", {loadReference, loadStep(eventsOnly)},
          ofTheFile, 55},
     };
     for (const auto& row : rows) {
@@ -996,7 +999,8 @@ TEST_F(DatalogPage, HoverReadoutsShowTheColumnUnderThePointer) {
     EXPECT_EQ(page->lblBin[0]->text(), QStringLiteral("12%-13%"));
     EXPECT_EQ(page->lblPeak[1]->text(), QStringLiteral("Open Latest"));
     EXPECT_EQ(page->lblPeak[0]->text(), DatalogDecode::Fixed(page->TorqueDat[12].OpenLastPeak, 2));
-    EXPECT_EQ(page->lblRef->text(), DatalogDecode::Fixed(page->RefCurve[112], 2));
+    ASSERT_TRUE(page->RefCurve[112].has_value());
+    EXPECT_EQ(page->lblRef->text(), DatalogDecode::Fixed(*page->RefCurve[112], 2));
     EXPECT_EQ(page->lblLatTime[0]->text(),
               DatalogDecode::ClockTimeText(page->TorqueDat[12].OpenClock, page->SyncSeconds, GlobalsAndDefs::MainSoftwareType));
     EXPECT_EQ(page->shpOpenBorder->highlight(), 12);
@@ -1016,6 +1020,94 @@ TEST_F(DatalogPage, HoverReadoutsShowTheColumnUnderThePointer) {
     page->SSTab1->setCurrentIndex(1);
     page->TorqueChartHovered(page->shpCloseBorder, 5);
     EXPECT_TRUE(page->lblBin[0]->text().isEmpty());
+}
+
+// The readout's "Ref" is the reference the chart draws for the band under the pointer: blank
+// where the reference on view holds none (a band whose torque block a cut log lacks, the
+// direction a one-direction reference file does not give), never a value an earlier reference
+// left; "0.00" only while no reference is loaded at all.
+TEST_F(DatalogPage, TheReadoutsReferenceIsTheOneTheChartDraws) {
+    using TorqueReferenceFile::CurveKind;
+    const QString whole = env.filePath(QStringLiteral("whole.dfg"));
+    const QString older = env.filePath(QStringLiteral("v103.dfg"));
+    {
+        const auto page = openPage();
+        getInto(*page, whole);
+        sim.model().setVersion("V103");
+        getInto(*page, older);
+        sim.model().setVersion("V205");
+    }
+    // The first records of the whole log: its 128 event blocks, the eight starts blocks and the
+    // opening torque blocks 0xD0-0xD4 (bands 0-79); no closing torque.
+    const QString cut =
+        env.writeFile(QStringLiteral("cut.dfg"), readAll(whole).left(DfgFile::kHeaderSize + (128 + 8 + 5) * DfgFile::kRecordSize));
+    const auto referenceFile = [this](const char* name, CurveKind kind, double value) {
+        TorqueReferenceFile::Curves curves{};
+        curves.fill(value);
+        const QString path = env.filePath(QLatin1String(name));
+        EXPECT_TRUE(TorqueReferenceFile::WriteCurveFile(path, kind, curves).isEmpty());
+        return path;
+    };
+    const QString openingFile = referenceFile("opening.trf", CurveKind::Opening, 41.25);
+    const QString closingFile = referenceFile("closing.trf", CurveKind::Closing, 37.75);
+    // The log's own reference of a band: byte 7 of its torque record.
+    const auto own = [this](int band, bool opening) -> std::optional<double> {
+        const auto& block = sim.model().logBlocks[std::size_t((opening ? 0xD0 : 0xD8) + band / 16)];
+        return std::min<double>(block[std::size_t(band % 16 * 8 + 7)], 120);
+    };
+    ASSERT_NE(own(12, false), own(12, true));
+
+    const auto loadReference = [this](const QString& path) {
+        return [this, path](frmDatalog& page) {
+            boxes.fileAnswers.push_back(path);
+            click(page.cmdLoadRef);
+            ASSERT_EQ(page.lblRefFileName->text(), QStringLiteral("Reference File: ") + path + QStringLiteral(" Loaded"));
+        };
+    };
+    struct Hover {
+        bool opening;
+        int band;
+        std::optional<double> drawn;  // the marker the chart draws there
+    };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+        bool referenceLoaded;
+        std::vector<Hover> hovers;
+    } rows[] = {
+        {"a cut log's own reference", {loadStep(cut)}, true,
+         {{true, 12, own(12, true)}, {true, 90, std::nullopt}, {false, 12, std::nullopt}}},
+        {"an opening reference file over a whole log's own", {loadStep(whole), loadReference(openingFile)}, true,
+         {{true, 12, 41.25}, {false, 12, std::nullopt}}},
+        {"a closing reference file over a whole log's own", {loadStep(whole), loadReference(closingFile)}, true,
+         {{false, 12, 37.75}, {true, 12, std::nullopt}}},
+        {"a whole log's own reference", {loadStep(whole)}, true, {{true, 12, own(12, true)}, {false, 90, own(90, false)}}},
+        {"no reference", {loadStep(older)}, false, {{true, 12, std::nullopt}, {false, 12, std::nullopt}}},
+        {"a whole log's own reference, hidden", {loadStep(whole), [this](frmDatalog& page) { click(page.cmdHideRef); }},
+         false, {{true, 12, std::nullopt}, {false, 90, std::nullopt}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        link.takeRequests();
+        const auto page = openPage();
+        for (const auto& step : row.steps) step(*page);
+        page->SSTab1->setCurrentIndex(0);
+        ASSERT_EQ(page->DatalogMode, 0);
+        for (const Hover& h : row.hovers) {
+            SCOPED_TRACE((h.opening ? "opening band " : "closing band ") + std::to_string(h.band));
+            ColumnChart* chart = h.opening ? page->shpOpenBorder : page->shpCloseBorder;
+            // The pointer over the middle of the band's bar, from off the charts (a move to
+            // where the pointer already is reaches no chart).
+            QTest::mouseMove(page.get(), QPoint(1, 1));
+            const double twips = 75 * h.band + 45;
+            QTest::mouseMove(chart, QPoint(int(twips * chart->width() / 7515), chart->height() / 2));
+            ASSERT_EQ(chart->highlight(), h.band);
+            EXPECT_EQ(chart->markers()[std::size_t(h.band)], h.drawn);
+            const QString ref = h.drawn ? DatalogDecode::Fixed(*h.drawn, 2) : row.referenceLoaded ? QString() : QStringLiteral("0.00");
+            EXPECT_EQ(page->lblRef->text().toStdString(), ref.toStdString());
+        }
+        boxes.fileAnswers.clear();
+    }
 }
 
 // --- Reports and print ---

@@ -150,7 +150,7 @@ TEST_F(DatalogReference, LoadPlacesTheMarkersAndHideTakesThemAway) {
     QTest::mouseClick(page->cmdLoadRef, Qt::LeftButton);
     EXPECT_EQ(page->shpCloseBorder->markers()[99], 50.0);
     EXPECT_FALSE(page->shpOpenBorder->markers()[0].has_value());
-    EXPECT_EQ(page->RefCurve[100], 120) << "the opening values stay";
+    EXPECT_FALSE(page->RefCurve[100].has_value()) << "nothing of the earlier file's opening curve stays";
 
     QTest::mouseClick(page->cmdHideRef, Qt::LeftButton);
     EXPECT_FALSE(page->shpCloseBorder->markers()[99].has_value());

@@ -230,8 +230,10 @@ TEST(TorqueReferenceFile, OddLinesThatStillLoad) {
     EXPECT_EQ(r.curves[3], 0) << "an opening file leaves the closing half alone";
 }
 
-TEST(TorqueReferenceFile, CommitTakesOnlyTheFilesHalves) {
-    Curves page{};
+// A loaded file is the whole reference: its directions' values and nothing of the reference
+// before it; a refused file changes nothing.
+TEST(TorqueReferenceFile, ACommittedFileIsTheWholeReference) {
+    DatalogDecode::RefCurveTable page{};
     page.fill(7);
     ReadResult r;
     r.status = Status::Loaded;
@@ -240,17 +242,19 @@ TEST(TorqueReferenceFile, CommitTakesOnlyTheFilesHalves) {
     CommitCurves(r, page);
     EXPECT_EQ(page[0], 1);
     EXPECT_EQ(page[99], 1);
-    EXPECT_EQ(page[100], 7);
+    EXPECT_FALSE(page[100].has_value());
+    EXPECT_FALSE(page[199].has_value());
     r.kind = CurveKind::Opening;
     r.curves.fill(2);
     CommitCurves(r, page);
-    EXPECT_EQ(page[0], 1);
+    EXPECT_FALSE(page[0].has_value());
     EXPECT_EQ(page[199], 2);
     r.status = Status::Refused;
     r.kind = CurveKind::Both;
     r.curves.fill(3);
     CommitCurves(r, page);
-    EXPECT_EQ(page[0], 1) << "a refused file changes nothing";
+    EXPECT_EQ(page[199], 2) << "a refused file changes nothing";
+    EXPECT_FALSE(page[0].has_value()) << "a refused file changes nothing";
 }
 
 // Random and damaged files never crash the loader; every loaded value is a torque of 0-255 %,

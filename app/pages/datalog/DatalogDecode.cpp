@@ -105,22 +105,36 @@ QString HeldParts::MissingText(int parts) const {
     return missing.join(QStringLiteral(", "));
 }
 
+QString RefReadoutText(const RefCurveTable& ref, int band, bool opening) {
+    const std::optional<double>& value = ref[RefIndex(band, opening)];
+    if (value) return Fixed(*value, 2);
+    const bool noReference = std::none_of(ref.begin(), ref.end(), [](const std::optional<double>& v) { return v.has_value(); });
+    return noReference ? Fixed(0, 2) : QString();
+}
+
 TorqueTable CopyBlockDatDataToTorqueDat(const BlockStore& store, int softwareType, RefCurveTable* refCurve) {
     TorqueTable table{};
     constexpr int kRecordSize = 8;
+    const bool withReference = softwareType == 4 && refCurve;
+    if (withReference) *refCurve = {};
+    // A band of a torque block the store lacks has no reference: the empty row's zero is none.
+    const auto takeReference = [&](int band, bool opening, int block, int at) {
+        if (withReference && HoldsBlock(store, block))
+            (*refCurve)[RefIndex(band, opening)] = clampTorque(dataByte(store, block, at + 7));
+    };
     forEachBand(0xD0, kTorqueRecordsPerBlock, kRecordSize, [&](int band, int block, int at) {
         TorqueBin& bin = table[std::size_t(band)];
         bin.OpenLastPeak = clampTorque(dataByte(store, block, at));
         bin.OpenClock = littleEndian(store, block, at + 1, 4);
         bin.OpenAverage = clampTorque(dataByte(store, block, at + 6));
-        if (softwareType == 4 && refCurve) (*refCurve)[std::size_t(kBands + band)] = clampTorque(dataByte(store, block, at + 7));
+        takeReference(band, true, block, at);
     });
     forEachBand(0xD8, kTorqueRecordsPerBlock, kRecordSize, [&](int band, int block, int at) {
         TorqueBin& bin = table[std::size_t(band)];
         bin.CloseLastPeak = clampTorque(dataByte(store, block, at));
         bin.CloseClock = littleEndian(store, block, at + 1, 4);
         bin.CloseAverage = clampTorque(dataByte(store, block, at + 6));
-        if (softwareType == 4 && refCurve) (*refCurve)[std::size_t(band)] = clampTorque(dataByte(store, block, at + 7));
+        takeReference(band, false, block, at);
     });
     return table;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <optional>
 
 #include "app/common/BlockDefsAndFuncs.h"
 
@@ -33,8 +34,16 @@ struct StartBin {
 };
 using TorqueTable = std::array<TorqueBin, kBands>;
 using StartTable = std::array<StartBin, kBands>;
-// Reference torque by band: index b closing, 100 + b opening.
-using RefCurveTable = std::array<double, 2 * kBands>;
+// The reference torque on view, by band: index b closing, 100 + b opening. It is the one record
+// of which bands the reference holds: the chart draws a marker, and the hover readout shows a
+// value, exactly where it holds one. A band without a value is one the reference does not give
+// (a direction a one-direction reference file lacks, a band whose torque block a cut log lacks);
+// a table without any value is no reference at all.
+using RefCurveTable = std::array<std::optional<double>, 2 * kBands>;
+inline constexpr std::size_t RefIndex(int band, bool opening) { return std::size_t(opening ? kBands + band : band); }
+// The readout's "Ref" of a band: the value the reference holds, "0.00" while no reference is
+// loaded at all, blank for a band the reference loaded does not hold.
+QString RefReadoutText(const RefCurveTable& ref, int band, bool opening);
 
 // Whether the store holds block n (0x80-0xFF): a row a download or a file filled names its block
 // in byte 0, and an emptied row is all zero. A log cut short lacks some blocks; what they would
@@ -84,7 +93,8 @@ private:
 };
 
 // Torque per band from blocks 0xD0-0xD6 and 0xD8-0xDE. For software type 4 the records also
-// carry the reference torque, written into refCurve when given.
+// carry the reference torque: refCurve, when given, becomes the reference of the bands whose
+// torque block the store holds, and of no other band.
 TorqueTable CopyBlockDatDataToTorqueDat(const BlockStore& store, int softwareType, RefCurveTable* refCurve = nullptr);
 // Starts per band from blocks 0xC0-0xC7.
 StartTable CopyBlockDatDataToStartDat(const BlockStore& store);

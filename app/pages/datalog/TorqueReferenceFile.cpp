@@ -171,10 +171,11 @@ ReadResult ReadCurveFile(const QString& path) {
     return ParseCurveFile(file.bytes, path);
 }
 
-void CommitCurves(const ReadResult& read, Curves& into) {
+void CommitCurves(const ReadResult& read, DatalogDecode::RefCurveTable& into) {
     if (read.status != ReadResult::Status::Loaded) return;
     const bool closing = read.kind != CurveKind::Opening;
     const bool opening = read.kind != CurveKind::Closing;
+    into = {};
     for (int i = 0; i < kBins; ++i) {
         if (closing) into[std::size_t(i)] = read.curves[std::size_t(i)];
         if (opening) into[std::size_t(kBins + i)] = read.curves[std::size_t(kBins + i)];

@@ -3,6 +3,8 @@
 #include <QString>
 #include <array>
 
+#include "app/pages/datalog/DatalogDecode.h"
+
 // The torque reference-curve file (".trf"): a text file of a reference torque in percent per
 // position bin, for closing, for opening or for both. Four header lines ("#    REFERENCE TORQUE
 // CURVE", "#", the column header naming the curves, "#"), then one row per bin 0-99: the bin
@@ -55,7 +57,9 @@ struct ReadResult {
 ReadResult ParseCurveFile(const QByteArray& bytes, const QString& path);
 ReadResult ReadCurveFile(const QString& path);
 
-// Stores a loaded file's curves into the page's table: only the halves of the file's kind.
-void CommitCurves(const ReadResult& read, Curves& into);
+// A loaded file's curves become the page's whole reference: the values of the file's directions,
+// and none for a direction it does not give (nothing of an earlier reference stays beside it).
+// A file not loaded changes nothing.
+void CommitCurves(const ReadResult& read, DatalogDecode::RefCurveTable& into);
 
 }  // namespace TorqueReferenceFile

@@ -513,7 +513,9 @@ void frmDatalog::TorqueChartHovered(ColumnChart* chart, int col) {
     const TorqueBin& bin = TorqueDat[std::size_t(col)];
     lblBin[0]->setText(BinText(col));
     lblPeak[1]->setText(opening ? QStringLiteral("Open Latest") : QStringLiteral("Close Latest"));
-    lblRef->setText(Fixed(RefCurve[std::size_t(opening ? kBands + col : col)], 2));
+    // The reference the chart draws for the band, from the same table as its marker; with the
+    // reference hidden, none is drawn.
+    lblRef->setText(RefReadoutText(ReferenceOnView ? RefCurve : DatalogDecode::RefCurveTable{}, col, opening));
     // A band whose torque the log lacks has no values to show.
     if (!ShownParts.TorqueOf(col, opening)) {
         for (QLabel* l : {lbAve[0], lblPeak[0], lblLatTime[0]}) l->clear();
@@ -582,14 +584,8 @@ void frmDatalog::ShowDecodedData() {
     DrawHistograms();
     ShowMiscDat();
     if (ownReference) {
-        // A band whose torque block the log lacks has no reference marker.
-        ShowReferenceCurve(2);
-        for (ColumnChart* chart : {shpCloseBorder, shpOpenBorder}) {
-            ColumnChart::Markers markers = chart->markers();
-            for (int band = 0; band < kBands; ++band)
-                if (!ShownParts.TorqueOf(band, chart == shpOpenBorder)) markers[std::size_t(band)].reset();
-            chart->setMarkers(markers, kTorqueCeiling);
-        }
+        // The decode left no reference for a band whose torque block the log lacks.
+        ShowReferenceCurve();
         // The caller names where the log came from.
         referenceSource_ = ReferenceSource::DatalogFile;
     }
@@ -903,14 +899,15 @@ namespace {
 const QString kNoFileSaved = QStringLiteral("No file saved");
 }  // namespace
 
-void frmDatalog::ShowReferenceCurve(int kind) {
+void frmDatalog::ShowReferenceCurve() {
     ColumnChart::Markers closing{}, opening{};
     for (int i = 0; i < kBands; ++i) {
-        if (kind != 1) closing[std::size_t(i)] = RefCurve[std::size_t(i)];
-        if (kind != 0) opening[std::size_t(i)] = RefCurve[std::size_t(kBands + i)];
+        closing[std::size_t(i)] = RefCurve[RefIndex(i, false)];
+        opening[std::size_t(i)] = RefCurve[RefIndex(i, true)];
     }
     shpCloseBorder->setMarkers(closing, kTorqueCeiling);
     shpOpenBorder->setMarkers(opening, kTorqueCeiling);
+    ReferenceOnView = true;
     // Markers on view can always be hidden again.
     cmdHideRef->setEnabled(true);
 }
@@ -964,7 +961,7 @@ void frmDatalog::cmdLoadRef_Click() {
     case Status::Loaded:
         TorqueReferenceFile::CommitCurves(read, RefCurve);
         referenceSource_ = ReferenceSource::ReferenceFile;
-        ShowReferenceCurve(int(read.kind));
+        ShowReferenceCurve();
         lblRefFileName->setText(QStringLiteral("Reference File: ") + path + QStringLiteral(" Loaded"));
         break;
     case Status::Refused:
@@ -984,6 +981,7 @@ void frmDatalog::ForgetReference() {
 void frmDatalog::cmdHideRef_Click() {
     shpCloseBorder->setMarkers({}, kTorqueCeiling);
     shpOpenBorder->setMarkers({}, kTorqueCeiling);
+    ReferenceOnView = false;
     cmdHideRef->setEnabled(false);
     lblRefFileName->setText(QStringLiteral("No Reference File Loaded"));
 }

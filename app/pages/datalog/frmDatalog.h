@@ -34,7 +34,12 @@ public:
     // What the page shows, decoded from the last file read.
     DatalogDecode::TorqueTable TorqueDat{};
     DatalogDecode::StartTable StartDat{};
+    // The reference loaded: its markers and the hover readout's "Ref" both come from it while it
+    // is on view. Hiding it keeps its values (a Save Reference File or a new load replaces them).
     DatalogDecode::RefCurveTable RefCurve{};
+    // Whether RefCurve's markers are drawn: after Hide the page shows no reference, and the
+    // readout reads as with none loaded.
+    bool ReferenceOnView = false;
     // What of the torque, starts and statistics the data log on view holds (none before one is
     // shown): its readouts, reports and reference file hold only that.
     DatalogDecode::HeldParts ShownParts;
@@ -63,9 +68,9 @@ public:
     // The hover readouts: a torque or starts chart reports the column under the pointer (-1: none).
     void TorqueChartHovered(ColumnChart* chart, int column);
     void StartsChartHovered(ColumnChart* chart, int column);
-    // Places the reference markers from RefCurve: kind 0 closing only (the opening markers are
-    // hidden), 1 opening only (the closing ones hidden), 2 both.
-    void ShowReferenceCurve(int kind);
+    // Places the reference markers from RefCurve: one at every band it holds a value for, none
+    // elsewhere (a one-direction reference file's other direction, the bands a cut log lacks).
+    void ShowReferenceCurve();
     // Writes a reference-curve file of the latest peaks: choice 1 opening, 2 closing, 3 both, all
     // of whose torque the data log on view holds (the caller has asked ShownParts).
     // False (after the writer's message) when the file could not be written.
