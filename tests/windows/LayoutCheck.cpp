@@ -19,6 +19,7 @@
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 
 #include "app/common/Language.h"
@@ -56,6 +57,20 @@ QRect labelTextArea(const QLabel& label) {
     return area;
 }
 
+// The pieces of a text between the places where a wrapped line may break, as the text layout
+// finds them, without the blanks at their ends.
+QStringList unbreakablePieces(const QString& text) {
+    QStringList pieces;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    qsizetype start = 0;
+    while (breaks.toNextBoundary() != -1) {
+        const QString piece = text.mid(start, breaks.position() - start).trimmed();
+        if (!piece.isEmpty()) pieces << piece;
+        start = breaks.position();
+    }
+    return pieces;
+}
+
 // Whether `text` fits the label as it is laid out.
 std::optional<QString> labelTextFault(const QLabel& label, const QString& caption) {
     if (caption.isEmpty() || !label.pixmap().isNull() || isScrolledContent(label)) return std::nullopt;
@@ -77,10 +92,11 @@ std::optional<QString> labelTextFault(const QLabel& label, const QString& captio
         if (label.wordWrap()) flags |= Qt::TextWordWrap;
         const QString text = shownLines(caption);
         needed = label.fontMetrics().boundingRect(QRect(0, 0, area.width(), kUnbounded), flags, text).size();
-        // A wrapped line breaks only at blanks: a word wider than the label is cut.
+        // A wrapped line breaks only where a line may break (at blanks, after a path's separators
+        // and hyphens): a piece wider than the label is cut.
         if (label.wordWrap())
-            for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-                needed.setWidth(std::max(needed.width(), label.fontMetrics().horizontalAdvance(word)));
+            for (const QString& piece : unbreakablePieces(text))
+                needed.setWidth(std::max(needed.width(), label.fontMetrics().horizontalAdvance(piece)));
     }
     if (needed.width() <= area.width() && needed.height() <= area.height()) return std::nullopt;
     return QStringLiteral("caption needs %1 px, has %2").arg(sizeText(needed), sizeText(area.size()));
@@ -304,6 +320,8 @@ QString Describe(const QWidget& control) {
     if (!caption.isEmpty()) name += QStringLiteral(" '%1'").arg(caption.left(40).replace(QLatin1String("\r\n"), QLatin1String("|")));
     return name;
 }
+
+std::optional<QString> TextFault(const QLabel& label, const QString& text) { return labelTextFault(label, text); }
 
 QStringList CheckLayout(const QWidget& window, const std::vector<Overlap>& intended, const RunTimeTexts& texts) {
     return Checker(window, intended, texts).run();

@@ -2,8 +2,10 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
+class QLabel;
 class QWidget;
 
 // Checks a window as it is laid out, with the fonts its controls have:
@@ -37,6 +39,10 @@ RunTimeTexts CodeTexts(const QString& className);
 // and what does not fit; empty when the window passes.
 QStringList CheckLayout(const QWidget& window, const std::vector<Overlap>& intended = {},
                         const RunTimeTexts& texts = {});
+
+// What does not fit when `label`, as it is laid out, shows `text` (measured with the label's own
+// font metrics, wrapped as the label wraps it); nothing when the text shows whole.
+std::optional<QString> TextFault(const QLabel& label, const QString& text);
 
 // How a control is named in the report: its class, object name and caption.
 QString Describe(const QWidget& control);

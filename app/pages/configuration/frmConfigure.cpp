@@ -165,6 +165,9 @@ void frmConfigure::buildHeaderAndStatus() {
     setHeaderBandColour(QColor(0x80, 0, 0));
 
     lblAlert = label(this, tr8("lblAlert"), QString(), {3000, 10260, 9000, 300});
+    // A long status (a file's name with the values its fill could not show) wraps below, as far
+    // as the help image at the right leaves free.
+    StatusLine::WrapWithin(lblAlert, platform::TwipsRect(3000, 10260, kFormWidth - 720 - 3000, kFormHeight - 10260));
     StatusLine::ClearOnNewLink(lblAlert);
     lblMain = addMainMenuLink();
     auto* menuPicture = place(new ClickLabel(this), tr8("imgMainMenu"), {1740, kFormHeight - 600, 300, 300});

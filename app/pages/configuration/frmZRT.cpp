@@ -99,6 +99,9 @@ frmZRT::frmZRT(QWidget* parent) : PageForm(PageOpenFlags::ZRTPageOpen, QStringLi
     lblZRConfHeader->setStyleSheet(QStringLiteral("QLabel { color: white; background-color: #800000; }"));
     lblAlert = zrtPlace(new QLabel(this), zrtTr8("lblAlert"), 120, 420, kFormWidth - 240, 300);
     lblAlert->setStyleSheet(QStringLiteral("QLabel { color: yellow; background-color: #404040; font-weight: bold; }"));
+    // A long status (a file's name with the module it gave none of) wraps onto a second line: the
+    // band takes all the height between the header and the frames below.
+    StatusLine::WrapWithin(lblAlert, platform::TwipsRect(120, 360, kFormWidth - 240, 840 - 360));
     StatusLine::ClearOnNewLink(lblAlert);
 
     buildSettings();

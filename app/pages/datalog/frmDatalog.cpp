@@ -275,6 +275,8 @@ void frmDatalog::buildTorqueTab() {
     connect(cmdSaveRef, &QPushButton::clicked, this, &frmDatalog::cmdSaveRef_Click);
     connect(cmdHideRef, &QPushButton::clicked, this, &frmDatalog::cmdHideRef_Click);
     lblRefFileName = label(fraTorque, QStringLiteral("lblRefFileName"), QStringLiteral("No Reference File Loaded"), TwipsRect(900, 6000, 7100, 255));
+    // The reference's whole path shows: it wraps below, as wide as the charts.
+    StatusLine::WrapWithin(lblRefFileName, TwipsRect(kChartLeft, 6000, kDatalogChartWidth, 1000));
     // The reference read from the actuator is that actuator's: at a new log-in or call it is no
     // longer of the actuator connected.
     LinkGate::OnNewLink(this, [this] {

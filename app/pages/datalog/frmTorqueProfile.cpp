@@ -109,6 +109,9 @@ frmTorqueProfile::frmTorqueProfile(QWidget* parent)
     buildCoefficients(true);
     buildCommands();
     lblAlert = label(this, QStringLiteral("lblAlert"), QString(), TwipsRect(2100, 8050, 9300, 285));
+    // A long status (every value a fill could not show, with what was read) wraps below, to the
+    // page's bottom edge.
+    StatusLine::WrapWithin(lblAlert, TwipsRect(2100, 8050, 9300, kPageHeight - 8050));
     StatusLine::ClearOnNewLink(lblAlert);
     PageChrome::Layout layout(kPageHeight - 750, kPageWidth - 660, PageChrome::RedFrame(), [this] { imgHelp_Click(); });
     layout.mayLeave = [this] { return !busy_; };

@@ -69,6 +69,13 @@ OptionPageBase::OptionPageBase(bool& openFlag, const Card& card, QWidget* parent
     lblAlert->setFont(platform::FormFont(QStringLiteral("Arial"), 10, true));
     lblAlert->setAlignment(Qt::AlignCenter);
     lblAlert->setStyleSheet(QStringLiteral("QLabel { color: yellow; background-color: transparent; }"));
+    // A long status (a file's name with a card it gave none of) wraps onto a second line within
+    // the header band, which reaches as far as the card's name at its right end leaves free.
+    const int headerCaptionLeft = lblZRConfHeader->width() - lblZRConfHeader->indent() -
+                                  lblZRConfHeader->fontMetrics().horizontalAdvance(lblZRConfHeader->text());
+    const QRect design = lblAlert->geometry();
+    StatusLine::WrapWithin(lblAlert, QRect(design.left(), 0, headerCaptionLeft - platform::Twips(240) - design.left(),
+                                           lblZRConfHeader->height()));
     StatusLine::ClearOnNewLink(lblAlert);
 
     cmdLoad = button(this, QStringLiteral("cmdLoad"), QStringLiteral("&Load"), 120, 720, 1575, 495);
