@@ -208,10 +208,22 @@ TEST_F(TrevolantPage, FillRefusesWhatItsControlsCannotShow) {
     EXPECT_EQ(page->cboRanges->currentText(), QStringLiteral("20 V range"));
     EXPECT_EQ(page->hsbHighSet->value(), 77) << "left as it was";
     EXPECT_EQ(page->cboSigLoss->currentIndex(), 0);
-    EXPECT_EQ(page->lblAlert->text(), QStringLiteral("Error: Invalid Trevolant Input Range; Error: Hi set point > 100 - "
+    EXPECT_EQ(page->lblAlert->text(), QStringLiteral("Error: Hi set point > 100 - "
                                                      "not shown: Input range (read 3), High Set Point (read 120)"))
-        << "the refusals outlive the Get, each with what was read";
+        << "the last refusal outlives the Get, with each value left out and what was read";
     EXPECT_TRUE(page->cmdGetFromZR->isEnabled());
+}
+
+// An erased card refuses every check: the alert line keeps the last check's text and names each
+// value left out once, short enough for the status line to show whole.
+TEST_F(TrevolantPage, AnErasedCardsFillNamesEachValueLeftOutOnce) {
+    sim::FitTrevolantCard(sim.model(), 3);
+    for (int reg = 48; reg <= 53; ++reg) cardRegister(3, reg) = 0xFF;
+    auto* page = openPage<frmTrevolant>();
+    click(page->cmdGetFromZR);
+    EXPECT_EQ(page->lblAlert->text(),
+              QStringLiteral("Error: Motion Inhibit > 99 s - not shown: Input range (read 3), Low Set Point (read 255), "
+                             "High Set Point (read 255), Deadband (read 255), Motion Inhibit Time (read 255)"));
 }
 
 // Each value the fill refuses puts its error text in the alert line, and the Get or the Load

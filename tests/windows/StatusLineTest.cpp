@@ -41,14 +41,15 @@ QString cardPageWithoutCard(OptionCards::Kind card) {
                              loadedText(195) + QLatin1Char(' ') + fileTitle("ucf"));
 }
 
-// The positioner's fill when the card holds values its controls cannot show: each check's text,
-// then the values left out.
+// The positioner's fill when the card holds no value its controls can show (an erased card): the
+// last check's text, then every value left out.
 QString positionerFillRefused() {
     return ShownOrigin::Told({value(QStringLiteral("Input range"), QStringLiteral("3")),
                               value(QStringLiteral("Low Set Point"), QStringLiteral("255")),
-                              value(QStringLiteral("High Set Point"), QStringLiteral("255"))},
-                             QStringLiteral("Error: Invalid Trevolant Input Range; Error: Lo set point > 100; "
-                                            "Error: Hi set point > 100"));
+                              value(QStringLiteral("High Set Point"), QStringLiteral("255")),
+                              value(QStringLiteral("Deadband"), QStringLiteral("255")),
+                              value(QStringLiteral("Motion Inhibit Time"), QStringLiteral("255"))},
+                             QStringLiteral("Error: Motion Inhibit > 99 s"));
 }
 
 QString profileValues() {

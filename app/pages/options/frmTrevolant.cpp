@@ -236,8 +236,10 @@ void frmTrevolant::refuse(const QString& alert, QWidget* control, const char* na
 }
 
 QString frmTrevolant::fillOutcome(const QString& done) const {
-    // The fill's own error texts stay, with the values left out after them; never a success.
-    return Shown.Told(fillErrors_.isEmpty() ? done : fillErrors_.join(QStringLiteral("; ")));
+    // The fill's last error text stays, as each check leaves it in the alert line, with every value
+    // left out after it (each named once, with what was read); never a success. One text per check
+    // would repeat each value and no longer fit the line.
+    return Shown.Told(fillErrors_.isEmpty() ? done : fillErrors_.last());
 }
 
 void frmTrevolant::ShowTrevolantSettings() { showSettings(ConfigControlSettings::Konfig); }
