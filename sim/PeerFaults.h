@@ -55,6 +55,10 @@ struct PeerFaults {
     // ends on the peer's timer (PeerSim::timerFired; the actuator's timers include it), so it
     // needs a runner.
     std::optional<int> pauseOutputAfter;
+    // The same pause counted in stream bytes only, as breakStreamAfter counts them: the replies
+    // that go before pass uncounted, so a test arms it before the request that starts the
+    // stream and the pause falls at that byte of the stream however many replies come first.
+    std::optional<int> pauseStreamAfter;
     int pauseMs = 0;
 };
 

@@ -7,6 +7,24 @@
 
 namespace sim {
 
+namespace {
+
+// A fault armed to strike after `countdown` more bytes, and `size` bytes going out: how many of
+// them pass before it strikes (the fault is then used up), or no value when all of them pass (the
+// count is lowered by them).
+std::optional<int> strikesWithin(std::optional<int>& countdown, qsizetype size) {
+    if (!countdown) return std::nullopt;
+    const int passing = std::max(*countdown, 0);
+    if (size > passing) {
+        countdown.reset();
+        return passing;
+    }
+    *countdown = passing - int(size);
+    return std::nullopt;
+}
+
+}  // namespace
+
 PeerSim::PeerSim(QList<FrameKind> kinds) : kinds_(std::move(kinds)) {
     for (const FrameKind& kind : kinds_) longestHeader_ = std::max(longestHeader_, int(kind.header.size()));
 }
@@ -121,15 +139,15 @@ void PeerSim::sendMessage(const QByteArray& message) {
         beamBroken_ = !faults_.breakLastsOneMessage;
         if (beamBroken_) return;
     }
-    if (faults_.breakStreamAfter) {
-        const int passing = std::max(*faults_.breakStreamAfter, 0);
-        if (message.size() > passing) {
-            faults_.breakStreamAfter.reset();
-            beamBroken_ = true;
-            emitBytes(message.left(passing));
-            return;
-        }
-        *faults_.breakStreamAfter = passing - int(message.size());
+    if (const auto passing = strikesWithin(faults_.breakStreamAfter, message.size())) {
+        beamBroken_ = true;
+        emitBytes(message.left(*passing));
+        return;
+    }
+    if (const auto passing = strikesWithin(faults_.pauseStreamAfter, message.size())) {
+        emitBytes(message.left(*passing));
+        pause(message.mid(*passing));
+        return;
     }
     emitBytes(message);
 }
@@ -169,18 +187,16 @@ void PeerSim::emitBytes(QByteArray bytes) {
         paused_ += bytes;
         return;
     }
-    if (faults_.pauseOutputAfter) {
-        const int passing = std::max(*faults_.pauseOutputAfter, 0);
-        if (bytes.size() > passing) {
-            faults_.pauseOutputAfter.reset();
-            paused_ = bytes.mid(passing);
-            pausedUntil_ = now() + std::chrono::milliseconds(faults_.pauseMs);
-            bytes.truncate(passing);
-        } else {
-            *faults_.pauseOutputAfter = passing - int(bytes.size());
-        }
+    if (const auto passing = strikesWithin(faults_.pauseOutputAfter, bytes.size())) {
+        pause(bytes.mid(*passing));
+        bytes.truncate(*passing);
     }
     write(bytes);
+}
+
+void PeerSim::pause(const QByteArray& held) {
+    paused_ += held;
+    if (!pausedUntil_) pausedUntil_ = now() + std::chrono::milliseconds(faults_.pauseMs);
 }
 
 void PeerSim::timerFired(Clock::time_point now) {

@@ -99,6 +99,8 @@ protected:
 
 private:
     void emitBytes(QByteArray bytes);
+    // Holds these bytes, and everything sent after them, for the fault's pauseMs.
+    void pause(const QByteArray& held);
     // Writes the bytes on the line, in chunks when a fault says so.
     void write(const QByteArray& bytes);
     bool takeRaw();
@@ -113,7 +115,7 @@ private:
     PeerFaults faults_;
     QByteArray heldReply_;
     bool beamBroken_ = false;  // breakStreamAfter cut a message: nothing goes out until the beam is back
-    QByteArray paused_;        // output held by a pause (pauseOutputAfter) until pausedUntil_
+    QByteArray paused_;        // output held by a pause (pauseOutputAfter, pauseStreamAfter) until pausedUntil_
     std::optional<Clock::time_point> pausedUntil_;
     Output output_;
     TimeSource timeSource_ = [] { return Clock::now(); };

@@ -51,6 +51,8 @@ int queueCount = 0;
 
 }  // namespace
 
+int RunTakesRecordMs() { return SpoolMessageArrived ? kRunTakesRecordMs : kRunTakesFirstRecordMs; }
+
 bool QueueRecord(const SpoolRecord& record) {
     if (!SpoolRecordWaiting) queueHead = queueCount = 0;
     const bool room = queueCount < kSpoolQueueLength;

@@ -38,15 +38,24 @@ struct SpoolRecord {
 
 namespace SpoolDefs {
 
-// A live run takes the records that wait every kRunTickMs, and ends as stopped once no record has
-// come for kRunRecordWaitMs after the last one it took.
+// A live run takes the records that wait every kRunTickMs. It ends as stopped once no record has
+// come for kRunRecordWaitMs after the last one it took, and as given no data when its first record
+// has not come kRunFirstRecordWaitMs after its start.
 inline constexpr int kRunTickMs = 125;
 inline constexpr int kRunRecordWaitMs = 5000;
+inline constexpr int kRunFirstRecordWaitMs = 10000;
 // How long after the last byte of a record under way the run may still take that record whole:
 // its wait runs from the tick that took the record before it (up to a tick after that record
 // came, and no later than this one's first bytes) and ends at a tick. A record whose rest comes
 // sooner is still the run's; the receive path keeps it that long (MessageCutter).
 inline constexpr int kRunTakesRecordMs = kRunRecordWaitMs + 2 * kRunTickMs;
+// The same for the run's first record: the wait is counted in ticks from the run's start, and
+// ends at a tick; the ticks start once the request's reply has been read, which may come in one
+// read with the first bytes of that record.
+inline constexpr int kRunTakesFirstRecordMs = kRunFirstRecordWaitMs + 2 * kRunTickMs;
+// The one of the two that holds for a record under way now: the first record's until a record of
+// the run has come (SpoolMessageArrived).
+int RunTakesRecordMs();
 
 extern SpoolRecord SpoolDat;        // the current live status record: the newest decoded
 extern bool SpoolRecordWaiting;     // decoded records wait for the event monitor

@@ -38,7 +38,7 @@ void MessageCutter::receive(const QByteArray& bytes) {
 }
 
 int MessageCutter::QuietGapMs() {
-    return CommDef::SpoolActive ? std::max(kQuietGapMs, SpoolDefs::kRunTakesRecordMs) : kQuietGapMs;
+    return CommDef::SpoolActive ? std::max(kQuietGapMs, SpoolDefs::RunTakesRecordMs()) : kQuietGapMs;
 }
 
 void MessageCutter::watchQuietGap() {

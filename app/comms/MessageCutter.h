@@ -72,8 +72,9 @@ public:
     // hands on what it held, so a gap of more than that means the rest is not coming.
     static constexpr int kQuietGapMs = 4000;
     // The gap in force now. During a live run (CommDef::SpoolActive) a record under way is kept
-    // as long as the run may still take it (SpoolDefs::kRunTakesRecordMs), never less than the
-    // link layers' gap: a pause shorter than the run's wait for a record loses nothing.
+    // as long as the run may still take it (SpoolDefs::RunTakesRecordMs: its first record for
+    // the run's wait for the first, a later one for its wait for the next), never less than the
+    // link layers' gap: a pause shorter than the run's wait for that record loses nothing.
     static int QuietGapMs();
     // RxMessage holds index 0 to 1024: the longest message handed on (a "LOGG" chunk whose
     // ToolExpectedLength is out of range is cut at this length).

@@ -15,6 +15,7 @@
 #include "app/common/UserDefs.h"
 #include "app/comms/CommsLinks.h"
 #include "app/comms/CommsLog.h"
+#include "app/comms/StreamProcessors.h"
 #include "app/pages/monitor/SpoolFile.h"
 #include "app/pages/monitor/StatusDisplay.h"
 #include "app/pages/monitor/frmSpool.h"
@@ -44,13 +45,16 @@ protected:
     std::unique_ptr<frmSpool> page;
 };
 
-// The beam held part way through the tenth record of a 10 s run: the rest of it and the records
-// sent meanwhile come in one read. While the run still waits for a record (5 s) the record is
-// kept, even past the 4 s quiet gap that drops a half message outside a run, and every record is
-// filed in order. Held longer than that wait, the run ends "Spool Stopped" with the records
-// before the pause, and the half record is dropped once the run no longer waits for it.
+// The beam held part way through a record of a 10 s run: the rest of it and the records sent
+// meanwhile come in one read. While the run still waits for that record the record is kept, even
+// past the 4 s quiet gap that drops a half message outside a run, and every record is filed in
+// order: the first record for the run's wait for its first one (10 s), a later one for its wait
+// for the next (5 s). Held longer than that wait, the run ends as it does when nothing comes (with
+// the records before the pause), and the half record is dropped once the run no longer waits for
+// it.
 struct HeldRecord {
     const char* name;
+    int heldRecord;   // the record of the run the pause falls in, counted from 1
     int pauseMs;
     const char* end;  // the run's end text
     int filed;        // records filed, in order from the first
@@ -62,6 +66,12 @@ class HeldRecordOverThePort : public LiveRunOverThePort, public ::testing::WithP
 
 TEST_P(HeldRecordOverThePort, IsFiledWhileTheRunWaitsForIt) {
     const HeldRecord& row = GetParam();
+    // The actuator's stream pauses 10 bytes into the held record, however many replies the
+    // start exchanges first.
+    runner.call([this, &row] {
+        sim.faults().pauseStreamAfter = (row.heldRecord - 1) * kSpoolMsgLength + 10;
+        sim.faults().pauseMs = row.pauseMs;
+    });
     page = std::make_unique<frmSpool>();
     page->show();
     const QString path = env.filePath(QStringLiteral("paused.spl"));
@@ -72,23 +82,20 @@ TEST_P(HeldRecordOverThePort, IsFiledWhileTheRunWaitsForIt) {
     ASSERT_TRUE(page->run().Running()) << boxes.texts().join('|').toStdString();
     CommsLog& log = CommsLinks::serialLog();
     log.setScreenBufferSize(CommsLog::kMaxBufferSize);  // the whole run's lines stay to be read
-    // From here on the actuator sends nothing but its 23-byte records.
-    runner.call([this, &row] {
-        sim.faults().pauseOutputAfter = 9 * 23 + 10;
-        sim.faults().pauseMs = row.pauseMs;
-    });
 
     // The run's 40 records take 10 s; the bound only catches a run that never ends.
     ASSERT_TRUE(platform::PumpEvents(60000, [this] { return !page->run().Running(); }));
     const auto pauseOver = [this] {
         bool over = false;
-        runner.call([&] { over = !sim.faults().pauseOutputAfter && !sim.PeerSim::timerDue(); });
+        runner.call([&] { over = !sim.faults().pauseStreamAfter && !sim.PeerSim::timerDue(); });
         return over;
     };
     // What the pause held comes after a run that stopped: the half record's rest is stray then.
     ASSERT_TRUE(platform::PumpEvents(60000, pauseOver));
     EXPECT_EQ(page->lblStatus->text(), QLatin1String(row.end));
-    EXPECT_FALSE(log.text().contains(QStringLiteral("Warning: Spool messages are too fast?")));
+    // A run that took records drained the queue as the burst came; a burst that comes after a
+    // run which took none is nobody's, and may overflow the queue that no run drains any more.
+    if (row.filed > 0) EXPECT_FALSE(log.text().contains(QStringLiteral("Warning: Spool messages are too fast?")));
     if (row.filed == 40) {
         EXPECT_FALSE(log.text().contains(QStringLiteral("Incomplete message dropped")));
     } else {
@@ -111,9 +118,12 @@ TEST_P(HeldRecordOverThePort, IsFiledWhileTheRunWaitsForIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pauses, HeldRecordOverThePort,
-    ::testing::Values(HeldRecord{"TwoSeconds", 2000, "Spool Completed", 40},
-                      HeldRecord{"LongerThanTheQuietGapShorterThanTheRunsWait", 4300, "Spool Completed", 40},
-                      HeldRecord{"LongerThanTheRunsWait", 6500, "Spool Stopped", 9}),
+    ::testing::Values(HeldRecord{"LaterRecordTwoSeconds", 10, 2000, "Spool Completed", 40},
+                      HeldRecord{"LaterRecordLongerThanTheQuietGap", 10, 4300, "Spool Completed", 40},
+                      HeldRecord{"LaterRecordLongerThanTheRunsWait", 10, 6500, "Spool Stopped", 9},
+                      HeldRecord{"FirstRecordFourSeconds", 1, 4000, "Spool Completed", 40},
+                      HeldRecord{"FirstRecordSevenSeconds", 1, 7000, "Spool Completed", 40},
+                      HeldRecord{"FirstRecordLongerThanTheFirstWait", 1, 12000, "Spool Stopped - no data received", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

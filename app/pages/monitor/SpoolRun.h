@@ -18,7 +18,7 @@ inline constexpr int kTickMs = SpoolDefs::kRunTickMs;
 // Ticks without a record, once records have come, after which the run counts as stopped (5 s).
 inline constexpr int kSilentTicks = SpoolDefs::kRunRecordWaitMs / kTickMs;
 // Ticks after the start within which the first record must come (10 s).
-inline constexpr int kStartTimeoutTicks = 80;
+inline constexpr int kStartTimeoutTicks = SpoolDefs::kRunFirstRecordWaitMs / kTickMs;
 // The longest run the boxes allow: 4 h 33 min 3 s, in seconds.
 inline constexpr int kLongestRunSeconds = 16383;
 
