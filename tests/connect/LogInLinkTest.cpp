@@ -39,7 +39,19 @@ protected:
         LinkTest::SetUp();
         writeStandardUsers();
         setStored("Dongle Type", "2");
+        probeTiming = OptionProbe::timing();
     }
+    void TearDown() override {
+        OptionProbe::setTiming(probeTiming);
+        LinkTest::TearDown();
+    }
+
+    // A Get's option probe without its pauses; a channel without a card costs half a second.
+    static void quickOptionProbe() {
+        OptionProbe::setTiming({.startDelayMs = 0, .versionTimeoutSteps = 50, .optionTimeoutSteps = 25,
+                                .pauseBetweenMs = 0, .pauseAtEndMs = 0});
+    }
+    OptionProbe::Timing probeTiming;
 
     // The window with the given connection option and target chosen, as the user does it.
     frmConnect& openWith(int mode, bool settingTool) {
@@ -230,12 +242,7 @@ TEST_F(LogInLink, AnAdaptorPulledOutAfterTheLogInShowsTheLinkLostUntilTheNextLog
 // the port may be another actuator. Send asks for a Get first and sends nothing; after the Get
 // it sends.
 TEST_F(LogInLink, SendAfterALogInAgainWaitsForAGetOfTheActuatorNowConnected) {
-    // The Get's option probe without its pauses; a channel without a card costs half a second.
-    const OptionProbe::Timing probeTiming = OptionProbe::timing();
-    const std::unique_ptr<void, std::function<void(void*)>> restoreProbe(
-        this, [probeTiming](void*) { OptionProbe::setTiming(probeTiming); });
-    OptionProbe::setTiming({.startDelayMs = 0, .versionTimeoutSteps = 50, .optionTimeoutSteps = 25, .pauseBetweenMs = 0,
-                            .pauseAtEndMs = 0});
+    quickOptionProbe();
     actuator.model().fillDemoConfiguration();  // settings the page shows whole
     runOnPort(actuator);
     openWith(3, false);
@@ -659,12 +666,7 @@ TEST_F(ModemLogIn, LogOutHangsUpTheCallAndTheNextLogInInitialisesTheModem) {
 // refuses it at once with one message that no call is up and that Dial makes one, and nothing
 // goes into the modem. Dial again, and the same command reads over the new call.
 TEST_F(ModemLogIn, ACommandAfterDisconnectIsRefusedUntilTheNextDial) {
-    // The Get's option probe without its pauses; a channel without a card costs half a second.
-    const OptionProbe::Timing probeTiming = OptionProbe::timing();
-    const std::unique_ptr<void, std::function<void(void*)>> restoreProbe(
-        this, [probeTiming](void*) { OptionProbe::setTiming(probeTiming); });
-    OptionProbe::setTiming({.startDelayMs = 0, .versionTimeoutSteps = 50, .optionTimeoutSteps = 25, .pauseBetweenMs = 0,
-                            .pauseAtEndMs = 0});
+    quickOptionProbe();
     ModemDialling::timings().hangupPauseMs = 100;
     actuator.model().fillDemoConfiguration();
     openWith(2, false);
