@@ -433,6 +433,7 @@ void Comms::setLineSettings(const QString& settings) {
 bool Comms::portOpen() const { return comm_->portOpen(); }
 
 bool Comms::modemCallUp() const { return ModemCall::Up(); }
+
 CommsLog& Comms::log() { return comm_->log(); }
 
 void Comms::setTxRxLamps(bool tx, bool rx) {
