@@ -8,6 +8,7 @@
 #include "app/comms/CommsLog.h"
 #include "app/comms/LinkState.h"
 #include "app/comms/LinkTransport.h"
+#include "app/comms/ModemCall.h"
 #include "app/comms/ReplyWait.h"
 #include "app/common/UtilityFuncs.h"
 #include "platform/EventWait.h"
@@ -50,8 +51,16 @@ bool lostLink() {
     return true;
 }
 
+// Over a modem whose call the user ended, a frame would go into the modem's command mode and be
+// answered by nothing: the gate refuses such commands, and no frame that got past it goes out.
+bool noCall() {
+    if (!ModemCall::HungUp()) return false;
+    ModemCall::TellUser();
+    return true;
+}
+
 bool portReady(const QString& message) {
-    if (lostLink()) return false;
+    if (lostLink() || noCall()) return false;
     if (LinkMode == 1) return true;
     LinkTransport* link = CommsLinks::serialLink();
     if (link && link->portOpen()) return true;

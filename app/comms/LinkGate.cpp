@@ -5,6 +5,7 @@
 #include "app/common/OptionDefs.h"
 #include "app/common/UtilityFuncs.h"
 #include "app/comms/LinkState.h"
+#include "app/comms/ModemCall.h"
 #include "platform/MsgBox.h"
 
 namespace LinkGate {
@@ -56,10 +57,17 @@ Origin Origin::Edited() const {
     return edited;
 }
 
-bool Pass() {
+bool PassToModem() {
     if (!UtilityFuncs::CheckOnline()) return false;
     if (!LinkState::Lost()) return true;
     LinkState::TellUser();
+    return false;
+}
+
+bool Pass() {
+    if (!PassToModem()) return false;
+    if (!ModemCall::HungUp()) return true;
+    ModemCall::TellUser();
     return false;
 }
 

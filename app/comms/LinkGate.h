@@ -10,7 +10,9 @@
 // page's button, a timer's poll, the explorer's raw writes, the request terminal) passes it before
 // it asks the user anything or sends anything, and again after each wait on the user (UserWait,
 // Confirm). Off line it says that nothing can be reached; once the link is lost it refuses with
-// the lost link's one notice (LinkState::TellUser). Pages keep no checks of their own.
+// the lost link's one notice (LinkState::TellUser); over a modem whose call the user ended it
+// refuses with one message that no call is up (ModemCall::TellUser). Pages keep no checks of
+// their own.
 //
 // The gate also keeps the one record of what was read over the link now up, which every Send
 // asks: data read from an earlier link (before the last log-in) belong to whatever actuator was
@@ -20,6 +22,9 @@ namespace LinkGate {
 
 // True when a command may talk over the link now. False after telling the user why not.
 bool Pass();
+// The same for a command to the modem itself (Dial, Initialise Modem): on line and not lost; the
+// modem is there to be talked to whether a call is up or not.
+bool PassToModem();
 
 // A wait on the user inside a command that has passed the gate: a file dialog, a question, a
 // message the user reads before the command goes on. The link may go while the user decides: the

@@ -5,6 +5,7 @@
 #include "app/comms/CommsLog.h"
 #include "app/comms/LinkGate.h"
 #include "app/comms/LinkTransport.h"
+#include "app/comms/ModemCall.h"
 #include "platform/EventWait.h"
 #include "platform/MsgBox.h"
 
@@ -77,6 +78,7 @@ long long WaitedSinceLossMs() { return Lost() ? platform::RequestedWaitMs() - st
 
 void Clear() {
     state() = State{};
+    ModemCall::Forget();
     LinkGate::reset();
     // What the last link said of itself ends with it: whether the serial port led to the USB
     // adaptor, and the IrDA link's status text. The new link's log-in sets them anew.

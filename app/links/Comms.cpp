@@ -13,6 +13,7 @@
 #include "app/comms/CoreExchange.h"
 #include "app/comms/LinkGate.h"
 #include "app/comms/LinkState.h"
+#include "app/comms/ModemCall.h"
 #include "app/comms/ModemDialling.h"
 #include "app/links/CommsLogView.h"
 #include "app/common/EEPromDatDefs.h"
@@ -409,6 +410,8 @@ void Comms::Unload() {
     unloading_ = true;
     for (QTimer* t : {&tmrRxLed, &tmrCommsRetry, &tmrDisplayInfo, &tmrsecs}) t->stop();
     hangUpBeforeClosing();
+    // The call this window made or ended goes with it: the next window starts from the modem.
+    ModemCall::Forget();
     comm_->close();
     CommsLinks::serialLinkUnloaded(comm_.get());
     if (loadedSerialWindow() == this) loadedSerialWindow() = nullptr;
@@ -434,6 +437,9 @@ void Comms::setLineSettings(const QString& settings) {
 }
 
 bool Comms::portOpen() const { return comm_->portOpen(); }
+
+bool Comms::modemCallUp() const { return ModemCall::Up(); }
+
 CommsLog& Comms::log() { return comm_->log(); }
 
 void Comms::setTxRxLamps(bool tx, bool rx) {
@@ -694,14 +700,14 @@ void Comms::waitLettingEventsRun(int ms, const std::function<bool()>& done) {
 }
 
 // The buttons talk to the modem of the link: after a loss they give the lost link's notice and
-// leave the status as it tells it.
+// leave the status as it tells it. They need no call: Dial is how the user makes one.
 void Comms::cmdInitModem_Click() {
-    if (!LinkGate::Pass()) return;
+    if (!LinkGate::PassToModem()) return;
     InitialiseModem();
 }
 
 void Comms::cmdDial_Click() {
-    if (!LinkGate::Pass()) return;
+    if (!LinkGate::PassToModem()) return;
     Dial();
 }
 
@@ -752,7 +758,8 @@ void Comms::cmdHangUp_Click() {
 }
 
 void Comms::sendHangUpString() {
-    callUp_ = false;
+    // From here on nothing meant for the far end is sent until a new call is up.
+    ModemCall::NoteHungUp();
     log().AppendText(QStringLiteral("Hang-up Modem: "));
     for (const ModemDialling::HangupChunk& chunk : ModemDialling::HangupChunks(txtModemHangupString->text())) {
         if (chunk.last) {
@@ -767,7 +774,7 @@ void Comms::sendHangUpString() {
 }
 
 void Comms::hangUpBeforeClosing() {
-    if (!callUp_ || !comm_->portOpen()) return;
+    if (!ModemCall::Up() || !comm_->portOpen()) return;
     const BusyScope busy(*this);
     sendHangUpString();
     // The port stays open until the modem has answered the hang-up (or the answer wait is over).
@@ -776,8 +783,8 @@ void Comms::hangUpBeforeClosing() {
 }
 
 bool Comms::carrierDropped(const QString& reason) {
-    const bool loggedInCall = callUp_ && !UserDefs::LoggedInUser.isEmpty();
-    callUp_ = false;
+    const bool loggedInCall = ModemCall::Up() && !UserDefs::LoggedInUser.isEmpty();
+    ModemCall::NoteDropped();
     if (loggedInCall) LinkState::MarkLost(reason);
     return loggedInCall;
 }
@@ -797,12 +804,12 @@ void Comms::ProcessModemMsg(const QByteArray& message) {
     // A new call is a new link, as a log-in is: what was read over an earlier one (the number
     // dialled may reach another actuator) is not sent over this one, nor held as memory's.
     if (action.connects) {
-        callUp_ = true;
+        ModemCall::NoteConnected();
         SessionState::NewLink();
         LinkGate::reset();
     }
     // A call that dropped while someone is logged in over it (not one the user hung up, which
-    // clears callUp_ first) ends the link: whatever answers a new call is reached only through
+    // ends the call first) ends the link: whatever answers a new call is reached only through
     // the next log-in, which identifies it, so no redial follows it. Any other lost carrier ends
     // the call as well.
     if (action.enablesDial) cmdDial->setEnabled(true);

@@ -57,7 +57,7 @@ public:
     void ProcessModemMsg(const QByteArray& message);
     // The modem reported a connection (CONNECT) since this window loaded, and no lost carrier
     // or hang-up since: requests now reach the far end.
-    bool modemCallUp() const { return callUp_; }
+    bool modemCallUp() const;
     // Where the lamps read the modem lines (TIOCM bits; none when the port cannot report them):
     // the port when empty. Tests give lines that a pseudo-terminal cannot have.
     static inline std::function<std::optional<int>()> lineBitsSource;
@@ -216,7 +216,6 @@ private:
     bool loadingSettings_ = false;  // the registry load: change handlers save nothing
     bool unloading_ = false;        // closing by code: the close is not refused
     std::optional<int> lastLineBits_;  // modem lines at the last lamp update, for change events
-    bool callUp_ = false;              // see modemCallUp()
     int modemMessages_ = 0;            // modem messages handled since load
     bool placed_ = false;              // put clear of the open windows at its first showing
 };

@@ -5,7 +5,7 @@
 // setting tool on a pseudo-terminal, the modem with a simulated modem in front.
 #include "tests/connect/ConnectFixture.h"
 
-#include <QElapsedTimer>
+#include <QAbstractButton>
 #include <QSerialPort>
 #include <QTest>
 
@@ -18,6 +18,9 @@
 #include "app/pages/settingtool/frmVeskSettingTool.h"
 #include "app/common/GlobalsAndDefs.h"
 #include "app/comms/LinkState.h"
+#include "app/comms/ModemCall.h"
+#include "app/pages/monitor/frmCorchat.h"
+#include "app/pages/settingtool/frmSettingTool.h"
 #include "platform/EventWait.h"
 #include "sim/ModemSim.h"
 #include "tests/support/LosingLink.h"
@@ -36,7 +39,19 @@ protected:
         LinkTest::SetUp();
         writeStandardUsers();
         setStored("Dongle Type", "2");
+        probeTiming = OptionProbe::timing();
     }
+    void TearDown() override {
+        OptionProbe::setTiming(probeTiming);
+        LinkTest::TearDown();
+    }
+
+    // A Get's option probe without its pauses; a channel without a card costs half a second.
+    static void quickOptionProbe() {
+        OptionProbe::setTiming({.startDelayMs = 0, .versionTimeoutSteps = 50, .optionTimeoutSteps = 25,
+                                .pauseBetweenMs = 0, .pauseAtEndMs = 0});
+    }
+    OptionProbe::Timing probeTiming;
 
     // The window with the given connection option and target chosen, as the user does it.
     frmConnect& openWith(int mode, bool settingTool) {
@@ -227,12 +242,7 @@ TEST_F(LogInLink, AnAdaptorPulledOutAfterTheLogInShowsTheLinkLostUntilTheNextLog
 // the port may be another actuator. Send asks for a Get first and sends nothing; after the Get
 // it sends.
 TEST_F(LogInLink, SendAfterALogInAgainWaitsForAGetOfTheActuatorNowConnected) {
-    // The Get's option probe without its pauses; a channel without a card costs half a second.
-    const OptionProbe::Timing probeTiming = OptionProbe::timing();
-    const std::unique_ptr<void, std::function<void(void*)>> restoreProbe(
-        this, [probeTiming](void*) { OptionProbe::setTiming(probeTiming); });
-    OptionProbe::setTiming({.startDelayMs = 0, .versionTimeoutSteps = 50, .optionTimeoutSteps = 25, .pauseBetweenMs = 0,
-                            .pauseAtEndMs = 0});
+    quickOptionProbe();
     actuator.model().fillDemoConfiguration();  // settings the page shows whole
     runOnPort(actuator);
     openWith(3, false);
@@ -652,44 +662,97 @@ TEST_F(ModemLogIn, LogOutHangsUpTheCallAndTheNextLogInInitialisesTheModem) {
     EXPECT_EQ(serialWindow()->lblStatus[1]->text(), QStringLiteral("Command OK")) << "and the modem answered it";
 }
 
-// The user ends the call with Disconnect and then asks the configuration page for the settings:
-// the version request goes unanswered and Get ends after that one exchange, with one message,
-// no option probe (its dialog and pauses alone take seconds) and nothing else asked.
-TEST_F(ModemLogIn, GetSettingsAfterTheCallIsHungUpEndsAfterOneExchangeWithOneMessage) {
+// The user ends the call with Disconnect and then gives a command to the actuator: the gate
+// refuses it at once with one message that no call is up and that Dial makes one, and nothing
+// goes into the modem. Dial again, and the same command reads over the new call.
+TEST_F(ModemLogIn, ACommandAfterDisconnectIsRefusedUntilTheNextDial) {
+    quickOptionProbe();
     ModemDialling::timings().hangupPauseMs = 100;
+    actuator.model().fillDemoConfiguration();
     openWith(2, false);
     dialWhenThePanelShows();
     logIn(0, QStringLiteral("Secret1"));
     ASSERT_TRUE(carrier());
-    serialWindow()->cmdHangUp->click();
-    // The hang-up command's last bytes are still on the line when the click returns.
-    ASSERT_TRUE(platform::PumpEvents(kLineEventWaitMs, [&] { return !carrier(); })) << "on hook";
-    ASSERT_EQ(CommDef::LinkMode, 2);
-    boxes.messages.clear();
-    const qsizetype writtenBefore = bytesToTheModem().size();
-    const qsizetype farEndBefore = requestsReachingTheFarEnd();
+    Comms* panel = serialWindow();
+    ASSERT_NE(panel, nullptr);
 
-    const std::unique_ptr<frmConfigure> page = std::make_unique<frmConfigure>();
-    page->show();
-    QElapsedTimer clock;
-    clock.start();
-    QTest::mouseClick(page->cmdGetFromZR, Qt::LeftButton);
-    const qint64 tookMs = clock.elapsed();
+    const struct {
+        const char* name;
+        std::function<QWidget*()> open;                // the command's window, shown
+        std::function<QAbstractButton*(QWidget*)> command;
+    } rows[] = {
+        {"the configuration page's Get Settings", [] { return new frmConfigure; },
+         [](QWidget* w) { return static_cast<frmConfigure*>(w)->cmdGetFromZR; }},
+        {"the request terminal's Execute", [] { return new frmCorchat; },
+         [](QWidget* w) { return static_cast<frmCorchat*>(w)->cmdExecute; }},
+        {"the virtual setting tool's Update", [] { return new frmSettingTool; },
+         [](QWidget* w) { return static_cast<frmSettingTool*>(w)->cmdUpdate; }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::unique_ptr<QWidget> window(row.open());
+        window->show();
+        QAbstractButton* command = row.command(window.get());
 
-    ASSERT_EQ(boxes.messages.size(), 1u) << boxes.texts().join('|').toStdString();
-    EXPECT_EQ(boxes.messages[0].text,
-              QStringLiteral("Failed fetching configuration from actuator - no answer to the software version request"));
-    EXPECT_EQ(page->lblAlert->text(), language::LangText[181]) << "no longer requesting";
-    EXPECT_TRUE(page->cmdGetFromZR->isEnabled());
-    EXPECT_FALSE(CommDef::CommsBusy);
-    EXPECT_EQ(requestsReachingTheFarEnd(), farEndBefore) << "the call is down";
-    // Into the modem went the tries of the version request, and nothing else.
-    const QByteArray written = bytesToTheModem().mid(writtenBefore);
-    ASSERT_EQ(written.size(), 11 * CommDef::CommsRetries) << written.toHex(' ').toStdString();
-    for (int i = 0; i < written.size(); i += 11)
-        EXPECT_EQ(RequestBody(written.mid(i, 11)).left(2), QStringLiteral("0B")) << written.toHex(' ').toStdString();
-    // One exchange of a few 20 ms steps; the option probe would take over four seconds.
-    EXPECT_LT(tookMs, 3000);
+        QTest::mouseClick(panel->cmdHangUp, Qt::LeftButton);
+        // The hang-up command's last bytes are still on the line when the click returns.
+        ASSERT_TRUE(platform::PumpEvents(kLineEventWaitMs, [&] { return !carrier(); })) << "on hook";
+        boxes.messages.clear();
+        const qsizetype writtenBefore = bytesToTheModem().size();
+        const long long waitedBefore = platform::RequestedWaitMs();
+        QTest::mouseClick(command, Qt::LeftButton);
+        EXPECT_EQ(boxes.texts(), QStringList{ModemCall::NoCallText()});
+        EXPECT_EQ(bytesToTheModem().mid(writtenBefore), QByteArray()) << "nothing went into the modem";
+        EXPECT_EQ(platform::RequestedWaitMs(), waitedBefore) << "refused at once, before any wait";
+        EXPECT_TRUE(command->isEnabled());
+        EXPECT_FALSE(CommDef::CommsBusy);
+        EXPECT_FALSE(LinkState::Lost()) << "the user's own hang-up loses no link";
+
+        QTest::mouseClick(panel->cmdDial, Qt::LeftButton);
+        ASSERT_TRUE(platform::PumpEvents(kLineEventWaitMs, [&] { return panel->modemCallUp(); }))
+            << panel->log().text().toStdString();
+        boxes.messages.clear();
+        const qsizetype farEndBefore = requestsReachingTheFarEnd();
+        QTest::mouseClick(command, Qt::LeftButton);
+        EXPECT_EQ(boxes.texts(), QStringList{});
+        EXPECT_FALSE(platform::PlainMessagesHeldBack()) << "the click was a new action: its messages would show";
+        EXPECT_GT(requestsReachingTheFarEnd(), farEndBefore) << "the command reached the actuator over the new call";
+        EXPECT_TRUE(command->isEnabled());
+    }
+}
+
+// The same for the setting tool behind the modem: in the explorer the log-in shows, Refresh after
+// Disconnect is refused with the one message and puts nothing into the modem; after Dial it reads
+// the tool.
+TEST_F(ModemToolLogIn, TheExplorersRefreshAfterDisconnectIsRefusedUntilTheNextDial) {
+    ModemDialling::timings().hangupPauseMs = 100;
+    openWith(2, true);
+    dialWhenThePanelShows();
+    bool explorerShown = false;
+    closeNextModal([&](QWidget* modal) {
+        auto* explorer = qobject_cast<frmVeskSettingTool*>(modal);
+        Comms* panel = serialWindow();
+        if (!explorer || !panel) return;
+        explorerShown = true;
+        QTest::mouseClick(panel->cmdHangUp, Qt::LeftButton);
+        ASSERT_TRUE(platform::PumpEvents(kLineEventWaitMs, [&] { return !carrier(); })) << "on hook";
+        boxes.messages.clear();
+        const qsizetype writtenBefore = bytesToTheModem().size();
+        QTest::mouseClick(explorer->cmdRefresh, Qt::LeftButton);
+        EXPECT_EQ(boxes.texts(), QStringList{ModemCall::NoCallText()});
+        EXPECT_EQ(bytesToTheModem().mid(writtenBefore), QByteArray()) << "nothing went into the modem";
+
+        QTest::mouseClick(panel->cmdDial, Qt::LeftButton);
+        ASSERT_TRUE(platform::PumpEvents(kLineEventWaitMs, [&] { return panel->modemCallUp(); }));
+        boxes.messages.clear();
+        const qsizetype farEndBefore = requestsReachingTheFarEnd();
+        QTest::mouseClick(explorer->cmdRefresh, Qt::LeftButton);
+        EXPECT_EQ(boxes.texts(), QStringList{});
+        EXPECT_FALSE(platform::PlainMessagesHeldBack()) << "the click was a new action: its messages would show";
+        EXPECT_GT(requestsReachingTheFarEnd(), farEndBefore) << "Refresh read the tool over the new call";
+    });
+    logIn(1, QStringLiteral("Hammer"));
+    EXPECT_TRUE(explorerShown);
 }
 
 // The telephone line drops while the user is logged in over the modem: the link is lost at once,
