@@ -102,6 +102,8 @@ const std::vector<Row>& rows() {
          [] { return QStringLiteral("Reference File: ") + kReferencePath + QStringLiteral(" Loaded"); }},
         {"frmSpool", "lblStatus", [] { return QStringLiteral("Completed - nothing saved"); }},
         {"frmSpool", "lblStatus", [] { return QStringLiteral("Spool Stopped - link lost"); }},
+        {"frmSpool", "lblStatus", [] { return QStringLiteral("Spool Stopped - file write failed"); }},
+        {"frmSpool", "lblStatus", [] { return QStringLiteral("No pointer data (Block E0 missing)"); }},
         {"Comms", "lblStatus_1", [] { return QStringLiteral("Unexpected serial message!"); }},
         {"Comms", "lblStatus_1", [] { return QStringLiteral("LINK LOST - Log In again"); }},
         {"Comms", "lblStatMsg", [] { return QStringLiteral("Error: Framing Error (Check baud-rates are matched)"); }},

@@ -63,6 +63,11 @@ const QString kReplaceQuestion = QStringLiteral("Warning - A Log File has alread
 
 constexpr int kPageWidth = 13200;
 constexpr int kPageHeight = 9000;
+// The status, time and event rows: a short caption, then the box. The boxes start a little left of
+// the design's 840 twips so that the longest status ("No pointer data (Block E0 missing)") shows
+// whole on one line; the progress bar just below leaves no room for a second.
+constexpr int kCaptionWidth = 580;
+constexpr int kBoxLeft = 720;
 constexpr std::uint8_t kSpoolFunction = 0x29;
 constexpr std::uint8_t kClearDatalogFunction = 0x2B;
 constexpr std::uint8_t kControlConfigurationRegister = 110;
@@ -209,8 +214,8 @@ void frmSpool::buildControls() {
     txtFileName->setReadOnly(true);
     cmdClear = button(this, QStringLiteral("cmdClear"), QStringLiteral("&Zero Datalog Data"), TwipsRect(120, 5040, 3300, 375));
 
-    lblStatLab = label(this, QStringLiteral("lblStatLab"), QStringLiteral("Status:"), TwipsRect(120, 5560, 700, 255));
-    lblStatus = label(this, QStringLiteral("lblStatus"), QStringLiteral("Inactive"), TwipsRect(840, 5520, 2580, 315));
+    lblStatLab = label(this, QStringLiteral("lblStatLab"), QStringLiteral("Status:"), TwipsRect(120, 5560, kCaptionWidth, 255));
+    lblStatus = label(this, QStringLiteral("lblStatus"), QStringLiteral("Inactive"), TwipsRect(kBoxLeft, 5520, 3420 - kBoxLeft, 315));
     setLamp(lblStatus, Lamp::PaleYellow);
     // What a spool run or a clear reported is of the last link's actuator.
     LinkGate::OnNewLink(lblStatus, [this] { setStatus(QStringLiteral("Inactive"), Lamp::PaleYellow); });
@@ -222,11 +227,11 @@ void frmSpool::buildControls() {
     cmdReportExcel = button(this, QStringLiteral("cmdReportExcel"), QStringLiteral("&Create .csv File"), TwipsRect(1820, 6340, 1600, 375));
     cmdReportExcel->hide();
 
-    Label4 = label(this, QStringLiteral("Label4"), QStringLiteral("Time:"), TwipsRect(120, 6860, 700, 255));
-    lblTime = label(this, QStringLiteral("lblTime"), kTimeDesign, TwipsRect(840, 6820, 2580, 315));
+    Label4 = label(this, QStringLiteral("Label4"), QStringLiteral("Time:"), TwipsRect(120, 6860, kCaptionWidth, 255));
+    lblTime = label(this, QStringLiteral("lblTime"), kTimeDesign, TwipsRect(kBoxLeft, 6820, 3420 - kBoxLeft, 315));
     setLamp(lblTime, Lamp::PaleYellow);
-    lblEventIndex = label(this, QStringLiteral("lblEventIndex"), QStringLiteral("Event:"), TwipsRect(120, 7260, 700, 255));
-    lblEvent = label(this, QStringLiteral("lblEvent"), QStringLiteral("0"), TwipsRect(840, 7220, 800, 315));
+    lblEventIndex = label(this, QStringLiteral("lblEventIndex"), QStringLiteral("Event:"), TwipsRect(120, 7260, kCaptionWidth, 255));
+    lblEvent = label(this, QStringLiteral("lblEvent"), QStringLiteral("0"), TwipsRect(kBoxLeft, 7220, 800, 315));
     setLamp(lblEvent, Lamp::PaleYellow);
     lbl1stEvent = label(this, QStringLiteral("lbl1stEvent"), QStringLiteral("1"), TwipsRect(1740, 7260, 500, 255));
     lblLastEvent = label(this, QStringLiteral("lblLastEvent"), QStringLiteral("1000000"), TwipsRect(2340, 7260, 1080, 255));
