@@ -100,6 +100,7 @@ const std::vector<Row>& rows() {
         {"frmDatalog-tab0", "lblRefFileName", [] { return QStringLiteral("Reference Loaded from ") + kReferencePath; }},
         {"frmDatalog-tab0", "lblRefFileName",
          [] { return QStringLiteral("Reference File: ") + kReferencePath + QStringLiteral(" Loaded"); }},
+        {"frmDatalog-tab0", "lblStatus", [] { return QStringLiteral("Download Failed - File Not Saved"); }},
         {"frmSpool", "lblStatus", [] { return QStringLiteral("Completed - nothing saved"); }},
         {"frmSpool", "lblStatus", [] { return QStringLiteral("Spool Stopped - link lost"); }},
         {"frmSpool", "lblStatus", [] { return QStringLiteral("Spool Stopped - file write failed"); }},
