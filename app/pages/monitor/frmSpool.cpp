@@ -68,6 +68,7 @@ constexpr int kPageHeight = 9000;
 // whole on one line; the progress bar just below leaves no room for a second.
 constexpr int kCaptionWidth = 580;
 constexpr int kBoxLeft = 720;
+constexpr int kLeftColumnRight = 3420;  // the right edge of the controls down the left of the page
 constexpr std::uint8_t kSpoolFunction = 0x29;
 constexpr std::uint8_t kClearDatalogFunction = 0x2B;
 constexpr std::uint8_t kControlConfigurationRegister = 110;
@@ -215,7 +216,7 @@ void frmSpool::buildControls() {
     cmdClear = button(this, QStringLiteral("cmdClear"), QStringLiteral("&Zero Datalog Data"), TwipsRect(120, 5040, 3300, 375));
 
     lblStatLab = label(this, QStringLiteral("lblStatLab"), QStringLiteral("Status:"), TwipsRect(120, 5560, kCaptionWidth, 255));
-    lblStatus = label(this, QStringLiteral("lblStatus"), QStringLiteral("Inactive"), TwipsRect(kBoxLeft, 5520, 3420 - kBoxLeft, 315));
+    lblStatus = label(this, QStringLiteral("lblStatus"), QStringLiteral("Inactive"), TwipsRect(kBoxLeft, 5520, kLeftColumnRight - kBoxLeft, 315));
     setLamp(lblStatus, Lamp::PaleYellow);
     // What a spool run or a clear reported is of the last link's actuator.
     LinkGate::OnNewLink(lblStatus, [this] { setStatus(QStringLiteral("Inactive"), Lamp::PaleYellow); });
@@ -228,7 +229,7 @@ void frmSpool::buildControls() {
     cmdReportExcel->hide();
 
     Label4 = label(this, QStringLiteral("Label4"), QStringLiteral("Time:"), TwipsRect(120, 6860, kCaptionWidth, 255));
-    lblTime = label(this, QStringLiteral("lblTime"), kTimeDesign, TwipsRect(kBoxLeft, 6820, 3420 - kBoxLeft, 315));
+    lblTime = label(this, QStringLiteral("lblTime"), kTimeDesign, TwipsRect(kBoxLeft, 6820, kLeftColumnRight - kBoxLeft, 315));
     setLamp(lblTime, Lamp::PaleYellow);
     lblEventIndex = label(this, QStringLiteral("lblEventIndex"), QStringLiteral("Event:"), TwipsRect(120, 7260, kCaptionWidth, 255));
     lblEvent = label(this, QStringLiteral("lblEvent"), QStringLiteral("0"), TwipsRect(kBoxLeft, 7220, 800, 315));
