@@ -547,11 +547,36 @@ bool AddUserEntry(const QString& name, const QString& password, const QString& t
 }
 
 bool ChangeUserEntry(int slot, const QString& name, const QString& password, const QString& type) {
-    if (slot < 1 || slot > kMaxUsers || !UserEntryRefusal(name, password, type).isEmpty()) return false;
+    if (slot < 1 || slot > kMaxUsers || !UserEntryRefusal(name, password, type).isEmpty() ||
+        !ServiceUserLossRefusal(slot, type).isEmpty())
+        return false;
     UserRecord& user = Users[std::size_t(slot)];
     user.Name = name;
     user.Password = HashPassword(password);
     user.UserType = type;
+    return true;
+}
+
+QString ServiceUserLossRefusal(int slot, const QString& newType) {
+    if (slot < 1 || slot > kMaxUsers || !lastReading().whole) return QString();
+    const QLatin1String service(kServiceUser);
+    const UserRecord& user = Users[std::size_t(slot)];
+    if (!user.InUse || user.UserType != service || newType == service) return QString();
+    for (int other = 1; other <= kMaxUsers; ++other)
+        if (other != slot && Users[std::size_t(other)].InUse && Users[std::size_t(other)].UserType == service)
+            return QString();
+    return QStringLiteral("\"") + user.Name + QStringLiteral("\" is the last service user in the user file and cannot be ") +
+           (newType.isEmpty() ? QStringLiteral("removed") : QStringLiteral("given the type \"") + newType + u'"') +
+           QStringLiteral(": only a service user can add service users - add another service user first");
+}
+
+bool RemoveUserEntry(int slot) {
+    if (slot < 1 || slot > kMaxUsers || !Users[std::size_t(slot)].InUse || !ServiceUserLossRefusal(slot).isEmpty())
+        return false;
+    UserRecord& user = Users[std::size_t(slot)];
+    user.InUse = false;
+    user.Editable = false;
+    --UserCount;
     return true;
 }
 

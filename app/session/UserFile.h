@@ -146,6 +146,20 @@ QString UserEntryRefusal(const QString& name, const QString& password, const QSt
 bool AddUserEntry(const QString& name, const QString& password, const QString& type);
 bool ChangeUserEntry(int slot, const QString& name, const QString& password, const QString& type);
 
+// Why user slot `slot` cannot be removed (newType empty) or given newType, as the one message the
+// editor shows; empty when it can. The file keeps at least one service user: only a service user
+// gives the service type, so once the last one went no log-in could ever add one again. Only an
+// edit that takes the service type from the last user who has it is refused; a file that holds
+// none keeps what it has (its users may still be removed down to none, a first start, whose
+// first user may be a service user). A table that does not hold the whole file is refused by the
+// writer instead, so it is not judged here.
+QString ServiceUserLossRefusal(int slot, const QString& newType = QString());
+
+// The user editor's removal of user slot `slot`: the slot is emptied and UserCount decreased.
+// False, with the table as it was, when the removal is refused (ServiceUserLossRefusal) or the
+// slot holds no user.
+bool RemoveUserEntry(int slot);
+
 // Empties every slot and sets UserCount to 0 (and forgets what the last reading left and the
 // faults reported): the table as the program starts.
 void resetUserTable();

@@ -168,12 +168,19 @@ void dlgAddUser::optChange_Click() {
     txtPassword->setEnabled(true);
     fraUserProfile->show();
     cmdUpdate->setText(LangText[63]);
+    showListedUser();
 }
 
-// In Change mode, choosing a user shows that user's type. The stored password is a hash and is
-// never shown: the password box is emptied for the new password.
+// In Change mode, choosing a user shows that user as stored.
 void dlgAddUser::cboName_Click() {
-    if (!optChange->isChecked()) return;
+    if (optChange->isChecked()) showListedUser();
+}
+
+// The listed user as the file holds them: their own type ticked, whatever an add before left
+// ticked. The stored password is a hash and is never shown: the password box is emptied, so a
+// Change writes only a password typed for it (and nothing typed for an add).
+void dlgAddUser::showListedUser() {
+    txtPassword->clear();
     const int slot = UserDefs::EditableSlotOf(cboName->currentIndex());
     if (slot == 0) return;
     const QString& type = UserDefs::Users[slot].UserType;
@@ -181,7 +188,6 @@ void dlgAddUser::cboName_Click() {
         optUser[0]->setChecked(true);
     else if (type == QLatin1String(UserDefs::kServiceUser))
         optUser[2]->setChecked(true);
-    txtPassword->clear();
 }
 
 void dlgAddUser::LoadEditableUsers() {
@@ -215,7 +221,10 @@ QString dlgAddUser::selectedType() const {
 }
 
 bool dlgAddUser::refused(const QString& name, const QString& password, const QString& type) {
-    const QString refusal = UserDefs::UserEntryRefusal(name, password, type);
+    return told(UserDefs::UserEntryRefusal(name, password, type));
+}
+
+bool dlgAddUser::told(const QString& refusal) {
     if (refusal.isEmpty()) return false;
     platform::MsgBox(refusal);
     return true;
@@ -273,23 +282,25 @@ bool dlgAddUser::addUser() {
     return UserDefs::AddUserEntry(txtName->text(), txtPassword->text(), type);
 }
 
-// False when the question was cancelled: then nothing is written.
+// False when the removal is refused (the last service user) or the question, which names the
+// user, was cancelled: then nothing is written.
 bool dlgAddUser::removeUser() {
-    if (platform::MsgBox(QStringLiteral("Remove User?"), platform::MsgButtons::OkCancel,
-                         QStringLiteral("Are you sure?")) == platform::MsgResult::Cancel)
-        return false;
     const int slot = UserDefs::EditableSlotOf(cboName->currentIndex());
-    if (slot != 0) {
-        UserDefs::Users[slot].InUse = false;
-        UserDefs::Users[slot].Editable = false;
-        --UserDefs::UserCount;
-    }
+    if (told(UserDefs::ServiceUserLossRefusal(slot))) return false;
+    const QString question = slot == 0 ? QStringLiteral("Remove User?")
+                                       : QStringLiteral("Remove User \"") + UserDefs::Users[slot].Name +
+                                             QStringLiteral("\"?");
+    if (platform::MsgBox(question, platform::MsgButtons::OkCancel, QStringLiteral("Are you sure?")) ==
+        platform::MsgResult::Cancel)
+        return false;
+    if (slot != 0) UserDefs::RemoveUserEntry(slot);
     lblInfo->setText(cboName->currentText() == QLatin1String(kNoUsersText) ? LangText[60] : LangText[61]);
     return true;
 }
 
-// False when the new password is too short or too long, or the session may not give the
-// selected type: then nothing is written.
+// False when the new password is too short or too long, the session may not give the selected
+// type, or the change would take the service type from the last service user: then nothing is
+// written.
 bool dlgAddUser::changeUser() {
     lblInfo->setText(LangText[62]);
     if (txtPassword->text().size() < kMinLength) {
@@ -303,6 +314,7 @@ bool dlgAddUser::changeUser() {
     }
     const QString type = selectedType();
     if (refused(cboName->currentText(), txtPassword->text(), type)) return false;
+    if (told(UserDefs::ServiceUserLossRefusal(slot, type))) return false;
     return UserDefs::ChangeUserEntry(slot, cboName->currentText(), txtPassword->text(), type);
 }
 

@@ -62,6 +62,10 @@ private:
     // Shows the one message for an entry that cannot be given (UserDefs::UserEntryRefusal) and
     // returns true; false when it can be given.
     static bool refused(const QString& name, const QString& password, const QString& type);
+    // Shows a refusal as the one message and returns true; false when it is empty.
+    static bool told(const QString& refusal);
+    // Change mode: the listed user's own type ticked, the password box emptied.
+    void showListedUser();
     // Which type buttons are enabled: the types the session may give, or both while the file
     // holds no users.
     void applyTypeRights();

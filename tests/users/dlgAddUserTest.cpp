@@ -87,7 +87,7 @@ TEST_F(AddUserDialog, EndUserSessionLeavesHiddenServiceUsersUntouched) {
     EXPECT_EQ(listed(), (QStringList{QStringLiteral("Bob"), QStringLiteral("Carl")}));
 
     ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_EQ(recorder.messages[0].text, QStringLiteral("Remove User?"));
+    EXPECT_EQ(recorder.messages[0].text, QStringLiteral("Remove User \"Anna\"?"));
     EXPECT_EQ(recorder.messages[0].title, QStringLiteral("Are you sure?"));
     EXPECT_EQ(recorder.messages[0].buttons, platform::MsgButtons::OkCancel);
 }
@@ -230,7 +230,7 @@ TEST_F(AddUserDialog, RemoveCancelledWritesNothing) {
     recorder.answers.push_back(platform::MsgResult::Cancel);
     d.cmdUpdate->click();
     ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_EQ(recorder.messages[0].text, QStringLiteral("Remove User?"));
+    EXPECT_EQ(recorder.messages[0].text, QStringLiteral("Remove User \"Sam\"?"));
     EXPECT_EQ(readFile(programUserFile()), before);
     EXPECT_EQ(listed().size(), 4);
     EXPECT_TRUE(d.lblInfo->isHidden());
