@@ -138,11 +138,19 @@ TEST_F(FormatCommands, ACommandTheToolDidNotAnswerShowsNothingItDidNotReport) {
     for (int i = 0; i < 512; ++i) EEPromDatDefs::EEPROMImage[std::size_t(i)] = std::uint8_t(i * 7);
     const QString plant = path(QStringLiteral("plant.ucf"));
     ASSERT_TRUE(ConfigFile::SaveToolConfigFile(plant, QStringLiteral("V301")));
+    const QString language = path(QStringLiteral("deutsch.lang"));
+    {
+        QFile f(language);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(700, 'L'));
+    }
     const QString noAnswer = QStringLiteral("Tunewand did not answer - the file was not sent");
+    // Every unanswered request costs the tool's whole reply wait: one try of each.
+    ToolTransfers::timings().formatTries = 1;
     const struct {
         const char* name;
         std::function<void(frmVeskSettingTool&)> act;
-        QString message;
+        QStringList boxes;
         QString statusLine;
     } rows[] = {
         {"Update Mode",
@@ -151,21 +159,28 @@ TEST_F(FormatCommands, ACommandTheToolDidNotAnswerShowsNothingItDidNotReport) {
              e.OptMode[1]->click();
              e.CmdUpdateMode->click();
          },
-         kToolNotAnswering, {}},
+         {kToolNotAnswering}, {}},
         {"Configure Tool",
          [this](frmVeskSettingTool& e) {
              e.OptPart[1]->click();
              boxes.answers.push_back(platform::MsgResult::Yes);
              e.CmdUpPart->click();
          },
-         kToolNotAnswering, {}},
+         {kToolNotAnswering}, {}},
         {"Send to Tool",
          [this, plant](frmVeskSettingTool& e) {
              e.lblconfigTitle[2]->clicked();
              nextPath = plant;
              e.cmdLoad->click();
          },
-         noAnswer, noAnswer},
+         {noAnswer}, noAnswer},
+        {"Load Language File to Tool",
+         [this, language](frmVeskSettingTool& e) {
+             boxes.answers.push_back(platform::MsgResult::Yes);
+             nextPath = language;
+             e.cmdLoadLangFile->click();
+         },
+         {kOverwriteQuestion, noAnswer}, {}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -177,9 +192,10 @@ TEST_F(FormatCommands, ACommandTheToolDidNotAnswerShowsNothingItDidNotReport) {
         explorer.cmdRefresh_Click();
         ASSERT_EQ(explorer.lblStatus->text(), QStringLiteral("OK"));
         onTool([](sim::SettingToolSim& t) { t.faults().silentAlways = true; });
+        CommDef::CommsRetries = 1;
 
         row.act(explorer);
-        EXPECT_EQ(boxes.texts(), QStringList{row.message});
+        EXPECT_EQ(boxes.texts(), row.boxes);
         EXPECT_EQ(explorer.lblStatus->text(), QString()) << "the tool's status is not known";
         EXPECT_TRUE(explorer.OptPart[0]->isChecked()) << "the partition the tool last reported";
         EXPECT_TRUE(explorer.OptMode[0]->isChecked());

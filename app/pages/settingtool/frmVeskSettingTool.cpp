@@ -903,17 +903,21 @@ void frmVeskSettingTool::cmdLoadLangFile_Click() {
         return end();
     }
 
-    // Puts the format the tool had back, a bounded number of tries; then refreshes.
+    // Puts the format the tool had back, a bounded number of tries, then refreshes; one message
+    // either way. A tool that takes none of them is shown as not known.
     const auto failurePath = [&](const QString& text) {
-        message(text);
         const std::uint8_t formatBefore = rules::FormatOf(wasFilePartition ? rules::kFilePartition : rules::kProgramPartition,
                                                       wasUserMode ? rules::kUserMode : rules::kServiceMode);
         bool restored = false;
         // Each try passes the gate: over a lost link none is made.
         for (int i = 0; i < ToolTransfers::timings().formatTries && !restored && LinkGate::Pass(); ++i)
             restored = sendFormat(formatBefore);
-        if (!restored) message(kCommsError);
-        cmdRefresh_Click();
+        if (restored) {
+            message(text);
+            cmdRefresh_Click();
+        } else {
+            formatNotAnswered(text);
+        }
         end();
     };
     if (formatKnown && !sendFormat(rules::FormatOf(rules::kProgramPartition, rules::kServiceMode)))
@@ -925,13 +929,12 @@ void frmVeskSettingTool::cmdLoadLangFile_Click() {
     if (result == ToolTransfers::ProgramResult::WriteFailed || result == ToolTransfers::ProgramResult::TooLong)
         return failurePath(kOpenError);
     const QString failure = programFailure(result);
-    if (!failure.isEmpty()) message(failure);
     showProgramEnd(result);
 
     // The program partition stays; the user's mode comes back (not over a lost link: the gate).
     const std::uint8_t mode = rules::FormatOf(rules::kProgramPartition, wasUserMode ? rules::kUserMode : rules::kServiceMode);
     const bool modeBack = LinkGate::Pass() && sendFormat(mode);
-    if (!modeBack && !failure.isEmpty()) return failurePath(kCommsError);
+    if (!modeBack && !failure.isEmpty()) return failurePath(failure);
     if (!modeBack) {
         // The file is in the tool: going back to the format it had would erase it again.
         transferEnded(QStringLiteral("Flash Program Loaded"));
@@ -939,12 +942,9 @@ void frmVeskSettingTool::cmdLoadLangFile_Click() {
         message(kCommsError);
         return end();
     }
-    if (failure.isEmpty()) {
-        transferEnded(QStringLiteral("Flash Program Loaded"));
-        message(QStringLiteral("Flash Program Loaded"));
-    } else {
-        transferEnded(failure);
-    }
+    const QString outcome = failure.isEmpty() ? QStringLiteral("Flash Program Loaded") : failure;
+    transferEnded(outcome);
+    message(outcome);
     cmdRefresh_Click();
     end();
 }

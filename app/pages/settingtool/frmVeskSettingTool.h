@@ -83,7 +83,9 @@ public:
     // Closing by any way runs the unload once.
     void done(int result) override;
 
+    // PartitionChoice and ModeChoice from the format the tool last reported (ToolFormat).
     void UpdateFormat();
+    // The same, with the partition and mode options ticked as the tool reported them.
     void SetOptions();
     // Writes the reduced configuration file of the image in memory (and sets BigDatalog from its
     // version); false when it could not be written.
