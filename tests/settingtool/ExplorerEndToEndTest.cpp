@@ -139,8 +139,9 @@ TEST_F(ToolExplorer, AfterTheProgramPartitionTheChosenSlotIsDrawnChosenAndTheCom
             EXPECT_TRUE(dialogs.empty());
             EXPECT_TRUE(runner->requestLog().isEmpty()) << "nothing asked of the tool";
 
-            // Back to the files; a datalog is stored meanwhile.
+            // Back to the files (asked too, as the program goes); a datalog is stored meanwhile.
             explorer.OptPart[0]->click();
+            boxes.answers.push_back(platform::MsgResult::Yes);
             explorer.CmdUpPart->click();
             ASSERT_TRUE(explorer.OptPart[0]->isChecked());
             onTool([](sim::SettingToolSim& t) {

@@ -72,6 +72,7 @@ const QString kVeskSettingToolTitle = QStringLiteral("ZR-Kestrix");
 const QString kCommsError = QStringLiteral("Communications Error - Check link to Setting Tool");
 const QString kGetCommsError = QStringLiteral("Communication Error - Please check link with Setting Tool");
 const QString kOpenError = QStringLiteral("Error Opening file to transfer");
+const QString kNoAnswerNotSent = QStringLiteral("Tunewand did not answer - the file was not sent");
 const QString kSaveError = QStringLiteral("Error saving file");
 const QString kOverwriteWarning = QStringLiteral("Warning - Ok to overwrite all files stored in Tunewand");
 const QColor kGrey(0x80, 0x80, 0x80);
@@ -246,10 +247,6 @@ void frmVeskSettingTool::createControls() {
     name(cmdUpdateFlash, QStringLiteral("cmdUpdateFlash"))->setGeometry(TwipsRect(4200, 420, 3240, 375));
     fraService->hide();
 
-    for (int i = 0; i < 2; ++i) {
-        connect(OptPart[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { OptPart_Click(i); });
-        connect(OptMode[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { optMode_Click(i); });
-    }
     connect(cmdRefresh, &QPushButton::clicked, this, &frmVeskSettingTool::cmdRefresh_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmVeskSettingTool::cmdExit_Click);
     connect(cmdClear, &QPushButton::clicked, this, &frmVeskSettingTool::cmdClear_Click);
@@ -439,13 +436,17 @@ void frmVeskSettingTool::ShowProgramPartition() {
     shpdata->setFill(kGrey, true);
     shpfirmware->setFill(Qt::white, false);
     lblfirmware->show();
+    // The program partition holds no configuration and no datalog: the greyed captions say so,
+    // whatever the file partition held when it was last shown.
     for (int i = 0; i < rules::kConfigSlots; ++i) {
         imgConfigIcon[std::size_t(i)]->hide();
+        lblconfigTitle[std::size_t(i)]->setText(rules::ConfigSlotCaption(i + 1, false));
         styleSlotLabel(lblconfigTitle[std::size_t(i)], false, QStringLiteral("transparent"));
         lblconfigTitle[std::size_t(i)]->setEnabled(false);
     }
     for (int i = 0; i < rules::kDatalogSlots; ++i) {
         imgDataIcon[std::size_t(i)]->hide();
+        lbldataTitle[std::size_t(i)]->setText(rules::DatalogSlotCaption(i + 1, false));
         styleSlotLabel(lbldataTitle[std::size_t(i)], false, QStringLiteral("black"));
         lbldataTitle[std::size_t(i)]->setEnabled(false);
     }
@@ -473,7 +474,9 @@ QString frmVeskSettingTool::slotName(int slot) const {
     return rules::SlotNameOfCaption(label->text(), slot);
 }
 
-void frmVeskSettingTool::cmbFiles_Change() {
+void frmVeskSettingTool::cmbFiles_Change() { forgetLastTransfer(); }
+
+void frmVeskSettingTool::forgetLastTransfer() {
     Label1->clear();
     ProgressBar1->hide();
 }
@@ -486,73 +489,89 @@ void frmVeskSettingTool::UpdateFormat() {
 }
 
 void frmVeskSettingTool::SetOptions() {
-    SettingOptions = true;
     UpdateFormat();
     OptPart[1]->setChecked(PartitionChoice == rules::kProgramPartition);
     OptPart[0]->setChecked(PartitionChoice != rules::kProgramPartition);
     OptMode[1]->setChecked(ModeChoice == rules::kServiceMode);
     OptMode[0]->setChecked(ModeChoice != rules::kServiceMode);
-    SettingOptions = false;
 }
 
-void frmVeskSettingTool::OptPart_Click(int index) {
-    if (SettingOptions) return;
-    if (index == 1)
-        OptionDefs::ToolFormat |= rules::kProgramPartitionBit;
-    else
-        OptionDefs::ToolFormat &= std::uint8_t(~rules::kProgramPartitionBit);
-}
-
-void frmVeskSettingTool::optMode_Click(int index) {
-    if (SettingOptions) return;
-    if (index == 1)
-        OptionDefs::ToolFormat |= rules::kServiceModeBit;
-    else
-        OptionDefs::ToolFormat &= std::uint8_t(~rules::kServiceModeBit);
+// The options are the user's choice only: the tool's format stays as the tool last reported it,
+// and nothing is sent until Update Mode or Configure Tool.
+std::uint8_t frmVeskSettingTool::chosenFormat() const {
+    return rules::FormatOf(OptPart[1]->isChecked() ? rules::kProgramPartition : rules::kFilePartition,
+                           OptMode[1]->isChecked() ? rules::kServiceMode : rules::kUserMode);
 }
 
 bool frmVeskSettingTool::sendFormat(std::uint8_t format) { return CommFuncs::SendToolCommand(kFormatCommand, format); }
 
+// A format command the tool did not answer: what it holds now is not known, and the options go
+// back to the format it last reported.
+void frmVeskSettingTool::formatNotAnswered(const QString& text) {
+    clearStatus();
+    SetOptions();
+    message(text);
+}
+
+// Update Mode changes the mode alone: the partition sent is the one the tool reports now, so
+// its files (or its program) stay whatever partition is ticked.
 void frmVeskSettingTool::CmdUpdateMode_Click() {
     if (!LinkGate::Pass()) return;
     EnableStatus(false);
-    UpdateFormat();
-    if (sendFormat(OptionDefs::ToolFormat)) {
+    if (CommFuncs::ReadToolFormat() &&
+        sendFormat(std::uint8_t((OptionDefs::ToolFormat & rules::kProgramPartitionBit) |
+                                (chosenFormat() & rules::kServiceModeBit)))) {
         cmdRefresh_Click();
     } else {
-        message(kCommsError);
+        formatNotAnswered(kCommsError);
     }
     EnableStatus(true);
 }
 
+// Configure Tool sends the ticked partition and mode. A change of partition erases everything
+// the tool holds (the files one way, the program the other), so it is asked about either way.
 void frmVeskSettingTool::CmdUpPart_Click() {
     if (!LinkGate::Pass()) return;
     EnableStatus(false);
+    const std::uint8_t chosen = chosenFormat();
+    if (!CommFuncs::ReadToolFormat()) {
+        formatNotAnswered(kCommsError);
+        EnableStatus(true);
+        return;
+    }
     UpdateFormat();
-    if (PartitionChoice == rules::kProgramPartition && !askYesNo(kOverwriteWarning)) {
+    const bool partitionChanges = ((chosen ^ OptionDefs::ToolFormat) & rules::kProgramPartitionBit) != 0;
+    if (partitionChanges && !askYesNo(kOverwriteWarning)) {
         cmdRefresh_Click();
         EnableStatus(true);
         return;
     }
-    if (sendFormat(OptionDefs::ToolFormat)) {
+    // What the status line told of the last transfer is gone with the partition.
+    if (partitionChanges) forgetLastTransfer();
+    if (sendFormat(chosen)) {
         cmdRefresh_Click();
     } else {
-        message(kCommsError);
+        formatNotAnswered(kCommsError);
     }
     EnableStatus(true);
 }
 
+// Clear Tool empties the partition the tool has now, whichever is ticked.
 void frmVeskSettingTool::cmdClear_Click() {
     if (!LinkGate::Pass()) return;
     if (!askYesNo(QStringLiteral("Warning - This will clear all files from Tunewand"))) return;
     EnableStatus(false);
     // Each request only when the one before it was answered.
-    const bool cleared = sendFormat(1) && sendFormat(0) && sendFormat(OptionDefs::ToolFormat);
+    bool cleared = false;
+    if (CommFuncs::ReadToolFormat()) {
+        forgetLastTransfer();  // what the status line told of is cleared away with the files
+        cleared = sendFormat(1) && sendFormat(0) && sendFormat(OptionDefs::ToolFormat);
+    }
     if (cleared) {
         cmdRefresh_Click();
     } else {
-        clearStatus();  // part-cleared or not: the status shown is no longer the tool's
-        message(QStringLiteral("Error clearing tool"));
+        // Part-cleared or not: the status shown is no longer the tool's.
+        formatNotAnswered(QStringLiteral("Error clearing tool"));
     }
     EnableStatus(true);
 }
@@ -627,12 +646,17 @@ void frmVeskSettingTool::cmdLoad_Click() {
     const QByteArray record =
         ToolConfigRecord::FormatEEpromForST(SendSlot, GlobalsAndDefs::ImageSoftwareVersion, EEPromDatDefs::EEPROMImage);
     setProgress(ToolConfigRecord::kRecordLength - 1, ToolConfigRecord::kRecordLength - 1);
-    if (record.isEmpty() || !CommFuncs::UploadEepromToTool(CommFuncs::Byte(SendSlot)) || !serialHooks().writeRaw(record)) {
+    // A record that cannot be made is the file's fault; an upload the tool did not take is not.
+    const QString failure = record.isEmpty()                                             ? kOpenError
+                            : !CommFuncs::UploadEepromToTool(CommFuncs::Byte(SendSlot)) ? kNoAnswerNotSent
+                            : !serialHooks().writeRaw(record)                            ? kOpenError
+                                                                                         : QString();
+    if (!failure.isEmpty()) {
         // Nothing was sent: the bar and the status line say so, and the tool's status is not known.
-        transferEnded(kOpenError);
+        transferEnded(failure);
         setProgress(0, ToolConfigRecord::kRecordLength - 1);
         clearStatus();
-        message(kOpenError);
+        message(failure);
         return end();
     }
     if (!OptionDefs::ToolVersion.startsWith(QLatin1Char('B')))
@@ -844,73 +868,83 @@ void frmVeskSettingTool::cmdUpdateFlash_Click() {
     end();
 }
 
+// The tool is switched to its program partition (which erases its files) only once the user has
+// agreed and a readable file is chosen: a cancelled dialog or a file that cannot be read leaves
+// the tool as it was.
 void frmVeskSettingTool::cmdLoadLangFile_Click() {
     if (!LinkGate::Pass()) return;
     EnableStatus(false);
     EnableFileButtons(false);
-    bool wasUserMode = false;
-    bool wasFilePartition = false;
-    // Puts the format the tool had back, a bounded number of tries; then refreshes.
-    const auto failurePath = [&](bool showMessage) {
-        if (showMessage) message(kOpenError);
+    const auto end = [this] {
+        EnableFileButtons(true);
+        EnableStatus(true);
+    };
+    // Before the first refresh the tool's format is not known: nothing is asked or switched.
+    const bool formatKnown = PartitionChoice != 0 && ModeChoice != 0;
+    const bool wasUserMode = formatKnown && ModeChoice == rules::kUserMode;
+    const bool wasFilePartition = formatKnown && PartitionChoice == rules::kFilePartition;
+    if (formatKnown && !askYesNo(kOverwriteWarning)) return end();
+
+    const LinkGate::UserWait wait;
+    const QString path = programFileDialog(QStringLiteral("Load Tazmek Language File"), FileFilters::Language);
+    if (!wait.Pass()) {
+        // The link went while the user chose: nothing was sent, and the tool's status is no
+        // longer known.
+        clearStatus();
+        return end();
+    }
+    if (path.isEmpty()) return end();
+    ChosenFileTitle = fileTitle(path);
+    ChosenFilePath = path;
+    bool ok = false;
+    const QByteArray file = readProgramFile(path, ok);
+    if (!ok) {
+        message(kOpenError);
+        return end();
+    }
+
+    // Puts the format the tool had back, a bounded number of tries, then refreshes; one message
+    // either way. A tool that takes none of them is shown as not known.
+    const auto failurePath = [&](const QString& text) {
         const std::uint8_t formatBefore = rules::FormatOf(wasFilePartition ? rules::kFilePartition : rules::kProgramPartition,
                                                       wasUserMode ? rules::kUserMode : rules::kServiceMode);
         bool restored = false;
         // Each try passes the gate: over a lost link none is made.
         for (int i = 0; i < ToolTransfers::timings().formatTries && !restored && LinkGate::Pass(); ++i)
             restored = sendFormat(formatBefore);
-        if (!restored) message(kCommsError);
-        cmdRefresh_Click();
-        EnableFileButtons(true);
-        EnableStatus(true);
-    };
-
-    if (PartitionChoice != 0 && ModeChoice != 0) {
-        if (!askYesNo(kOverwriteWarning)) {
-            EnableFileButtons(true);
-            EnableStatus(true);
-            return;
+        if (restored) {
+            message(text);
+            cmdRefresh_Click();
+        } else {
+            formatNotAnswered(text);
         }
-        wasUserMode = ModeChoice == rules::kUserMode;
-        wasFilePartition = PartitionChoice == rules::kFilePartition;
-        if (!sendFormat(rules::FormatOf(rules::kProgramPartition, rules::kServiceMode))) return failurePath(true);
-    }
-    const LinkGate::UserWait wait;
-    const QString path = programFileDialog(QStringLiteral("Load Tazmek Language File"), FileFilters::Language);
-    if (!wait.Pass()) {
-        // The link went while the user chose: the format sent before the dialog cannot be put
-        // back, and the tool's status is no longer known.
-        clearStatus();
-        EnableFileButtons(true);
-        EnableStatus(true);
-        return;
-    }
-    if (path.isEmpty()) return failurePath(false);
-    ChosenFileTitle = fileTitle(path);
-    ChosenFilePath = path;
-    bool ok = false;
-    const QByteArray file = readProgramFile(path, ok);
-    if (!ok) return failurePath(true);
+        end();
+    };
+    if (formatKnown && !sendFormat(rules::FormatOf(rules::kProgramPartition, rules::kServiceMode)))
+        return failurePath(kNoAnswerNotSent);
 
     transferRunning(QStringLiteral("Sending ") + ChosenFileTitle);
     const auto result = ToolTransfers::SendProgramFileToTool(
         file, serialHooks(), [this](int value, int maximum) { setProgress(value, maximum); });
     if (result == ToolTransfers::ProgramResult::WriteFailed || result == ToolTransfers::ProgramResult::TooLong)
-        return failurePath(true);
+        return failurePath(kOpenError);
     const QString failure = programFailure(result);
-    if (!failure.isEmpty()) message(failure);
     showProgramEnd(result);
 
     // The program partition stays; the user's mode comes back (not over a lost link: the gate).
     const std::uint8_t mode = rules::FormatOf(rules::kProgramPartition, wasUserMode ? rules::kUserMode : rules::kServiceMode);
-    if (!LinkGate::Pass() || !sendFormat(mode)) return failurePath(true);
-    if (failure.isEmpty()) {
+    const bool modeBack = LinkGate::Pass() && sendFormat(mode);
+    if (!modeBack && !failure.isEmpty()) return failurePath(failure);
+    if (!modeBack) {
+        // The file is in the tool: going back to the format it had would erase it again.
         transferEnded(QStringLiteral("Flash Program Loaded"));
-        message(QStringLiteral("Flash Program Loaded"));
-    } else {
-        transferEnded(failure);
+        clearStatus();
+        message(kCommsError);
+        return end();
     }
+    const QString outcome = failure.isEmpty() ? QStringLiteral("Flash Program Loaded") : failure;
+    transferEnded(outcome);
+    message(outcome);
     cmdRefresh_Click();
-    EnableFileButtons(true);
-    EnableStatus(true);
+    end();
 }

@@ -71,9 +71,9 @@ public:
     // --- Form variables ---
     int SelectedSlot = 0;     // 0 none, 1-10 configuration slots, 11-14 datalog slots 1-4
     int SendSlot = 0;
+    // The tool's partition and mode as it last reported them (the options hold the user's choice).
     int PartitionChoice = 0;  // 3 program partition, 4 files; 0 before the first refresh
     int ModeChoice = 0;       // 1 user mode, 2 service mode; 0 before the first refresh
-    bool SettingOptions = false;
     QString ChosenFileTitle;
     QString ChosenFilePath;
     bool FetchingConfig = false;
@@ -83,7 +83,9 @@ public:
     // Closing by any way runs the unload once.
     void done(int result) override;
 
+    // PartitionChoice and ModeChoice from the format the tool last reported (ToolFormat).
     void UpdateFormat();
+    // The same, with the partition and mode options ticked as the tool reported them.
     void SetOptions();
     // Writes the reduced configuration file of the image in memory (and sets BigDatalog from its
     // version); false when it could not be written.
@@ -101,8 +103,6 @@ public slots:
     void cmdClear_Click();
     void CmdUpdateMode_Click();
     void CmdUpPart_Click();
-    void OptPart_Click(int index);
-    void optMode_Click(int index);
     void lblconfigTitle_Click(int index);
     void lbldataTitle_Click(int index);
     void cmbFiles_Change();
@@ -128,7 +128,11 @@ private:
     void setProgress(int value, int maximum);
     void showProgramEnd(ToolTransfers::ProgramResult result);
     void highlightSlot(int selected);
+    // Clears the status line and hides the progress bar.
+    void forgetLastTransfer();
+    std::uint8_t chosenFormat() const;
     bool sendFormat(std::uint8_t format);
+    void formatNotAnswered(const QString& text);
     bool GetDLFromST(int fileNumber);
     bool SaveToolDatalogFile(const QString& path);
     bool transfersPossible() const;
