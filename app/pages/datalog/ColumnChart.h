@@ -49,8 +49,6 @@ public:
     // The widget's top `twips` lie above the chart's rectangle (none at start): the room shows
     // what is behind the widget, and the markers of the full scale and above are drawn there.
     void setRoomAbove(double twips);
-    // The chart's rectangle in the widget's pixels.
-    QRectF chartArea() const;
 
     // Short blue marker lines, one a column, at reference values of the given full scale
     // (ColumnChartGeometry::Marker); hidden at start. A column whose value is empty has none.
@@ -95,9 +93,10 @@ private:
     // the highlighted column over it.
     QPixmap resting_;
 
-    // Pixels per twip across and down.
+    // Pixels per twip across and down, and the chart's rectangle in the widget's pixels.
     double xScale() const;
     double yScale() const;
+    QRectF chartArea() const;
     void drawColumn(QPainter& p, int column, bool lit) const;
     void drawMarkers(QPainter& p) const;
 };

@@ -149,7 +149,7 @@ ReadResult ParseCurveFile(const QByteArray& bytes, const QString& path) {
         if (isSpacerLine(line)) continue;
         if (count == kBins)
             return refuse(QStringLiteral("Torque Ref file: ") + path +
-                          QStringLiteral(" Line %1 is a torque entry beyond the 100 expected (one a position band), contains:").arg(n + 1) +
+                          QStringLiteral(" Line %1 is a torque entry beyond the %2 expected (one a position band), contains:").arg(n + 1).arg(kBins) +
                           DamagedLine::Excerpt(line));
         const std::optional<double> last = valueIn(line.right(12));
         const std::optional<double> first = r.kind == CurveKind::Both ? valueIn(line.mid(13, 20)) : last;
@@ -176,20 +176,14 @@ ReadResult ParseCurveFile(const QByteArray& bytes, const QString& path) {
 
 ReadResult ReadCurveFile(const QString& path) {
     const platform::FileBytes file = platform::ReadFileBytes(path, kLargestFile);
-    if (file.status == platform::FileBytes::Status::TooLarge) {
-        ReadResult r;
-        r.status = ReadResult::Status::Refused;
-        r.message = QStringLiteral("Torque Ref file: ") + path + QStringLiteral(" is not a torque reference file. ") +
-                    platform::TooLargeText(path, kLargestFile);
-        return r;
-    }
-    if (file.status != platform::FileBytes::Status::Read) {
-        ReadResult r;
-        r.status = ReadResult::Status::Refused;
-        r.message = QStringLiteral("Torque Ref file: ") + path + QStringLiteral(" could not be read: ") + unreadText(file.status);
-        return r;
-    }
-    return ParseCurveFile(file.bytes, path);
+    if (file.status == platform::FileBytes::Status::Read) return ParseCurveFile(file.bytes, path);
+    ReadResult r;
+    r.status = ReadResult::Status::Refused;
+    r.message = QStringLiteral("Torque Ref file: ") + path +
+                (file.status == platform::FileBytes::Status::TooLarge
+                     ? QStringLiteral(" is not a torque reference file. ") + platform::TooLargeText(path, kLargestFile)
+                     : QStringLiteral(" could not be read: ") + unreadText(file.status));
+    return r;
 }
 
 void CommitCurves(const ReadResult& read, DatalogDecode::RefCurveTable& into) {
