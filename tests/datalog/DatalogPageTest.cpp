@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -1068,6 +1069,7 @@ TEST_F(DatalogPage, TheReadoutsReferenceIsTheOneTheChartDraws) {
         bool opening;
         int band;
         std::optional<double> drawn;  // the marker the chart draws there
+        bool bar = true;              // whether the lit column has a bar: the log holds the band
     };
     const struct {
         const char* name;
@@ -1076,7 +1078,7 @@ TEST_F(DatalogPage, TheReadoutsReferenceIsTheOneTheChartDraws) {
         std::vector<Hover> hovers;
     } rows[] = {
         {"a cut log's own reference", {loadStep(cut)}, true,
-         {{true, 12, own(12, true)}, {true, 90, std::nullopt}, {false, 12, std::nullopt}}},
+         {{true, 12, own(12, true)}, {true, 90, std::nullopt, false}, {false, 12, std::nullopt, false}}},
         {"an opening reference file over a whole log's own", {loadStep(whole), loadReference(openingFile)}, true,
          {{true, 12, 41.25}, {false, 12, std::nullopt}}},
         {"a closing reference file over a whole log's own", {loadStep(whole), loadReference(closingFile)}, true,
@@ -1105,6 +1107,17 @@ TEST_F(DatalogPage, TheReadoutsReferenceIsTheOneTheChartDraws) {
             EXPECT_EQ(chart->markers()[std::size_t(h.band)], h.drawn);
             const QString ref = h.drawn ? DatalogDecode::Fixed(*h.drawn, 2) : row.referenceLoaded ? QString() : QStringLiteral("0.00");
             EXPECT_EQ(page->lblRef->text().toStdString(), ref.toStdString());
+            // The lit column in the chart's picture: inside the chart's edges, across the part
+            // of the column no neighbour's bar reaches, anything but the white ground and the
+            // blue marker is its bar.
+            const QImage picture = chart->grab().toImage();
+            bool bar = false;
+            for (int x = 5 * h.band + 2; x <= 5 * h.band + 4; ++x)
+                for (int y = picture.height() - 94; y <= picture.height() - 2; ++y) {
+                    const QColor c = picture.pixelColor(x, y);
+                    bar = bar || (c != Qt::white && c != QColor(0, 0, 255));
+                }
+            EXPECT_EQ(bar, h.bar);
         }
         boxes.fileAnswers.clear();
     }

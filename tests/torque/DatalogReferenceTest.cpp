@@ -8,9 +8,13 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QDir>
+#include <QImage>
 #include <QTest>
 #include <QTimer>
 #include <limits>
+#include <set>
 
 #include "app/common/GlobalsAndDefs.h"
 #include "app/common/UserDefs.h"
@@ -74,6 +78,29 @@ protected:
             c[std::size_t(kBins + i)] = page->TorqueDat[std::size_t(i)].OpenLastPeak;
         }
         return c;
+    }
+
+    // Loads a reference file of 40 % in every band of both directions; gives its label.
+    QString loadGoodReference() {
+        Curves good{};
+        good.fill(40);
+        boxes.fileAnswers.push_back(env.writeFile(QStringLiteral("good.trf"), platform::toAnsi(CurveFileText(CurveKind::Both, good))));
+        QTest::mouseClick(page->cmdLoadRef, Qt::LeftButton);
+        EXPECT_TRUE(page->lblRefFileName->text().endsWith(QLatin1String(" Loaded")));
+        return page->lblRefFileName->text();
+    }
+    // A load of path refused with one message that names the file and says `says`: the good
+    // reference, its markers and its label stay.
+    void expectRefusedKeepingGoodReference(const QString& path, const char* says, const QString& loaded) {
+        ASSERT_EQ(boxes.messages.size(), 1u);
+        const QString& text = boxes.messages[0].text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Torque Ref file: ") + path)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String(says))) << text.toStdString();
+        EXPECT_EQ(page->lblRefFileName->text(), loaded);
+        EXPECT_EQ(page->RefCurve[0], 40);
+        EXPECT_EQ(page->RefCurve[199], 40);
+        EXPECT_EQ(page->shpCloseBorder->markers()[0], 40.0);
+        EXPECT_EQ(page->shpOpenBorder->markers()[99], 40.0);
     }
 
     TempEnvironment env;
@@ -160,7 +187,7 @@ TEST_F(DatalogReference, LoadPlacesTheMarkersAndHideTakesThemAway) {
 }
 
 // A refused file shows why and changes nothing, even when rows were read before the count
-// failed; a cancelled or unreadable one only says no file was selected.
+// failed; a cancelled dialog only says no file was selected.
 TEST_F(DatalogReference, RefusedAndFailedLoads) {
     page->RefCurve.fill(9);
     QString text = CurveFileText(CurveKind::Closing, Curves{});
@@ -191,12 +218,7 @@ TEST_F(DatalogReference, RefusedAndFailedLoads) {
 // message naming the file, and nothing of it is loaded (the values, the markers and the label
 // keep what the last good file gave).
 TEST_F(DatalogReference, DamagedFilesAreRefusedWithOneMessageAndLoadNothing) {
-    Curves good{};
-    good.fill(40);
-    boxes.fileAnswers.push_back(env.writeFile(QStringLiteral("good.trf"), platform::toAnsi(CurveFileText(CurveKind::Both, good))));
-    QTest::mouseClick(page->cmdLoadRef, Qt::LeftButton);
-    const QString loaded = page->lblRefFileName->text();
-    ASSERT_TRUE(loaded.endsWith(QLatin1String(" Loaded")));
+    const QString loaded = loadGoodReference();
 
     Curves nan{};
     nan.fill(std::numeric_limits<double>::quiet_NaN());
@@ -218,13 +240,102 @@ TEST_F(DatalogReference, DamagedFilesAreRefusedWithOneMessageAndLoadNothing) {
         const QString path = env.writeFile(QLatin1String(c.name), c.bytes);
         boxes.fileAnswers.push_back(path);
         QTest::mouseClick(page->cmdLoadRef, Qt::LeftButton);
-        ASSERT_EQ(boxes.messages.size(), 1u);
-        EXPECT_TRUE(boxes.messages[0].text.startsWith(QStringLiteral("Torque Ref file: ") + path)) << boxes.messages[0].text.toStdString();
-        EXPECT_TRUE(boxes.messages[0].text.contains(QLatin1String(c.says))) << boxes.messages[0].text.toStdString();
-        EXPECT_EQ(page->lblRefFileName->text(), loaded);
-        EXPECT_EQ(page->RefCurve[0], 40);
-        EXPECT_EQ(page->RefCurve[199], 40);
-        EXPECT_EQ(page->shpCloseBorder->markers()[0], 40.0);
+        expectRefusedKeepingGoodReference(path, c.says, loaded);
+    }
+}
+
+// Every reference value the readout shows has its marker in the page's picture: within the
+// chart up to just under 120 %, 120 % on the row just above the chart's top edge (7 twips above
+// it), and a larger value on the highest row on view below the chart's title.
+TEST_F(DatalogReference, EveryReferenceValueHasItsMarkerInThePagesPicture) {
+    constexpr int kBand = 40;
+    constexpr int kChartRows = 95;  // 1425 twips
+    const struct {
+        double value;
+        int rowFromTopEdge;  // where its marker is, from the row of the chart's top edge
+    } cases[] = {{0, kChartRows - 1}, {108, 9}, {119, 0}, {120, -1}, {150, -3}, {255, -3}};
+    page->SSTab1->setCurrentIndex(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        Curves curves{};
+        curves.fill(c.value);
+        const QString path = env.writeFile(QStringLiteral("ref.trf"), platform::toAnsi(CurveFileText(CurveKind::Both, curves)));
+        boxes.fileAnswers.push_back(path);
+        QTest::mouseClick(page->cmdLoadRef, Qt::LeftButton);
+        ASSERT_TRUE(boxes.messages.empty());
+        for (ColumnChart* chart : {page->shpCloseBorder, page->shpOpenBorder}) {
+            SCOPED_TRACE(chart->objectName().toStdString());
+            // The readout shows the band's reference with the pointer over its bar.
+            QTest::mouseMove(page, QPoint(1, 1));
+            const QPoint bandMiddle(75 * kBand / 15 + 3, chart->height() / 2);
+            QTest::mouseMove(chart, bandMiddle);
+            ASSERT_EQ(chart->highlight(), kBand);
+            EXPECT_EQ(page->lblRef->text(), DatalogDecode::Fixed(c.value, 2));
+            // The blue rows of the page's picture down the middle of the band's column, from the
+            // chart's title to the chart's bottom edge.
+            const QLabel* title = page->fraTorque->findChild<QLabel*>(chart == page->shpOpenBorder ? QStringLiteral("lblOpenTitle")
+                                                                                                   : QStringLiteral("lblCloseTitle"));
+            ASSERT_NE(title, nullptr);
+            const int underTitle = title->mapTo(page, QPoint(0, title->height())).y();
+            const QImage picture = page->grab().toImage();
+            const QPoint origin = chart->mapTo(page, QPoint(0, 0));
+            const int x = origin.x() + bandMiddle.x();
+            const int bottom = origin.y() + chart->height();
+            std::vector<int> blue;
+            for (int y = title->mapTo(page, QPoint(0, 0)).y(); y < bottom; ++y)
+                if (picture.pixelColor(x, y) == QColor(0, 0, 255)) blue.push_back(y);
+            ASSERT_EQ(blue, std::vector<int>{bottom - kChartRows + c.rowFromTopEdge});
+            // The highest row on view is the first one under the chart's title.
+            if (c.rowFromTopEdge < -1) EXPECT_EQ(blue.front(), underTitle);
+        }
+    }
+}
+
+// What the rows of a reference file load as: empty lines after the last row (the line end a
+// text editor leaves) are no rows; a file of more rows than 100 is refused with one message
+// naming the file and the line, the label and the reference staying as they were; a file that
+// cannot be read is refused the same way. The label never says no file was selected once one was.
+TEST_F(DatalogReference, TheFilesRowsLoadAsRowsAndTooManyAreRefusedNamingTheLine) {
+    const QString loaded = loadGoodReference();
+
+    Curves rising{};
+    for (int i = 0; i < 2 * kBins; ++i) rising[std::size_t(i)] = i % kBins;
+    const QString written = CurveFileText(CurveKind::Both, rising);
+    const QString lastRow = CurveRow(99, 99, 99) + QStringLiteral("\r\n");
+    QDir(env.path()).mkdir(QStringLiteral("folder.trf"));
+    const struct {
+        const char* what;
+        QString name;
+        QString text;
+        const char* says;  // the message's line, none when the file loads
+    } cases[] = {
+        {"as written", QStringLiteral("written.trf"), written, nullptr},
+        {"one more line end", QStringLiteral("editor.trf"), written + QStringLiteral("\r\n"), nullptr},
+        {"three more line ends, LF alone", QStringLiteral("lf.trf"), QString(written).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) + QStringLiteral("\n\n\n"), nullptr},
+        {"101 rows", QStringLiteral("101.trf"), written + lastRow, " Line 105 is a torque entry beyond the 100 expected"},
+        {"101 rows and a line end", QStringLiteral("101end.trf"), written + lastRow + QStringLiteral("\r\n"),
+         " Line 105 is a torque entry beyond the 100 expected"},
+        {"an empty line, then a 101st row", QStringLiteral("gap.trf"), written + QStringLiteral("\r\n") + lastRow,
+         " Line 105 is a torque entry beyond the 100 expected"},
+        {"a folder", QStringLiteral("folder.trf"), QString(), " could not be read: it is not a file."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.messages.clear();
+        const QString path = c.name == QLatin1String("folder.trf") ? env.filePath(c.name) : env.writeFile(c.name, platform::toAnsi(c.text));
+        boxes.fileAnswers.push_back(path);
+        QTest::mouseClick(page->cmdLoadRef, Qt::LeftButton);
+        if (c.says) {
+            expectRefusedKeepingGoodReference(path, c.says, loaded);
+            continue;
+        }
+        EXPECT_TRUE(boxes.messages.empty());
+        EXPECT_EQ(page->lblRefFileName->text(), QStringLiteral("Reference File: ") + path + QStringLiteral(" Loaded"));
+        EXPECT_EQ(page->RefCurve[0], 0);
+        EXPECT_EQ(page->RefCurve[199], 99);
+        EXPECT_EQ(page->shpOpenBorder->markers()[99], 99.0);
+        // The next row starts again from the good file.
+        ASSERT_EQ(loadGoodReference(), loaded);
     }
 }
 

@@ -128,9 +128,20 @@ TEST(TorqueReferenceFile, LoaderRefusals) {
          QStringLiteral("Error 197315 - Torque Ref file: /data/ref.trf does not contain correct number of torque entries - expecte 100, counted 99")},
         {"no rows", header("#    POSITION      CLOSING TORQUE"), Status::Refused,
          QStringLiteral("Error 197315 - Torque Ref file: /data/ref.trf does not contain correct number of torque entries - expecte 100, counted 0")},
-        {"101 rows", header("#    POSITION      CLOSING TORQUE") + rows(101), Status::Failed, QString()},
-        {"100 rows and an empty line", header("#    POSITION      CLOSING TORQUE") + rows(100) + QStringLiteral("\r\n"), Status::Failed, QString()},
-        {"99 rows and two empty lines", header("#    POSITION      CLOSING TORQUE") + rows(99) + QStringLiteral("\r\n\r\n"), Status::Failed, QString()},
+        // A row beyond the 100th is named; empty lines after the last row are none.
+        {"101 rows", header("#    POSITION      CLOSING TORQUE") + rows(101), Status::Refused,
+         QStringLiteral("Torque Ref file: /data/ref.trf Line 105 is a torque entry beyond the 100 expected (one a position band), "
+                        "contains:") + CurveRow(100, 12.5)},
+        {"100 rows, an empty line and a row", header("#    POSITION      CLOSING TORQUE") + rows(100) + QStringLiteral("\r\n") + rows(1),
+         Status::Refused,
+         QStringLiteral("Torque Ref file: /data/ref.trf Line 105 is a torque entry beyond the 100 expected (one a position band), "
+                        "contains:")},
+        {"100 rows and an empty line", header("#    POSITION      CLOSING TORQUE") + rows(100) + QStringLiteral("\r\n"), Status::Loaded, QString()},
+        {"100 rows and three empty lines, LF alone", QString(header("#    POSITION      CLOSING TORQUE") + rows(100)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) +
+                                                         QStringLiteral("\n\n\n"),
+         Status::Loaded, QString()},
+        {"99 rows and two empty lines", header("#    POSITION      CLOSING TORQUE") + rows(99) + QStringLiteral("\r\n\r\n"), Status::Refused,
+         QStringLiteral("Error 197315 - Torque Ref file: /data/ref.trf does not contain correct number of torque entries - expecte 100, counted 99")},
         // A file that ends within its header, or holds nothing at all, is no reference file.
         {"ends in the header", QStringLiteral("#    REFERENCE TORQUE CURVE\r\n#\r\n"), Status::Refused,
          QStringLiteral("Torque Ref file: /data/ref.trf is not a torque reference file: it ends after line 2, before its header is complete.")},
@@ -207,11 +218,12 @@ TEST(TorqueReferenceFile, ValuesThatCanBeNoTorqueRefuseTheFile) {
 
 TEST(TorqueReferenceFile, OddLinesThatStillLoad) {
     const QString closing = header("#    POSITION      CLOSING TORQUE");
-    // 99 rows and one empty line: the empty line is the 100th row, of value 0.
-    ReadResult r = ParseCurveFile(bytesOf(closing + rows(99) + QStringLiteral("\r\n")), kPath);
+    // An empty line between rows is a row, of value 0.
+    ReadResult r = ParseCurveFile(bytesOf(closing + rows(98) + QStringLiteral("\r\n") + rows(1)), kPath);
     ASSERT_EQ(r.status, Status::Loaded);
-    EXPECT_EQ(r.curves[98], 12.5);
-    EXPECT_EQ(r.curves[99], 0);
+    EXPECT_EQ(r.curves[97], 12.5);
+    EXPECT_EQ(r.curves[98], 0);
+    EXPECT_EQ(r.curves[99], 12.5);
     // "#" and "#x" between rows are skipped; "#xx" is a row (of value 0).
     const QString skipped = closing + rows(50) + QStringLiteral("#\r\n#x\r\n") + rows(50);
     EXPECT_EQ(ParseCurveFile(bytesOf(skipped), kPath).status, Status::Loaded);

@@ -2,6 +2,9 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 using namespace ColumnChartGeometry;
 
@@ -11,10 +14,11 @@ ColumnChart::ColumnChart(QColor restFill, QColor highlightFill, bool withAverage
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void ColumnChart::setValues(const Values& latest, const Values& average, double fullScale) {
+void ColumnChart::setValues(const Values& latest, const Values& average, double fullScale, const WithBar& withBar) {
     latest_ = latest;
     average_ = average;
     fullScale_ = fullScale;
+    withBar_ = withBar;
     resting_ = QPixmap();
     update();
 }
@@ -38,8 +42,26 @@ void ColumnChart::setMarkers(const Markers& markers, double fullScale) {
     update();
 }
 
+void ColumnChart::setRoomAbove(double twips) {
+    roomAbove_ = twips;
+    // The room is not painted over: what lies behind the widget shows through it.
+    setAttribute(Qt::WA_OpaquePaintEvent, twips <= 0);
+    resting_ = QPixmap();
+    update();
+}
+
+double ColumnChart::xScale() const { return width() / kChartWidth; }
+double ColumnChart::yScale() const { return height() / (kChartHeight + roomAbove_); }
+
+QRectF ColumnChart::chartArea() const {
+    const double top = roomAbove_ * yScale();
+    return QRectF(0, top, width(), height() - top);
+}
+
 MarkerLine ColumnChart::marker(int column) const {
-    return Marker({0, 0, kChartWidth, kChartHeight}, column, markers_[std::size_t(column)].value_or(0), markerScale_);
+    // The top of the widget is the highest place on view.
+    const double highest = roomAbove_ > 0 ? -roomAbove_ : -std::numeric_limits<double>::infinity();
+    return Marker({0, 0, kChartWidth, kChartHeight}, column, markers_[std::size_t(column)].value_or(0), markerScale_, highest);
 }
 
 void ColumnChart::setHighlight(int column) {
@@ -55,15 +77,16 @@ BarSpan ColumnChart::bar(int column, bool average) const {
 
 int ColumnChart::columnAtPixel(QPointF pixel) const {
     const double x = pixel.x() * kChartWidth / std::max(1, width());
-    const double y = pixel.y() * kChartHeight / std::max(1, height());
+    const double y = pixel.y() * (kChartHeight + roomAbove_) / std::max(1, height()) - roomAbove_;
     return HitColumn({0, 0, kChartWidth, kChartHeight}, x, y);
 }
 
 void ColumnChart::drawColumn(QPainter& p, int column, bool lit) const {
-    const double sx = width() / kChartWidth, sy = height() / kChartHeight;
+    if (!withBar_.test(std::size_t(column))) return;
+    const double sx = xScale(), sy = yScale(), top = chartArea().top();
     const auto barRect = [&](const BarSpan& span) {
         // A flat bar still shows as a line on the bottom edge.
-        return QRectF(ColumnLeft(0, column) * sx, span.top * sy, kBarWidth * sx, std::max(span.height * sy, 1.0));
+        return QRectF(ColumnLeft(0, column) * sx, top + span.top * sy, kBarWidth * sx, std::max(span.height * sy, 1.0));
     };
     const ColumnLook look = looks_ ? (*looks_)[std::size_t(column)] : ColumnLook{restFill_, Qt::black};
     p.setPen(QPen(look.border, lit ? 2 : 1));
@@ -77,15 +100,17 @@ void ColumnChart::drawColumn(QPainter& p, int column, bool lit) const {
 
 void ColumnChart::paintEvent(QPaintEvent*) {
     if (resting_.size() != size()) {
+        const QRectF area = chartArea();
         resting_ = QPixmap(size());
-        resting_.fill(Qt::white);
+        resting_.fill(Qt::transparent);
         QPainter p(&resting_);
+        p.fillRect(area, Qt::white);
         for (int i = 0; i < kColumns; ++i) drawColumn(p, i, false);
         p.setPen(QPen(Qt::black, 1));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(0, 0, width() - 1, height() - 1));
+        p.drawRect(area.adjusted(0, 0, -1, -1));
         if (level_) {
-            const double y = LevelLineY(0, kChartHeight, *level_, fullScale_) * height() / kChartHeight;
+            const double y = area.top() + LevelLineY(0, kChartHeight, *level_, fullScale_) * yScale();
             p.drawLine(QPointF(0, y), QPointF(width(), y));
         }
     }
@@ -95,14 +120,17 @@ void ColumnChart::paintEvent(QPaintEvent*) {
     drawMarkers(p);
 }
 
-// Drawn over the highlight too, so a lit column still shows its reference.
+// Drawn over the highlight too, so a lit column still shows its reference. Each marker takes
+// the pixel row its height falls in, within the widget: a marker a fraction of a pixel above the
+// chart's top edge still shows, on the row above the border.
 void ColumnChart::drawMarkers(QPainter& p) const {
-    const double sx = width() / kChartWidth, sy = height() / kChartHeight;
+    const double sx = xScale(), sy = yScale();
     p.setPen(QPen(QColor(0, 0, 255), 1));
     for (int i = 0; i < kColumns; ++i) {
         if (!markers_[std::size_t(i)]) continue;
         const MarkerLine m = marker(i);
-        p.drawLine(QPointF(m.x1 * sx, m.y * sy), QPointF(m.x2 * sx, m.y * sy));
+        const double row = std::clamp(std::floor((m.y + roomAbove_) * sy), 0.0, double(std::max(0, height() - 1))) + 0.5;
+        p.drawLine(QPointF(m.x1 * sx, row), QPointF(m.x2 * sx, row));
     }
 }
 

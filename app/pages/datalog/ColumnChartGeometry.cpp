@@ -15,9 +15,10 @@ double LevelLineY(double rectTop, double rectHeight, double value, double fullSc
     return rectTop + (1 - value / fullScale) * rectHeight - 0.5;
 }
 
-MarkerLine Marker(const RectF& rect, int column, double value, double fullScale) {
+MarkerLine Marker(const RectF& rect, int column, double value, double fullScale, double highestY) {
     const double left = ColumnLeft(rect.left, column);
-    return {left + kMarkerInset, left + kBarWidth - kMarkerInset, rect.top + (1 - value / fullScale) * rect.height - kMarkerLift};
+    const double y = rect.top + (1 - value / fullScale) * rect.height - kMarkerLift;
+    return {left + kMarkerInset, left + kBarWidth - kMarkerInset, std::max(y, highestY)};
 }
 
 double ColumnLeft(double rectLeft, int column) { return rectLeft + kColumnPitch * column; }

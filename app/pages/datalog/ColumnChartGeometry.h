@@ -36,13 +36,15 @@ BarSpan SizeBar(double rectTop, double rectHeight, double value, double fullScal
 double LevelLineY(double rectTop, double rectHeight, double value, double fullScale);
 
 // A reference marker of column i: a short horizontal line 7 twips above where a bar of `value`
-// would begin, inset 18 twips from each side of the bar.
+// would begin, inset 18 twips from each side of the bar. The full scale's marker stands 7 twips
+// above the rectangle's top edge; a larger value's would stand higher still, and is drawn no
+// higher than `highestY`, the top of what is on view, so that every value has its marker.
 inline constexpr double kMarkerLift = 7;
 inline constexpr double kMarkerInset = 18;
 struct MarkerLine {
     double x1 = 0, x2 = 0, y = 0;
 };
-MarkerLine Marker(const RectF& rect, int column, double value, double fullScale);
+MarkerLine Marker(const RectF& rect, int column, double value, double fullScale, double highestY);
 
 // Left edge of column i's bars.
 double ColumnLeft(double rectLeft, int column);

@@ -63,6 +63,16 @@ QString headerMessage(const QString& error, const QString& path, int lineNumber,
            QStringLiteral(" , contains:") + DamagedLine::Excerpt(line);
 }
 
+QString unreadText(platform::FileBytes::Status status) {
+    switch (status) {
+    case platform::FileBytes::Status::Missing: return QStringLiteral("there is no such file.");
+    case platform::FileBytes::Status::NotAFile: return QStringLiteral("it is not a file.");
+    case platform::FileBytes::Status::NotReadable: return QStringLiteral("it is not readable.");
+    default: break;
+    }
+    return QStringLiteral("reading it failed.");
+}
+
 QString notReferenceFile(const QString& path, const QString& why) {
     return QStringLiteral("Torque Ref file: ") + path + QStringLiteral(" is not a torque reference file: ") + why;
 }
@@ -130,11 +140,17 @@ ReadResult ParseCurveFile(const QByteArray& bytes, const QString& path) {
     if (lines.size() < kHeaderLines) return endsAfter(3);
     if (!isSpacerLine(lines[3])) return refuse(headerMessage(QStringLiteral("197314"), path, 4, QStringLiteral("#"), lines[3]));
 
+    // Empty lines after the last row are no rows: a text editor leaves a line end after it.
+    qsizetype end = lines.size();
+    while (end > kHeaderLines && lines[end - 1].isEmpty()) --end;
     int count = 0;
-    for (qsizetype n = kHeaderLines; n < lines.size(); ++n) {
+    for (qsizetype n = kHeaderLines; n < end; ++n) {
         const QString& line = lines[n];
         if (isSpacerLine(line)) continue;
-        if (count == kBins) return ReadResult{};  // a 101st row
+        if (count == kBins)
+            return refuse(QStringLiteral("Torque Ref file: ") + path +
+                          QStringLiteral(" Line %1 is a torque entry beyond the %2 expected (one a position band), contains:").arg(n + 1).arg(kBins) +
+                          DamagedLine::Excerpt(line));
         const std::optional<double> last = valueIn(line.right(12));
         const std::optional<double> first = r.kind == CurveKind::Both ? valueIn(line.mid(13, 20)) : last;
         if (!first || !last)
@@ -160,15 +176,14 @@ ReadResult ParseCurveFile(const QByteArray& bytes, const QString& path) {
 
 ReadResult ReadCurveFile(const QString& path) {
     const platform::FileBytes file = platform::ReadFileBytes(path, kLargestFile);
-    if (file.status == platform::FileBytes::Status::TooLarge) {
-        ReadResult r;
-        r.status = ReadResult::Status::Refused;
-        r.message = QStringLiteral("Torque Ref file: ") + path + QStringLiteral(" is not a torque reference file. ") +
-                    platform::TooLargeText(path, kLargestFile);
-        return r;
-    }
-    if (file.status != platform::FileBytes::Status::Read) return {};
-    return ParseCurveFile(file.bytes, path);
+    if (file.status == platform::FileBytes::Status::Read) return ParseCurveFile(file.bytes, path);
+    ReadResult r;
+    r.status = ReadResult::Status::Refused;
+    r.message = QStringLiteral("Torque Ref file: ") + path +
+                (file.status == platform::FileBytes::Status::TooLarge
+                     ? QStringLiteral(" is not a torque reference file. ") + platform::TooLargeText(path, kLargestFile)
+                     : QStringLiteral(" could not be read: ") + unreadText(file.status));
+    return r;
 }
 
 void CommitCurves(const ReadResult& read, DatalogDecode::RefCurveTable& into) {

@@ -40,9 +40,9 @@ QString WriteCurveFile(const QString& path, CurveKind kind, const Curves& curves
 struct ReadResult {
     enum class Status {
         Loaded,   // every line read: kind and curves hold the file
-        Refused,  // a header, a value or the row count is wrong, the file is empty, ends within
-                  // its header or is too large: message says which
-        Failed,   // no file, or more than 100 rows: no message
+        Refused,  // the file cannot be read, a header, a value or the row count is wrong, the
+                  // file is empty, ends within its header or is too large: message says which
+        Failed,   // no file chosen: no message
     };
     Status status = Status::Failed;
     CurveKind kind = CurveKind::Both;
@@ -50,10 +50,11 @@ struct ReadResult {
     QString message;
 };
 // Checks the file line by line. The rows are taken in file order (their bin numbers are not
-// read); lines of one or two characters beginning with "#" are skipped, every other line is a
-// row, an empty one included (of value 0). A value outside 0 to kHighestValue, or one that
-// names no number ("nan", "inf"), refuses the file. The messages name the file and the line
-// and show a short printable excerpt of the line.
+// read); lines of one or two characters beginning with "#" are skipped, and empty lines after
+// the last row end the file; every other line is a row, an empty one between rows included (of
+// value 0). A value outside 0 to kHighestValue, one that names no number ("nan", "inf"), or a
+// row beyond the 100th refuses the file. The messages name the file and the line and show a
+// short printable excerpt of the line.
 ReadResult ParseCurveFile(const QByteArray& bytes, const QString& path);
 ReadResult ReadCurveFile(const QString& path);
 

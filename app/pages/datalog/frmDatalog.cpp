@@ -71,6 +71,9 @@ constexpr int kDatalogChartHeight = 1425;
 constexpr int kUpperChartTop = 360;
 constexpr int kLowerChartTop = 2600;
 constexpr int kReadoutTop = 4650;
+// The torque charts also cover the strip between their titles and their top edge: the reference
+// markers of 120 % and above stand there.
+constexpr int kMarkerRoom = 45;
 
 const QColor kCloseGreen(0, 192, 0), kOpenRed(255, 0, 0), kCloseTeal(0, 192, 192), kOpenOrange(255, 128, 0);
 const QColor kPaleCyan(128, 255, 255), kYellow(255, 255, 0);
@@ -125,6 +128,12 @@ ColumnChart::Values column(const StartTable& t, double StartBin::* field) {
     ColumnChart::Values v{};
     for (int i = 0; i < kBands; ++i) v[std::size_t(i)] = t[std::size_t(i)].*field;
     return v;
+}
+// The bands of a direction whose torque or starts the log holds: only they have a bar.
+ColumnChart::WithBar heldBands(const HeldParts& held, bool (HeldParts::*holds)(int, bool) const, bool opening) {
+    ColumnChart::WithBar bands;
+    for (int i = 0; i < kBands; ++i) bands.set(std::size_t(i), (held.*holds)(i, opening));
+    return bands;
 }
 
 // Of a tab's two charts only the column under the pointer is lit (none for column -1).
@@ -250,7 +259,8 @@ void frmDatalog::buildTorqueTab() {
         hatchedKey(fraTorque, QStringLiteral("shp%1AverageKey").arg(prefix), TwipsRect(6200, c.top - 300, 240, 240));
         label(fraTorque, QStringLiteral("lbl%1AverageKey").arg(prefix), QStringLiteral("Average"), TwipsRect(6500, c.top - 300, 900, 240));
         *c.chart = placed(new ColumnChart(c.rest, c.lit, true, fraTorque), QLatin1String(c.name),
-                          TwipsRect(kChartLeft, c.top, kDatalogChartWidth, kDatalogChartHeight));
+                          TwipsRect(kChartLeft, c.top - kMarkerRoom, kDatalogChartWidth, kDatalogChartHeight + kMarkerRoom));
+        (*c.chart)->setRoomAbove(kMarkerRoom);
         chartScale(fraTorque, c.prefix, c.top, axis);
         ColumnChart* chart = *c.chart;
         connect(chart, &ColumnChart::hovered, this, [this, chart](int col) { TorqueChartHovered(chart, col); });
@@ -460,16 +470,18 @@ void frmDatalog::SetZeroAllAccess() { cmdZeroAll->setVisible(UserDefs::HasEngine
 
 void frmDatalog::DrawHistograms() {
     constexpr double kTorqueScale = kTorqueCeiling;
-    shpCloseBorder->setValues(column(TorqueDat, &TorqueBin::CloseLastPeak), column(TorqueDat, &TorqueBin::CloseAverage), kTorqueScale);
-    shpOpenBorder->setValues(column(TorqueDat, &TorqueBin::OpenLastPeak), column(TorqueDat, &TorqueBin::OpenAverage), kTorqueScale);
+    shpCloseBorder->setValues(column(TorqueDat, &TorqueBin::CloseLastPeak), column(TorqueDat, &TorqueBin::CloseAverage), kTorqueScale,
+                              heldBands(ShownParts, &HeldParts::TorqueOf, false));
+    shpOpenBorder->setValues(column(TorqueDat, &TorqueBin::OpenLastPeak), column(TorqueDat, &TorqueBin::OpenAverage), kTorqueScale,
+                             heldBands(ShownParts, &HeldParts::TorqueOf, true));
     const ColumnChart::Values closeStarts = column(StartDat, &StartBin::CloseStarts);
     const ColumnChart::Values openStarts = column(StartDat, &StartBin::OpenStarts);
     const double closeMax = ColumnChartGeometry::Maximum(closeStarts);
     const double openMax = ColumnChartGeometry::Maximum(openStarts);
     lblCloseMax->setText(Fixed(closeMax, 0));
     lblOpenMax->setText(Fixed(openMax, 0));
-    shpCloseBorderStarts->setValues(closeStarts, closeMax);
-    shpOpenBorderStarts->setValues(openStarts, openMax);
+    shpCloseBorderStarts->setValues(closeStarts, closeMax, heldBands(ShownParts, &HeldParts::StartsOf, false));
+    shpOpenBorderStarts->setValues(openStarts, openMax, heldBands(ShownParts, &HeldParts::StartsOf, true));
 }
 
 void frmDatalog::ShowMiscDat() {
@@ -967,10 +979,13 @@ void frmDatalog::cmdLoadRef_Click() {
         lblRefFileName->setText(QStringLiteral("Reference File: ") + path + QStringLiteral(" Loaded"));
         break;
     case Status::Refused:
-        // Nothing of a refused file is kept: the reference values and markers stay as they were.
+        // Nothing of a refused file is kept: the reference values, markers and label stay as
+        // they were.
         platform::MsgBox(read.message, platform::MsgButtons::Ok, kProgramTitle);
         break;
-    case Status::Failed: lblRefFileName->setText(kNoFileSelected); break;
+    case Status::Failed:  // the dialog cancelled: no file chosen
+        lblRefFileName->setText(kNoFileSelected);
+        break;
     }
 }
 
