@@ -229,7 +229,10 @@ void ActuatorSim::spool(const Request& r) {
     spooling_ = r.p6 != 0;
     if (spooling_) statusStream_.start(r.p6, std::uint16_t(r.p7 | r.p8 << 8));
     nextSpool_ = now() + std::chrono::milliseconds(kSpoolIntervalMs);
+    const bool firstNow = spooling_ && statusStream_.firstWithReply;
+    if (firstNow) faults().mergeNextReply = true;
     good(r);
+    if (firstNow) spoolTick();
 }
 
 // "SPOOL", the run's message counter (low byte first), the five status bytes, position %, torque %, temperature,

@@ -23,6 +23,9 @@ public:
 
     bool moving = false;
     bool valveAlarm = false;
+    // The run's first message goes out at once behind the request's reply, in the same write (an
+    // actuator whose reply and first record share a packet), rather than a period later.
+    bool firstWithReply = false;
 
     double position() const { return position_; }
 

@@ -1,5 +1,7 @@
 #include "app/common/SpoolDefs.h"
 
+#include <QElapsedTimer>
+
 std::uint8_t& SpoolRecord::byteAt(int i) {
     switch (i) {
     case 0: case 1: case 2: return PositionCount[std::size_t(i)];
@@ -49,9 +51,17 @@ std::array<SpoolRecord, kSpoolQueueLength> queue;
 int queueHead = 0;
 int queueCount = 0;
 
+// Runs from the run's start; invalid until a run starts.
+QElapsedTimer runClock;
+
 }  // namespace
 
-int RunTakesRecordMs() { return SpoolMessageArrived ? kRunTakesRecordMs : kRunTakesFirstRecordMs; }
+void RunStarted() { runClock.start(); }
+
+qint64 RunTakesRecordForMs(qint64 quietMs) {
+    if (SpoolMessageArrived) return kRunTakesRecordMs - quietMs;
+    return kRunTakesFirstRecordMs - (runClock.isValid() ? runClock.elapsed() : quietMs);
+}
 
 bool QueueRecord(const SpoolRecord& record) {
     if (!SpoolRecordWaiting) queueHead = queueCount = 0;
@@ -81,6 +91,7 @@ void ClearStream() {
     SpoolDat = SpoolRecord{};
     queueHead = queueCount = 0;
     SpoolRecordWaiting = SpoolMessageArrived = false;
+    runClock.invalidate();  // the new run's wait starts when its request is answered
 }
 
 void reset() {

@@ -49,13 +49,18 @@ inline constexpr int kRunFirstRecordWaitMs = 10000;
 // came, and no later than this one's first bytes) and ends at a tick. A record whose rest comes
 // sooner is still the run's; the receive path keeps it that long (MessageCutter).
 inline constexpr int kRunTakesRecordMs = kRunRecordWaitMs + 2 * kRunTickMs;
-// The same for the run's first record: the wait is counted in ticks from the run's start, and
-// ends at a tick; the ticks start once the request's reply has been read, which may come in one
-// read with the first bytes of that record.
+// The same for the run's first record, counted from the run's start (RunStarted): the run's wait
+// for it is counted in ticks from there and ends at a tick. Whatever read brought the record's
+// first bytes (the request's reply and the start of the first record may come in one read, before
+// the run has started) the record is the run's until then.
 inline constexpr int kRunTakesFirstRecordMs = kRunFirstRecordWaitMs + 2 * kRunTickMs;
-// The one of the two that holds for a record under way now: the first record's until a record of
-// the run has come (SpoolMessageArrived).
-int RunTakesRecordMs();
+// The run's ticks start (its request answered): its wait for the first record counts from now.
+void RunStarted();
+// How much longer, from now, the run may take the record under way whose last bytes came quietMs
+// ago (negative: no longer): until kRunTakesFirstRecordMs after the run's start while no record of
+// the run has come (SpoolMessageArrived), then until kRunTakesRecordMs after those last bytes. A
+// run whose start was not marked counts the first record's wait from its last bytes as well.
+qint64 RunTakesRecordForMs(qint64 quietMs);
 
 extern SpoolRecord SpoolDat;        // the current live status record: the newest decoded
 extern bool SpoolRecordWaiting;     // decoded records wait for the event monitor

@@ -32,18 +32,21 @@ MessageCutter::MessageCutter(CommsLog& log, LogLabels window) : log_(log), windo
 
 void MessageCutter::receive(const QByteArray& bytes) {
     if (rxLampHook_) rxLampHook_();
+    lastArrival_.start();
     append(bytes);
     cut();
     watchQuietGap();
 }
 
-int MessageCutter::QuietGapMs() {
-    return CommDef::SpoolActive ? std::max(kQuietGapMs, SpoolDefs::RunTakesRecordMs()) : kQuietGapMs;
+qint64 MessageCutter::QuietGapLeftMs() const {
+    const qint64 quiet = lastArrival_.elapsed();
+    const qint64 left = kQuietGapMs - quiet;
+    return CommDef::SpoolActive ? std::max(left, SpoolDefs::RunTakesRecordForMs(quiet)) : left;
 }
 
 void MessageCutter::watchQuietGap() {
     if (messageUnderWay())
-        quietGap_.start(QuietGapMs());
+        quietGap_.start(int(std::max<qint64>(QuietGapLeftMs(), 0)));
     else
         quietGap_.stop();
 }
@@ -52,7 +55,14 @@ void MessageCutter::quietGapOver() {
     // A command still waits for this message: the link is pausing, and the wait's own end
     // decides. Looked at again a gap later, when that wait may be over.
     if (ReplyWait::Held()) {
-        quietGap_.start(QuietGapMs());
+        quietGap_.start(kQuietGapMs);
+        return;
+    }
+    // The rule may have changed since the timer started (the run that takes this record started
+    // after its first bytes came in one read with the run's request's reply): its time, not the
+    // timer's, decides.
+    if (const qint64 left = QuietGapLeftMs(); left > 0) {
+        quietGap_.start(int(left));
         return;
     }
     DropBrokenMessage();

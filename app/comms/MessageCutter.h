@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <array>
 #include <cstdint>
@@ -45,7 +46,8 @@ class CommsLog;
 //     up), it is dropped once the line has been quiet for the gap with no wait held, so the
 //     next whole message is taken. The gap (kQuietGapMs) is longer than IrLAP keeps a silent
 //     link, so a message that a link still up is delivering is not cut short; during a live run
-//     it is no shorter than the time the run may still take the record (QuietGapMs).
+//     a record is kept as long as the run may still take it (QuietGapLeftMs), also when the
+//     run started after its first bytes came.
 // - The reply decoder gets exactly the 12 bytes of the reply.
 //
 // How it resynchronises after garbage: bytes at the read position that match no header (nor CR
@@ -71,11 +73,13 @@ public:
     // its disconnect time (3 s, the least it negotiates and what an actuator offers) and then
     // hands on what it held, so a gap of more than that means the rest is not coming.
     static constexpr int kQuietGapMs = 4000;
-    // The gap in force now. During a live run (CommDef::SpoolActive) a record under way is kept
-    // as long as the run may still take it (SpoolDefs::RunTakesRecordMs: its first record for
-    // the run's wait for the first, a later one for its wait for the next), never less than the
-    // link layers' gap: a pause shorter than the run's wait for that record loses nothing.
-    static int QuietGapMs();
+    // What is left, from now, of the quiet the message under way is given (negative: none).
+    // The rule is the one in force now, not when its bytes came: during a live run
+    // (CommDef::SpoolActive) a record is kept as long as the run may still take it
+    // (SpoolDefs::RunTakesRecordForMs: its first record for the run's wait for the first, counted
+    // from the run's start, a later one for its wait for the next), never less than the link
+    // layers' gap: a pause shorter than the run's wait for that record loses nothing.
+    qint64 QuietGapLeftMs() const;
     // RxMessage holds index 0 to 1024: the longest message handed on (a "LOGG" chunk whose
     // ToolExpectedLength is out of range is cut at this length).
     static constexpr int kMaxMessageLength = 1025;
@@ -177,4 +181,5 @@ private:
     std::int16_t rxState_ = kNone;
     QTimer unendedAnswer_;  // runs while a modem message is awaited; restarted by every arrival
     QTimer quietGap_;       // runs while a recognised message is awaited; restarted by every arrival
+    QElapsedTimer lastArrival_;  // since the last arrival
 };

@@ -64,7 +64,7 @@ void MonitorWindow::ShowOnTop() {
     for (QWidget* other : QApplication::topLevelWidgets())
         if (other != this && other->metaObject() == metaObject()) static_cast<MonitorWindow*>(other)->Dismiss();
     if (!placed_) {
-        move(0, 0);
+        move(FirstPlace());
         placed_ = true;
     }
     show();

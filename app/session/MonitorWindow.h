@@ -27,7 +27,7 @@ public:
     QTimer* tmrCloseCheck = nullptr;
 
     // Shows the window on top; the first showing (and a showing after the user closed it) puts
-    // it at the screen's top-left corner. Another window of its kind closes.
+    // it at its first place (FirstPlace). Another window of its kind closes.
     void ShowOnTop();
     bool OnTop() const;
 
@@ -55,6 +55,8 @@ protected:
                     const QString& lampName, bool shown = true);
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Where the first showing puts the window: the screen's top-left corner.
+    virtual QPoint FirstPlace() const { return {0, 0}; }
 
 private:
     QWidget* page_;

@@ -48,14 +48,16 @@ protected:
 // The beam held part way through a record of a 10 s run: the rest of it and the records sent
 // meanwhile come in one read. While the run still waits for that record the record is kept, even
 // past the 4 s quiet gap that drops a half message outside a run, and every record is filed in
-// order: the first record for the run's wait for its first one (10 s), a later one for its wait
-// for the next (5 s). Held longer than that wait, the run ends as it does when nothing comes (with
-// the records before the pause), and the half record is dropped once the run no longer waits for
-// it.
+// order: the first record for the run's wait for its first one (10 s from the run's start, also
+// when its first bytes came in one read with the start request's reply, before the run started),
+// a later one for its wait for the next (5 s). Held longer than that wait, the run ends as it does
+// when nothing comes (with the records before the pause), and the half record is dropped once the
+// run no longer waits for it.
 struct HeldRecord {
     const char* name;
     int heldRecord;   // the record of the run the pause falls in, counted from 1
     int pauseMs;
+    bool withReply;   // the first record's first bytes come in one write with the start's reply
     const char* end;  // the run's end text
     int filed;        // records filed, in order from the first
 };
@@ -71,6 +73,7 @@ TEST_P(HeldRecordOverThePort, IsFiledWhileTheRunWaitsForIt) {
     runner.call([this, &row] {
         sim.faults().pauseStreamAfter = (row.heldRecord - 1) * kSpoolMsgLength + 10;
         sim.faults().pauseMs = row.pauseMs;
+        sim.statusStream().firstWithReply = row.withReply;
     });
     page = std::make_unique<frmSpool>();
     page->show();
@@ -118,12 +121,13 @@ TEST_P(HeldRecordOverThePort, IsFiledWhileTheRunWaitsForIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pauses, HeldRecordOverThePort,
-    ::testing::Values(HeldRecord{"LaterRecordTwoSeconds", 10, 2000, "Spool Completed", 40},
-                      HeldRecord{"LaterRecordLongerThanTheQuietGap", 10, 4300, "Spool Completed", 40},
-                      HeldRecord{"LaterRecordLongerThanTheRunsWait", 10, 6500, "Spool Stopped", 9},
-                      HeldRecord{"FirstRecordFourSeconds", 1, 4000, "Spool Completed", 40},
-                      HeldRecord{"FirstRecordSevenSeconds", 1, 7000, "Spool Completed", 40},
-                      HeldRecord{"FirstRecordLongerThanTheFirstWait", 1, 12000, "Spool Stopped - no data received", 0}),
+    ::testing::Values(HeldRecord{"LaterRecordTwoSeconds", 10, 2000, false, "Spool Completed", 40},
+                      HeldRecord{"LaterRecordLongerThanTheQuietGap", 10, 4300, false, "Spool Completed", 40},
+                      HeldRecord{"LaterRecordLongerThanTheRunsWait", 10, 6500, false, "Spool Stopped", 9},
+                      HeldRecord{"FirstRecordFourSeconds", 1, 4000, false, "Spool Completed", 40},
+                      HeldRecord{"FirstRecordSevenSeconds", 1, 7000, false, "Spool Completed", 40},
+                      HeldRecord{"FirstRecordInTheStartReplysWriteSevenSeconds", 1, 7000, true, "Spool Completed", 40},
+                      HeldRecord{"FirstRecordLongerThanTheFirstWait", 1, 12000, false, "Spool Stopped - no data received", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

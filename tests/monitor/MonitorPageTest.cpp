@@ -10,10 +10,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -595,6 +597,45 @@ TEST_F(MonitorPage, VirtualDisplayOnlyForEarlierGenerations) {
     lcd->tmrCloseCheck_Timer();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(gone.isNull());
+}
+
+// The virtual display starts centred on the screen, wherever it is first made (its button, or
+// the first drawing into it); hidden and shown again it stays where the user put it; closed with
+// its close box, the next one starts centred again.
+TEST_F(MonitorPage, TheVirtualDisplayStartsCentredOnTheScreen) {
+    auto page = openPage();
+    GlobalsAndDefs::MainSoftwareType = 3;
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    // Centred up to the frame the window system adds around it (placed before it is framed).
+    const auto expectCentred = [&](const char* how) {
+        frmLCD* lcd = page->lcdWindow();
+        ASSERT_NE(lcd, nullptr) << how;
+        ASSERT_TRUE(lcd->isVisible()) << how;
+        const QRect frame = lcd->frameGeometry();
+        const QPoint off = frame.center() - screenCentre;
+        const QSize margins = frame.size() - lcd->size();
+        EXPECT_LE(std::abs(off.x()), margins.width() / 2 + 1) << how << ": frame at " << frame.x() << "," << frame.y();
+        EXPECT_LE(std::abs(off.y()), margins.height() / 2 + 1) << how << ": frame at " << frame.x() << "," << frame.y();
+    };
+    const auto closeByItsCloseBox = [&] {
+        QPointer<frmLCD> lcd = page->lcdWindow();
+        lcd->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(lcd.isNull());
+    };
+
+    page->ShowLCD();
+    expectCentred("made by the first drawing");
+    frmLCD* lcd = page->lcdWindow();
+    const QPoint moved = lcd->pos() + QPoint(-40, 30);
+    lcd->move(moved);
+    click(lcd->cmdHide);
+    click(page->cmdViewLCDPanel);
+    EXPECT_EQ(lcd->pos(), moved) << "shown again where the user put it";
+
+    closeByItsCloseBox();
+    click(page->cmdViewLCDPanel);
+    expectCentred("made by its button after the user closed it");
 }
 
 TEST_F(MonitorPage, SettingsAreSavedAndRestored) {

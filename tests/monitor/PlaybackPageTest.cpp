@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
+#include <QTime>
 #include <QTimer>
 
 #include "app/common/BlockDefsAndFuncs.h"
@@ -525,6 +527,151 @@ TEST_F(PlaybackPage, ASpoolFileNamedWithoutExtensionGetsIt) {
     click(page->cmdFile);
     EXPECT_EQ(page->txtFileName->text(), env.filePath(QStringLiteral("run1.spl")));
     EXPECT_EQ(boxes.fileDialogs.at(0).confirmOverwrite, false) << "the page asks its own replace question";
+}
+
+// --- A recorded run played back: one window at a time, and true times ---
+
+// A minute's run as the page records it (software type 2): record i carries counter i, four a
+// second; the run's clock was read at noon, so record i's own time is noon + i / 4 s.
+class RecordedRunPlayback : public PlaybackPage {
+protected:
+    static constexpr int kRunRecords = 240;
+
+    std::unique_ptr<frmSpool> viewRecordedRun() {
+        const QString path = env.filePath(QStringLiteral("minute.spl"));
+        SpoolFile::SpoolWriter writer;
+        SpoolFile::SpoolHeader header;
+        header.softwareType = 2;
+        header.clockSync.PCTime = 46000.5;  // an OLE date at noon
+        EXPECT_FALSE(writer.Open(path, header));
+        for (int i = 1; i <= kRunRecords; ++i) {
+            SpoolRecord r{};
+            r.ClockCount0 = std::uint8_t(i & 0xFF);
+            r.ClockCount1 = std::uint8_t(i >> 8);
+            r.PositionPercent = std::uint8_t(i % 100);
+            EXPECT_FALSE(writer.Append(r));
+        }
+        EXPECT_FALSE(writer.Close());
+        auto page = openPage();
+        page->txtFileName->setText(path);
+        page->OptMode[1]->click();
+        return page;
+    }
+    void showRecord(frmSpool& page, int index) {
+        page.sldPlayback->setValue(index);
+        ASSERT_EQ(page.PlaybackIndex, index);
+    }
+    // The seconds of the day of the time the label shows for the record on view (its text ends
+    // with HH:mm:ss and the hundredths).
+    static double shownSeconds(const frmSpool& page) {
+        const QString text = page.lblTime->text();
+        const QTime t = QTime::fromString(text.right(11).left(8), QStringLiteral("HH:mm:ss"));
+        EXPECT_TRUE(t.isValid()) << text.toStdString();
+        return t.msecsSinceStartOfDay() / 1000.0 + text.right(2).toInt() / 100.0;
+    }
+};
+
+// Every command that takes the file away from view (a file chosen or the choice cancelled, the
+// mode changed) stops a running replay before anything else: no replay tick reads the closed
+// file behind the file dialog or a message, so no "Error can't update display" box comes.
+TEST_F(RecordedRunPlayback, ACommandThatClosesTheFileStopsTheReplayFirst) {
+    struct Case {
+        const char* name;
+        std::function<void(frmSpool&)> command;
+        QStringList boxes;
+    };
+    const QString other = env.filePath(QStringLiteral("other.spl"));
+    const Case cases[] = {
+        {"Select File, a file chosen",
+         [&](frmSpool& page) {
+             boxes.fileAnswers.push_back(other);
+             click(page.cmdFile);
+         },
+         {}},
+        {"Select File cancelled", [](frmSpool& page) { click(page.cmdFile); }, {QStringLiteral("No File Selected")}},
+        {"Real Time chosen", [](frmSpool& page) { page.OptMode[0]->click(); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto page = viewRecordedRun();
+        QFile::copy(page->txtFileName->text(), other);
+        click(page->cmdRunStop);
+        ASSERT_TRUE(page->ReplayRunning());
+        // While the dialog or a message is up the user reads it, with the event loop running
+        // for several replay ticks.
+        QList<bool> replayingWhileUp;
+        const auto whileUp = [&] {
+            replayingWhileUp << page->ReplayRunning();
+            QEventLoop reading;
+            QTimer::singleShot(4 * page->tmrReplay->interval(), &reading, &QEventLoop::quit);
+            reading.exec();
+        };
+        boxes.messages.clear();
+        boxes.readingMs = 4 * page->tmrReplay->interval();
+        boxes.whileFileDialogOpen = whileUp;
+        boxes.whileMessageIsUp = [&] { replayingWhileUp << page->ReplayRunning(); };
+        c.command(*page);
+        boxes.whileFileDialogOpen = {};
+        boxes.whileMessageIsUp = {};
+        boxes.readingMs = 0;
+        EXPECT_FALSE(replayingWhileUp.contains(true)) << "a replay ran behind a window";
+        EXPECT_EQ(boxes.texts(), c.boxes);
+        EXPECT_FALSE(page->ReplayRunning());
+        EXPECT_EQ(page->cmdRunStop->text(), QStringLiteral("Replay"));
+        QFile::remove(other);
+    }
+}
+
+// A search that finds no change has looked at other records, but the record on view is the one
+// Mark marks: it shows 0 s itself, and a record 20 counts later shows 5 s.
+TEST_F(RecordedRunPlayback, MarkAfterASearchThatFoundNoChangeMarksTheRecordOnView) {
+    constexpr int kNeverSet = 2;  // "Remote Maintain/Stop" is clear in every record
+    for (const bool forwards : {false, true}) {
+        SCOPED_TRACE(forwards ? "Next" : "Back");
+        auto page = viewRecordedRun();
+        JumpDat::JumpBit = kNeverSet;
+        showRecord(*page, 11);
+        boxes.messages.clear();
+        click(forwards ? page->cmdJumpNext : page->cmdJumpPrevious);
+        ASSERT_EQ(boxes.messages.size(), 1u) << "the search found no change";
+        EXPECT_EQ(page->PlaybackIndex, 11);
+        EXPECT_EQ(page->lblPosition->text(), percent(11));
+        click(page->cmdMarkZero);
+        EXPECT_EQ(page->MarkTime, 11.0);
+        EXPECT_EQ(page->lblTime->text(), QStringLiteral("000h : 00m : 00s"));
+        showRecord(*page, 31);
+        EXPECT_EQ(page->lblTime->text(), QStringLiteral("000h : 00m : 05s"));
+    }
+}
+
+// The time since a mark is the difference of the two records' own times as the page shows them
+// (a quarter second a count), whole seconds rounded, "-" before a record ahead of the mark.
+TEST_F(RecordedRunPlayback, TheTimeSinceAMarkIsTheDifferenceOfTheRecordsOwnTimes) {
+    struct Case {
+        int mark, shown;
+        double ownTimesApart;  // seconds, from the marked record's shown time to the other's
+        const char* sinceMark;
+    };
+    const Case cases[] = {
+        {1, 240, 59.75, "000h : 01m : 00s"},
+        {240, 1, -59.75, "-000h : 01m : 00s"},
+        {1, 121, 30.0, "000h : 00m : 30s"},
+        {100, 141, 10.25, "000h : 00m : 10s"},
+    };
+    auto page = viewRecordedRun();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mark) + " to " + std::to_string(c.shown));
+        showRecord(*page, c.mark);
+        const double markedAt = shownSeconds(*page);
+        showRecord(*page, c.shown);
+        EXPECT_DOUBLE_EQ(shownSeconds(*page) - markedAt, c.ownTimesApart);
+        showRecord(*page, c.mark);
+        click(page->cmdMarkZero);
+        showRecord(*page, c.shown);
+        EXPECT_EQ(page->lblTime->text(), QLatin1String(c.sinceMark));
+        click(page->cmdMarkZero);  // cleared for the next case
+    }
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(QLatin1Char('|')).toStdString();
 }
 
 // --- The event CSV of a data log fetched from the simulated actuator ---

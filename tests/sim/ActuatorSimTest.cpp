@@ -251,6 +251,19 @@ TEST_F(ActuatorSimTest, SpoolTimerFiresEvery250Milliseconds) {
     EXPECT_EQ(*sim.timerDue(), fakeNow + std::chrono::milliseconds(500));
 }
 
+// An actuator whose reply and first record share a packet: the run's first message goes out in
+// the reply's write, the next one a period later.
+TEST_F(ActuatorSimTest, TheFirstSpoolMessageCanGoOutInTheRepliesWrite) {
+    sim.statusStream().firstWithReply = true;
+    out.clear();
+    sim.receive(actuatorRequest(0x29, 0x02, 40));
+    ASSERT_EQ(out.writes.size(), 1);
+    EXPECT_EQ(out.writes[0].left(12), actuatorReply({0x59, 0x29, 0x02, 0, 0, 0}));
+    EXPECT_EQ(out.writes[0].mid(12, 7), QByteArray("SPOOL\x01\x00", 7)) << "the run's first message";
+    EXPECT_EQ(out.writes[0].size(), 12 + 23);
+    EXPECT_EQ(*sim.timerDue(), fakeNow + std::chrono::milliseconds(250));
+}
+
 TEST_F(ActuatorSimTest, ClockRunsAtFourCountsASecondFromTheCountSet) {
     sim.setClockCount(0x04030201);
     EXPECT_EQ(ask(0x20), actuatorReply({0x59, 0x20, 0x01, 0x02, 0x03, 0x04}));

@@ -174,8 +174,10 @@ TimeTexts EventTimeText(const SpoolRecord& r, RecordKind kind, const ClockSyncRe
     switch (kind) {
     case RecordKind::Live:
     case RecordKind::SpoolFile:
+        // A record's counter counts quarter-seconds, as its own time below reads it: the time
+        // since the mark is the difference of the two records' times.
         if (kind == RecordKind::SpoolFile && markTime != 0)
-            out.time = UtilityFuncs::DeltaTime(markTime, SpoolCount(r));
+            out.time = UtilityFuncs::NewDeltaTime(markTime / 4, SpoolCount(r) / 4);
         else
             out.time = UtilityFuncs::LaterTime(OADateToDateTime(clockSync.PCTime), SpoolCount(r));
         break;

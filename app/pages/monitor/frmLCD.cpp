@@ -1,7 +1,9 @@
 #include "app/pages/monitor/frmLCD.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 
 #include "app/common/PageOpenFlags.h"
 #include "app/pages/monitor/StatusDisplay.h"
@@ -125,3 +127,8 @@ frmLCD::frmLCD(QWidget* page) : MonitorWindow(page, PageOpenFlags::SpoolPageOpen
 }
 
 void frmLCD::cmdHide_Click() { hide(); }
+
+QPoint frmLCD::FirstPlace() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().center() - rect().center() : QPoint();
+}

@@ -51,4 +51,8 @@ public:
     QPushButton* cmdHide = nullptr;
 
     void cmdHide_Click();
+
+protected:
+    // The window starts centred on the screen.
+    QPoint FirstPlace() const override;
 };

@@ -618,6 +618,7 @@ void frmSpool::SetSpoolMode() {
 }
 
 void frmSpool::CloseOpenFile() {
+    EndPlayback();  // no replay reads a file no longer open
     // A run's file closed before the run ended (the page closing mid-run) may fail to take its
     // name: the message says where its records are.
     const auto failure = writer_.Close();
@@ -792,7 +793,7 @@ void frmSpool::chooseFile(const LinkGate::UserWait* gate) {
 // --- Spool files ---
 
 void frmSpool::LoadSpoolFile() {
-    ClearMark();  // a mark belongs to the file it was set in
+    EndPlayback();  // the file on view is replaced
     const SpoolFile::SpoolReader::OpenResult opened = reader_.Open(txtFileName->text());
     if (opened.status != SpoolFile::SpoolReader::Status::Loaded) {
         if (opened.status == SpoolFile::SpoolReader::Status::Failed)
@@ -845,7 +846,7 @@ bool frmSpool::SaveDatalogFile(const QDateTime& pcTime) {
 }
 
 bool frmSpool::LoadDatalogFile() {
-    ClearMark();  // a mark belongs to the file it was set in
+    EndPlayback();  // the file on view is replaced
     const DfgFile::ReadResult read = DfgFile::ReadDfgFile(txtFileName->text(), DfgVariant::EventMonitor);
     // A notice about a file that was read all the same is shown before its contents are used.
     if (!read.missing && !read.message.isEmpty()) platform::MsgBox(read.message, platform::MsgButtons::Ok, kProgramTitle);
@@ -1007,6 +1008,7 @@ void frmSpool::cmdStartSpool_Click() {
         setStatus(QStringLiteral("Failed spool!"), Lamp::Yellow);
         return;
     }
+    SpoolDefs::RunStarted();  // the wait for the first record counts from here
     CommDef::SpoolActive = true;
     tmrCheckForData->start();
     SetSpoolBusy(true);

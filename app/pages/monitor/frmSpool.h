@@ -239,6 +239,8 @@ private:
     void EndRun();
     void CloseOpenFile();
     void ClearMark();
+    // The file on view goes (closed, or replaced by a load): its replay stops and its mark goes.
+    void EndPlayback();
     // True when the named file may be written: it does not exist, or the user agreed to replace it
     // (asked here unless already agreed when the file was chosen).
     bool AgreeToReplace(const QString& path);

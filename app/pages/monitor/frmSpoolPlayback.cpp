@@ -217,6 +217,11 @@ void frmSpool::StopReplay() {
     paintButton(cmdRunStop, kTeal);
 }
 
+void frmSpool::EndPlayback() {
+    StopReplay();
+    ClearMark();
+}
+
 void frmSpool::cmdRunStop_Click() {
     if (ReplayRunning()) return StopReplay();
     tmrReplay->start();
@@ -305,8 +310,12 @@ void frmSpool::search(Direction direction) {
         setStatusText(kNoPointer);
         return platform::Beep();
     }
+    // The search reads the records it looks at into SpoolDat; one that finds no change leaves
+    // the record on view there again, for the Mark and the display that read it.
+    const SpoolRecord onView = SpoolDefs::SpoolDat;
     const PlaybackNavigation::SearchResult result =
         PlaybackNavigation::FindChange(current, PlaybackIndex, PlaybackLast, direction, [this](long long i) { return stateOfRecord(i); });
+    if (!result.found) SpoolDefs::SpoolDat = onView;
     if (result.failed) return platform::Beep();
     if (!result.found) {
         platform::MsgBox(PlaybackNavigation::NoChangeMessage(direction, JumpDat::JumpConditionNames[std::size_t(bit)], txtFileName->text()),
