@@ -23,8 +23,9 @@ constexpr EnclosureEntry kEnclosures[] = {
     {"IEC4", "IECEx Exde IIC T4"},
 };
 
-// Texts up to this length that are not part-turn plates are the old short layout.
-constexpr int kOldShortMaxLength = 57;
+// Texts up to this length that are not part-turn plates are the old short layout: at most 56
+// bytes held before the text's end.
+constexpr int kOldShortMaxLength = 56;
 
 void applyMultiTurnLabels(NameplateView& view) {
     view.lblRPM = QStringLiteral("rpm");

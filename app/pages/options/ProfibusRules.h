@@ -25,10 +25,6 @@ int LossIndexForCode(std::uint8_t code);
 // The code stored for a list index (0, 5, 3, 1, 7).
 std::uint8_t LossCodeForIndex(int index);
 
-// Brings fetched settings into the controls' ranges: low and high point and loss position above
-// 100 become 100; an address above 126 becomes 0.
-void ClampSettings(OptionCardSettings& s);
-
 // Send Settings' plain register writes, in order: 58, 57, 53, 50, 51, 52, 56, 49. The channel
 // bits of register 55 and, when enabled, the address (54) follow them.
 std::vector<OptionCardWrites::WriteStep> SendSteps();

@@ -63,6 +63,8 @@ frmCorvasc::frmCorvasc(QWidget* parent) : OptionPageBase(PageOpenFlags::CorvascP
         Shown.ChosenIn(control);
     Shown.ChosenIn(txtCorAddHex, txtCorAddDec);
     Shown.ChosenIn(udnCorAdd, txtCorAddDec);
+    // An address the fill could not show is shown in neither box.
+    WithheldControls::ShownWith(txtCorAddDec, {txtCorAddHex, udnCorAdd});
     Form_Load();
 }
 
@@ -330,7 +332,7 @@ QString frmCorvasc::FetchAlert(std::int16_t fetchResult) const {
                                                 : Shown.Told(QStringLiteral("ZR Data Retrieved Successfully"));
 }
 
-QString frmCorvasc::LoadedAlert(const QString&) const { return Shown.Told(QStringLiteral("File Loaded")); }
+QString frmCorvasc::LoadedAlert(const QString&) const { return Shown.ToldWithSource(QStringLiteral("File Loaded")); }
 
 // --- Address and baud rate ---
 
