@@ -214,9 +214,10 @@ ConfigPageTexts configPageTexts(const QString& md, const QString& notes, Source 
         texts.nameplate = *fromNotes;
         texts.notes = md;
     } else {
-        if (md.size() >= 47 && md.size() <= 50)
+        // Lengths of the bytes held (the texts read end where those bytes end).
+        if (md.size() >= 46 && md.size() <= 49)
             texts.notes = md;
-        else if (notes.size() >= 47 && md.size() <= 50)
+        else if (notes.size() >= 46 && md.size() <= 49)
             texts.notes = notes;
         texts.noData = true;
     }

@@ -53,9 +53,6 @@ frmTrevolant::frmTrevolant(QWidget* parent)
     buildLayout();
     buildProportional();
     buildMonitor();
-    // A value the fill could not show counts again once the user chooses one in its control.
-    for (QWidget* control : std::initializer_list<QWidget*>{cboRanges, hsbLowSet, hsbHighSet, hsbDeadband, hsbMIT})
-        Shown.ChosenIn(control);
     Form_Load();
 }
 
