@@ -15,7 +15,6 @@
 namespace ProfibusRules {
 
 inline constexpr int kAddressMax = 126;
-inline constexpr int kPercentMax = 100;
 
 // --- Loss of bus comms (register 49) ---
 QStringList LossItems();
