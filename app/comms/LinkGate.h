@@ -77,6 +77,8 @@ public:
     // The same data with the user's unsent edits in it (none stays none).
     Origin Edited() const;
     bool IsEdited() const { return edited_; }
+    // Loaded from a file (of any link), not read from an actuator.
+    bool IsFile() const { return file_ != 0; }
     // Of one source, edited or not.
     bool SameSource(const Origin& other) const { return link_ == other.link_ && file_ == other.file_; }
     // The actuator connected over the link this data was filled over (none stays none): what is

@@ -56,22 +56,28 @@ std::optional<EEPromDatDefs::Image> fetchImageBlocks() {
     return image;
 }
 
-// The identification texts and the user notes. Each text ends in the "." of the terminating NUL
-// that ReadImageString appends.
+// A text of the image as it shows: the bytes the actuator holds, each one the text cannot show as
+// ".", without the terminating NUL that ReadImageString appends (no byte of the image).
+QString imageText(std::int16_t start, std::uint8_t n, bool stopAtByte, std::uint8_t stopByte) {
+    QString s = EEPromDatDefs::ReadImageString(start, n, stopAtByte, stopByte);
+    if (s.endsWith(QChar(0))) s.chop(1);
+    return UtilityFuncs::Printable(s);
+}
+
+// The identification texts and the user notes.
 void readIdAndNotes() {
     using namespace GetAndSaveSettings;
     for (int k = 0; k < int(IdCodes.size()); ++k) {
         const auto start = std::int16_t(kIdCodesStart + kIdCodeLength * k);
-        IdCodes[std::size_t(k)] = UtilityFuncs::Printable(EEPromDatDefs::ReadImageString(start, kIdCodeLength, false, 0));
+        IdCodes[std::size_t(k)] = imageText(start, kIdCodeLength, false, 0);
     }
-    UserNotes = UtilityFuncs::Printable(EEPromDatDefs::ReadImageString(kUserNotesStart, kUserNotesLength, false, 0));
+    UserNotes = imageText(kUserNotesStart, kUserNotesLength, false, 0);
 }
 
-// The nameplate text, or `whenEmpty` when the image holds none (only the terminating NUL).
+// The nameplate text, or `whenEmpty` when the image holds none.
 void readManufacturingData(const QString& whenEmpty) {
-    const QString s =
-        EEPromDatDefs::ReadImageString(kManufacturingStart, kManufacturingLength, true, kManufacturingEnd);
-    GetAndSaveSettings::ManufacturingData = s.size() > 1 ? UtilityFuncs::Printable(s) : whenEmpty;
+    const QString s = imageText(kManufacturingStart, kManufacturingLength, true, kManufacturingEnd);
+    GetAndSaveSettings::ManufacturingData = s.isEmpty() ? whenEmpty : s;
 }
 
 QByteArray imageBytes(std::int16_t start, std::uint8_t n) {

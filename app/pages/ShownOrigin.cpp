@@ -95,6 +95,9 @@ QString ShownOrigin::FileWithoutCard(OptionCards::Kind card) {
 
 void ShownOrigin::FilledWith(LinkGate::Origin origin) {
     origin_ = origin;
+    // A configuration file's name is known while its load is the source of what is shown.
+    const ConfigFile::LoadedFile& file = ConfigFile::LastLoaded();
+    fileName_ = origin.IsFile() && origin.SameSource(file.origin) ? file.fileName : QString();
     leftOut_ = std::move(noted_);
     noted_.clear();
     notGiven_ = std::move(notedNotGiven_);
@@ -174,6 +177,19 @@ QString ShownOrigin::Told(const std::vector<LeftOut>& values, const QString& don
     return done.isEmpty() ? QStringLiteral("Not shown: ") + notShown : done + QStringLiteral(" - not shown: ") + notShown;
 }
 
+QString ShownOrigin::SourceText() const {
+    if (origin_.IsFile()) return fileName_.isEmpty() ? QStringLiteral("the file loaded") : QStringLiteral("the file ") + fileName_;
+    return origin_ == LinkGate::Origin() ? QString() : QStringLiteral("ZR");
+}
+
+QString ShownOrigin::ToldWithSource(const QString& done) const {
+    if (notFitted_ || leftOut_.empty()) return Told(done);
+    const QString source = SourceText();
+    const QString from = source.isEmpty() ? QString() : QStringLiteral(" from ") + source;
+    const QString notShown = done.isEmpty() ? QStringLiteral("Not shown") : done + QStringLiteral(" - not shown");
+    return notShown + from + QStringLiteral(": ") + ListOf(leftOut_);
+}
+
 QString ShownOrigin::ReadCommandsText() const {
     if (readBy_.isEmpty()) return QStringLiteral("Get Settings (or Load)");
     QString text = captionOf(readBy_.first());
@@ -188,11 +204,16 @@ QString ShownOrigin::LeftOutRefusalText(const std::vector<LeftOut>& values, bool
     const bool choosable = std::all_of(values.begin(), values.end(), [](const LeftOut& v) { return v.control; });
     const QString done = saving ? QStringLiteral("saved") : QStringLiteral("sent");
     const QString before = saving ? QStringLiteral(" before saving.") : QStringLiteral(" before sending.");
-    // A Save needs no link: its refusal speaks of the fill, not of a link that may not be up.
-    const QString read = saving ? QStringLiteral(" its fill gave: ") : QStringLiteral(" read over the link now up: ");
-    const QString there = saving ? QStringLiteral(". What it shows there is not what its fill gave, so nothing is ")
-                                 : QStringLiteral(". What it shows there was not read from the actuator now connected, "
-                                                  "so nothing is ");
+    // The values' source is named: a file loaded, or the actuator now connected. A Save needs no
+    // link: its refusal of values read speaks of the fill, not of a link that may not be up.
+    const bool file = origin_.IsFile();
+    const QString read = file     ? QStringLiteral(" read from ") + SourceText() + QStringLiteral(": ")
+                         : saving ? QStringLiteral(" its fill gave: ")
+                                  : QStringLiteral(" read over the link now up: ");
+    const QString there = file     ? QStringLiteral(". What it shows there is not what the file holds, so nothing is ")
+                          : saving ? QStringLiteral(". What it shows there is not what its fill gave, so nothing is ")
+                                   : QStringLiteral(". What it shows there was not read from the actuator now connected, "
+                                                    "so nothing is ");
     QString text = (one ? QStringLiteral("This window could not show the value") : QStringLiteral("This window could not show these values")) +
                    read + ListOf(values) + there + done + QStringLiteral(". ");
     if (!choosable) return text + QStringLiteral("Use ") + ReadCommandsText() + QStringLiteral(" to show them") + before;

@@ -111,6 +111,14 @@ public:
     // alone ("Option card not fitted - no settings read").
     QString Told(const QString& done) const;
     static QString Told(const std::vector<LeftOut>& values, const QString& done = {});
+    // The same where `done` does not say where the values came from (empty, or an error text of
+    // the fill): the values left out are named with their source ("Not shown from the file
+    // a.ucf: Speed (read 10)").
+    QString ToldWithSource(const QString& done) const;
+    // Where the values shown came from, as a status or a message names it: "the file a.ucf" (a
+    // file whose name is known), "the file loaded", "ZR" (read from an actuator); empty for the
+    // window's defaults.
+    QString SourceText() const;
     // "Speed (read 10), Slow Speed (read 7)".
     static QString ListOf(const std::vector<LeftOut>& values);
 
@@ -148,11 +156,13 @@ public:
     // PassToSend(), and `card` found there over this link (LinkGate::PassToWriteCard). One
     // message when either fails: what the slot holds comes first once the probe of this link has
     // found it (no read can change it); before that, the read this window asks for.
-    // `sent` as for PassToSend.
-    bool PassToSendCard(OptionCards::Kind card, int channel, std::initializer_list<const QObject*> sent = {}) const {
+    // `sent` as for PassToSend; `refused` as for LinkGate::PassToWriteCard (a command that sends
+    // more than the card's settings says that nothing at all was sent).
+    bool PassToSendCard(OptionCards::Kind card, int channel, std::initializer_list<const QObject*> sent = {},
+                        const QString& refused = {}) const {
         if (!PassCardGiven(false)) return false;
-        if (!LinkGate::CardsFoundOverThisLink()) return PassToSend(sent) && LinkGate::PassToWriteCard(card, channel);
-        return LinkGate::PassToWriteCard(card, channel) && PassToSend(sent);
+        if (!LinkGate::CardsFoundOverThisLink()) return PassToSend(sent) && LinkGate::PassToWriteCard(card, channel, refused);
+        return LinkGate::PassToWriteCard(card, channel, refused) && PassToSend(sent);
     }
 
     // The gate of a command that saves shown values into a file (a Save is a Send into a file,
@@ -193,6 +203,7 @@ private:
     };
 
     LinkGate::Origin origin_;  // none: the window's defaults
+    QString fileName_;         // the file origin_ is a load of, when known
     std::vector<LeftOut> leftOut_;
     std::vector<LeftOut> noted_;  // by the fill now running
     std::vector<NotGiven> notGiven_;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QVariant>
 
 namespace {
 // The value of a control that cannot be blank; false: it can be.
@@ -31,6 +32,42 @@ void WithheldControls::TakeStartValues(const QList<QWidget*>& controls) {
 }
 
 void WithheldControls::Withhold(const QList<QWidget*>& controls) {
+    blank(controls);
+    for (QWidget* w : controls) {
+        if (!w || qobject_cast<QLabel*>(w)) continue;
+        if (!blanked_.contains(w)) blanked_ << w;
+        if (Holds(w)) continue;
+        if (w->testAttribute(Qt::WA_ForceDisabled)) continue;
+        w->setEnabled(false);
+        withheld_ << w;
+    }
+}
+
+namespace {
+const char kShownWithProperty[] = "withheldShownWith";
+}  // namespace
+
+void WithheldControls::ShownWith(QWidget* control, std::initializer_list<QWidget*> others) {
+    QVariantList list;
+    for (QWidget* w : others) list << QVariant::fromValue(static_cast<QObject*>(w));
+    control->setProperty(kShownWithProperty, list);
+}
+
+QList<QWidget*> WithheldControls::ShownWithOf(const QWidget* control) {
+    QList<QWidget*> others;
+    for (const QVariant& v : control->property(kShownWithProperty).toList())
+        if (auto* w = qobject_cast<QWidget*>(v.value<QObject*>())) others << w;
+    return others;
+}
+
+void WithheldControls::ShowNothingOn(QWidget* control) {
+    const QList<QWidget*> controls = QList<QWidget*>{control} + ShownWithOf(control);
+    blank(controls);
+    for (QWidget* w : controls)
+        if (!shownNothing_.contains(w)) shownNothing_ << w;
+}
+
+void WithheldControls::blank(const QList<QWidget*>& controls) {
     for (QWidget* w : controls) {
         if (!w) continue;
         const QSignalBlocker quiet(w);
@@ -38,15 +75,8 @@ void WithheldControls::Withhold(const QList<QWidget*>& controls) {
             box->clear();
         else if (auto* list = qobject_cast<QComboBox*>(w))
             list->setCurrentIndex(-1);
-        if (auto* label = qobject_cast<QLabel*>(w)) {
+        else if (auto* label = qobject_cast<QLabel*>(w))
             label->clear();
-            continue;
-        }
-        if (!blanked_.contains(w)) blanked_ << w;
-        if (Holds(w)) continue;
-        if (w->testAttribute(Qt::WA_ForceDisabled)) continue;
-        w->setEnabled(false);
-        withheld_ << w;
     }
     for (const auto& [control, value] : startValues_) {
         if (!control || !controls.contains(control.data())) continue;
@@ -81,6 +111,8 @@ void WithheldControls::Release() {
     released_ = std::exchange(withheld_, {});
     for (const QPointer<QWidget>& w : std::as_const(released_))
         if (w) w->setEnabled(true);
+    for (const QPointer<QWidget>& w : std::exchange(shownNothing_, {}))
+        if (!released_.contains(w)) released_ << w;
 }
 
 void WithheldControls::Retell() {

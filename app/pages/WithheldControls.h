@@ -2,6 +2,7 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -31,10 +32,25 @@ public:
     // Whether Withhold keeps `control` disabled: the window's own switches leave it so.
     bool Holds(const QWidget* control) const;
 
+    // The widgets that show the value chosen in `control` as well (a slider's value label, an
+    // address's hex box and arrows): what shows nothing on `control` shows nothing on them.
+    static void ShownWith(QWidget* control, std::initializer_list<QWidget*> others);
+    static QList<QWidget*> ShownWithOf(const QWidget* control);
+    // A value a fill could not show: `control`, and the widgets that show its value with it, show
+    // nothing (as Withhold shows nothing) but stay as enabled as they were, for the user to choose
+    // a value there. The next Release and Retell show a slider's value again as for a control
+    // withheld.
+    void ShowNothingOn(QWidget* control);
+
 private:
     std::vector<std::pair<QPointer<QWidget>, int>> startValues_;
     // Every control Withhold showed nothing on, labels left out, until Release.
     QList<QPointer<QWidget>> blanked_;
     QList<QPointer<QWidget>> withheld_;
     QList<QPointer<QWidget>> released_;
+    // The controls ShowNothingOn emptied, until Release.
+    QList<QPointer<QWidget>> shownNothing_;
+    // Empties `controls` (signals blocked): boxes, lists and labels blank, the others at their
+    // start values.
+    void blank(const QList<QWidget*>& controls);
 };

@@ -144,14 +144,15 @@ TEST(NameplateParse, UnknownOrMiscasedEnclosureShowsTheRawCode) {
     }
 }
 
-TEST(NameplateParse, OldShortLayoutUpTo57Characters) {
-    QString text57 = QStringLiteral("A123456789,W2,ZR25,F10,B3,43,200,WT,415350,03/08,");
-    while (text57.size() < 57) text57 += u'9';
-    ASSERT_EQ(text57.size(), 57);
-    const QString text58 = text57 + u'9';
+// The bytes the actuator holds decide the layout: the text read ends where they end.
+TEST(NameplateParse, OldShortLayoutUpTo56Characters) {
+    QString text56 = QStringLiteral("A123456789,W2,ZR25,F10,B3,43,200,WT,415350,03/08,");
+    while (text56.size() < 56) text56 += u'9';
+    ASSERT_EQ(text56.size(), 56);
+    const QString text57 = text56 + u'9';
 
     for (const Plate plate : {Plate::Window, Plate::ConfigPage}) {
-        const NameplateView shortView = parsed(text57, plate);
+        const NameplateView shortView = parsed(text56, plate);
         EXPECT_EQ(shortView.layout, Layout::OldShort);
         EXPECT_EQ(shortView.txtVNP[0], "A123456789");
         EXPECT_EQ(shortView.txtVNP[1], "F10");           // field 3, first 12 characters
@@ -167,10 +168,10 @@ TEST(NameplateParse, OldShortLayoutUpTo57Characters) {
         EXPECT_EQ(shortView.rigNoBoxTop, 2652);
         EXPECT_EQ(shortView.rigNoBoxLeft, plate == Plate::Window ? 1596 : 1080);
 
-        const NameplateView longView = parsed(text58, plate);
+        const NameplateView longView = parsed(text57, plate);
         EXPECT_EQ(longView.layout, Layout::MultiTurn);
         EXPECT_FALSE(longView.oldDateVisible);
-        EXPECT_EQ(longView.txtVNP[10], QString(58 - 49, u'9'));
+        EXPECT_EQ(longView.txtVNP[10], QString(57 - 49, u'9'));
     }
 }
 

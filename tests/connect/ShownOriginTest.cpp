@@ -217,9 +217,9 @@ TEST_F(ShownOriginTest, ASaveIntoTheHeldConfigurationIsDecidedByWhereTheValuesCa
     boxes.messages.clear();
     EXPECT_FALSE(shown.PassToSaveInto(configurationOf(file)));
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral(
-                                 "This window could not show the value its fill gave: Close Minimum Level (read 101). "
-                                 "What it shows there is not what its fill gave, so nothing is saved. Choose a value "
-                                 "there before saving.")});
+                                 "This window could not show the value read from the file loaded: Close Minimum Level "
+                                 "(read 101). What it shows there is not what the file holds, so nothing is saved. "
+                                 "Choose a value there before saving.")});
 }
 
 // A command that exchanges two controls' values (the torque profile's Swap) moves what was left

@@ -59,6 +59,7 @@ struct ScanRow {
     std::function<void(sim::ActuatorModel&)> holdOther;  // B's value of the setting
     std::function<int(const sim::ActuatorModel&)> held;
     std::function<ScanWindow()> open;
+    const char* refused = "";  // what the refusal says was not sent; empty: the card's settings
 };
 
 std::vector<ScanRow> scanWindowsThatSendACard() {
@@ -70,7 +71,7 @@ std::vector<ScanRow> scanWindowsThatSendACard() {
         {"configuration page of a part-turn actuator, the drive's speed", Kind::PartTurn, 5, linkLossFitPartTurn,
          [](sim::ActuatorModel& m) { m.channel5.registers[kScanPartTurnSpeedRegister] = 80; },
          [](const sim::ActuatorModel& m) { return int(m.channel5.registers[kScanPartTurnSpeedRegister]); },
-         scanWindow<frmConfigure>},
+         scanWindow<frmConfigure>, "Nothing was sent (the settings go with the ZRT module settings)"},
     };
 }
 
@@ -96,7 +97,7 @@ TEST_F(CardScan, AFileLoadedBeforeTheCardsAreFoundIsSentAsLoadedAfterControlOpti
         linkLossClick(onB.load);
 
         const QStringList refused = clickOnB(onB.send);
-        ASSERT_EQ(refused, QStringList{LinkGate::CardNotFoundText(row.kind, row.channel)});
+        ASSERT_EQ(refused, QStringList{LinkGate::CardNotFoundText(row.kind, row.channel, QLatin1String(row.refused))});
         EXPECT_TRUE(refused.front().contains(QStringLiteral("Control Options"))) << refused.front().toStdString();
         EXPECT_FALSE(sentToB);
 

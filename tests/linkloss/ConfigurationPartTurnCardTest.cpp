@@ -36,6 +36,7 @@ void fitOtherPartTurnDrive(sim::ActuatorModel& m) {
     m.channel5.registers[kSpeedRegister] = 80;
 }
 void fitModbusOn5(sim::ActuatorModel& m) { sim::FitModbusCard(m.channel5); }
+void fitDeviceNetOn5(sim::ActuatorModel& m) { sim::FitDeviceNetCard(m.channel5); }
 
 // Actuator A is a part-turn DOV250 at 60 %. The link to B is a new link for the gate
 // (LinkState::Clear), as at a new modem call: the part-turn flag stays as A's read left it.
@@ -85,13 +86,14 @@ public:
     }
 };
 
-// B has no part-turn module (channel 5 empty, or a Modbus card there). However the page came to
-// show A's part-turn settings over the link to B, its Send names what channel 5 holds and sends
-// nothing: not B's relays, not the part-turn size and speed.
+// B has no part-turn module (channel 5 empty, or another card there). However the page came to
+// show A's part-turn settings over the link to B, its Send sends nothing (not B's relays, not the
+// part-turn size and speed), and its one message says so and names what channel 5 holds.
 TEST_F(ConfigurationPartTurnCard, SendWritesThePartTurnBlockOnlyIntoAPartTurnModuleFoundOverThisLink) {
     struct Way {
         const char* name;
         std::function<frmConfigure*(ConfigurationPartTurnCard&)> show;
+        bool cardsFound;  // B's options found over this link
     };
     const Way ways[] = {
         {"A's file loaded after the page's Get over B",
@@ -100,13 +102,15 @@ TEST_F(ConfigurationPartTurnCard, SendWritesThePartTurnBlockOnlyIntoAPartTurnMod
              linkLossClick(page->cmdGetFromZR);
              f.load(page, f.aFile());
              return page;
-         }},
+         },
+         true},
         {"A's file loaded, B's options not yet read",
          [](ConfigurationPartTurnCard& f) {
              frmConfigure* page = f.openPage();
              f.load(page, f.aFile());
              return page;
-         }},
+         },
+         false},
         // A read of B that stops part of the way (its last block's answer lost) leaves A's read
         // in memory, while the probe has found B's options; the page, opened after it, shows A's.
         {"A's read, a read of B stopped part of the way",
@@ -116,11 +120,18 @@ TEST_F(ConfigurationPartTurnCard, SendWritesThePartTurnBlockOnlyIntoAPartTurnMod
              EXPECT_EQ(FetchActuatorConfig(), ConfigFetchResult::BlockFailed);
              f.b.faults() = sim::PeerFaults{};
              return linkLossShown(new frmConfigure);
-         }},
+         },
+         true},
     };
-    const std::pair<const char*, LinkLossFit> channel5OfB[] = {{"B's channel 5 empty", {}},
-                                                               {"a Modbus card in B's channel 5", fitModbusOn5}};
-    for (const auto& [slotName, fitB] : channel5OfB) {
+    const struct {
+        const char* name;
+        LinkLossFit fitB;
+        const char* holds;  // what channel 5 holds, as the message names it
+    } channel5OfB[] = {{"B's channel 5 empty", {}, "no option card"},
+                       {"a Modbus card in B's channel 5", fitModbusOn5, "a Modbus card"},
+                       {"a DeviceNet card in B's channel 5", fitDeviceNetOn5, "a Devicenet card"}};
+    const QString nothingSent = QStringLiteral("Nothing was sent (the settings go with the ZRT module settings): ");
+    for (const auto& [slotName, fitB, holds] : channel5OfB) {
         for (const Way& way : ways) {
             SCOPED_TRACE(std::string(slotName) + ", " + way.name);
             readA(fitB);
@@ -130,7 +141,13 @@ TEST_F(ConfigurationPartTurnCard, SendWritesThePartTurnBlockOnlyIntoAPartTurnMod
             const sim::ActuatorModel before = b.model();
             // Once B's options were found the message names what channel 5 holds; before, that
             // they have not been read.
-            EXPECT_EQ(sendOnB(page), QStringList{LinkGate::CardNotFoundText(Kind::PartTurn, kPartTurnChannel)});
+            const QString said =
+                way.cardsFound ? QStringLiteral("option channel 5 of the actuator now connected holds ") +
+                                     QLatin1String(holds) + QLatin1Char('.')
+                               : QStringLiteral("the option cards of the actuator now connected have not been found "
+                                                "since the last Log In or call. Use Control Options on the main menu "
+                                                "to find them, then try again.");
+            EXPECT_EQ(sendOnB(page), QStringList{nothingSent + said});
             EXPECT_FALSE(sentToB) << "nothing is sent";
             EXPECT_EQ(b.model().ram, before.ram);
             EXPECT_EQ(b.model().channel5.registers, before.channel5.registers);

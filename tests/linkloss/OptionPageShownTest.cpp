@@ -121,7 +121,7 @@ QStringList optShownLines(const QString& path) {
 }
 
 // The two-wire network page over B, after it showed A's low point of 33: B's 120 is more than its
-// slider shows, so the slider keeps 33 and the Get names the value. A Save writes B's 120 as it
+// slider shows, so the Get names the value and the slider shows none (not A's 33). A Save writes B's 120 as it
 // was read, and leaves it in the variable; a cancelled Save changes no variable.
 TEST_F(OptionPageShown, ATwoWireNetworkSaveWritesAValueLeftOutAsItWasRead) {
     logInToA(linkLossFitCorvasc, linkLossFitCorvasc);
@@ -133,7 +133,8 @@ TEST_F(OptionPageShown, ATwoWireNetworkSaveWritesAValueLeftOutAsItWasRead) {
     linkLossClick(page->cmdGetCorvascFromZR);
     ASSERT_TRUE(page->lblAlert->text().contains(QStringLiteral("not shown: Low-Point (read 120)")))
         << page->lblAlert->text().toStdString();
-    ASSERT_EQ(page->hsbPLowSet->value(), 33);
+    ASSERT_EQ(page->lblPLowSet->text(), QString());
+    ASSERT_NE(page->hsbPLowSet->value(), 33);
 
     page->hsbPDeadband->setValue(77);  // the user's, not saved
     const OptionCardSettings before = OptionDefs::Settings;

@@ -245,9 +245,10 @@ TEST_F(DeviceNetPage, AnalogueMaximumIntoAnotherCardSaysWhatItWouldHaveWritten) 
                                          "holds a Profibus card, and option channel 5 holds no option card.")});
 }
 
-// Register values no control can show do not stop the page: sliders go to their nearest end and
-// the variable follows, so Send writes what the page shows.
-TEST_F(DeviceNetPage, OutOfRangeValuesAtLoadAreClamped) {
+// Register values no control can show do not stop the page, and are shown nowhere: each control
+// shows nothing (no value clamped into its range, nor what it showed before), the variable keeps
+// its value, the status line names each, and Send writes nothing until the user chooses them.
+TEST_F(DeviceNetPage, OutOfRangeValuesAtLoadShowNothingAndAreNamed) {
     auto& s = OptionDefs::Settings;
     s.DeviceNetDeadband = 255;
     s.DeviceNetHysteresis = 251;
@@ -260,27 +261,27 @@ TEST_F(DeviceNetPage, OutOfRangeValuesAtLoadAreClamped) {
     GetAndSaveSettings::SettingsLoaded = true;
     OptionDefs::OptionSlot3Types = OptionTypeBits::DeviceNet;  // as the probe found the card
     frmDevicenet* page = openPage<frmDevicenet>();
-    EXPECT_EQ(page->hsbDeadband->value(), 250);
-    EXPECT_EQ(s.DeviceNetDeadband, 250);
-    EXPECT_EQ(s.DeviceNetHysteresis, 250);
-    EXPECT_EQ(page->hsbPLowSet->value(), 100);
-    EXPECT_EQ(s.DeviceNetLowSetPoint, 100);
-    EXPECT_EQ(page->hsbSloMoRange->value(), 1000);
-    EXPECT_EQ(page->lblSloModeRange->text(), QStringLiteral("100%"));
-    EXPECT_EQ(s.DeviceNetSlowModeRange, 1000);
-    EXPECT_EQ(s.DeviceNetMoveDetector, 1000);
-    // An address outside 0-63 is shown as held and refused, never clamped to one nobody chose.
-    EXPECT_EQ(page->txtDeviceNetAddDec->text(), QStringLiteral("200"));
+    EXPECT_EQ(page->lblAlert->text(),
+              QStringLiteral("Not shown from ZR: Deadband (read 255), Address (read 200), Low-Point (read 180), "
+                             "Hysteresis (read 251), Slow Mode Range (read 1024), Manual Movement Detector (read 65535), "
+                             "Baud Rate (read 7), Action (read 11)"));
+    for (const QLabel* label : {page->lblDeadband, page->lblHysteresis, page->lblPLowSet, page->lblSloModeRange,
+                                page->lblMoveDetector})
+        EXPECT_EQ(label->text(), QString()) << label->objectName().toStdString();
+    EXPECT_EQ(page->txtDeviceNetAddDec->text(), QString());
+    EXPECT_EQ(page->cbBaudRate->currentIndex(), -1);
+    EXPECT_EQ(s.DeviceNetDeadband, 255);
+    EXPECT_EQ(s.DeviceNetSlowModeRange, 1024);
     EXPECT_EQ(s.DeviceNetAddress, 200);
-    EXPECT_EQ(page->cbBaudRate->currentText(), QStringLiteral("250K")) << "a code without an item leaves the list";
     EXPECT_EQ(s.DeviceNetBaudCode, 7);
-    EXPECT_EQ(page->cboSigLoss->currentText(), QStringLiteral("Feature Inhibit"));
+    EXPECT_EQ(page->cboSigLoss->currentIndex(), -1) << "not the list's first item";
     EXPECT_EQ(s.DeviceNetLossAction, 11);
     boxes.messages.clear();
     boxes.answers.push_back(MsgResult::Yes);
     click(page->cmdSendToZR);
-    ASSERT_FALSE(boxes.messages.empty());
-    EXPECT_TRUE(boxes.messages[0].text.startsWith(QStringLiteral("Address: \"200\""))) << "refused before the question";
+    ASSERT_EQ(boxes.messages.size(), 1u) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(boxes.messages[0].text.startsWith(QStringLiteral("This window could not show these values")))
+        << boxes.messages[0].text.toStdString();
     EXPECT_TRUE(pokes().isEmpty());
 }
 

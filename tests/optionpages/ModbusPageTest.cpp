@@ -238,9 +238,10 @@ TEST_F(ModbusPage, FillShowsCardCodesByTheListsOfItsVersion) {
     } cases[] = {
         {2, 10, 1, 5, "115K2", "Move Valve to open position", "Odd", "2", 10, 1},
         {2, 9, 7, 0, "57K6", "Move Valve to Defined position", "None", "1", 9, 7},
-        {2, 0, 2, 6, "300", "Feature Inhibit", "None", "1", 1, 2},   // baud 0 becomes 1; format 6: no parity item
-        {2, 11, 9, 7, "300", "Feature Inhibit", "None", "2", 1, 9},  // odd 9: the list keeps its item
-        {1, 9, 7, 3, "9600", "Feature Inhibit", "Even", "2", 9, 7},  // code 9 has no item on the first version
+        // A code without an item chooses none of the list, and the setting keeps it.
+        {2, 0, 2, 6, "300", "Feature Inhibit", "", "1", 1, 2},  // baud 0 becomes 1; format 6: no parity item
+        {2, 11, 9, 7, "300", "", "", "2", 1, 9},  // baud 11 becomes 1; loss 9 and parity 3: no items
+        {1, 9, 7, 3, "", "", "Even", "2", 9, 7},  // baud 9 and loss 7: no items on the first version
         {1, 8, 3, 4, "38K4", "Move Valve to close position", "Odd", "1", 8, 3},
     };
     for (const auto& c : cases) {
@@ -276,14 +277,15 @@ TEST_F(ModbusPage, FirstVersionLayoutShowsOnlyItsSliders) {
         EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
 }
 
-// Values no control can show: the control keeps what it showed, the variable its value, and
-// Send writes the variable.
-TEST_F(ModbusPage, OutOfRangeValuesAtLoadLeaveTheirControls) {
+// Values no control can show are shown nowhere: the control shows nothing (not what it showed
+// before, nor a value clamped into its range), the variable keeps its value, the status line
+// names each, and Send writes nothing until the user chooses a value in each.
+TEST_F(ModbusPage, OutOfRangeValuesAtLoadShowNothingAndAreNamed) {
     sim.model().channel3.fit("M202");
     auto& s = OptionDefs::Settings;
     s.ModbusSettingsType = 2;
     OptionDefs::ModbusInstalledType = 2;
-    s.ModbusDeadband = 255;
+    s.ModbusDeadband = 255;  // 25.5 %, which its slider shows
     s.ModbusLowSetPoint = 200;
     s.ModbusLossPosition = 180;
     s.ModbusAddress = 250;
@@ -291,29 +293,28 @@ TEST_F(ModbusPage, OutOfRangeValuesAtLoadLeaveTheirControls) {
     GetAndSaveSettings::SettingsLoaded = true;
     OptionDefs::OptionSlot3Types = OptionTypeBits::ModbusType;  // as the probe found the card
     frmModbus* page = openPage<frmModbus>();
-    EXPECT_EQ(page->hsbDeadband->value(), 255);
-    EXPECT_EQ(page->hsbPLowSet->value(), 0);
-    EXPECT_EQ(page->lblPLowSet->text(), QStringLiteral("0%"));
-    EXPECT_EQ(page->hsbPosition->value(), 0);
+    EXPECT_EQ(page->lblAlert->text(),
+              QStringLiteral("Not shown from ZR: Address (read 250), Low-Point (read 200), Position (read 180)"));
+    EXPECT_EQ(page->lblDeadband->text(), QStringLiteral("25.5%")) << "within its slider's range";
+    for (const QLabel* label : {page->lblPLowSet, page->lblPosition})
+        EXPECT_EQ(label->text(), QString()) << label->objectName().toStdString();
+    EXPECT_EQ(page->txtModBusAddDec->text(), QString());
+    EXPECT_EQ(page->txtModBusAddHex->text(), QString());
     EXPECT_EQ(s.ModbusLowSetPoint, 200);
-    // An address outside 1-247 is shown as held and refused by Send, never clamped to 247 and
-    // written as an address nobody chose.
-    EXPECT_EQ(page->txtModBusAddDec->text(), QStringLiteral("250"));
     EXPECT_EQ(s.ModbusAddress, 250);
     send(page->cmdSendToZR);
-    ASSERT_FALSE(boxes.messages.empty());
-    EXPECT_TRUE(boxes.messages[0].text.startsWith(QStringLiteral("Address: \"250\""))) << "before the question";
-    EXPECT_EQ(sim.model().channel3.registers[50], 0) << "nothing written";
-    page->txtModBusAddDec->setText(QStringLiteral("247"));
-    send(page->cmdSendToZR);
-    EXPECT_EQ(sim.model().channel3.registers[50], 200);
+    ASSERT_EQ(boxes.messages.size(), 1u) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(boxes.messages[0].text.startsWith(QStringLiteral("This window could not show these values read over "
+                                                                 "the link now up: Address (read 250), Low-Point (read 200)")))
+        << boxes.messages[0].text.toStdString();
+    EXPECT_TRUE(pokes().isEmpty()) << "nothing written";
 }
 
-// Nothing held: the address 0 is shown as it is, outside 1-247, and stays 0 until the user types
+// Nothing held: the address 0, outside 1-247, is shown nowhere, and stays 0 until the user types
 // an address (Send refuses it meanwhile).
-TEST_F(ModbusPage, NothingHeldShowsTheHeldAddressAndTheFirstBaud) {
+TEST_F(ModbusPage, NothingHeldShowsNoAddressAndTheFirstBaud) {
     frmModbus* page = openPage<frmModbus>();
-    EXPECT_EQ(page->txtModBusAddDec->text(), QStringLiteral("0"));
+    EXPECT_EQ(page->txtModBusAddDec->text(), QString());
     EXPECT_EQ(OptionDefs::Settings.ModbusAddress, 0);
     EXPECT_EQ(page->cbBaudRate->currentText(), QStringLiteral("300"));
     EXPECT_EQ(OptionDefs::Settings.ModbusBaudCode, 1);

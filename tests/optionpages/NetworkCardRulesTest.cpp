@@ -224,31 +224,6 @@ TEST(ProfibusLoss, CodesDecodeToItemsAndItemsToCodes) {
     EXPECT_EQ(ProfibusRules::LossItems()[1], QStringLiteral("Stay Put on loss of Set-Point Signal"));
 }
 
-TEST(ProfibusClamp, PercentsTo100AndAnAddressAbove126ToZero) {
-    const struct {
-        std::uint8_t low, high, position, address;
-        std::uint8_t wantLow, wantHigh, wantPosition, wantAddress;
-    } cases[] = {
-        {150, 101, 255, 127, 100, 100, 100, 0},
-        {100, 100, 100, 126, 100, 100, 100, 126},
-        {0, 5, 50, 0, 0, 5, 50, 0},
-    };
-    for (const auto& c : cases) {
-        OptionCardSettings s;
-        s.ProfibusLowSetPoint = c.low;
-        s.ProfibusHighSetPoint = c.high;
-        s.ProfibusLossPosition = c.position;
-        s.ProfibusAddress = c.address;
-        s.ProfibusDeadband = 255;
-        ProfibusRules::ClampSettings(s);
-        EXPECT_EQ(s.ProfibusLowSetPoint, c.wantLow);
-        EXPECT_EQ(s.ProfibusHighSetPoint, c.wantHigh);
-        EXPECT_EQ(s.ProfibusLossPosition, c.wantPosition);
-        EXPECT_EQ(s.ProfibusAddress, c.wantAddress);
-        EXPECT_EQ(s.ProfibusDeadband, 255) << "fits its slider at any byte";
-    }
-}
-
 TEST(ProfibusSend, RegisterOrder) {
     EXPECT_EQ(networkRegistersOf(ProfibusRules::SendSteps()), (std::vector<int>{58, 57, 53, 50, 51, 52, 56, 49}));
 }

@@ -1,6 +1,6 @@
-// The Profibus card page against the simulated actuator: Get (with its clamp) and Send with the
+// The Profibus card page against the simulated actuator: Get and Send with the
 // exact writes, the channel bits by read-modify-write and the address, the loss-of-comms codes,
-// the one-time warnings, a loaded value above a slider's range, and the monitor: its reads,
+// the one-time warnings, a value above a control's range, and the monitor: its reads,
 // bars and lamps, its stop at a failed read, and the five test commands.
 #include <QApplication>
 #include <QCheckBox>
@@ -146,39 +146,43 @@ TEST_F(ProfibusPage, OpeningShowsTheSettingsInMemory) {
     EXPECT_TRUE(boxes.messages.empty());
 }
 
-TEST_F(ProfibusPage, GetClampsTheAddressAndThePercentages) {
-    frmProfibus* page = openWithCard(3, [](sim::OptionChannel& c) {
-        c.registers[54] = 127;
-        c.registers[50] = 150;
-        c.registers[57] = 200;
-    });
-    EXPECT_EQ(page->txtProfAddDec->text(), QStringLiteral("0")) << "the box already held 0";
-    EXPECT_EQ(page->txtProfAddHex->text(), QStringLiteral("00"));
-    EXPECT_EQ(page->lblPLowSet->text(), QStringLiteral("100%"));
-    EXPECT_EQ(page->lblPosition->text(), QStringLiteral("100%"));
-    EXPECT_EQ(OptionDefs::Settings.ProfibusLowSetPoint, 100);
-    EXPECT_EQ(OptionDefs::Settings.ProfibusAddress, 0);
-}
-
-// A file's low point of 150: the slider shows 100 %, the setting keeps the file's value, and the
-// fill goes on to the controls after it.
-TEST_F(ProfibusPage, LoadedValueAboveItsSliderIsClampedForDisplayOnly) {
-    frmProfibus* page = openWithCard(3);
-    // The file holds values the page cannot show: written from the settings variables, not by
-    // the page (which saves what it shows).
-    OptionDefs::Settings.ProfibusLowSetPoint = 150;
-    OptionDefs::Settings.ProfibusLossPosition = 77;
+// An address above 126 or a percentage above 100, read by a Get or loaded from a file, shows
+// nowhere (neither clamped into range nor an earlier value): the status line names each with what
+// was read, the setting keeps it, and the fill goes on to the controls after it.
+TEST_F(ProfibusPage, AValueItsControlCannotShowIsLeftOutWhereverItCameFrom) {
     const QString path = session.env.filePath(QStringLiteral("profibus.ucf"));
-    ASSERT_TRUE(ConfigFile::SaveConfigFile(path));
-    OptionDefs::Settings.ProfibusLowSetPoint = 0;
-    page->hsbPosition->setValue(1);
-    boxes.fileAnswers.push_back(path);
-    click(page->cmdLoad);
-    EXPECT_EQ(page->lblAlert->text(), language::LangText[195] + QStringLiteral(" profibus.ucf"));
-    EXPECT_EQ(page->hsbPLowSet->value(), 100);
-    EXPECT_EQ(page->lblPLowSet->text(), QStringLiteral("100%"));
-    EXPECT_EQ(OptionDefs::Settings.ProfibusLowSetPoint, 150);
-    EXPECT_EQ(page->hsbPosition->value(), 77) << "the fill went on past the low point";
+    const QString leftOut = QStringLiteral(" - not shown: Address (read 127), Low-Point (read 150), Position (read 200)");
+    for (const bool loaded : {false, true}) {
+        SCOPED_TRACE(loaded ? "Load" : "Get");
+        SetUp();
+        frmProfibus* page = openWithCard(3, [](sim::OptionChannel& c) {
+            c.registers[54] = 127;
+            c.registers[50] = 150;
+            c.registers[57] = 200;
+        });
+        if (loaded) {
+            ASSERT_TRUE(ConfigFile::SaveConfigFile(path));
+            OptionDefs::Settings = {};
+            page->hsbPosition->setValue(1);
+            boxes.fileAnswers.push_back(path);
+            click(page->cmdLoad);
+        }
+        EXPECT_EQ(page->lblAlert->text(), (loaded ? language::LangText[195] + QStringLiteral(" profibus.ucf")
+                                                  : QStringLiteral("ZR Data Retrieved Successfully")) +
+                                              leftOut);
+        for (const QWidget* nothing : std::initializer_list<const QWidget*>{page->txtProfAddDec, page->txtProfAddHex,
+                                                                            page->lblPLowSet, page->lblPosition}) {
+            const auto* box = qobject_cast<const QLineEdit*>(nothing);
+            EXPECT_EQ(box ? box->text() : qobject_cast<const QLabel*>(nothing)->text(), QString())
+                << nothing->objectName().toStdString();
+        }
+        EXPECT_EQ(page->hsbPLowSet->value(), 0) << "as the page opened";
+        EXPECT_EQ(page->hsbPosition->value(), 0);
+        EXPECT_EQ(OptionDefs::Settings.ProfibusLowSetPoint, 150);
+        EXPECT_EQ(OptionDefs::Settings.ProfibusAddress, 127);
+        EXPECT_EQ(page->lblPHighSet->text(), QStringLiteral("100%")) << "the fill went on past the low point";
+        TearDown();
+    }
 }
 
 TEST_F(ProfibusPage, EachWarningOnlyAtTheUsersFirstChange) {

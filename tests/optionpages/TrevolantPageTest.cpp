@@ -205,12 +205,13 @@ TEST_F(TrevolantPage, FillRefusesWhatItsControlsCannotShow) {
     page->hsbHighSet->setValue(77);
     click(page->cmdGetFromZR);
     EXPECT_TRUE(page->optV->isChecked());
-    EXPECT_EQ(page->cboRanges->currentText(), QStringLiteral("20 V range"));
-    EXPECT_EQ(page->hsbHighSet->value(), 77) << "left as it was";
+    EXPECT_EQ(page->cboRanges->currentIndex(), -1) << "no range chosen: none is the card's";
+    EXPECT_EQ(page->lblHighSet->text(), QString()) << "not the 77 shown before";
+    EXPECT_EQ(page->hsbHighSet->value(), 100) << "as the page opened";
     EXPECT_EQ(page->cboSigLoss->currentIndex(), 0);
-    EXPECT_EQ(page->lblAlert->text(), QStringLiteral("Error: Hi set point > 100 - "
-                                                     "not shown: Input range (read 3), High Set Point (read 120)"))
-        << "the last refusal outlives the Get, with each value left out and what was read";
+    EXPECT_EQ(page->lblAlert->text(), QStringLiteral("Error: Hi set point > 100 - not shown from ZR: "
+                                                     "Input range (read 3), High Set Point (read 120)"))
+        << "the last refusal outlives the Get, with each value left out, what was read and where";
     EXPECT_TRUE(page->cmdGetFromZR->isEnabled());
 }
 
@@ -222,7 +223,7 @@ TEST_F(TrevolantPage, AnErasedCardsFillNamesEachValueLeftOutOnce) {
     auto* page = openPage<frmTrevolant>();
     click(page->cmdGetFromZR);
     EXPECT_EQ(page->lblAlert->text(),
-              QStringLiteral("Error: Motion Inhibit > 99 s - not shown: Input range (read 3), Low Set Point (read 255), "
+              QStringLiteral("Error: Motion Inhibit > 99 s - not shown from ZR: Input range (read 3), Low Set Point (read 255), "
                              "High Set Point (read 255), Deadband (read 255), Motion Inhibit Time (read 255)"));
 }
 
@@ -248,15 +249,16 @@ TEST_F(TrevolantPage, AFillsErrorTextStaysAfterItsGetAndLoad) {
         SetUp();
         frmTrevolant* page = openWithCard(3);
         cardRegister(3, row.reg) = row.value;
-        const QString expected = QLatin1String(row.error) + QStringLiteral(" - not shown: ") + QLatin1String(row.leftOut);
+        const QString error = QLatin1String(row.error);
         click(page->cmdGetFromZR);
-        EXPECT_EQ(page->lblAlert->text(), expected);
+        EXPECT_EQ(page->lblAlert->text(), error + QStringLiteral(" - not shown from ZR: ") + QLatin1String(row.leftOut));
 
         boxes.fileAnswers.push_back(path);
         click(page->cmdSave);
         boxes.fileAnswers.push_back(path);
         click(page->cmdLoad);
-        EXPECT_EQ(page->lblAlert->text(), expected);
+        EXPECT_EQ(page->lblAlert->text(),
+                  error + QStringLiteral(" - not shown from the file positioner.ucf: ") + QLatin1String(row.leftOut));
         TearDown();
     }
 }

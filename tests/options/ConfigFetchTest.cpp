@@ -51,9 +51,10 @@ TEST_F(Fetch, WholeConfigurationInOrder) {
     const QStringList profibus = reads("32", {49, 52, 55}) + reads("31", {58}) + reads("32", {72});
     EXPECT_EQ(requests(), QStringList({"0B:0", "0B:0", "3B:0", "5B:0"}) + profibus + kAllBlocks);
     EXPECT_TRUE(imageMatches(0, 511));
-    for (int k = 0; k < 8; ++k) EXPECT_EQ(GetAndSaveSettings::IdCodes[std::size_t(k)], idCode(k) + ".");
-    EXPECT_EQ(GetAndSaveSettings::UserNotes, QStringLiteral("Inlet valve 7") + QString(35, '.') + ".");
-    EXPECT_EQ(GetAndSaveSettings::ManufacturingData, QStringLiteral("Serial 42."));
+    // Each text is the bytes held (one a text cannot show as "."), with nothing after them.
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(GetAndSaveSettings::IdCodes[std::size_t(k)], idCode(k));
+    EXPECT_EQ(GetAndSaveSettings::UserNotes, QStringLiteral("Inlet valve 7") + QString(35, '.'));
+    EXPECT_EQ(GetAndSaveSettings::ManufacturingData, QStringLiteral("Serial 42"));
     EXPECT_EQ(OptionDefs::OptionSlot3Types, 8);
     EXPECT_EQ(OptionDefs::Settings.ProfibusLossAction, 0x31);
     EXPECT_EQ(ConfigControlSettings::CLTor, 55);
@@ -255,8 +256,8 @@ TEST_F(Fetch, StringsFetchReadsOnlyTheImageAndItsTexts) {
 
     EXPECT_EQ(requests(), kAllBlocks);
     EXPECT_TRUE(imageMatches(0, 511));
-    EXPECT_EQ(GetAndSaveSettings::IdCodes[7], idCode(7) + ".");
-    EXPECT_EQ(GetAndSaveSettings::ManufacturingData, QStringLiteral("Serial 42."));
+    EXPECT_EQ(GetAndSaveSettings::IdCodes[7], idCode(7));
+    EXPECT_EQ(GetAndSaveSettings::ManufacturingData, QStringLiteral("Serial 42"));
     EXPECT_EQ(OptionDefs::OptionSlot3Types, 8);
     EXPECT_EQ(ConfigControlSettings::CLTor, 0x11);
     EXPECT_FALSE(GetAndSaveSettings::SettingsLoaded);

@@ -94,11 +94,12 @@ TEST_F(ReportFixture, VersionRowsByGenerationTorqueAndTurns) {
 }
 
 TEST_F(ReportFixture, NameplateFieldsCutAtPointsAndCommasAndNotesInPiecesOf21And20) {
+    // The text's end ends its last field, as a point or a comma ends the others.
     GetAndSaveSettings::ManufacturingData = QStringLiteral("A,B.C");
     GetAndSaveSettings::UserNotes = QString(47, QLatin1Char('n'));
     EXPECT_EQ(written(WriteNameplateReport),
               (rows({R"("Manufacturing Data")", R"("Serial Number","A")", R"("Wiring Diagram","B")",
-                    R"("Operator Notes")", R"("","nnnnnnnnnnnnnnnnnnnnn")", R"("","nnnnnnnnnnnnnnnnnnnn")",
+                    R"("Type & Size","C")", R"("Operator Notes")", R"("","nnnnnnnnnnnnnnnnnnnnn")", R"("","nnnnnnnnnnnnnnnnnnnn")",
                     R"("","nnnnnn")"})));
 
     GetAndSaveSettings::ManufacturingData = QStringLiteral("1,2,3,4,5,6,7,8,9,10,11,12.");

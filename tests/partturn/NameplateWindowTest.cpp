@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "app/pages/configuration/frmConfigure.h"
 #include "app/pages/configuration/frmVirtualNameplate.h"
 #include "tests/partturn/PartTurnBench.h"
 
@@ -43,13 +44,52 @@ TEST_F(NameplateWindow, GetDrawsThePartTurnPlateOfTheActuator) {
     const QStringList shown = boxTexts(w);
     EXPECT_EQ(shown.mid(0, 9), QStringList({"A1234567", "WD-0042-01-01", "ZRT250", "F10", "<hidden>", "30", "WT IP68",
                                             "415-3-50", "06/26"}));
-    EXPECT_TRUE(shown[9].startsWith(QLatin1String("R7")));
+    EXPECT_EQ(shown[9], QStringLiteral("R7"));
     EXPECT_EQ(shown[10], QStringLiteral("<hidden>"));
     EXPECT_EQ(w->lblRPM->text(), QStringLiteral("Secs"));
     EXPECT_EQ(w->lblDate->text(), QStringLiteral("Rig No"));
     EXPECT_TRUE(w->imgZRT->isVisible());
     EXPECT_TRUE(boxes.messages.empty());
     EXPECT_TRUE(w->cmdGet->isEnabled());
+}
+
+// A plate shows the bytes the actuator holds: each layout's last field as held, with nothing after
+// it (the end of the text read is no character of it), on the nameplate window and on the
+// configuration page.
+TEST_F(NameplateWindow, EachLayoutsLastFieldShowsTheBytesHeld) {
+    const struct {
+        const char* layout;
+        const char* text;
+        int box;
+        const char* last;
+    } rows[] = {
+        {"part-turn", "A1234567,WD-0042-01-01,ZRT250,F10,30,WT,415350,06/26,R7", 9, "R7"},
+        {"multi-turn", "A1234567,WD-0042-01-01,ZR25,F10,B3,43,200,WT,415350,03/08,R12", 10, "R12"},
+        {"old short", "A1234567,WD-0042-01-01,ZR25,F10", 1, "F10"},
+    };
+    for (const auto& row : rows) {
+        for (const bool configurationPage : {false, true}) {
+            SCOPED_TRACE(std::string(row.layout) + (configurationPage ? ", configuration page" : ", nameplate window"));
+            SetUp();
+            const QByteArray plate(row.text);
+            std::fill(sim.model().eeprom.begin() + 188, sim.model().eeprom.begin() + 254, std::uint8_t(0xFF));
+            std::copy(plate.begin(), plate.end(), sim.model().eeprom.begin() + 188);
+            QLineEdit* box = nullptr;
+            if (configurationPage) {
+                auto* page = new frmConfigure;
+                page->show();
+                QTest::mouseClick(page->cmdGetFromZR, Qt::LeftButton);
+                box = page->txtVNP[std::size_t(row.box)];
+            } else {
+                frmVirtualNameplate* w = openWindow();
+                QTest::mouseClick(w->cmdGet, Qt::LeftButton);
+                box = w->txtVNP[std::size_t(row.box)];
+            }
+            EXPECT_EQ(box->text(), QLatin1String(row.last));
+            EXPECT_EQ(GetAndSaveSettings::ManufacturingData, QLatin1String(row.text));
+            TearDown();
+        }
+    }
 }
 
 TEST_F(NameplateWindow, GetFailuresAndAnActuatorWithoutNameplate) {

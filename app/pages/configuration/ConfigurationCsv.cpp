@@ -470,9 +470,13 @@ void WriteNameplateReport(CsvWriter& csv) {
     QString field;
     int k = 0;
     bool partTurn = false;
-    for (const QChar c : GetAndSaveSettings::ManufacturingData) {
-        if (c != QLatin1Char('.') && c != QLatin1Char(',')) {
-            field.append(c);
+    const QString& text = GetAndSaveSettings::ManufacturingData;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        // The text's end ends its last field, as a "." or "," ends the others.
+        const bool end = i == text.size();
+        if (end && field.isEmpty()) break;
+        if (!end && text[i] != QLatin1Char('.') && text[i] != QLatin1Char(',')) {
+            field.append(text[i]);
             continue;
         }
         ++k;

@@ -23,8 +23,9 @@ constexpr EnclosureEntry kEnclosures[] = {
     {"IEC4", "IECEx Exde IIC T4"},
 };
 
-// Texts up to this length that are not part-turn plates are the old short layout.
-constexpr int kOldShortMaxLength = 57;
+// Texts up to this length that are not part-turn plates are the old short layout: at most 56
+// bytes held before the text's end.
+constexpr int kOldShortMaxLength = 56;
 
 void applyMultiTurnLabels(NameplateView& view) {
     view.lblRPM = QStringLiteral("rpm");
@@ -213,9 +214,10 @@ ConfigPageTexts configPageTexts(const QString& md, const QString& notes, Source 
         texts.nameplate = *fromNotes;
         texts.notes = md;
     } else {
-        if (md.size() >= 47 && md.size() <= 50)
+        // Lengths of the bytes held (the texts read end where those bytes end).
+        if (md.size() >= 46 && md.size() <= 49)
             texts.notes = md;
-        else if (notes.size() >= 47 && md.size() <= 50)
+        else if (notes.size() >= 46 && md.size() <= 49)
             texts.notes = notes;
         texts.noData = true;
     }

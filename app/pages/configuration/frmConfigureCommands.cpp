@@ -479,8 +479,11 @@ void frmConfigure::cmdSendToZR_Click() {
 // flag left by an earlier one, says nothing of the actuator now connected), and the size must
 // have been read over this link (or loaded from a file chosen during it).
 bool frmConfigure::passToSend() const {
+    // The settings and the module's go together: a refusal of the module's says nothing was sent.
+    const QString nothingSent = QStringLiteral("Nothing was sent (the settings go with the ") +
+                                OptionCards::NameOf(OptionCards::Kind::PartTurn) + QStringLiteral(" settings)");
     const bool shownPass =
-        held_.partTurn ? shown_.PassToSendCard(OptionCards::Kind::PartTurn, ConfigureSend::kPartTurnChannel) &&
+        held_.partTurn ? shown_.PassToSendCard(OptionCards::Kind::PartTurn, ConfigureSend::kPartTurnChannel, {}, nothingSent) &&
                              LinkGate::PassToConvertWith(OptionCards::Kind::PartTurn, ConfigureLimits::kPartTurnTypeSetting)
                        : shown_.PassToSend();
     // The bits the page does not show go as its configuration holds them: never another's.

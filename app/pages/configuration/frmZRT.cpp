@@ -39,6 +39,7 @@
 #include "app/session/ClickLabel.h"
 #include "app/session/PlacedControls.h"
 #include "app/session/StatusLine.h"
+#include "platform/AnsiText.h"
 #include "platform/Fonts.h"
 #include "platform/MsgBox.h"
 #include "platform/Printing.h"
@@ -161,6 +162,8 @@ void frmZRT::buildSettings() {
     caption(fraPram, 2, "Slow Speed", 1440);
     hsbZRTSlwSpeed = speedBar(fraPram, zrtTr8("hsbZRTSlwSpeed"), 1440);
     lblZRTSlwSpeed = zrtPlace(new QLabel(fraPram), zrtTr8("lblZRTSlwSpeed"), 3840, 1440, 600, 255);
+    WithheldControls::ShownWith(hsbZRTSpeed, {lblZRTSpeed});
+    WithheldControls::ShownWith(hsbZRTSlwSpeed, {lblZRTSlwSpeed});
     showSpeedLabels();
     for (QScrollBar* bar : {hsbZRTSpeed, hsbZRTSlwSpeed}) {
         // Change and Scroll: the label follows the bar while it is dragged too.
@@ -243,7 +246,12 @@ void frmZRT::Form_Load() {
     for (const auto& [control, name] : settingControls()) shown_.NoteLeftOut(control, name, QString());
     shown_.FilledWith(LinkGate::Origin());
     if (GetAndSaveSettings::SettingsLoaded) {
-        if (ShowSettings()) shown_.FilledFromCard(OptionCards::Kind::PartTurn);
+        if (ShowSettings()) {
+            shown_.FilledFromCard(OptionCards::Kind::PartTurn);
+            // Opened after another window's Get or Load: each value not shown is named, with where
+            // it came from.
+            if (!shown_.Whole()) lblAlert->setText(shown_.ToldWithSource(QString()));
+        }
         SetBusy(true);
     }
     takeHeld();
@@ -284,6 +292,15 @@ void frmZRT::showSpeedLabels() {
     lblZRTSlwSpeed->setText(QString::number(hsbZRTSlwSpeed->value()) + QLatin1Char('%'));
 }
 
+namespace {
+// Bytes as two hex digits each ("51FF").
+QString hexOf(const QByteArray& bytes) {
+    QString hex;
+    for (const char b : bytes) hex += UtilityFuncs::FormatHexByte(std::uint8_t(b));
+    return hex;
+}
+}  // namespace
+
 bool frmZRT::ShowSettings() {
     if (SessionState::ConfigFilePath.isEmpty() && CommDef::ConnectMode == 0) return false;
     if (const QString unread = OptionCardLines::UnreadLineOf(OptionCards::Kind::PartTurn, OptionDefs::Settings);
@@ -323,13 +340,23 @@ bool frmZRT::ShowSettings() {
                                            std::tuple{hsbZRTSlwSpeed, "Slow Speed", int(s.ZRTSlowSpeed)}})
         if (show(value >= bar->minimum() && value <= bar->maximum(), bar, name, value)) bar->setValue(value);
     showSpeedLabels();
-    for (const ShownOrigin::LeftOut& value : leftOut) shown_.NoteLeftOut(value.control, value.name, value.read);
-    if (!leftOut.empty()) lblAlert->setText(ShownOrigin::Told(leftOut));
     txtRamp->setText(QString::number(s.ZRTRamp) + QStringLiteral(" ms"));
     txtSlwRamp->setText(QString::number(s.ZRTSlowRamp) + QStringLiteral(" ms"));
     txtPICont->setText(QString::number(s.ZRTPiGain));
     txtPIIntTime->setText(QString::number(s.ZRTPiIntegralTime));
-    txtSoftware->setText(s.ZRTBoardVersion);
+    // The board's version is text: bytes that are no characters of it (an erased module's) are
+    // not shown as characters.
+    const QString version = s.ZRTBoardVersion;
+    if (show(UtilityFuncs::Printable(version) == version, txtSoftware, "Motor Control Board version", 0))
+        txtSoftware->setText(version);
+    else
+        leftOut.back().read = hexOf(platform::toAnsi(version));
+    for (const ShownOrigin::LeftOut& value : leftOut) {
+        shown_.NoteLeftOut(value.control, value.name, value.read);
+        // The control shows nothing of it (no earlier value, nor the value clamped).
+        withheld_.ShowNothingOn(const_cast<QWidget*>(static_cast<const QWidget*>(value.control)));
+    }
+    if (!leftOut.empty()) lblAlert->setText(ShownOrigin::Told(leftOut));
     return true;
 }
 
@@ -412,7 +439,9 @@ void frmZRT::cmdSendToZR_Click() {
     // Only settings this page showed from the link now up (its Get or Load, or the settings
     // variables it opened with) are sent: a read in another window does not vouch for them. They
     // go only to a part-turn module found on channel 5 over this link.
-    if (!shown_.PassToSendCard(OptionCards::Kind::PartTurn, PartTurnSettings::kChannel)) return;
+    if (!shown_.PassToSendCard(OptionCards::Kind::PartTurn, PartTurnSettings::kChannel,
+                               {cbType, hsbZRTSpeed, hsbZRTSlwSpeed, txtRamp, txtSlwRamp, txtPICont, txtPIIntTime}))
+        return;
     // The Wizard's ramp and controller boxes: one byte each, refused before the question.
     if (isWizard() && !NumberBox::AllAccepted(this, cmdSendToZR)) return;
     const QString question = zrtTr8(

@@ -7,6 +7,7 @@
 #include "app/common/NumberEntry.h"
 #include "app/common/UtilityFuncs.h"
 #include "app/links/NumberBox.h"
+#include "app/pages/WithheldControls.h"
 #include "app/pages/options/OptionPageRules.h"
 #include "platform/Beep.h"
 
@@ -22,6 +23,8 @@ AddressBoxes::AddressBoxes(QLineEdit* decimal, QScrollBar* upDown, QLineEdit* he
     : QObject(parent), decimal_(decimal), upDown_(upDown), hex_(hex), min_(min), max_(max), store_(std::move(store)),
       notice_(std::move(notice)), hexEditable_(hexEditable) {
     NumberBox::Attach(decimal_, decimalRule(min_, max_), usedBy);
+    // An address a fill could not show is shown in none of the three.
+    WithheldControls::ShownWith(decimal_, {upDown_, hex_});
     connect(decimal_, &QLineEdit::textChanged, this, &AddressBoxes::DecimalChanged);
     connect(decimal_, &QLineEdit::editingFinished, this, &AddressBoxes::DecimalFinished);
     connect(upDown_, &QScrollBar::valueChanged, this, &AddressBoxes::UpDownChanged);
@@ -39,6 +42,12 @@ AddressBoxes::AddressBoxes(QLineEdit* decimal, QScrollBar* upDown, QLineEdit* he
 
 bool AddressBoxes::MayShowTakenAddress(const QLineEdit* box, const QLineEdit* from) {
     return from == nullptr || box == from || !box->isModified();
+}
+
+bool AddressBoxes::ShowIfInRange(int address) {
+    if (address < min_ || address > max_) return false;
+    Show(address);
+    return true;
 }
 
 void AddressBoxes::Show(int address) {

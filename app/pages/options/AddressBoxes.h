@@ -30,6 +30,9 @@ public:
     // The fill: the arrows to the address when they can show it, then the decimal box (an
     // address outside the range stays in it, refused, with a beep).
     void Show(int address);
+    // The fill of an address the page can show: Show, and true; an address outside the range is
+    // not shown (false), and the page notes it as left out.
+    bool ShowIfInRange(int address);
 
     void DecimalChanged();
     void DecimalFinished();

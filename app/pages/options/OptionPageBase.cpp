@@ -29,6 +29,7 @@
 #include "app/config/SettingsPacking.h"
 #include "app/pages/configuration/ConfigPageStore.h"
 #include "app/config/OptionCardCopy.h"
+#include "app/pages/options/AddressBoxes.h"
 #include "app/pages/options/OptionPageRules.h"
 #include "app/pages/options/OptionPageWidgets.h"
 #include "app/session/ClickLabel.h"
@@ -299,16 +300,57 @@ void OptionPageBase::Form_Load() {
         }
     }
     withheld_.TakeStartValues(settingControls());
+    // A value a fill could not show counts again once the user chooses one where it would show.
+    for (QWidget* control : settingControls()) {
+        Shown.ChosenIn(control);
+        for (QWidget* other : WithheldControls::ShownWithOf(control)) Shown.ChosenIn(other, control);
+    }
     fillStamped([this] { return ShowStartValues(); });
     AuxFilling = false;
     ListFilling = false;
     // The settings in memory shown once more: still the load, so still no settings-changed notice
     // (nothing has been touched yet) and no warning meant for a change the user makes.
-    if (GetAndSaveSettings::SettingsLoaded && card_.refillAfterLoad) fillStamped([this] {
-        ShowCardSettings();
-        return LinkGate::OriginOfCard(card_.kind);
-    });
+    if (GetAndSaveSettings::SettingsLoaded && card_.refillAfterLoad) {
+        fillStamped([this] {
+            ShowCardSettings();
+            return LinkGate::OriginOfCard(card_.kind);
+        });
+        // Opened after another window's Get or Load: each value the page could not show is named.
+        if (Shown.CardsGiven() && !Shown.CardNotFitted() && !Shown.Whole()) lblAlert->setText(FillOutcome(QString()));
+    }
     Loading = false;
+}
+
+bool OptionPageBase::ShowInRange(QScrollBar* bar, int value, const QString& name) {
+    if (setIfInRange(bar, value)) return true;
+    NoteFillLeftOut(bar, name, QString::number(value));
+    return false;
+}
+
+bool OptionPageBase::ShowInRange(QScrollBar* bar, int value) {
+    const auto* caption = bar->parentWidget()->findChild<QLabel*>(bar->objectName() + QStringLiteral("_Caption"));
+    QString name = caption ? caption->text().trimmed() : bar->objectName();
+    if (name.endsWith(QLatin1Char(':'))) name.chop(1);
+    return ShowInRange(bar, value, name);
+}
+
+bool OptionPageBase::ShowAddressInRange(AddressBoxes& boxes, QLineEdit* decimal, int address) {
+    if (boxes.ShowIfInRange(address)) return true;
+    NoteFillLeftOut(decimal, QStringLiteral("Address"), QString::number(address));
+    return false;
+}
+
+bool OptionPageBase::ShowListEntry(QComboBox* list, int index, const QString& name, int read) {
+    if (index >= 0 && index < list->count()) {
+        list->setCurrentIndex(index);
+        return true;
+    }
+    NoteFillLeftOut(list, name, QString::number(read));
+    return false;
+}
+
+QString OptionPageBase::FillOutcome(const QString& done) const {
+    return done.isEmpty() ? Shown.ToldWithSource(done) : Shown.Told(done);
 }
 
 void OptionPageBase::fillStamped(const std::function<LinkGate::Origin()>& fill) {
@@ -342,6 +384,9 @@ void OptionPageBase::fillStamped(const std::function<LinkGate::Origin()>& fill) 
     }
     ShownCard = OptionDefs::Settings;
     Shown.FilledWith(origin);
+    // A value the fill left out shows nothing where the user would choose it.
+    for (const ShownOrigin::LeftOut& value : Shown.leftOut())
+        if (auto* control = qobject_cast<QWidget*>(const_cast<QObject*>(value.control))) withheld_.ShowNothingOn(control);
     held_ = HeldConfiguration::FromMemory(LinkGate::OriginOf(LinkGate::Read::Settings));
     if (!given) lblAlert->setText(Shown.Told(QString()));
 }
@@ -437,11 +482,12 @@ void OptionPageBase::cmdGetFromZR_Click() {
 }
 
 QString OptionPageBase::FetchAlert(std::int16_t fetchResult) const {
-    return OptionPageRules::GetSettingsAlert(fetchResult);
+    const QString alert = OptionPageRules::GetSettingsAlert(fetchResult);
+    return fetchResult == ConfigFetchResult::Success ? FillOutcome(alert) : alert;
 }
 
 QString OptionPageBase::LoadedAlert(const QString& fileTitle) const {
-    return langText(195) + QLatin1Char(' ') + fileTitle;
+    return FillOutcome(langText(195) + QLatin1Char(' ') + fileTitle);
 }
 
 // --- Save and Load ---
@@ -509,7 +555,7 @@ void OptionPageBase::cmdLoad_Click() {
     ConfigPageStore::saveConfigFilePath(path);
     // A file that gave none of this card says so beside the load, naming the file (the page's
     // own text tells of a fill, which did not run).
-    lblAlert->setText(Shown.CardsGiven() ? LoadedAlert(title) : Shown.Told(OptionPageBase::LoadedAlert(title)));
+    lblAlert->setText(Shown.CardsGiven() ? LoadedAlert(title) : Shown.Told(langText(195) + QLatin1Char(' ') + title));
 }
 
 // --- Print Screen, Help, Main Menu ---

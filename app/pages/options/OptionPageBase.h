@@ -12,11 +12,13 @@
 #include <functional>
 #include <vector>
 
+class AddressBoxes;
 class ClickLabel;
 class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QMouseEvent;
 class QPushButton;
 class QRadioButton;
@@ -188,9 +190,27 @@ protected:
     HeldConfiguration held_;
     // A fill notes a value its control refused (the control keeps what it showed before), with
     // its name and what was read: Send refuses it until the user chooses one there.
+    // Once the fill has ended, the control and the widgets showing its value with it show
+    // nothing (WithheldControls::ShowNothingOn): never an earlier value, a default or the value
+    // clamped into the control's range.
     void NoteFillLeftOut(const QObject* control, const QString& name, const QString& read) {
         Shown.NoteLeftOut(control, name, read);
     }
+    // The fill of a value into a slider: shown when the slider's range holds it (true); else noted
+    // as left out under `name`, with the value read.
+    bool ShowInRange(QScrollBar* bar, int value, const QString& name);
+    // The same named as the slider's row is captioned ("Deadband").
+    bool ShowInRange(QScrollBar* bar, int value);
+    // The fill of an address into its boxes: shown when their range holds it (true); else noted
+    // as left out ("Address", on the decimal box).
+    bool ShowAddressInRange(AddressBoxes& boxes, QLineEdit* decimal, int address);
+    // The fill of a list's entry: shown when the list has `index` (true); else noted as left out
+    // under `name`, with the value read (`read`).
+    bool ShowListEntry(QComboBox* list, int index, const QString& name, int read);
+    // What the status line says after a fill that ran (`done`: what the command did; empty for the
+    // fill that opens the page): `done` alone, or with each value the fill left out, named with
+    // where it came from when `done` does not say.
+    virtual QString FillOutcome(const QString& done) const;
 
     const Card& card() const { return card_; }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/links/UpDownArrows.h"
+#include "app/pages/WithheldControls.h"
 #include "platform/OptionChoice.h"
 #include "platform/Twips.h"
 
@@ -108,6 +109,7 @@ inline SliderRow sliderRow(QGroupBox* frame, int frameWidth, int top, const Slid
     auto* maxLabel = label(frame, bar + QStringLiteral("_Max"), QString::fromLatin1(s.maxText), width - 660,
                            top + 270, 540, 255);
     maxLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    WithheldControls::ShownWith(row.bar, {row.value});
     return row;
 }
 

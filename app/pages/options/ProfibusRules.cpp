@@ -21,16 +21,6 @@ std::uint8_t LossCodeForIndex(int index) {
     return index >= 0 && index < 5 ? kCodes[index] : 0;
 }
 
-void ClampSettings(OptionCardSettings& s) {
-    const auto percent = [](std::uint8_t& v) {
-        if (v > kPercentMax) v = kPercentMax;
-    };
-    percent(s.ProfibusLowSetPoint);
-    percent(s.ProfibusHighSetPoint);
-    percent(s.ProfibusLossPosition);
-    if (s.ProfibusAddress > kAddressMax) s.ProfibusAddress = 0;
-}
-
 std::vector<OptionCardWrites::WriteStep> SendSteps() {
     std::vector<OptionCardWrites::WriteStep> steps;
     for (const int r : {58, 57, 53, 50, 51, 52, 56, 49}) steps.push_back(OptionCardWrites::WriteStep::Register(r));

@@ -15,7 +15,6 @@
 namespace ProfibusRules {
 
 inline constexpr int kAddressMax = 126;
-inline constexpr int kPercentMax = 100;
 
 // --- Loss of bus comms (register 49) ---
 QStringList LossItems();
@@ -24,10 +23,6 @@ QStringList LossItems();
 int LossIndexForCode(std::uint8_t code);
 // The code stored for a list index (0, 5, 3, 1, 7).
 std::uint8_t LossCodeForIndex(int index);
-
-// Brings fetched settings into the controls' ranges: low and high point and loss position above
-// 100 become 100; an address above 126 becomes 0.
-void ClampSettings(OptionCardSettings& s);
 
 // Send Settings' plain register writes, in order: 58, 57, 53, 50, 51, 52, 56, 49. The channel
 // bits of register 55 and, when enabled, the address (54) follow them.

@@ -55,14 +55,9 @@ void box(const QString& text, platform::MsgIcon icon = platform::MsgIcon::None) 
 frmCorvasc::frmCorvasc(QWidget* parent) : OptionPageBase(PageOpenFlags::CorvascPageOpen, kCorvascCard, parent) {
     buildLayout();
     buildMonitor();
-    // A value the fill could not show counts again once the user chooses one in its control (the
-    // address in either box or with the up-down).
-    for (QWidget* control : std::initializer_list<QWidget*>{hsbPLowSet, hsbPHighSet, hsbPMIT, hsbPVMTT, hsbTorFilter,
-                                                            hsbPHysteresis, hsbPosDev, hsbPosUptime, hsbTorDev,
-                                                            hsbTorUptime, cbBaudPri, txtCorAddDec})
-        Shown.ChosenIn(control);
-    Shown.ChosenIn(txtCorAddHex, txtCorAddDec);
-    Shown.ChosenIn(udnCorAdd, txtCorAddDec);
+    // An address the fill could not show is shown in neither box; a value chosen in either box or
+    // with the up-down is the user's.
+    WithheldControls::ShownWith(txtCorAddDec, {txtCorAddHex, udnCorAdd});
     Form_Load();
 }
 
@@ -330,7 +325,7 @@ QString frmCorvasc::FetchAlert(std::int16_t fetchResult) const {
                                                 : Shown.Told(QStringLiteral("ZR Data Retrieved Successfully"));
 }
 
-QString frmCorvasc::LoadedAlert(const QString&) const { return Shown.Told(QStringLiteral("File Loaded")); }
+QString frmCorvasc::LoadedAlert(const QString&) const { return Shown.ToldWithSource(QStringLiteral("File Loaded")); }
 
 // --- Address and baud rate ---
 

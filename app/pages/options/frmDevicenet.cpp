@@ -175,39 +175,27 @@ void frmDevicenet::FillPageLists() {
 
 // --- The fill ---
 
-void frmDevicenet::showClamped(QScrollBar* bar, int value, const std::function<void(int)>& store) {
-    const int shown = std::clamp(value, bar->minimum(), bar->maximum());
-    bar->setValue(shown);
-    if (shown != value) store(shown);
-}
-
 void frmDevicenet::ShowDeviceNetSettings() {
     auto& s = devicenetSettings();
-    const auto byteStore = [](std::uint8_t& variable) {
-        return [&variable](int v) { variable = static_cast<std::uint8_t>(v); };
-    };
-    showClamped(hsbDeadband, s.DeviceNetDeadband, byteStore(s.DeviceNetDeadband));
-    showClamped(hsbMIT, s.DeviceNetMotionInhibit, byteStore(s.DeviceNetMotionInhibit));
-    showClamped(hsbTimeout, s.DeviceNetCommsTimeout, byteStore(s.DeviceNetCommsTimeout));
-    address_->Show(s.DeviceNetAddress);  // an address above 63 is clamped with a beep
-    showClamped(hsbPLowSet, s.DeviceNetLowSetPoint, byteStore(s.DeviceNetLowSetPoint));
-    showClamped(hsbPHighSet, s.DeviceNetHighSetPoint, byteStore(s.DeviceNetHighSetPoint));
+    // A value a control cannot show is left out: the control shows nothing, the variable keeps it.
+    ShowInRange(hsbDeadband, s.DeviceNetDeadband);
+    ShowInRange(hsbMIT, s.DeviceNetMotionInhibit);
+    ShowInRange(hsbTimeout, s.DeviceNetCommsTimeout);
+    ShowAddressInRange(*address_, txtDeviceNetAddDec, s.DeviceNetAddress);
+    ShowInRange(hsbPLowSet, s.DeviceNetLowSetPoint);
+    ShowInRange(hsbPHighSet, s.DeviceNetHighSetPoint);
     optChannel[std::size_t(s.DeviceNetEsdMode & 1)]->setChecked(true);
-    showClamped(hsbPosition, s.DeviceNetLossPosition, byteStore(s.DeviceNetLossPosition));
-    showClamped(hsbHyst, s.DeviceNetHysteresis, byteStore(s.DeviceNetHysteresis));
-    // A 16-bit value above 1000 puts its slider at 1000.
-    showClamped(hsbSloMoRange, s.DeviceNetSlowModeRange,
-                [&s](int v) { s.DeviceNetSlowModeRange = static_cast<std::uint16_t>(v); });
-    showClamped(hsbJamTimer, s.DeviceNetJamTimer, byteStore(s.DeviceNetJamTimer));
-    showClamped(hsbMoveDetector, s.DeviceNetMoveDetector,
-                [&s](int v) { s.DeviceNetMoveDetector = static_cast<std::uint16_t>(v); });
-    showClamped(hsbWatchdog, s.DeviceNetWatchdog, byteStore(s.DeviceNetWatchdog));
+    ShowInRange(hsbPosition, s.DeviceNetLossPosition);
+    ShowInRange(hsbHyst, s.DeviceNetHysteresis);
+    ShowInRange(hsbSloMoRange, s.DeviceNetSlowModeRange);
+    ShowInRange(hsbJamTimer, s.DeviceNetJamTimer);
+    ShowInRange(hsbMoveDetector, s.DeviceNetMoveDetector);
+    ShowInRange(hsbWatchdog, s.DeviceNetWatchdog);
 
     ListFilling = true;
-    // A baud code the list has no item for leaves the list, and the variable, as they were.
-    if (s.DeviceNetBaudCode < cbBaudRate->count()) cbBaudRate->setCurrentIndex(s.DeviceNetBaudCode);
-    const int loss = DeviceNetRules::LossIndexForCode(s.DeviceNetLossAction);
-    if (loss >= 0) cboSigLoss->setCurrentIndex(loss);
+    ShowListEntry(cbBaudRate, s.DeviceNetBaudCode, QStringLiteral("Baud Rate"), s.DeviceNetBaudCode);
+    ShowListEntry(cboSigLoss, DeviceNetRules::LossIndexForCode(s.DeviceNetLossAction), QStringLiteral("Action"),
+                  s.DeviceNetLossAction);
     ListFilling = false;
 
     AuxFilling = true;

@@ -56,9 +56,6 @@ protected:
 
 private:
     void buildLayout();
-    // Puts a register value into its slider, clamped to the slider's range; a clamped value is
-    // stored back, so the variable holds what the page shows and Send writes.
-    void showClamped(QScrollBar* bar, int value, const std::function<void(int)>& store);
     void reportNoResponse();
     AddressBoxes* address_ = nullptr;
 };

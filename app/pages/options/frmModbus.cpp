@@ -176,36 +176,35 @@ void frmModbus::ShowModbusSettings() {
     FillModbusLists();
     ListFilling = false;
 
-    // A value a control cannot show leaves the control, and the variable, as they were.
-    setIfInRange(hsbDeadband, s.ModbusDeadband);
-    setIfInRange(hsbMIT, s.ModbusMotionInhibit);
-    setIfInRange(hsbTimeout, s.ModbusCommsTimeout);
+    // A value a control cannot show is left out: the control shows nothing, the variable keeps it.
+    ShowInRange(hsbDeadband, s.ModbusDeadband);
+    ShowInRange(hsbMIT, s.ModbusMotionInhibit);
+    ShowInRange(hsbTimeout, s.ModbusCommsTimeout);
 
-    address_->Show(s.ModbusAddress);  // clamps 0 and values above 247 with a beep
+    ShowAddressInRange(*address_, txtModBusAddDec, s.ModbusAddress);
 
     ListFilling = true;
     cboStopBit->setCurrentIndex(ModbusRules::StopBitIndex(s.ModbusLineFormat));
-    const int parity = ModbusRules::ParityIndex(s.ModbusLineFormat);
-    if (parity < cboParity->count()) cboParity->setCurrentIndex(parity);
+    ShowListEntry(cboParity, ModbusRules::ParityIndex(s.ModbusLineFormat), QStringLiteral("Parity"), s.ModbusLineFormat);
     ListFilling = false;
 
-    setIfInRange(hsbPLowSet, s.ModbusLowSetPoint);
-    setIfInRange(hsbPHighSet, s.ModbusHighSetPoint);
+    ShowInRange(hsbPLowSet, s.ModbusLowSetPoint);
+    ShowInRange(hsbPHighSet, s.ModbusHighSetPoint);
 
     if (ModbusRules::IsSecondVersion(v)) {
         optChannel[std::size_t(s.ModbusEsdMode & 1)]->setChecked(true);
-        setIfInRange(hsbPosition, s.ModbusLossPosition);
-        setIfInRange(hsbHyst, s.ModbusHysteresis);
-        setIfInRange(hsbSloMoRange, s.ModbusSlowModeRange & 0xFF);
-        setIfInRange(hsbJamTimer, s.ModbusJamTimer);
-        setIfInRange(hsbMoveDetector, s.ModbusMoveDetector);
-        setIfInRange(hsbWatchdog, s.ModbusWatchdog);
+        ShowInRange(hsbPosition, s.ModbusLossPosition);
+        ShowInRange(hsbHyst, s.ModbusHysteresis);
+        ShowInRange(hsbSloMoRange, s.ModbusSlowModeRange & 0xFF);
+        ShowInRange(hsbJamTimer, s.ModbusJamTimer);
+        ShowInRange(hsbMoveDetector, s.ModbusMoveDetector);
+        ShowInRange(hsbWatchdog, s.ModbusWatchdog);
     }
     // With the list flag clear: a changed selection stores its item's code.
-    const int baud = ModbusRules::BaudIndexForCode(s.ModbusBaudCode, v);
-    if (baud >= 0) cbBaudRate->setCurrentIndex(baud);
-    const int loss = ModbusRules::LossIndexForCode(s.ModbusLossAction, v);
-    if (loss >= 0) cboSigLoss->setCurrentIndex(loss);
+    ShowListEntry(cbBaudRate, ModbusRules::BaudIndexForCode(s.ModbusBaudCode, v), QStringLiteral("Baud Rate"),
+                  s.ModbusBaudCode);
+    ShowListEntry(cboSigLoss, ModbusRules::LossIndexForCode(s.ModbusLossAction, v), QStringLiteral("Action"),
+                  s.ModbusLossAction);
 
     ShowAuxInputs();
 }

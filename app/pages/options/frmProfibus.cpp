@@ -211,8 +211,6 @@ void frmProfibus::EnableProfibusControls(bool enabled, bool keepMonitorFrame) {
 
 // --- Load and the fill ---
 
-void frmProfibus::PrepareLoad() { ProfibusRules::ClampSettings(profibusSettings()); }
-
 void frmProfibus::FillPageLists() {
     // Filling the list selects its first item by itself; that is no choice of the user's.
     const QSignalBlocker quiet(cboSigLoss);
@@ -227,37 +225,23 @@ void frmProfibus::ShowCardSettings() {
     SettingsFilling = wasFilling;
 }
 
-void frmProfibus::ShowFetchedSettings() {
-    ProfibusRules::ClampSettings(profibusSettings());
-    ShowCardSettings();
-}
-
-void frmProfibus::showPercentSlider(QScrollBar* bar, QLabel* text, int value) {
-    if (value <= bar->maximum()) {
-        bar->setValue(value);
-        return;
-    }
-    // A loaded value the slider cannot show: the slider and its label show the maximum, the
-    // setting keeps the loaded value, and the fill goes on.
-    const QSignalBlocker quiet(bar);
-    bar->setValue(bar->maximum());
-    text->setText(percentText(bar->maximum()));
-}
-
 void frmProfibus::ShowProfibusSettings() {
     auto& s = profibusSettings();
     cboSigLoss->setCurrentIndex(ProfibusRules::LossIndexForCode(s.ProfibusLossAction));
     cboSigLoss_Click();  // as a click: the item's code goes back into the setting
-    address_->Show(s.ProfibusAddress);
+    // A value a control cannot show (an address above 126, a percentage above 100), read or
+    // loaded, is left out: the control shows nothing, the setting keeps the value, and the fill
+    // goes on.
+    ShowAddressInRange(*address_, txtProfAddDec, s.ProfibusAddress);
     optChannel[std::size_t(s.ProfibusChannelFlags & 1)]->setChecked(true);
     chkAddressChange->setChecked((s.ProfibusChannelFlags & 2) != 0);
     chkAddressChange_Click();
-    showPercentSlider(hsbPLowSet, lblPLowSet, s.ProfibusLowSetPoint);
-    showPercentSlider(hsbPHighSet, lblPHighSet, s.ProfibusHighSetPoint);
+    ShowInRange(hsbPLowSet, s.ProfibusLowSetPoint, QStringLiteral("Low-Point"));
+    ShowInRange(hsbPHighSet, s.ProfibusHighSetPoint, QStringLiteral("High-Point"));
     hsbDeadband->setValue(s.ProfibusDeadband);
     hsbMIT->setValue(s.ProfibusMotionInhibit);
     hsbTimeout->setValue(s.ProfibusCommsTimeout);
-    showPercentSlider(hsbPosition, lblPosition, s.ProfibusLossPosition);
+    ShowInRange(hsbPosition, s.ProfibusLossPosition, QStringLiteral("Position"));
     ShowAuxInputs();
 }
 

@@ -72,17 +72,14 @@ public:
 protected:
     // The fill runs with the settings-filling flag set, so the warnings stay silent.
     void ShowCardSettings() override;
-    void PrepareLoad() override;
     void FillPageLists() override;
     QList<QWidget*> BusyFrames() const override;
     QList<QWidget*> PageSettingControls() const override;
-    void ShowFetchedSettings() override;
     void ClearMonitor() override;
 
 private:
     void buildLayout();
     void buildMonitor();
-    void showPercentSlider(QScrollBar* bar, QLabel* text, int value);
     MonitorBar torqueBar_, positionBar_;
     void setRunStop(bool running, const QString& idleColour);
     bool SettingsFilling = false;

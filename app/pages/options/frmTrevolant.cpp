@@ -53,9 +53,6 @@ frmTrevolant::frmTrevolant(QWidget* parent)
     buildLayout();
     buildProportional();
     buildMonitor();
-    // A value the fill could not show counts again once the user chooses one in its control.
-    for (QWidget* control : std::initializer_list<QWidget*>{cboRanges, hsbLowSet, hsbHighSet, hsbDeadband, hsbMIT})
-        Shown.ChosenIn(control);
     Form_Load();
 }
 
@@ -235,11 +232,11 @@ void frmTrevolant::refuse(const QString& alert, QWidget* control, const char* na
     lblAlert->setText(alert);
 }
 
-QString frmTrevolant::fillOutcome(const QString& done) const {
+QString frmTrevolant::FillOutcome(const QString& done) const {
     // The fill's last error text stays, as each check leaves it in the alert line, with every value
-    // left out after it (each named once, with what was read); never a success. One text per check
-    // would repeat each value and no longer fit the line.
-    return Shown.Told(fillErrors_.isEmpty() ? done : fillErrors_.last());
+    // left out after it (each named once, with what was read, and where it came from); never a
+    // success. One text per check would repeat each value and no longer fit the line.
+    return fillErrors_.isEmpty() ? OptionPageBase::FillOutcome(done) : Shown.ToldWithSource(fillErrors_.last());
 }
 
 void frmTrevolant::ShowTrevolantSettings() { showSettings(ConfigControlSettings::Konfig); }
@@ -284,15 +281,6 @@ void frmTrevolant::showSettings(std::uint8_t konfig) {
     hsbPropP->setValue(p);
     hsbIntegralI->setValue(i);
     hsbDerivativeD->setValue(d);
-}
-
-QString frmTrevolant::FetchAlert(std::int16_t fetchResult) const {
-    const QString alert = OptionPageBase::FetchAlert(fetchResult);
-    return fetchResult == 0 ? fillOutcome(alert) : alert;
-}
-
-QString frmTrevolant::LoadedAlert(const QString& fileTitle) const {
-    return fillOutcome(OptionPageBase::LoadedAlert(fileTitle));
 }
 
 // --- What a Save files ---

@@ -100,8 +100,7 @@ protected:
     void FillPageLists() override;
     QList<QWidget*> BusyFrames() const override;
     QList<QWidget*> PageSettingControls() const override;
-    QString FetchAlert(std::int16_t fetchResult) const override;
-    QString LoadedAlert(const QString& fileTitle) const override;
+    QString FillOutcome(const QString& done) const override;
     void Form_Unload() override;
     // The monitor as the page opens: stopped, every value "?", the bars empty.
     void ClearMonitor() override;
@@ -114,9 +113,6 @@ private:
     // The fill's refusal of a value its control cannot show: the alert line says so, and the
     // value is noted with what was read for the action's final alert and for Send.
     void refuse(const QString& alert, QWidget* control, const char* name, int read);
-    // The alert after a fill: `done` when the fill refused nothing, else its error texts; either
-    // with the values left out.
-    QString fillOutcome(const QString& done) const;
     void setRunStop(bool running);
     // The fill, with the feedback sense of `konfig`.
     void showSettings(std::uint8_t konfig);
