@@ -310,6 +310,8 @@ void Comms::connectHandlers() {
 void Comms::Form_Load() {
     const BusyScope busy(*this);
     loadSettingsWithFixUp();
+    // Over a modem the call is the link: none is up until the user dials.
+    if (LinkMode == 2 && !UsbIrdaMode) ModemCall::NoteModemLinkLoaded();
 
     // With LinkMode 1 the IrDA stack module holds the serial port: this window is up only for
     // its lamps and log, and must not open that port.
@@ -410,8 +412,9 @@ void Comms::Unload() {
     unloading_ = true;
     for (QTimer* t : {&tmrRxLed, &tmrCommsRetry, &tmrDisplayInfo, &tmrsecs}) t->stop();
     hangUpBeforeClosing();
-    // The call this window made or ended goes with it: the next window starts from the modem.
-    ModemCall::Forget();
+    // The call this window made or ended goes with it, and with it the Dial button: a modem link
+    // has no call until the next log-in opens the window again.
+    ModemCall::NoteWindowClosed();
     comm_->close();
     CommsLinks::serialLinkUnloaded(comm_.get());
     if (loadedSerialWindow() == this) loadedSerialWindow() = nullptr;
@@ -569,6 +572,9 @@ void Comms::cmdExit_Click() {
 }
 
 void Comms::cmdSendHex_Click() {
+    // A raw frame for the far end, as any command's: through the gate (on line, not lost, a
+    // modem's call up).
+    if (!LinkGate::Pass()) return;
     const QByteArray bytes = platform::toAnsi(UtilityFuncs::HexToChars(txtHexString->text()));
     ++PacketsSent;
     if (!portOpen()) return;
@@ -727,6 +733,8 @@ void Comms::InitialiseModem() {
 void Comms::Dial() {
     const BusyScope busy(*this);
     ModemOK = false;
+    // A call is being made: one that fails may be redialled, though the last one was hung up.
+    ModemCall::NoteDialling();
     cmdDial->setEnabled(false);
     if (chkModemInit->isChecked()) {
         const QString command = txtModemInitString->text() + QLatin1Char(ModemDialling::kCommandEnd);
@@ -811,14 +819,16 @@ void Comms::ProcessModemMsg(const QByteArray& message) {
     // A call that dropped while someone is logged in over it (not one the user hung up, which
     // ends the call first) ends the link: whatever answers a new call is reached only through
     // the next log-in, which identifies it, so no redial follows it. Any other lost carrier ends
-    // the call as well.
+    // the call as well, and is redialled when asked: a dial that failed, or a call lost with
+    // nobody logged in over it. A call the user ended stays ended, though many modems say NO
+    // CARRIER once the line has dropped.
     if (action.enablesDial) cmdDial->setEnabled(true);
     if (action.lostCarrier && carrierDropped(QStringLiteral("The modem lost the call (NO CARRIER)."))) {
         ModemOK = true;
         datawaiting = false;
         return;
     }
-    if (action.lostCarrier && chkRedial->isChecked()) {
+    if (action.lostCarrier && chkRedial->isChecked() && !ModemCall::EndedByUser()) {
         platform::SleepMs(ModemDialling::timings().redialPauseMs);
         Dial();
     }
