@@ -265,6 +265,7 @@ void Comms::createControls() {
     lblRetry = label(this, "lblRetry", QStringLiteral("Retries "), 4560, 7080, 700);
     txtRetry = text(this, "txtRetry", QStringLiteral("3"), 5280, 7050, 400);
     UpDown3 = upDown(this, "UpDown3", 3, 10, 1, 5680, 7050);
+    UpDown3->setMinimum(TimingRow::kFewestRetries);
     lblComtime = label(this, "lblComtime", QStringLiteral("Comms timeout (s)"), 6000, 7080, 1500);
     txtComtime = text(this, "txtComtime", QStringLiteral("6.00"), 7500, 7050, 600);
     UpDown4 = upDown(this, "UpDown4", 300, 1000, 5, 8100, 7050);
@@ -358,7 +359,7 @@ void Comms::Form_Activate() {
 void Comms::loadSettingsWithFixUp() {
     LoadCommsSettings();
     CommsSettings::FixUpCommsVariables();
-    TimingRow::ShowValuesInUse({txtByteGap, UpDown1, txtLogByteGap, UpDown2, txtRetry, UpDown3, txtComtime, UpDown4});
+    TimingRow::ShowValuesInUse(timingRow());
     EEPromDatDefs::ResetStageCounts();
 }
 
@@ -529,27 +530,23 @@ void Comms::txtPhoneNumber_Change() {
 }
 
 void Comms::UpDown1_Change() {
-    InterByteGap = std::int16_t(UpDown1->value());
-    txtByteGap->setText(TimingRow::GapText(UpDown1->value()));
-    SaveCommsSettings();
+    if (TimingRow::TakeChange(timingRow(), TimingRow::Setting::ByteGap)) SaveCommsSettings();
 }
 
 void Comms::UpDown2_Change() {
-    BlockInterByteGap = std::int16_t(UpDown2->value());
-    txtLogByteGap->setText(TimingRow::GapText(UpDown2->value()));
-    SaveCommsSettings();
+    if (TimingRow::TakeChange(timingRow(), TimingRow::Setting::BlockGap)) SaveCommsSettings();
 }
 
 void Comms::UpDown3_Change() {
-    CommsRetries = std::int16_t(UpDown3->value());
-    txtRetry->setText(TimingRow::RetriesText(UpDown3->value()));
-    SaveCommsSettings();
+    if (TimingRow::TakeChange(timingRow(), TimingRow::Setting::Retries)) SaveCommsSettings();
 }
 
 void Comms::UpDown4_Change() {
-    CommsTimeout = std::int16_t(UpDown4->value());
-    txtComtime->setText(CommsSettings::TimeoutSecondsText(UpDown4->value()));
-    SaveCommsSettings();
+    if (TimingRow::TakeChange(timingRow(), TimingRow::Setting::Timeout)) SaveCommsSettings();
+}
+
+TimingRow::Boxes Comms::timingRow() const {
+    return {txtByteGap, UpDown1, txtLogByteGap, UpDown2, txtRetry, UpDown3, txtComtime, UpDown4};
 }
 
 void Comms::hsbChars_Change() {
