@@ -7,6 +7,16 @@
 
 namespace ModemCall {
 namespace {
+// Why no call is up, which decides what the user is told and whether a NO CARRIER redials.
+enum class State {
+    None,      // no modem link window since the log-in: not a modem link as far as is known
+    NoCall,    // the modem link window is up and no call: never dialled, or a dial that failed,
+               // or a call that dropped with nobody logged in over it
+    Up,        // the modem reported a connection (CONNECT)
+    HungUp,    // the user ended the call (Disconnect, or the hang-up before the window closes)
+    Closed,    // the modem link window was closed (Kill Comms) and not loaded again
+};
+
 State& state() {
     static State s = State::None;
     return s;
@@ -27,8 +37,6 @@ Notifier& notifier() {
     static Notifier n;
     return n;
 }
-
-State Now() { return state(); }
 
 bool Up() { return state() == State::Up; }
 

@@ -14,17 +14,6 @@
 // (LinkState), told by its own notice.
 namespace ModemCall {
 
-// Why no call is up, which decides what the user is told and whether a NO CARRIER redials.
-enum class State {
-    None,      // no modem link window since the log-in: not a modem link as far as is known
-    NoCall,    // the modem link window is up and no call: never dialled, or a dial that failed,
-               // or a call that dropped with nobody logged in over it
-    Up,        // the modem reported a connection (CONNECT)
-    HungUp,    // the user ended the call (Disconnect, or the hang-up before the window closes)
-    Closed,    // the modem link window was closed (Kill Comms) and not loaded again
-};
-State Now();
-
 // The modem reported a connection and no hang-up or lost carrier has come since.
 bool Up();
 // On a modem link (not the USB IrDA adaptor) whose link window has loaded since the log-in, no
