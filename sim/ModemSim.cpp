@@ -106,6 +106,7 @@ std::optional<ModemSim::Result> ModemSim::run(const QString& commands) {
         case 'V': verbose_ = number() != 0; break;
         case 'H':
             number();
+            if (carrier_ && faults_.noCarrierAtHangUp) sendResult(Result::NoCarrier);
             carrier_ = false;
             dataMode_ = false;
             break;
@@ -151,6 +152,10 @@ ModemSim::Result ModemSim::dial(const QString& rest) {
     if (faults_.noDialtone) return Result::NoDialtone;
     if (faults_.busy) return Result::Busy;
     if (faults_.noAnswer) return Result::NoAnswer;
+    if (faults_.noCarrierDials > 0) {
+        --faults_.noCarrierDials;
+        return Result::NoCarrier;
+    }
     carrier_ = true;
     dataMode_ = true;
     lastDataByte_ = now();

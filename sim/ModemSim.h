@@ -21,7 +21,8 @@ namespace sim {
 // (verbose) or digit CR (numeric). Echo is on at power-up, as on real modems. A number in a
 // command above 999999 (far above any register or value) counts as 999999.
 //
-// Dialling gives CONNECT 9600 and data mode, or NO DIALTONE, BUSY or NO ANSWER by the faults.
+// Dialling gives CONNECT 9600 and data mode, or NO DIALTONE, BUSY, NO ANSWER or NO CARRIER by the
+// faults.
 // In data mode every byte passes to the far peer and every byte of the far peer comes back.
 //
 // Escape: "+++" in data mode, when its first "+" follows at least guardTimeMs of silence on the
@@ -38,6 +39,12 @@ public:
         bool busy = false;        // a dial gives BUSY
         bool noAnswer = false;    // a dial gives NO ANSWER
         bool silent = false;      // no modem there: nothing is answered or echoed
+        // So many of the next dials give NO CARRIER: the far modem answered and no carrier was
+        // agreed (each such dial counts one off).
+        int noCarrierDials = 0;
+        // A hang-up (H) of a call that is up reports NO CARRIER before its OK, as many modems do
+        // once the line has dropped.
+        bool noCarrierAtHangUp = false;
     };
 
     // The dial fault a name chooses, as `zrsim modem --fault` takes it: "busy", "no-answer" or

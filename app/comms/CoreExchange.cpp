@@ -51,10 +51,11 @@ bool lostLink() {
     return true;
 }
 
-// Over a modem whose call the user ended, a frame would go into the modem's command mode and be
-// answered by nothing: the gate refuses such commands, and no frame that got past it goes out.
+// Over a modem with no call up, a frame would go into the modem's command mode and be answered by
+// nothing: the gate refuses such commands, and no frame that got past it goes out (nor is the
+// link window that Kill Comms closed brought up again for it).
 bool noCall() {
-    if (!ModemCall::HungUp()) return false;
+    if (!ModemCall::NoCall()) return false;
     ModemCall::TellUser();
     return true;
 }

@@ -66,7 +66,7 @@ bool PassToModem() {
 
 bool Pass() {
     if (!PassToModem()) return false;
-    if (!ModemCall::HungUp()) return true;
+    if (!ModemCall::NoCall()) return true;
     ModemCall::TellUser();
     return false;
 }

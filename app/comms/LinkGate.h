@@ -10,9 +10,9 @@
 // page's button, a timer's poll, the explorer's raw writes, the request terminal) passes it before
 // it asks the user anything or sends anything, and again after each wait on the user (UserWait,
 // Confirm). Off line it says that nothing can be reached; once the link is lost it refuses with
-// the lost link's one notice (LinkState::TellUser); over a modem whose call the user ended it
-// refuses with one message that no call is up (ModemCall::TellUser). Pages keep no checks of
-// their own.
+// the lost link's one notice (LinkState::TellUser); over a modem with no call up (none made yet,
+// or one the user ended) it refuses with one message that no call is up and how to make one
+// (ModemCall::TellUser). Pages keep no checks of their own.
 //
 // The gate also keeps the one record of what was read over the link now up, which every Send
 // asks: data read from an earlier link (before the last log-in) belong to whatever actuator was

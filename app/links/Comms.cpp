@@ -265,6 +265,7 @@ void Comms::createControls() {
     lblRetry = label(this, "lblRetry", QStringLiteral("Retries "), 4560, 7080, 700);
     txtRetry = text(this, "txtRetry", QStringLiteral("3"), 5280, 7050, 400);
     UpDown3 = upDown(this, "UpDown3", 3, 10, 1, 5680, 7050);
+    UpDown3->setMinimum(TimingRow::kFewestRetries);
     lblComtime = label(this, "lblComtime", QStringLiteral("Comms timeout (s)"), 6000, 7080, 1500);
     txtComtime = text(this, "txtComtime", QStringLiteral("6.00"), 7500, 7050, 600);
     UpDown4 = upDown(this, "UpDown4", 300, 1000, 5, 8100, 7050);
@@ -310,6 +311,8 @@ void Comms::connectHandlers() {
 void Comms::Form_Load() {
     const BusyScope busy(*this);
     loadSettingsWithFixUp();
+    // Over a modem the call is the link: none is up until the user dials.
+    if (LinkMode == 2 && !UsbIrdaMode) ModemCall::NoteModemLinkLoaded();
 
     // With LinkMode 1 the IrDA stack module holds the serial port: this window is up only for
     // its lamps and log, and must not open that port.
@@ -356,7 +359,7 @@ void Comms::Form_Activate() {
 void Comms::loadSettingsWithFixUp() {
     LoadCommsSettings();
     CommsSettings::FixUpCommsVariables();
-    TimingRow::ShowValuesInUse({txtByteGap, UpDown1, txtLogByteGap, UpDown2, txtRetry, UpDown3, txtComtime, UpDown4});
+    TimingRow::ShowValuesInUse(timingRow());
     EEPromDatDefs::ResetStageCounts();
 }
 
@@ -410,8 +413,9 @@ void Comms::Unload() {
     unloading_ = true;
     for (QTimer* t : {&tmrRxLed, &tmrCommsRetry, &tmrDisplayInfo, &tmrsecs}) t->stop();
     hangUpBeforeClosing();
-    // The call this window made or ended goes with it: the next window starts from the modem.
-    ModemCall::Forget();
+    // The call this window made or ended goes with it, and with it the Dial button: a modem link
+    // has no call until the next log-in opens the window again.
+    ModemCall::NoteWindowClosed();
     comm_->close();
     CommsLinks::serialLinkUnloaded(comm_.get());
     if (loadedSerialWindow() == this) loadedSerialWindow() = nullptr;
@@ -526,27 +530,23 @@ void Comms::txtPhoneNumber_Change() {
 }
 
 void Comms::UpDown1_Change() {
-    InterByteGap = std::int16_t(UpDown1->value());
-    txtByteGap->setText(TimingRow::GapText(UpDown1->value()));
-    SaveCommsSettings();
+    if (TimingRow::TakeChange(timingRow(), TimingRow::Setting::ByteGap)) SaveCommsSettings();
 }
 
 void Comms::UpDown2_Change() {
-    BlockInterByteGap = std::int16_t(UpDown2->value());
-    txtLogByteGap->setText(TimingRow::GapText(UpDown2->value()));
-    SaveCommsSettings();
+    if (TimingRow::TakeChange(timingRow(), TimingRow::Setting::BlockGap)) SaveCommsSettings();
 }
 
 void Comms::UpDown3_Change() {
-    CommsRetries = std::int16_t(UpDown3->value());
-    txtRetry->setText(TimingRow::RetriesText(UpDown3->value()));
-    SaveCommsSettings();
+    if (TimingRow::TakeChange(timingRow(), TimingRow::Setting::Retries)) SaveCommsSettings();
 }
 
 void Comms::UpDown4_Change() {
-    CommsTimeout = std::int16_t(UpDown4->value());
-    txtComtime->setText(CommsSettings::TimeoutSecondsText(UpDown4->value()));
-    SaveCommsSettings();
+    if (TimingRow::TakeChange(timingRow(), TimingRow::Setting::Timeout)) SaveCommsSettings();
+}
+
+TimingRow::Boxes Comms::timingRow() const {
+    return {txtByteGap, UpDown1, txtLogByteGap, UpDown2, txtRetry, UpDown3, txtComtime, UpDown4};
 }
 
 void Comms::hsbChars_Change() {
@@ -569,6 +569,9 @@ void Comms::cmdExit_Click() {
 }
 
 void Comms::cmdSendHex_Click() {
+    // A raw frame for the far end, as any command's: through the gate (on line, not lost, a
+    // modem's call up).
+    if (!LinkGate::Pass()) return;
     const QByteArray bytes = platform::toAnsi(UtilityFuncs::HexToChars(txtHexString->text()));
     ++PacketsSent;
     if (!portOpen()) return;
@@ -727,6 +730,8 @@ void Comms::InitialiseModem() {
 void Comms::Dial() {
     const BusyScope busy(*this);
     ModemOK = false;
+    // A call is being made: one that fails may be redialled, though the last one was hung up.
+    ModemCall::NoteDialling();
     cmdDial->setEnabled(false);
     if (chkModemInit->isChecked()) {
         const QString command = txtModemInitString->text() + QLatin1Char(ModemDialling::kCommandEnd);
@@ -811,14 +816,16 @@ void Comms::ProcessModemMsg(const QByteArray& message) {
     // A call that dropped while someone is logged in over it (not one the user hung up, which
     // ends the call first) ends the link: whatever answers a new call is reached only through
     // the next log-in, which identifies it, so no redial follows it. Any other lost carrier ends
-    // the call as well.
+    // the call as well, and is redialled when asked: a dial that failed, or a call lost with
+    // nobody logged in over it. A call the user ended stays ended, though many modems say NO
+    // CARRIER once the line has dropped.
     if (action.enablesDial) cmdDial->setEnabled(true);
     if (action.lostCarrier && carrierDropped(QStringLiteral("The modem lost the call (NO CARRIER)."))) {
         ModemOK = true;
         datawaiting = false;
         return;
     }
-    if (action.lostCarrier && chkRedial->isChecked()) {
+    if (action.lostCarrier && chkRedial->isChecked() && !ModemCall::EndedByUser()) {
         platform::SleepMs(ModemDialling::timings().redialPauseMs);
         Dial();
     }

@@ -18,6 +18,7 @@
 #include "app/comms/CommsSettings.h"
 #include "app/links/CommsLogView.h"
 #include "app/links/DebugOption.h"
+#include "app/links/TimingRow.h"
 #include "platform/SettingsStore.h"
 #include "app/comms/SerialPortLink.h"
 
@@ -176,6 +177,8 @@ private:
     void connectHandlers();
     bool openPort();
     void LoadCommsSettings();
+    // The timing row's boxes and up-downs, for TimingRow.
+    TimingRow::Boxes timingRow() const;
     void loadSettingsWithFixUp();
     // how: a message for the user's change, the log for the window's own save at its load.
     void SaveCommsSettings(platform::SettingsReport how = platform::SettingsReport::Message);

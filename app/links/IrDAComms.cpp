@@ -175,7 +175,7 @@ void IrDAComms::buildControls() {
     UpDown2 = upDown(this, "UpDown2", 4100, 5820, 0, 1000, 25, 400);
     caption("Retries ", 4500, 660);
     txtRetry = place(new QLineEdit(QStringLiteral("3")), this, "txtRetry", 5220, 5820, 400, 315);
-    UpDown3 = upDown(this, "UpDown3", 5620, 5820, 0, 10, 1, 3);
+    UpDown3 = upDown(this, "UpDown3", 5620, 5820, TimingRow::kFewestRetries, 10, 1, 3);
     caption("Comms timeout (s)", 6020, 1500);
     txtComtime = place(new QLineEdit(QStringLiteral("6.00")), this, "txtComtime", 7580, 5820, 600, 315);
     UpDown4 = upDown(this, "UpDown4", 8180, 5820, 0, 1000, 5, 300);
@@ -218,7 +218,7 @@ void IrDAComms::buildControls() {
 void IrDAComms::loadSettingsWithFixUp() {
     LoadCommsSettings();
     CommsSettings::FixUpCommsVariables();
-    TimingRow::ShowValuesInUse({txtByteGap, UpDown1, txtLogByteGap, UpDown2, txtRetry, UpDown3, txtComtime, UpDown4});
+    TimingRow::ShowValuesInUse(timingRow());
     EEPromDatDefs::ResetStageCounts();
 }
 
@@ -429,27 +429,23 @@ void IrDAComms::LoadCommsSettings() {
 }
 
 void IrDAComms::UpDown1_Change() {
-    CommDef::InterByteGap = std::int16_t(UpDown1->value());
-    txtByteGap->setText(TimingRow::GapText(UpDown1->value()));
-    SaveCommsSettings();
+    if (TimingRow::TakeChange(timingRow(), TimingRow::Setting::ByteGap)) SaveCommsSettings();
 }
 
 void IrDAComms::UpDown2_Change() {
-    CommDef::BlockInterByteGap = std::int16_t(UpDown2->value());
-    txtLogByteGap->setText(TimingRow::GapText(UpDown2->value()));
-    SaveCommsSettings();
+    if (TimingRow::TakeChange(timingRow(), TimingRow::Setting::BlockGap)) SaveCommsSettings();
 }
 
 void IrDAComms::UpDown3_Change() {
-    CommDef::CommsRetries = std::int16_t(UpDown3->value());
-    txtRetry->setText(TimingRow::RetriesText(UpDown3->value()));
-    SaveCommsSettings();
+    if (TimingRow::TakeChange(timingRow(), TimingRow::Setting::Retries)) SaveCommsSettings();
 }
 
 void IrDAComms::UpDown4_Change() {
-    CommDef::CommsTimeout = std::int16_t(UpDown4->value());
-    txtComtime->setText(CommsSettings::TimeoutSecondsText(UpDown4->value()));
-    SaveCommsSettings();
+    if (TimingRow::TakeChange(timingRow(), TimingRow::Setting::Timeout)) SaveCommsSettings();
+}
+
+TimingRow::Boxes IrDAComms::timingRow() const {
+    return {txtByteGap, UpDown1, txtLogByteGap, UpDown2, txtRetry, UpDown3, txtComtime, UpDown4};
 }
 
 // --- Buttons and options ---

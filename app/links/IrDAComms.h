@@ -20,6 +20,7 @@
 #include "app/comms/MessageCutter.h"
 #include "app/links/CommsLogView.h"
 #include "app/links/DebugOption.h"
+#include "app/links/TimingRow.h"
 
 // The waits of the IrDA link window, in ms. Tests shorten them.
 struct IrDACommsWaits {
@@ -144,6 +145,8 @@ private:
     void releaseStack();
     void SaveCommsSettings();
     void LoadCommsSettings();
+    // The timing row's boxes and up-downs, for TimingRow.
+    TimingRow::Boxes timingRow() const;
     void loadSettingsWithFixUp();
     // The height by the Debug tick (the tall window shows the log), kept whole on the screen.
     void applyHeight();

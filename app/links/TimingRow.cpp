@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <algorithm>
+#include <cstdint>
 
 #include "app/common/CommDef.h"
 #include "app/comms/CommsSettings.h"
@@ -11,14 +13,26 @@ namespace TimingRow {
 
 namespace {
 
-// Quiet, as the stored values are loaded: a change signal here would run the up-down's handler,
-// which takes the up-down's value (clamped to its range) as the value in use and saves it.
-void show(QLineEdit* box, QSpinBox* upDown, const QString& text, int value) {
-    const QSignalBlocker quietUpDown(upDown);
-    const QSignalBlocker quietBox(box);
-    upDown->setValue(value);
-    box->setText(text);
+// One setting of the row: its box, its up-down, the variable in use and the box's text of a value.
+struct Part {
+    QLineEdit* box;
+    QSpinBox* upDown;
+    std::int16_t& inUse;
+    QString (*text)(int);
+};
+
+Part partOf(const Boxes& row, Setting setting) {
+    using namespace CommDef;
+    switch (setting) {
+    case Setting::ByteGap: return {row.txtByteGap, row.UpDown1, InterByteGap, GapText};
+    case Setting::BlockGap: return {row.txtLogByteGap, row.UpDown2, BlockInterByteGap, GapText};
+    case Setting::Retries: return {row.txtRetry, row.UpDown3, CommsRetries, RetriesText};
+    case Setting::Timeout: break;
+    }
+    return {row.txtComtime, row.UpDown4, CommsTimeout, CommsSettings::TimeoutSecondsText};
 }
+
+constexpr Setting kSettings[] = {Setting::ByteGap, Setting::BlockGap, Setting::Retries, Setting::Timeout};
 
 }  // namespace
 
@@ -27,11 +41,24 @@ QString GapText(int ms) { return QStringLiteral("%1").arg(ms, 2, 10, QLatin1Char
 QString RetriesText(int retries) { return QString::number(retries); }
 
 void ShowValuesInUse(const Boxes& row) {
-    using namespace CommDef;
-    show(row.txtByteGap, row.UpDown1, GapText(InterByteGap), InterByteGap);
-    show(row.txtLogByteGap, row.UpDown2, GapText(BlockInterByteGap), BlockInterByteGap);
-    show(row.txtRetry, row.UpDown3, RetriesText(CommsRetries), CommsRetries);
-    show(row.txtComtime, row.UpDown4, CommsSettings::TimeoutSecondsText(CommsTimeout), CommsTimeout);
+    for (const Setting setting : kSettings) {
+        const Part part = partOf(row, setting);
+        // Quiet, as the stored values are loaded: a change signal here would run the up-down's
+        // handler, which takes the up-down's value (clamped to its range) as the value in use.
+        const QSignalBlocker quietUpDown(part.upDown);
+        const QSignalBlocker quietBox(part.box);
+        part.upDown->setValue(part.inUse);
+        part.box->setText(part.text(part.inUse));
+    }
+}
+
+bool TakeChange(const Boxes& row, Setting setting) {
+    const Part part = partOf(row, setting);
+    const int value = part.upDown->value();
+    if (value == std::clamp<int>(part.inUse, part.upDown->minimum(), part.upDown->maximum())) return false;
+    part.inUse = std::int16_t(value);
+    part.box->setText(part.text(value));
+    return true;
 }
 
 }  // namespace TimingRow

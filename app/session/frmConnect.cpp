@@ -31,6 +31,7 @@
 #include "app/session/ProgramEnd.h"
 #include "app/common/SessionState.h"
 #include "app/comms/LinkState.h"
+#include "app/comms/ModemCall.h"
 #include "app/links/ShowMessageDialog.h"
 #include "app/common/UserDefs.h"
 #include "app/session/UserFile.h"
@@ -126,6 +127,18 @@ frmConnect::frmConnect(QWidget* parent) : PageForm(PageOpenFlags::ConnectPageOpe
     createControls();
     connectHandlers();
     connect(&LinkState::notifier(), &LinkState::Notifier::lost, this, [this] { showLinkLost(); });
+    connect(&ModemCall::notifier(), &ModemCall::Notifier::changed, this, [this] { showModemCall(); });
+}
+
+void frmConnect::showModemCall() {
+    // A Log In or Log Out writes the whole status as it ends.
+    if (linkCommandRunning_ || UserDefs::LoggedInUser.isEmpty()) return;
+    QStringList lines = lblStatus->text().split(kCrLf);
+    for (const QString& line : modemCallLines_) lines.removeOne(line);
+    modemCallLines_ = ModemCall::StatusLines();
+    // The actuator is no longer reached: it is ready again only once a log-in identifies it.
+    if (!modemCallLines_.isEmpty()) lines.removeAll(withoutAccessKeys(LangText[27]));
+    lblStatus->setText((lines + modemCallLines_).join(kCrLf));
 }
 
 // The status says that the link is lost and how to get it back. What no longer holds goes: the
@@ -660,6 +673,7 @@ bool frmConnect::logIn() {
     // actuator or the tool answers over the call.
     const int mode = selectedMode();
     lblStatus->setText(userNameLine() + kCrLf + kUserTypeLine + UserDefs::CurrentUserType);
+    modemCallLines_.clear();
     if (mode != 2) showLogInSucceeded();
     switch (mode) {
     case 1: return logInSerialIrDA();

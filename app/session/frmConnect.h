@@ -147,6 +147,10 @@ private:
     // Puts the line that the log-in succeeded under the user's name, once.
     void showLogInSucceeded();
     void showLinkLost();
+    // The status of a modem link whose call the user ended (Disconnect, Kill Comms): the line that
+    // said the actuator was ready goes, and the status says that no call is up and how to make
+    // one; a new call takes those lines away again.
+    void showModemCall();
     // The status's line naming the logged-in user.
     static QString userNameLine();
     // The user and the type the session runs as, in the status lines that name them (added
@@ -176,6 +180,7 @@ private:
     bool linkCommandRunning_ = false;  // a Log In or Log Out runs (both wait with events running)
     bool waitingForCall_ = false;      // the modem log-in waits for the user's call
     bool logOutAfterLogIn_ = false;    // Log Out was clicked in that wait: it ends it and follows
+    QStringList modemCallLines_;       // the no-call lines showModemCall added to the status
     // The wait for the modem call runs in slices of this many ms (it still ends as soon as it
     // may): the program's account of its waits then holds what it really waited.
     static constexpr int kCallWaitSliceMs = 250;

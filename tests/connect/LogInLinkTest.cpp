@@ -755,6 +755,129 @@ TEST_F(ModemToolLogIn, TheExplorersRefreshAfterDisconnectIsRefusedUntilTheNextDi
     EXPECT_TRUE(explorerShown);
 }
 
+// Over a modem the call is the link. With no call up (none made before the log-in's wait ran
+// out, the Communications window closed with Kill Comms, the call ended with Disconnect) a command
+// to the actuator is refused at once with one message that says how to make a call from there, and
+// nothing goes into the modem. A call the user ended is not dialled again by itself, even when the
+// modem says NO CARRIER after the hang-up and "Redial" is ticked; a dial that failed still is.
+struct NoCallRow {
+    const char* name;
+    bool dials;                 // the user dials when the log-in shows the panel
+    bool redial;                // "Redial on Lost/Failed Connection" ticked (as stored)
+    int failingDials;           // dials the modem answers with NO CARRIER
+    bool noCarrierAtHangUp;     // the modem says NO CARRIER when the call is hung up
+    enum class Then { Nothing, KillComms, Disconnect } then;
+    enum class Command { None, GetSettings, HexString } command;
+    const char* refusal;        // a phrase of the command's one message ("": it is not refused)
+    int dialCommands;           // dial commands the modem got in all
+    QStringList statusEnd;      // the last lines of the log-in window's status
+};
+
+void PrintTo(const NoCallRow& row, std::ostream* os) { *os << row.name; }
+
+const QStringList kEndedWithDisconnect{"No modem call: ended with Disconnect",
+                                       "Dial from the Communications window for a new call."};
+
+const NoCallRow kNoCallRows[] = {
+    {"NoDialBeforeTheCallWaitRanOut", false, false, 0, false, NoCallRow::Then::Nothing,
+     NoCallRow::Command::GetSettings, "Dial from the Communications window to make a call", 0,
+     {"IrDA Communications Error"}},
+    {"DialThenKillComms", true, false, 0, false, NoCallRow::Then::KillComms, NoCallRow::Command::GetSettings,
+     "Log In again on the log-in page", 1,
+     {"No modem call: the Communications window was closed", "Log In again for a new call."}},
+    {"DisconnectThenTheHexString", true, false, 0, false, NoCallRow::Then::Disconnect,
+     NoCallRow::Command::HexString, "the call was ended with Disconnect", 1, kEndedWithDisconnect},
+    {"DisconnectThenNoCarrierWithRedialTicked", true, true, 0, true, NoCallRow::Then::Disconnect,
+     NoCallRow::Command::GetSettings, "the call was ended with Disconnect", 1, kEndedWithDisconnect},
+    {"ADialThatFailsWithRedialTicked", true, true, 1, false, NoCallRow::Then::Nothing, NoCallRow::Command::None, "",
+     2, {"Connect Mode: On Line - Actuator Responding", "Port: COM3", "Ready - actuator connected"}},
+};
+
+class ModemWithNoCall : public ModemLogIn, public ::testing::WithParamInterface<NoCallRow> {};
+
+TEST_P(ModemWithNoCall, ACommandIsRefusedAtOnceAndAnEndedCallIsNotRedialled) {
+    const NoCallRow& row = GetParam();
+    quickOptionProbe();
+    ModemDialling::timings().hangupPauseMs = 100;
+    ModemDialling::timings().redialPauseMs = 50;
+    ModemDialling::timings().hexSendPauseMs = 0;
+    if (!row.dials) frmConnect::ModemCallWaitMs = 300;
+    platform::SaveSetting(QStringLiteral("Comms"), QStringLiteral("Redial"), QLatin1String(row.redial ? "1" : "0"));
+    runner->call([&] {
+        modem->modemFaults().noCarrierDials = row.failingDials;
+        modem->modemFaults().noCarrierAtHangUp = row.noCarrierAtHangUp;
+    });
+    actuator.model().fillDemoConfiguration();
+    frmConnect& w = openWith(2, false);
+    if (row.dials) dialWhenThePanelShows();
+    logIn(0, QStringLiteral("Secret1"));
+    QPointer<Comms> panel = serialWindow();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->chkRedial->isChecked(), row.redial);
+    ASSERT_EQ(panel->modemCallUp(), row.dials);
+
+    if (row.then == NoCallRow::Then::KillComms) {
+        boxes.answers = {platform::MsgResult::Yes};
+        QTest::mouseClick(panel->cmdExit, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(panel.isNull()) << "Kill Comms closed the window";
+        EXPECT_FALSE(carrier()) << "its call was hung up";
+    } else if (row.then == NoCallRow::Then::Disconnect) {
+        QTest::mouseClick(panel->cmdHangUp, Qt::LeftButton);
+        ASSERT_TRUE(platform::PumpEvents(kLineEventWaitMs, [&] { return !carrier(); })) << "on hook";
+    }
+    if (row.noCarrierAtHangUp) {
+        ASSERT_TRUE(platform::PumpEvents(kLineEventWaitMs, [&] {
+            return panel->log().text().contains(QStringLiteral("MODEM data connection lost (NOCARRIER)"));
+        }));
+        // Past the redial's pause and the answer wait of the dial it would make.
+        platform::PumpEvents(ModemDialling::timings().redialPauseMs + ModemDialling::timings().answerWaitMs + 200,
+                             [] { return false; });
+    }
+    EXPECT_FALSE(LinkState::Lost()) << "no call was lost";
+    EXPECT_EQ(lines(w.lblStatus).mid(lines(w.lblStatus).size() - row.statusEnd.size()), row.statusEnd);
+    if (!row.statusEnd.contains(QStringLiteral("Ready - actuator connected")))
+        EXPECT_FALSE(w.lblStatus->text().contains(QStringLiteral("Ready - actuator connected")));
+
+    boxes.messages.clear();
+    const qsizetype writtenBefore = bytesToTheModem().size();
+    const long long waitedBefore = platform::RequestedWaitMs();
+    std::unique_ptr<frmConfigure> page;
+    switch (row.command) {
+    case NoCallRow::Command::None: break;
+    case NoCallRow::Command::GetSettings:
+        page = std::make_unique<frmConfigure>();
+        page->show();
+        QTest::mouseClick(page->cmdGetFromZR, Qt::LeftButton);
+        EXPECT_TRUE(page->cmdGetFromZR->isEnabled());
+        break;
+    case NoCallRow::Command::HexString:
+        // The wizard mode's raw sender, with a version request.
+        UserDefs::WizardMode = true;
+        UserDefs::LoggedInUser = UserDefs::WizardUserName();
+        UserDefs::CurrentUserType = QStringLiteral("Wizard");
+        panel->Form_Activate();
+        ASSERT_TRUE(panel->cmdSendHex->isVisibleTo(panel));
+        panel->txtHexString->setText(QStringLiteral("48484330320B0000000040"));
+        QTest::mouseClick(panel->cmdSendHex, Qt::LeftButton);
+        break;
+    }
+    if (row.command != NoCallRow::Command::None) {
+        ASSERT_EQ(boxes.messages.size(), 1u) << boxes.texts().join('|').toStdString();
+        EXPECT_TRUE(boxes.messages[0].text.contains(QLatin1String(row.refusal))) << boxes.messages[0].text.toStdString();
+        EXPECT_EQ(boxes.messages[0].title, QStringLiteral("No Modem Call"));
+        EXPECT_EQ(bytesToTheModem().mid(writtenBefore), QByteArray()) << "nothing went into the modem";
+        EXPECT_EQ(platform::RequestedWaitMs(), waitedBefore) << "refused at once, before any wait";
+        EXPECT_FALSE(CommDef::CommsBusy);
+    }
+    EXPECT_EQ(modemCommands().count(QStringLiteral("ATDT0123456")), row.dialCommands);
+    EXPECT_EQ(serialWindow() != nullptr, row.then != NoCallRow::Then::KillComms)
+        << "nothing brings the closed window up again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ModemWithNoCall, ::testing::ValuesIn(kNoCallRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The telephone line drops while the user is logged in over the modem: the link is lost at once,
 // with one message; the log-in window and the panel say so; no redial follows even when the user
 // asked for redials (the next log-in makes the call); a command then fails at once with the one

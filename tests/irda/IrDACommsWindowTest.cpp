@@ -59,7 +59,7 @@ TEST_F(IrDACommsTest, ControlsCarryTheirCaptionsAfterLoad) {
         int value, min, max, step;
     };
     for (const UpDownCase& c : {UpDownCase{w.UpDown1, 50, 0, 1000, 25}, UpDownCase{w.UpDown2, 400, 0, 1000, 25},
-                                UpDownCase{w.UpDown3, 3, 0, 10, 1}, UpDownCase{w.UpDown4, 300, 0, 1000, 5}}) {
+                                UpDownCase{w.UpDown3, 3, 1, 10, 1}, UpDownCase{w.UpDown4, 300, 0, 1000, 5}}) {
         SCOPED_TRACE(c.box->objectName().toStdString());
         EXPECT_EQ(c.box->value(), c.value);
         EXPECT_EQ(c.box->minimum(), c.min);

@@ -415,6 +415,7 @@ TEST_F(CommsWindow, DebugDumpsReceivedMessages) {
 }
 
 TEST_F(CommsWindow, HexStringGoesOutAsItStands) {
+    CommDef::ConnectMode = 3;  // on line: the raw frame passes the link's gate as any command does
     UserDefs::WizardMode = true;
     UserDefs::LoggedInUser = UserDefs::WizardUserName();
     UserDefs::CurrentUserType = QStringLiteral("Wizard");

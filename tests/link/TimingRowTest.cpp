@@ -1,9 +1,11 @@
 // Both link windows' timing row (byte gaps, retries, comms time-out) shows the values the exchange
 // uses, from the window's load on and again each time the window loads the stored settings; and
-// showing them changes neither what is stored nor what is in use.
+// showing them changes neither what is stored nor what is in use, nor does Enter pressed in an
+// up-down. The retries go no lower than one try.
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QSpinBox>
+#include <QTest>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -162,11 +164,35 @@ TEST_P(LinkWindowTimingRow, ShowsTheValuesInUseAtLoadAndAtEachLoadOfTheStoredSet
     EXPECT_EQ(shown(w), c.shown) << "after an activation with the same store";
     expectStoredUnchanged(c.stored);
 
+    // The user activates the window, puts the keyboard on each up-down and presses Enter there,
+    // changing nothing: what is in use, shown and stored stays as it was.
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    for (const char* name : {"UpDown1", "UpDown2", "UpDown3", "UpDown4"}) {
+        SCOPED_TRACE(name);
+        auto* upDown = w->findChild<QSpinBox*>(QLatin1String(name));
+        upDown->setFocus();
+        activate(w);
+        QTest::keyClick(upDown, Qt::Key_Return);
+        EXPECT_EQ(timingInUse(), c.inUse);
+        EXPECT_EQ(shown(w), c.shown) << "after Enter in an up-down";
+        expectStoredUnchanged(c.stored);
+    }
+
     store(kChangedStore);
     activate(w);
     EXPECT_EQ(timingInUse(), kChangedInUse);
     EXPECT_EQ(shown(w), kChangedShown) << "after an activation with a changed store";
     expectStoredUnchanged(kChangedStore);
+
+    // Down to the retry up-down's lowest value, a click at a time: one try, in use and stored.
+    auto* retries = w->findChild<QSpinBox*>(QStringLiteral("UpDown3"));
+    for (int click = 0; click < 12; ++click) retries->stepDown();
+    EXPECT_EQ(retries->value(), 1);
+    EXPECT_EQ(CommDef::CommsRetries, 1);
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtRetry"))->text(), QStringLiteral("1"));
+    expectStoredUnchanged({{"Retries", "1"}});
     EXPECT_TRUE(boxes.messages.empty()) << boxes.texts().join(u'|').toStdString();
 }
 
@@ -179,3 +205,4 @@ INSTANTIATE_TEST_SUITE_P(BothWindows, LinkWindowTimingRow,
                          });
 
 }  // namespace
+

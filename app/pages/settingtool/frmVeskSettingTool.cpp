@@ -19,6 +19,7 @@
 #include "app/comms/LinkGate.h"
 #include "app/comms/LinkState.h"
 #include "app/comms/LinkTransport.h"
+#include "app/comms/ModemCall.h"
 #include "app/config/ConfigFile.h"
 #include "app/links/Comms.h"
 #include "app/links/IrDAComms.h"
@@ -94,12 +95,14 @@ void styleSlotLabel(QLabel* label, bool bordered, const QString& background) {
 ToolTransfers::SerialHooks serialHooks() {
     ToolTransfers::SerialHooks hooks;
     hooks.writeRaw = [](const QByteArray& bytes) {
-        LinkTransport* link = CommsLinks::serialLink();
-        // A lost link takes nothing more until the next log-in, as for the requests.
+        // A lost link takes nothing more until the next log-in, as for the requests; nor does a
+        // modem with no call up (and a link window Kill Comms closed is not brought up for it).
         if (LinkState::Lost()) {
             LinkState::NoteRefused();
             return false;
         }
+        if (ModemCall::NoCall()) return false;
+        LinkTransport* link = CommsLinks::serialLink();
         if (!link || !link->portOpen()) return false;
         link->writeBytes(bytes);
         return true;
