@@ -1,9 +1,16 @@
 #include "platform/WindowPlacement.h"
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
+#include <functional>
 #include <limits>
+#include <utility>
 
 namespace platform {
 
@@ -50,59 +57,213 @@ QPoint leastCovering(const std::vector<QPoint>& spots, const QSize& size, const 
     return best;
 }
 
+// The inside's top-left point of a window whose frame's top-left point is `frameAt`.
+QPoint insideAt(QPoint frameAt, const QMargins& frame) { return frameAt + QPoint(frame.left(), frame.top()); }
+
+// Whether a window manager has framed the window and the window has the size it was last given:
+// until then neither its frame nor its size is known (a window manager frames a window a moment
+// after it is shown, and makes a size given to a shown window its own a moment later).
+bool settledOnScreen(const QWidget* window) {
+    const QWindow* handle = window->windowHandle();
+    const QMargins frame = FrameMargins(window);
+    const QSize size = window->size();
+    return handle && handle->isExposed() && !frame.isNull() && frame.left() >= 0 && frame.top() >= 0 &&
+           frame.right() >= 0 && frame.bottom() >= 0 && size == size.expandedTo(window->minimumSize()) &&
+           size == size.boundedTo(window->maximumSize());
+}
+
+// The placings of a shown window, made again once the window manager has framed it and it has
+// its size, until it stands where they put it: only then is its frame known, and the frame is
+// what the user sees and drags. The placings made before counted the frame it was expected to get;
+// a window the window manager placed by its frame rather than its inside is put right too. For a
+// while at most, and only while nothing else moved the window: where the user (or the program)
+// moves it, it stays.
+class PlacingsUntilSettled : public QObject {
+public:
+    using Placing = std::function<void(const QMargins&)>;
+    enum class Kind { InCorner, WholeOnScreen };
+
+    // Adds the placing of its kind, in the place of one of that kind added before.
+    static void add(QWidget* window, Kind kind, Placing placing) {
+        // The offscreen platform has no window manager: no frame is ever put round a window.
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+        PlacingsUntilSettled* watch = nullptr;
+        for (QObject* child : window->children())
+            if ((watch = dynamic_cast<PlacingsUntilSettled*>(child))) break;
+        if (!watch) watch = new PlacingsUntilSettled(window);
+        const auto same = std::find_if(watch->placings_.begin(), watch->placings_.end(),
+                                       [kind](const auto& p) { return p.first == kind; });
+        if (same != watch->placings_.end()) watch->placings_.erase(same);
+        watch->placings_.emplace_back(kind, std::move(placing));
+        watch->placedAt_ = window->geometry().topLeft();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_) {
+            switch (event->type()) {
+            case QEvent::Hide: finish(); break;
+            // The window manager's framing comes with no event of Qt's own: a showing, a move, a
+            // resizing or a painting of the window may follow it.
+            case QEvent::Show:
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Paint:
+            case QEvent::WindowActivate:
+                QMetaObject::invokeMethod(this, &PlacingsUntilSettled::check, Qt::QueuedConnection);
+                break;
+            default: break;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static constexpr int kPollMs = 100;
+    static constexpr int kWatchMs = 5000;
+
+    explicit PlacingsUntilSettled(QWidget* window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
+        connect(&poll_, &QTimer::timeout, this, &PlacingsUntilSettled::check);
+        poll_.start(kPollMs);
+        connect(&giveUp_, &QTimer::timeout, this, &PlacingsUntilSettled::finish);
+        giveUp_.setSingleShot(true);
+        giveUp_.start(kWatchMs);
+    }
+
+    void check() {
+        if (placings_.empty()) return;
+        QWindow* handle = window_->windowHandle();
+        if (!handle || !handle->isExposed()) return;
+        const QMargins frame = FrameMargins(window_);
+        if (frame.isNull()) {
+            // On the screen, and its frame still unknown to Qt, which reads it again only when the
+            // window manager next tells of the window's place: asked for that once, with the place
+            // the window has.
+            if (!askedForPlace_) {
+                askedForPlace_ = true;
+                handle->setFramePosition(handle->framePosition());
+                placedAt_ = window_->geometry().topLeft();
+            }
+            return;
+        }
+        // Moved by another than these placings: it stays where it was put. (A window manager that
+        // placed the frame where the inside was to go moved the inside by the frame's margins.)
+        const QPoint moved = window_->geometry().topLeft() - placedAt_;
+        if (!moved.isNull() && moved != QPoint(frame.left(), frame.top())) return finish();
+        if (!settledOnScreen(window_)) return;
+        const QRect before = window_->geometry();
+        for (const auto& [kind, place] : placings_) place(frame);
+        placedAt_ = window_->geometry().topLeft();
+        if (window_->geometry() == before) finish();
+    }
+
+    void finish() {
+        placings_.clear();
+        poll_.stop();
+        giveUp_.stop();
+        window_->removeEventFilter(this);
+        deleteLater();
+    }
+
+    QWidget* window_;
+    std::vector<std::pair<Kind, Placing>> placings_;
+    QPoint placedAt_;
+    bool askedForPlace_ = false;
+    QTimer poll_;
+    QTimer giveUp_;
+};
+
+// Runs `place` with the frame the window has or is expected to get; a shown window is placed
+// again once it stands framed on the screen with its size.
+void placeCountingFrame(QWidget* window, PlacingsUntilSettled::Kind kind, const PlacingsUntilSettled::Placing& place) {
+    place(ExpectedFrameMargins(window));
+    if (window->isVisible()) PlacingsUntilSettled::add(window, kind, place);
+}
+
+// Puts the window's inside at `at`, keeping its size: where its frame then stands is the window
+// manager's to add round it.
+void moveInsideTo(QWidget* window, QPoint at) {
+    if (at != window->geometry().topLeft()) window->setGeometry(QRect(at, window->size()));
+}
+
 }  // namespace
 
 QPoint ClearCorner(const QRect& area, const QSize& size, const std::vector<QRect>& occupied,
-                   const std::vector<Corner>& order) {
+                   const std::vector<Corner>& order, const QMargins& frame) {
+    const QSize outer = size.grownBy(frame);
     std::vector<QPoint> spots;
-    for (Corner corner : order) spots.push_back(cornerPoint(area, size, corner));
-    return leastCovering(spots, size, occupied, area.topLeft());
+    for (Corner corner : order) spots.push_back(cornerPoint(area, outer, corner));
+    return insideAt(leastCovering(spots, outer, occupied, area.topLeft()), frame);
 }
 
-QPoint BesideWindow(const QRect& area, const QSize& size, const QRect& other, int gap) {
+QPoint BesideWindow(const QRect& area, const QSize& size, const QRect& other, int gap, const QMargins& frame) {
+    const QSize outer = size.grownBy(frame);
     const QPoint middle = other.center();
-    const int alongX = middle.x() - size.width() / 2;
-    const int alongY = middle.y() - size.height() / 2;
+    const int alongX = middle.x() - outer.width() / 2;
+    const int alongY = middle.y() - outer.height() / 2;
     std::vector<QPoint> spots;
-    for (const QPoint spot : {QPoint(alongX, other.bottom() + 1 + gap),             // below
-                              QPoint(alongX, other.top() - gap - size.height()),    // above
-                              QPoint(other.right() + 1 + gap, alongY),              // to the right
-                              QPoint(other.left() - gap - size.width(), alongY)})   // to the left
-        spots.push_back(WholeInside(area, QRect(spot, size)));
-    return leastCovering(spots, size, {other}, area.topLeft());
+    for (const QPoint spot : {QPoint(alongX, other.bottom() + 1 + gap),              // below
+                              QPoint(alongX, other.top() - gap - outer.height()),    // above
+                              QPoint(other.right() + 1 + gap, alongY),               // to the right
+                              QPoint(other.left() - gap - outer.width(), alongY)})   // to the left
+        spots.push_back(WholeInside(area, QRect(spot, outer)));
+    return insideAt(leastCovering(spots, outer, {other}, area.topLeft()), frame);
 }
 
-QPoint WholeInside(const QRect& area, const QRect& frame) {
+QPoint WholeInside(const QRect& area, const QRect& inside, const QMargins& frame) {
     // Past the right or bottom edge: back by the overhang; then past the left or top edge
     // (also when the window is larger than the area): to that edge.
-    const int x = std::max(area.left(), std::min(frame.left(), area.left() + area.width() - frame.width()));
-    const int y = std::max(area.top(), std::min(frame.top(), area.top() + area.height() - frame.height()));
-    return {x, y};
+    const QRect outer = inside.marginsAdded(frame);
+    const int x = std::max(area.left(), std::min(outer.left(), area.left() + area.width() - outer.width()));
+    const int y = std::max(area.top(), std::min(outer.top(), area.top() + area.height() - outer.height()));
+    return insideAt({x, y}, frame);
+}
+
+QMargins FrameMargins(const QWidget* window) {
+    const QRect frame = window->frameGeometry(), inside = window->geometry();
+    return {inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+            frame.bottom() - inside.bottom()};
+}
+
+QMargins ExpectedFrameMargins(const QWidget* window) {
+    if (const QMargins own = FrameMargins(window); !own.isNull()) return own;
+    QMargins anyKind;
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == window || !other->isVisible()) continue;
+        const QMargins frame = FrameMargins(other);
+        if (frame.isNull()) continue;
+        if (other->windowType() == window->windowType()) return frame;
+        if (anyKind.isNull()) anyKind = frame;
+    }
+    return anyKind;
 }
 
 void KeepWholeOnScreen(QWidget* window) {
     if (!window || !window->screen()) return;
-    // The frame counts, as for the placing: a title bar off the screen hides as much.
-    const QRect frame(window->frameGeometry().topLeft(), window->frameGeometry().size().expandedTo(window->size()));
-    const QPoint at = WholeInside(window->screen()->availableGeometry(), frame);
-    if (at != frame.topLeft()) window->move(at);
+    placeCountingFrame(window, PlacingsUntilSettled::Kind::WholeOnScreen, [window](const QMargins& frame) {
+        moveInsideTo(window, WholeInside(window->screen()->availableGeometry(), window->geometry(), frame));
+    });
 }
 
 void PlaceInClearCorner(QWidget* window, const std::vector<QRect>& occupied, const std::vector<Corner>& order) {
     if (!window || !window->screen()) return;
-    // The frame counts: the title bar hides as much as the window's inside.
-    const QSize outer = window->frameGeometry().size().expandedTo(window->size());
-    const QPoint at = ClearCorner(window->screen()->availableGeometry(), outer, occupied, order);
-    window->move(at);
+    placeCountingFrame(window, PlacingsUntilSettled::Kind::InCorner, [window, occupied, order](const QMargins& frame) {
+        moveInsideTo(window, ClearCorner(window->screen()->availableGeometry(), window->size(), occupied, order, frame));
+    });
 }
 
 void PlaceBeside(QWidget* window, const QWidget* other) {
     if (!window || !other || !other->screen()) return;
-    // The frames count: a title bar hides as much as the window's inside.
-    QSize outer = window->frameGeometry().size().expandedTo(window->size());
-    if (outer == window->size()) outer += other->frameGeometry().size().expandedTo(other->size()) - other->size();
+    // Not framed yet: a frame like the other's. The window that places itself beside another
+    // places itself again once its own frame is known.
+    QMargins frame = FrameMargins(window);
+    if (frame.isNull()) frame = FrameMargins(other);
     constexpr int kGap = 8;
-    window->move(BesideWindow(other->screen()->availableGeometry(), outer, other->frameGeometry(), kGap));
+    const QPoint inside =
+        BesideWindow(other->screen()->availableGeometry(), window->size(), other->frameGeometry(), kGap, frame);
+    // Moved by its frame: a window given a place before it was first shown (as a window placed
+    // beside another is) is put by its frame by the window manager, framed or not.
+    window->move(inside - QPoint(frame.left(), frame.top()));
 }
 
 }  // namespace platform
