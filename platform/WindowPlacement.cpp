@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QScreen>
 #include <QTimer>
@@ -60,16 +61,17 @@ QPoint leastCovering(const std::vector<QPoint>& spots, const QSize& size, const 
 // The inside's top-left point of a window whose frame's top-left point is `frameAt`.
 QPoint insideAt(QPoint frameAt, const QMargins& frame) { return frameAt + QPoint(frame.left(), frame.top()); }
 
-// Whether a window manager has framed the window and the window has the size it was last given:
-// until then neither its frame nor its size is known (a window manager frames a window a moment
-// after it is shown, and makes a size given to a shown window its own a moment later).
-bool settledOnScreen(const QWidget* window) {
-    const QWindow* handle = window->windowHandle();
-    const QMargins frame = FrameMargins(window);
+// Whether the frame Qt reports for a window can be one a window manager drew: none before the
+// window is framed, and nonsense when Qt read it while the window manager was still building it.
+bool knownFrame(const QMargins& frame) {
+    return !frame.isNull() && frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 && frame.bottom() >= 0;
+}
+
+// Whether the window has the size it was last given: a window manager makes a size given to a
+// shown window its own a moment later.
+bool hasItsSize(const QWidget* window) {
     const QSize size = window->size();
-    return handle && handle->isExposed() && !frame.isNull() && frame.left() >= 0 && frame.top() >= 0 &&
-           frame.right() >= 0 && frame.bottom() >= 0 && size == size.expandedTo(window->minimumSize()) &&
-           size == size.boundedTo(window->maximumSize());
+    return size == size.expandedTo(window->minimumSize()) && size == size.boundedTo(window->maximumSize());
 }
 
 // The placings of a shown window, made again once the window manager has framed it and it has
@@ -120,6 +122,7 @@ public:
 private:
     static constexpr int kPollMs = 100;
     static constexpr int kWatchMs = 5000;
+    static constexpr int kAskAgainMs = 300;
 
     explicit PlacingsUntilSettled(QWidget* window) : QObject(window), window_(window) {
         window->installEventFilter(this);
@@ -135,12 +138,12 @@ private:
         QWindow* handle = window_->windowHandle();
         if (!handle || !handle->isExposed()) return;
         const QMargins frame = FrameMargins(window_);
-        if (frame.isNull()) {
-            // On the screen, and its frame still unknown to Qt, which reads it again only when the
-            // window manager next tells of the window's place: asked for that once, with the place
-            // the window has.
-            if (!askedForPlace_) {
-                askedForPlace_ = true;
+        if (!knownFrame(frame)) {
+            // On the screen, and its frame not known to Qt, which reads it again only when the
+            // window manager next tells of the window's place: asked for that now and then, with
+            // the place the window has.
+            if (!askedAt_.isValid() || askedAt_.hasExpired(kAskAgainMs)) {
+                askedAt_.start();
                 handle->setFramePosition(handle->framePosition());
                 placedAt_ = window_->geometry().topLeft();
             }
@@ -150,7 +153,7 @@ private:
         // placed the frame where the inside was to go moved the inside by the frame's margins.)
         const QPoint moved = window_->geometry().topLeft() - placedAt_;
         if (!moved.isNull() && moved != QPoint(frame.left(), frame.top())) return finish();
-        if (!settledOnScreen(window_)) return;
+        if (!hasItsSize(window_)) return;
         const QRect before = window_->geometry();
         for (const auto& [kind, place] : placings_) place(frame);
         placedAt_ = window_->geometry().topLeft();
@@ -168,7 +171,7 @@ private:
     QWidget* window_;
     std::vector<std::pair<Kind, Placing>> placings_;
     QPoint placedAt_;
-    bool askedForPlace_ = false;
+    QElapsedTimer askedAt_;
     QTimer poll_;
     QTimer giveUp_;
 };
@@ -196,18 +199,17 @@ QPoint ClearCorner(const QRect& area, const QSize& size, const std::vector<QRect
     return insideAt(leastCovering(spots, outer, occupied, area.topLeft()), frame);
 }
 
-QPoint BesideWindow(const QRect& area, const QSize& size, const QRect& other, int gap, const QMargins& frame) {
-    const QSize outer = size.grownBy(frame);
+QPoint BesideWindow(const QRect& area, const QSize& size, const QRect& other, int gap) {
     const QPoint middle = other.center();
-    const int alongX = middle.x() - outer.width() / 2;
-    const int alongY = middle.y() - outer.height() / 2;
+    const int alongX = middle.x() - size.width() / 2;
+    const int alongY = middle.y() - size.height() / 2;
     std::vector<QPoint> spots;
-    for (const QPoint spot : {QPoint(alongX, other.bottom() + 1 + gap),              // below
-                              QPoint(alongX, other.top() - gap - outer.height()),    // above
-                              QPoint(other.right() + 1 + gap, alongY),               // to the right
-                              QPoint(other.left() - gap - outer.width(), alongY)})   // to the left
-        spots.push_back(WholeInside(area, QRect(spot, outer)));
-    return insideAt(leastCovering(spots, outer, {other}, area.topLeft()), frame);
+    for (const QPoint spot : {QPoint(alongX, other.bottom() + 1 + gap),             // below
+                              QPoint(alongX, other.top() - gap - size.height()),    // above
+                              QPoint(other.right() + 1 + gap, alongY),              // to the right
+                              QPoint(other.left() - gap - size.width(), alongY)})   // to the left
+        spots.push_back(WholeInside(area, QRect(spot, size)));
+    return leastCovering(spots, size, {other}, area.topLeft());
 }
 
 QPoint WholeInside(const QRect& area, const QRect& inside, const QMargins& frame) {
@@ -220,18 +222,26 @@ QPoint WholeInside(const QRect& area, const QRect& inside, const QMargins& frame
 }
 
 QMargins FrameMargins(const QWidget* window) {
+    // Read from the window system's window: the widget keeps the first frame it was told of until
+    // its window moves or is resized, even one read while the window manager was still building it.
+    if (const QWindow* handle = window->windowHandle()) return handle->frameMargins();
     const QRect frame = window->frameGeometry(), inside = window->geometry();
     return {inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
             frame.bottom() - inside.bottom()};
 }
 
+QRect FrameGeometry(const QWidget* window) {
+    const QMargins frame = FrameMargins(window);
+    return knownFrame(frame) ? window->geometry().marginsAdded(frame) : window->geometry();
+}
+
 QMargins ExpectedFrameMargins(const QWidget* window) {
-    if (const QMargins own = FrameMargins(window); !own.isNull()) return own;
+    if (const QMargins own = FrameMargins(window); knownFrame(own)) return own;
     QMargins anyKind;
     for (const QWidget* other : QApplication::topLevelWidgets()) {
         if (other == window || !other->isVisible()) continue;
         const QMargins frame = FrameMargins(other);
-        if (frame.isNull()) continue;
+        if (!knownFrame(frame)) continue;
         if (other->windowType() == window->windowType()) return frame;
         if (anyKind.isNull()) anyKind = frame;
     }
@@ -254,16 +264,11 @@ void PlaceInClearCorner(QWidget* window, const std::vector<QRect>& occupied, con
 
 void PlaceBeside(QWidget* window, const QWidget* other) {
     if (!window || !other || !other->screen()) return;
-    // Not framed yet: a frame like the other's. The window that places itself beside another
-    // places itself again once its own frame is known.
-    QMargins frame = FrameMargins(window);
-    if (frame.isNull()) frame = FrameMargins(other);
+    // The frames count: a title bar hides as much as the window's inside.
+    QSize outer = window->frameGeometry().size().expandedTo(window->size());
+    if (outer == window->size()) outer += other->frameGeometry().size().expandedTo(other->size()) - other->size();
     constexpr int kGap = 8;
-    const QPoint inside =
-        BesideWindow(other->screen()->availableGeometry(), window->size(), other->frameGeometry(), kGap, frame);
-    // Moved by its frame: a window given a place before it was first shown (as a window placed
-    // beside another is) is put by its frame by the window manager, framed or not.
-    window->move(inside - QPoint(frame.left(), frame.top()));
+    window->move(BesideWindow(other->screen()->availableGeometry(), outer, other->frameGeometry(), kGap));
 }
 
 }  // namespace platform

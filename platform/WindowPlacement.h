@@ -11,9 +11,9 @@ class QWidget;
 // commands (the configuration page over the Communications panel's Disconnect).
 //
 // A window manager puts a frame round each window, its title bar above the window's inside; the
-// user sees and drags the frame, so the frame is what is placed. `frame` is how far the frame
-// reaches out of the inside on each side (none without a window manager), and each placing gives
-// the top-left point of the inside that puts the frame where it belongs.
+// user sees and drags the frame, so the frame is what is placed. Where a placing is given `frame`,
+// how far the frame reaches out of the inside on each side (none without a window manager), it
+// gives the top-left point of the inside that puts the frame where it belongs.
 namespace platform {
 
 enum class Corner { TopLeft, TopRight, BottomLeft, BottomRight };
@@ -29,15 +29,20 @@ QPoint ClearCorner(const QRect& area, const QSize& size, const std::vector<QRect
 // area keeps the top-left corner of its frame (the title bar) in view.
 QPoint WholeInside(const QRect& area, const QRect& inside, const QMargins& frame = {});
 
-// Where a window of inside `size` goes beside the window whose frame is `other`, so that its frame
+// Where a window whose frame is of `size` goes beside the window whose frame is `other`, so that it
 // hides nothing of it: below it, above it, to its right or to its left, `gap` apart and centred on
 // that side, each moved whole inside `area` (WholeInside); the first of these that overlaps
-// `other` nowhere, or else the one that overlaps it least (the earlier of equals).
-QPoint BesideWindow(const QRect& area, const QSize& size, const QRect& other, int gap, const QMargins& frame = {});
+// `other` nowhere, or else the one that overlaps it least (the earlier of equals). The top-left
+// point of the frame.
+QPoint BesideWindow(const QRect& area, const QSize& size, const QRect& other, int gap);
 
 // How far the frame a window manager put round a top-level window reaches out of it on each side:
 // none before the window manager has framed it, and none without a window manager.
 QMargins FrameMargins(const QWidget* window);
+
+// The frame of a top-level window on the screen: its inside and the frame round it, as far as the
+// frame is known (only its inside before it is framed).
+QRect FrameGeometry(const QWidget* window);
 
 // The frame a top-level window has, or will have once it is framed: a window manager frames the
 // windows of one kind alike, so before its own is known it is taken to be that of a framed window
@@ -48,8 +53,8 @@ QMargins ExpectedFrameMargins(const QWidget* window);
 // has or is expected to get; a shown window is placed again once a window manager has framed it.
 void PlaceInClearCorner(QWidget* window, const std::vector<QRect>& occupied, const std::vector<Corner>& order);
 
-// Moves a top-level window to BesideWindow of `other` on the other's screen. A window not framed
-// yet is taken to get a frame like the other's.
+// Moves a top-level window to BesideWindow of `other` on the other's screen. A window not shown
+// yet has no frame: it is taken to get one as large as the other's.
 void PlaceBeside(QWidget* window, const QWidget* other);
 
 // Moves a top-level window that grew (or is shown) so that its frame lies whole on its screen's

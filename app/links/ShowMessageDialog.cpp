@@ -79,6 +79,15 @@ void dlgDialogMessage::centreOnOwner() {
     if (area.isValid()) move(area.center() - rect().center());
 }
 
+namespace {
+// How far a window's frame reaches out of it on each side: none until a window manager has framed it.
+QMargins frameOf(const QWidget* w) {
+    const QRect frame = w->frameGeometry(), inside = w->geometry();
+    return {inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+            frame.bottom() - inside.bottom()};
+}
+}  // namespace
+
 bool dlgDialogMessage::event(QEvent* e) {
     switch (e->type()) {
     // A modal window came up over the alert and refuses its input: stand by it instead. Once the
@@ -135,7 +144,7 @@ void dlgDialogMessage::keepClearOfBox() {
 
 void dlgDialogMessage::placeByBox() {
     if (!box_) return;
-    placedFrame_ = platform::FrameMargins(this);
+    placedFrame_ = frameOf(this);
     platform::PlaceBeside(this, box_);
     standAt(pos());
 }
@@ -169,9 +178,9 @@ void dlgDialogMessage::standAt(QPoint at) {
 // frame is known it is placed again. A few tries at most, and none once it stands where it should:
 // where the user then moves it, it stays.
 void dlgDialogMessage::settle() {
-    if (settling_ <= 0 || platform::FrameMargins(this).isNull()) return;
+    if (settling_ <= 0 || frameOf(this).isNull()) return;
     --settling_;
-    if (box_ && platform::FrameMargins(this) != placedFrame_) {
+    if (box_ && frameOf(this) != placedFrame_) {
         placeByBox();
         return;
     }

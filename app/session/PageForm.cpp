@@ -41,9 +41,9 @@ void PageForm::showEvent(QShowEvent* event) {
     const Comms* panel = Comms::loadedWindow();
     // The frame counts, title bar included, also before the window manager has put it round the page.
     if (panel && panel->isVisible() &&
-        geometry().marginsAdded(platform::ExpectedFrameMargins(this)).intersects(panel->frameGeometry())) {
+        geometry().marginsAdded(platform::ExpectedFrameMargins(this)).intersects(platform::FrameGeometry(panel))) {
         using platform::Corner;
-        platform::PlaceInClearCorner(this, {panel->frameGeometry()},
+        platform::PlaceInClearCorner(this, {platform::FrameGeometry(panel)},
                                      {Corner::TopLeft, Corner::TopRight, Corner::BottomLeft, Corner::BottomRight});
     }
     QWidget::showEvent(event);

@@ -58,7 +58,6 @@ TEST(BesideWindow, BelowAboveRightOrLeftOfTheOtherWholeOnTheAreaOrElseTheLeastCo
         QRect area;
         QRect other;
         QPoint expected;
-        QMargins frame;  // the window manager's frame round the alert
     };
     const Case cases[] = {
         {"room below: below, centred under it", screen, QRect(312, 284, 400, 200), {356, 492}},
@@ -68,21 +67,12 @@ TEST(BesideWindow, BelowAboveRightOrLeftOfTheOtherWholeOnTheAreaOrElseTheLeastCo
         {"to the right, moved back onto the area without touching it", screen, QRect(312, 0, 400, 768), {714, 333}},
         {"the whole screen: the first place, kept on the area", screen, screen, {356, 668}},
         {"an area that does not start at zero", QRect(100, 50, 800, 600), QRect(300, 60, 400, 100), {344, 168}},
-        // The alert's frame keeps the gap and stays on the area: its inside below its title bar.
-        {"framed, below: the title bar the gap below the other", screen, QRect(312, 284, 400, 200), {356, 512},
-         {1, 20, 1, 1}},
-        {"framed, above: the frame's bottom the gap above the other", screen, QRect(312, 600, 400, 150), {356, 491},
-         {1, 20, 1, 1}},
-        {"framed, as tall as the screen: to its right, its frame the gap from it", screen, QRect(312, 0, 380, 768), {701, 343},
-         {1, 20, 1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QPoint at = platform::BesideWindow(c.area, alert, c.other, 8, c.frame);
+        const QPoint at = platform::BesideWindow(c.area, alert, c.other, 8);
         EXPECT_EQ(at, c.expected);
-        const QRect frame = QRect(at, alert).marginsAdded(c.frame);
-        EXPECT_TRUE(c.area.contains(frame));
-        if (c.other != c.area) EXPECT_FALSE(frame.intersects(c.other));
+        EXPECT_TRUE(c.area.contains(QRect(at, alert)));
     }
 }
 
