@@ -87,7 +87,8 @@ public:
 
     // Adds the placing of its kind, in the place of one of that kind added before.
     static void add(QWidget* window, Kind kind, Placing placing) {
-        // The offscreen platform has no window manager: no frame is ever put round a window.
+        // On the offscreen platform no window manager frames a window later: what it tells at
+        // once holds.
         if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
         PlacingsUntilSettled* watch = nullptr;
         for (QObject* child : window->children())
