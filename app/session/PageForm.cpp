@@ -39,9 +39,11 @@ void PageForm::HideMainMenu() {
 
 void PageForm::showEvent(QShowEvent* event) {
     const Comms* panel = Comms::loadedWindow();
-    if (panel && panel->isVisible() && frameGeometry().intersects(panel->frameGeometry())) {
+    // The frame counts, title bar included, also before the window manager has put it round the page.
+    if (panel && panel->isVisible() &&
+        geometry().marginsAdded(platform::ExpectedFrameMargins(this)).intersects(platform::FrameGeometry(panel))) {
         using platform::Corner;
-        platform::PlaceInClearCorner(this, {panel->frameGeometry()},
+        platform::PlaceInClearCorner(this, {platform::FrameGeometry(panel)},
                                      {Corner::TopLeft, Corner::TopRight, Corner::BottomLeft, Corner::BottomRight});
     }
     QWidget::showEvent(event);

@@ -19,6 +19,7 @@ TEST(ClearCorner, TheFirstCornerInOrderThatCoversNothingOrElseTheLeastCovered) {
         std::vector<QRect> occupied;
         std::vector<Corner> order;
         QPoint expected;
+        QMargins frame;  // the window manager's frame round the window
     };
     const Case cases[] = {
         {"nothing open: the first corner", screen, panel, {}, bottomRightFirst, {766, 595}},
@@ -30,10 +31,22 @@ TEST(ClearCorner, TheFirstCornerInOrderThatCoversNothingOrElseTheLeastCovered) {
          {900, 50}},
         {"a window larger than the area keeps its top left in view", QRect(0, 0, 800, 600), QSize(1080, 728), {},
          {Corner::BottomRight}, {0, 0}},
+        // The frame is what stands in the corner: the inside goes below its title bar and inside
+        // its borders, and the frame is what must cover nothing.
+        {"framed, the panel in the top left: the frame in the top right, its title bar on the screen",
+         QRect(0, 0, 1280, 1024), QSize(660, 500), {QRect(0, 0, 602, 579)},
+         {Corner::TopLeft, Corner::TopRight, Corner::BottomLeft, Corner::BottomRight}, {619, 20}, {1, 20, 1, 1}},
+        {"framed with a handle at the bottom: the frame's bottom on the screen's", QRect(0, 0, 1280, 1024),
+         panel, {}, bottomRightFirst, {679, 846}, {1, 20, 1, 5}},
+        {"framed: a corner whose frame would touch an open window is passed over", QRect(0, 0, 1280, 1024),
+         QSize(678, 300), {QRect(0, 0, 602, 579)}, {Corner::TopRight, Corner::BottomLeft}, {1, 723}, {1, 20, 1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(platform::ClearCorner(c.area, c.size, c.occupied, c.order), c.expected);
+        const QPoint at = platform::ClearCorner(c.area, c.size, c.occupied, c.order, c.frame);
+        EXPECT_EQ(at, c.expected);
+        if (c.size.width() <= c.area.width() && c.size.height() <= c.area.height())
+            EXPECT_TRUE(c.area.contains(QRect(at, c.size).marginsAdded(c.frame)));
     }
 }
 

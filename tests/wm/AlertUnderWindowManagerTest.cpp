@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
@@ -18,6 +17,7 @@
 
 #include "app/links/ShowMessageDialog.h"
 #include "platform/MsgBox.h"
+#include "tests/wm/XCommand.h"
 
 namespace {
 
@@ -26,21 +26,10 @@ using platform::MsgResult;
 // Generous: the bound only ends a wait that would never end; the conditions end it at once.
 constexpr int kSettleMs = 20000;
 
-QString run(const QString& program, const QStringList& arguments) {
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " " << arguments.join(' ').toStdString() << " failed: "
-                      << p.readAllStandardError().toStdString();
-        return {};
-    }
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
-}
-
 // The managed windows from bottom to top, as the window manager stacks them.
 std::vector<WId> stacking() {
     std::vector<WId> order;
-    const QString out = run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    const QString out = RunXCommand(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
     static const QRegularExpression id(QStringLiteral("0x[0-9a-fA-F]+"));
     for (auto it = id.globalMatch(out.section(QLatin1Char('#'), 1)); it.hasNext();)
         order.push_back(it.next().captured().toULongLong(nullptr, 16));
@@ -61,7 +50,7 @@ bool stacksAbove(const QWidget* upper, const QWidget* lower) {
 // pointer is there already.)
 void realClick(const QWidget* widget, QPoint at) {
     at = widget->mapTo(widget->window(), at);
-    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"),
+    RunXCommand(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"),
                                     QString::number(widget->window()->winId()), QString::number(at.x()),
                                     QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
 }
