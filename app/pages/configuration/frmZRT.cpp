@@ -292,15 +292,6 @@ void frmZRT::showSpeedLabels() {
     lblZRTSlwSpeed->setText(QString::number(hsbZRTSlwSpeed->value()) + QLatin1Char('%'));
 }
 
-namespace {
-// Bytes as two hex digits each ("51FF").
-QString hexOf(const QByteArray& bytes) {
-    QString hex;
-    for (const char b : bytes) hex += UtilityFuncs::FormatHexByte(std::uint8_t(b));
-    return hex;
-}
-}  // namespace
-
 bool frmZRT::ShowSettings() {
     if (SessionState::ConfigFilePath.isEmpty() && CommDef::ConnectMode == 0) return false;
     if (const QString unread = OptionCardLines::UnreadLineOf(OptionCards::Kind::PartTurn, OptionDefs::Settings);
@@ -350,7 +341,7 @@ bool frmZRT::ShowSettings() {
     if (show(UtilityFuncs::Printable(version) == version, txtSoftware, "Motor Control Board version", 0))
         txtSoftware->setText(version);
     else
-        leftOut.back().read = hexOf(platform::toAnsi(version));
+        leftOut.back().read = QString::fromLatin1(platform::toAnsi(version).toHex().toUpper());  // "51FFFFFF"
     for (const ShownOrigin::LeftOut& value : leftOut) {
         shown_.NoteLeftOut(value.control, value.name, value.read);
         // The control shows nothing of it (no earlier value, nor the value clamped).
